@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Times shell commands over interleaved rounds, each run preceded by a primer.
+
+This machine returns freed memory to its host, so write-heavy timings swing
+2-8x unless each timed run follows writing and deleting a 2 GiB file. Every
+round runs each command once, in order, after the primer (and after the
+command's own untimed `prepare` step, such as removing the previous output).
+Ratios are paired within a round and their median reported.
+
+Usage from another script:
+    from primed_rounds import Command, run_rounds, report
+    results = run_rounds([Command("cat", "cat ... > out", prepare="rm -f out"), ...],
+                         rounds=11, scratch="/path/on/same/disk")
+    report(results, baseline="cat")
+"""
+import os
+import statistics
+import subprocess
+import sys
+import time
+from dataclasses import dataclass, field
+
+
+@dataclass
+class Command:
+    name: str
+    run: str
+    prepare: str = ""
+    times: list = field(default_factory=list)
+    peak_rss_kb: list = field(default_factory=list)
+
+
+def prime(scratch, size_mib=2048):
+    path = os.path.join(scratch, "primer.bin")
+    block = os.urandom(1 << 20)
+    with open(path, "wb") as f:
+        for _ in range(size_mib):
+            f.write(block)
+        f.flush()
+        os.fsync(f.fileno())
+    os.remove(path)
+
+
+def timed(cmd):
+    """Wall time and peak RSS (KiB) of one shell command, via GNU time."""
+    t0 = time.monotonic()
+    proc = subprocess.run(["/usr/bin/time", "-f", "%M", "sh", "-c", cmd],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    elapsed = time.monotonic() - t0
+    if proc.returncode != 0:
+        sys.exit(f"command failed ({proc.returncode}): {cmd}\n{proc.stderr}")
+    rss = int(proc.stderr.strip().splitlines()[-1])
+    return elapsed, rss
+
+
+def run_rounds(commands, rounds, scratch, primer_mib=2048):
+    for r in range(rounds):
+        for c in commands:
+            if c.prepare:
+                subprocess.run(["sh", "-c", c.prepare], check=True)
+            prime(scratch, primer_mib)
+            elapsed, rss = timed(c.run)
+            c.times.append(elapsed)
+            c.peak_rss_kb.append(rss)
+        line = "  ".join(f"{c.name}={c.times[-1]:.2f}s" for c in commands)
+        print(f"round {r + 1}/{rounds}: {line}", flush=True)
+    return commands
+
+
+def report(commands, baseline):
+    base = next(c for c in commands if c.name == baseline)
+    print()
+    print(f"{'command':<24}{'median s':>10}{'ratio':>9}{'peak RSS MiB':>14}")
+    for c in commands:
+        ratios = [t / b for t, b in zip(c.times, base.times)]
+        print(f"{c.name:<24}{statistics.median(c.times):>10.2f}"
+              f"{statistics.median(ratios):>8.2f}x{max(c.peak_rss_kb) / 1024:>14.1f}")
+    print(f"(ratio = median of per-round time / {baseline} time)")
