@@ -1,0 +1,111 @@
+#include "builder/CommandLine.h"
+
+#include <strings.h>
+
+namespace ironloom {
+
+OptimiseMethod Options::Method() const {
+  if (opt1) return OptimiseMethod::kOpt1;
+  if (opt2) return OptimiseMethod::kOpt2;
+  if (optAuto) return OptimiseMethod::kAuto;
+  return OptimiseMethod::kNone;
+}
+
+void PrintUsage(std::FILE* err) {
+  static const char kUsage[] =
+      "\n"
+      "Ironloom v2.01 beta\n"
+      "\n"
+      "USAGE: ironloom [Options] [Root Directory] [Image File]\n"
+      "\n"
+      "Options:\n"
+      "-h\n"
+      "   Displays this text.\n"
+      "\n"
+      "-pad\n"
+      "   Will pad the image to 4.38Gb. (NTFS REQUIRED)\n"
+      "\n"
+      "-order [Filename]\n"
+      "   Will use the file order layout specified in the text file.\n"
+      "\n"
+      "-ordercreate [Filename]\n"
+      "   Will auto generate a file order layout file that can be manually\n"
+      "   optimized later.\n"
+      "\n"
+      "-newlayoutformat\n"
+      "   Specifies that your layout order file is in the new format.\n"
+      "\n"
+      "-opt1\n"
+      "   Must be used in combination with -newlayoutformat. Optimizes the layout\n"
+      "   order file further by assuming that files from layer 1 are less important\n"
+      "   than files on layer 0 and therefore moves all layer 1 files to the start of\n"
+      "   the disc where dvd read speed is slower than the outside of the disc.\n"
+      "\n"
+      "-opt2\n"
+      "   Must be used in combination with -newlayoutformat. Optimizes the layout\n"
+      "   order file further by assuming that files from layer 1 are less important\n"
+      "   than files on layer 0 and therefore moves all layer 1 files to the start of\n"
+      "   the disc but reverses their order in the interest of read speed gains over\n"
+      "   seek times.\n"
+      "\n"
+      "NOTE: Comment lines in the layout file, which begin with a #, will be ignored.\n"
+      "      Blank lines will also be ignored.\n"
+      "\n"
+      "Note: If you're creating an image on a FAT32 volume, be careful that the image\n"
+      "size do not exceed 2Gb. No check is done.\n"
+      "\n"
+      "\n";
+  std::fputs(kUsage, err);
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, const Console& console) {
+  ParsedCommandLine parsed;
+  Options& o = parsed.options;
+  bool haveRoot = false;
+  bool haveImage = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.empty() || a[0] != '-') {
+      if (!haveRoot) {
+        o.rootDirectory = a;
+        haveRoot = true;
+      } else if (!haveImage) {
+        o.imageFile = a;
+        haveImage = true;
+      } else {
+        std::fprintf(console.out, "%s: Ignoring extra parameter.\n", a.c_str());
+      }
+      continue;
+    }
+    const char* opt = a.c_str();
+    if (strcasecmp(opt, "-h") == 0) {
+      PrintUsage(console.err);
+      parsed.exitNow = kExitSuccess;
+      return parsed;
+    } else if (strcasecmp(opt, "-pad") == 0) {
+      o.pad = true;
+    } else if (strcasecmp(opt, "-order") == 0 || strcasecmp(opt, "-ordercreate") == 0) {
+      // Without a value the option counts as not given.
+      if (i + 1 < args.size()) {
+        auto& target = strcasecmp(opt, "-order") == 0 ? o.layoutFile : o.generatedLayout;
+        target = args[++i];
+      }
+    } else if (strcasecmp(opt, "-newlayoutformat") == 0) {
+      o.newLayoutFormat = true;
+    } else if (strcasecmp(opt, "-optauto") == 0) {
+      o.optAuto = true;
+      ++o.optimisationCount;
+    } else if (strcasecmp(opt, "-opt1") == 0) {
+      o.opt1 = true;
+      ++o.optimisationCount;
+    } else if (strcasecmp(opt, "-opt2") == 0) {
+      o.opt2 = true;
+      ++o.optimisationCount;
+    } else {
+      std::fprintf(console.out, "%s: Unknown option.\n", a.c_str());
+    }
+  }
+  return parsed;
+}
+
+}  // namespace ironloom

@@ -1,0 +1,200 @@
+#include "builder/ImageWriter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "builder/Sizing.h"
+#include "platform/Cp1252.h"
+#include "xdvdfs/Constants.h"
+#include "xdvdfs/DirectoryTable.h"
+#include "xdvdfs/Progress.h"
+#include "xdvdfs/VolumeDescriptor.h"
+
+namespace ironloom {
+namespace {
+
+using xdvdfs::kSectorSize;
+constexpr uint32_t kChunkBytes = 1u << 20;
+constexpr uint32_t kChunkSectors = kChunkBytes / kSectorSize;
+
+class Writer {
+ public:
+  Writer(int fd, tolvar::PathResolver& resolver, const Console& console)
+      : fd_(fd), resolver_(resolver), console_(console), buffer_(kChunkBytes) {}
+
+  bool Write(const ImageJob& job) {
+    const auto& placement = job.placement;
+    std::fputs("Generating system area...\n", console_.out);
+    unsigned char* buf = buffer_.data();
+    xdvdfs::EncodeIsoDescriptors(placement.imageSectors, std::span<unsigned char, 4096>(buf, 4096));
+    if (!PutAt(xdvdfs::kIsoDescriptorSector, buf, 2 * kSectorSize)) return false;
+    xdvdfs::EncodeVolumeDescriptor({job.root->startSector, job.root->byteSize},
+                                   std::span<unsigned char, 2048>(buf, 2048));
+    if (!PutAt(xdvdfs::kVolumeDescriptorSector, buf, kSectorSize)) return false;
+    written_ = (xdvdfs::kVolumeDescriptorSector + 1) * uint64_t{kSectorSize};
+
+    std::fputs("Writing pad data...\n", console_.out);
+    SkipZeroSectors(placement.firstDataSector - (xdvdfs::kVolumeDescriptorSector + 1));
+
+    // Data goes where the running sector counter stands, as placement walked
+    // the same list.
+    uint64_t sector = placement.firstDataSector;
+    for (const xdvdfs::SourceEntry* e : *job.discOrder) {
+      if (e->IsDirectory()) {
+        std::fprintf(console_.out, "<%s>\n", tolvar::Utf8FromCp1252(e->path).c_str());
+        if (e->byteSize != 0 && !WriteTable(*e, *job.children, sector)) return false;
+      } else if (e->byteSize != 0) {
+        std::fprintf(console_.out, "%s\n", tolvar::Utf8FromCp1252(e->path).c_str());
+        if (!CopyFile(*e, sector)) return false;
+      }
+      sector += e->sectorCount;
+    }
+    std::fputs("Making image size a multiple of 32 sectors...\n", console_.out);
+    return Finish(uint64_t{placement.imageSectors} * kSectorSize);
+  }
+
+  // Cuts the image at what was written; used after a failure.
+  void Abandon() { (void)::ftruncate(fd_, static_cast<off_t>(written_)); }
+
+ private:
+  bool PutAt(uint64_t sector, const unsigned char* data, size_t bytes) {
+    off_t at = static_cast<off_t>(sector * kSectorSize);
+    while (bytes > 0) {
+      const ssize_t n = ::pwrite(fd_, data, bytes, at);
+      if (n <= 0) return WriteFailed();
+      data += n;
+      bytes -= static_cast<size_t>(n);
+      at += n;
+    }
+    written_ = static_cast<uint64_t>(at);
+    return true;
+  }
+
+  bool WriteFailed() {
+    std::fprintf(console_.out, "Can't write image file (%s), aborting...\n", std::strerror(errno));
+    return false;
+  }
+
+  // Zero sectors are holes; only the progress shows the run.
+  void SkipZeroSectors(uint32_t count) {
+    for (uint32_t done = 0; done < count;) {
+      done += std::min(kChunkSectors, count - done);
+      xdvdfs::showProgress(console_.out, done, count);
+    }
+    xdvdfs::clearProgress(console_.out);
+  }
+
+  bool WriteTable(const xdvdfs::SourceEntry& dir, const xdvdfs::ChildIndex& index,
+                  uint64_t sector) {
+    const auto children = index.ChildrenOf(dir);
+    const auto layout = xdvdfs::LayoutTable(ChildNameLengths(children));
+    const size_t bytes = size_t{dir.sectorCount} * kSectorSize;
+    xdvdfs::EncodeTable(children, layout, std::span<unsigned char>(buffer_.data(), bytes));
+    return PutAt(sector, buffer_.data(), bytes);
+  }
+
+  bool CopyFile(const xdvdfs::SourceEntry& e, uint64_t sector) {
+    const auto host = resolver_.Resolve(e.path);
+    const int src = host ? ::open(host->c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    if (src < 0) {
+      std::fprintf(console_.out, "%s: Can't open file, aborting...\n",
+                   resolver_.Literal(e.path).c_str());
+      return false;
+    }
+    ::posix_fadvise(src, 0, 0, POSIX_FADV_SEQUENTIAL);
+    const uint64_t size = e.byteSize;
+    off_t in = 0;
+    off_t out = static_cast<off_t>(sector * kSectorSize);
+    bool ok = true;
+    for (uint64_t done = 0; ok && done < size;) {
+      const size_t m = static_cast<size_t>(std::min<uint64_t>(kChunkBytes, size - done));
+      ok = CopyChunk(src, in, out, m, *host);
+      done += m;
+      if (ok) xdvdfs::showProgress(console_.out, done, size);
+    }
+    ::close(src);
+    if (!ok) return false;
+    written_ = static_cast<uint64_t>(out);
+    xdvdfs::clearProgress(console_.out);
+    return true;
+  }
+
+  // Moves exactly `m` bytes; a source that ends early is an error, never a
+  // silently short image.
+  bool CopyChunk(int src, off_t& in, off_t& out, size_t m, const std::filesystem::path& host) {
+    while (m > 0) {
+      ssize_t n = -1;
+      if (useCopyRange_) {
+        n = ::copy_file_range(src, &in, fd_, &out, m, 0);
+        if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
+                      errno == EOPNOTSUPP)) {
+          useCopyRange_ = false;
+          continue;
+        }
+      } else {
+        n = ::pread(src, buffer_.data(), std::min<size_t>(m, kChunkBytes), in);
+        if (n > 0) {
+          for (ssize_t put = 0; put < n;) {
+            const ssize_t w = ::pwrite(fd_, buffer_.data() + put, static_cast<size_t>(n - put),
+                                       out + put);
+            if (w <= 0) return WriteFailed();
+            put += w;
+          }
+          in += n;
+          out += n;
+        }
+      }
+      if (n < 0) {
+        std::fprintf(console_.out, "%s: Read or write error (%s), aborting...\n", host.c_str(),
+                     std::strerror(errno));
+        return false;
+      }
+      if (n == 0) {
+        std::fprintf(console_.out, "%s: File ended early (changed while copying), aborting...\n",
+                     host.c_str());
+        return false;
+      }
+      m -= static_cast<size_t>(n);
+    }
+    return true;
+  }
+
+  bool Finish(uint64_t imageBytes) {
+    if (::ftruncate(fd_, static_cast<off_t>(imageBytes)) != 0) return WriteFailed();
+    written_ = imageBytes;
+    return true;
+  }
+
+  int fd_;
+  tolvar::PathResolver& resolver_;
+  const Console& console_;
+  std::vector<unsigned char> buffer_;
+  uint64_t written_ = 0;
+  bool useCopyRange_ = true;
+};
+
+}  // namespace
+
+int OpenImageFile(const std::string& path) {
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
+
+bool WriteImage(int imageFd, const ImageJob& job, tolvar::PathResolver& resolver,
+                const Console& console) {
+  Writer writer(imageFd, resolver, console);
+  const bool ok = writer.Write(job);
+  if (!ok) writer.Abandon();
+  if (::close(imageFd) != 0 && ok) {
+    std::fprintf(console.out, "Can't write image file (%s), aborting...\n", std::strerror(errno));
+    return false;
+  }
+  return ok;
+}
+
+}  // namespace ironloom

@@ -1,0 +1,153 @@
+#include "builder/Ironloom.h"
+
+#include <climits>
+#include <cstdio>
+#include <memory>
+
+#include "builder/CommandLine.h"
+#include "builder/ImageWriter.h"
+#include "builder/LayerOptimiser.h"
+#include "builder/LayoutFile.h"
+#include "builder/Sizing.h"
+#include "builder/SourceScan.h"
+#include "platform/PathResolver.h"
+#include "xdvdfs/Children.h"
+#include "xdvdfs/Placement.h"
+
+namespace ironloom {
+namespace {
+
+void Pause(const Console& console) {
+  std::fflush(console.out);
+  (void)std::fgetc(console.in);
+}
+
+bool ReadLayoutInto(const std::string& layout, bool newFormat,
+                    std::unique_ptr<xdvdfs::EntrySet>& entries, const Console& console) {
+  entries = std::make_unique<xdvdfs::EntrySet>();
+  switch (ReadLayout(layout, newFormat, *entries, console)) {
+    case LayoutReadResult::kOk: return true;
+    case LayoutReadResult::kLeavesRoot: return false;
+    case LayoutReadResult::kCannotOpen: break;
+  }
+  std::fprintf(console.out, "%s: Error while opening / parsing order file !\n", layout.c_str());
+  return false;
+}
+
+// The "\" entry every image needs; the first in name order when listed twice.
+const xdvdfs::SourceEntry* FindRoot(const xdvdfs::EntryList& byName) {
+  for (const xdvdfs::SourceEntry* e : byName) {
+    if (e->IsDirectory() && e->path == "\\") return e;
+  }
+  return nullptr;
+}
+
+int Build(Options& o, const Console& console) {
+  std::unique_ptr<xdvdfs::EntrySet> entries;
+  std::string layout = o.layoutFile.value_or("");
+  if (o.layoutFile) {
+    if (o.optimisationCount > 0) {
+      std::fputs("Optimizing Layout....\n", console.out);
+      const std::string optimised = OptimiseLayout(layout, o.Method(), console);
+      if (optimised.empty()) return kExitFailure;
+      std::fprintf(console.out,
+                   "An optimized version of your layout file '%s' has been created as '%s'. If "
+                   "you would like to preview the optimized layout file or manually tweak it then "
+                   "go and do so now. Once you are satisfied with the layout....\n\n>>>>> Press "
+                   "ENTER to continue <<<<<\n",
+                   layout.c_str(), optimised.c_str());
+      Pause(console);
+      layout = optimised;
+    }
+    if (!ReadLayoutInto(layout, o.newLayoutFormat, entries, console)) return kExitFailure;
+  } else {
+    entries = std::make_unique<xdvdfs::EntrySet>();
+    switch (ScanFolder(o.rootDirectory, *entries, console)) {
+      case ScanResult::kOk: break;
+      case ScanResult::kRefused: return kExitFailure;
+      case ScanResult::kRootUnreadable:
+        std::fprintf(console.out, "%s: Can't open directory, or directory empty !\n",
+                     o.rootDirectory.c_str());
+        return kExitFailure;
+    }
+    if (o.generatedLayout) {
+      layout = *o.generatedLayout;
+      if (!WriteGeneratedLayout(layout, entries->discOrder)) {
+        std::fprintf(console.out, "ERROR: Failed to create generated layout file '%s'\n",
+                     layout.c_str());
+        return kExitSuccess;
+      }
+      std::fprintf(console.out,
+                   "The layout file '%s' has been automatically generated ready for you\nto "
+                   "manually optimize. If you would like to manually optimize this layout\nthen "
+                   "do so now. Once you are satisfied with  the layout....\n\n>>>>> Press ENTER "
+                   "to continue <<<<<\n",
+                   layout.c_str());
+      Pause(console);
+      if (!ReadLayoutInto(layout, o.newLayoutFormat, entries, console)) return kExitFailure;
+    }
+  }
+
+  tolvar::PathResolver resolver(o.rootDirectory);
+  const xdvdfs::ChildIndex children(entries->byName);
+  std::fputs("Evaluating file sizes...\n", console.out);
+  if (!SizeEntries(entries->byName, children, resolver, console)) return kExitFailure;
+  const xdvdfs::SourceEntry* root = FindRoot(entries->byName);
+  if (!root) {
+    // A layout without entries or without its root line cannot give an image.
+    std::fprintf(console.out, "%s: Error while opening / parsing order file !\n",
+                 layout.c_str());
+    return kExitFailure;
+  }
+
+  std::fputs("Computing files placement on the disk...\n", console.out);
+  const auto placement = xdvdfs::PlaceEntries(entries->discOrder, o.pad);
+  if (!placement) {
+    std::fputs("Data won't fit on a DVD-R...\n", console.out);
+    return kExitFailure;
+  }
+  const int image = OpenImageFile(o.imageFile);
+  if (image < 0) {
+    std::fprintf(console.out, "%s: Can't open image file !\n", o.imageFile.c_str());
+    return kExitFailure;
+  }
+  const ImageJob job{&entries->discOrder, root, &children, *placement};
+  if (!WriteImage(image, job, resolver, console)) return kExitFailure;
+  std::fputs("Done...\n", console.out);
+  return kExitSuccess;
+}
+
+}  // namespace
+
+int RunIronloom(const std::vector<std::string>& args, const Console& console) {
+  if (args.empty()) {
+    PrintUsage(console.err);
+    return kExitSuccess;
+  }
+  ParsedCommandLine parsed = ParseCommandLine(args, console);
+  if (parsed.exitNow) return *parsed.exitNow;
+  Options& o = parsed.options;
+  if (o.layoutFile && o.generatedLayout) {
+    std::fputs(
+        "ERROR: You cannot use -order and -ordercreate options together, you\n"
+        "       can either have one or the other.\n",
+        console.out);
+    return kExitSuccess;
+  }
+  if (o.rootDirectory.empty() || o.imageFile.empty()) {
+    std::fputs("You MUST provide a root directory and an image filename.\n", console.out);
+    return kExitFailure;
+  }
+  if (o.optimisationCount > 1) {
+    std::fputs("You can only select ONE optimization method.\n", console.out);
+    return kExitFailure;
+  }
+  if (o.rootDirectory.size() > 1 && o.rootDirectory.back() == '\\') o.rootDirectory.pop_back();
+  if (o.rootDirectory.size() >= PATH_MAX) {
+    std::fprintf(console.out, "%s: Root directory path is too long !\n", o.rootDirectory.c_str());
+    return kExitFailure;
+  }
+  return Build(o, console);
+}
+
+}  // namespace ironloom

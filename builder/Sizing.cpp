@@ -1,0 +1,84 @@
+#include "builder/Sizing.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "xdvdfs/Constants.h"
+#include "xdvdfs/DirectoryTable.h"
+
+namespace ironloom {
+namespace {
+
+using xdvdfs::SourceEntry;
+
+bool SizeFile(SourceEntry& e, tolvar::PathResolver& resolver, const Console& console) {
+  const auto host = resolver.Resolve(e.path);
+  const int fd = host ? ::open(host->c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  struct stat st {};
+  const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (fd >= 0) ::close(fd);
+  if (!regular) {
+    std::fprintf(console.out, "%s: Can't open file ! Aborting...\n",
+                 resolver.Literal(e.path).c_str());
+    return false;
+  }
+  if (static_cast<uint64_t>(st.st_size) > UINT32_MAX) {
+    std::fprintf(console.out,
+                 "%s: File is 4 GiB or larger, which an image cannot hold ! Aborting...\n",
+                 host->c_str());
+    return false;
+  }
+  e.byteSize = static_cast<uint32_t>(st.st_size);
+  e.sectorCount = static_cast<uint32_t>(xdvdfs::SectorsFor(e.byteSize));
+  return true;
+}
+
+bool SizeDirectory(SourceEntry& e, const xdvdfs::ChildIndex& index,
+                   tolvar::PathResolver& resolver, const Console& console) {
+  const auto children = index.ChildrenOf(e);
+  for (const SourceEntry* c : children) {
+    if (xdvdfs::LeafName(c->path).size() > xdvdfs::kMaxNameBytes) {
+      std::fprintf(console.out, "%s: Name is longer than 255 bytes ! Aborting...\n",
+                   resolver.Literal(c->path).c_str());
+      return false;
+    }
+  }
+  const auto lengths = ChildNameLengths(children);
+  const auto layout = xdvdfs::LayoutTable(lengths);
+  if (layout.byteSize > xdvdfs::kMaxTableBytes) {
+    std::fprintf(console.out,
+                 "%s: Directory holds too many entries for one table (%u bytes, at most "
+                 "262140) ! Aborting...\n",
+                 resolver.Literal(e.path).c_str(), layout.byteSize);
+    return false;
+  }
+  e.byteSize = layout.byteSize;
+  e.sectorCount = static_cast<uint32_t>(xdvdfs::SectorsFor(e.byteSize));
+  return true;
+}
+
+}  // namespace
+
+std::vector<uint32_t> ChildNameLengths(std::span<SourceEntry* const> children) {
+  std::vector<uint32_t> lengths;
+  lengths.reserve(children.size());
+  for (const SourceEntry* c : children) {
+    lengths.push_back(static_cast<uint32_t>(xdvdfs::LeafName(c->path).size()));
+  }
+  return lengths;
+}
+
+bool SizeEntries(xdvdfs::EntryList& byName, const xdvdfs::ChildIndex& children,
+                 tolvar::PathResolver& resolver, const Console& console) {
+  for (SourceEntry* e : byName) {
+    const bool ok = e->IsDirectory() ? SizeDirectory(*e, children, resolver, console)
+                                     : SizeFile(*e, resolver, console);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+}  // namespace ironloom

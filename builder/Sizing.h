@@ -1,0 +1,19 @@
+#pragma once
+#include "builder/Console.h"
+#include "platform/PathResolver.h"
+#include "xdvdfs/Children.h"
+#include "xdvdfs/SourceEntry.h"
+
+namespace ironloom {
+
+// Sizes every entry of the name-ordered list: files from the file system,
+// directories from their tables. Refuses, with a message, what the format
+// cannot hold: files of 4 GiB or more, names over 255 bytes, tables over
+// 262,140 bytes. Returns false after printing why.
+bool SizeEntries(xdvdfs::EntryList& byName, const xdvdfs::ChildIndex& children,
+                 tolvar::PathResolver& resolver, const Console& console);
+
+// Name lengths of a directory's children, in name order.
+std::vector<uint32_t> ChildNameLengths(std::span<xdvdfs::SourceEntry* const> children);
+
+}  // namespace ironloom

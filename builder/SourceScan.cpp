@@ -1,0 +1,101 @@
+#include "builder/SourceScan.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/Cp1252.h"
+#include "xdvdfs/Children.h"
+#include "xdvdfs/NameOrder.h"
+
+namespace ironloom {
+namespace {
+
+struct DirCloser {
+  void operator()(DIR* d) const { ::closedir(d); }
+};
+
+class Scanner {
+ public:
+  Scanner(xdvdfs::EntrySet& entries, const Console& console)
+      : entries_(entries), console_(console) {}
+
+  // Returns false when the scan must stop. `listed` tells whether the folder
+  // could be listed and held anything.
+  bool ScanDirectory(const std::string& hostPath, std::string imagePath, bool& listed) {
+    entries_.Add(xdvdfs::EntryKind::kDirectory, imagePath);
+    listed = false;
+    std::unique_ptr<DIR, DirCloser> dir(::opendir(hostPath.c_str()));
+    if (!dir) return true;
+    struct stat self;
+    if (::fstat(::dirfd(dir.get()), &self) == 0) ancestors_.emplace_back(self.st_dev, self.st_ino);
+    const std::string prefix = imagePath == "\\" ? imagePath : imagePath + "\\";
+    bool ok = true;
+    while (ok) {
+      const dirent* d = ::readdir(dir.get());
+      if (!d) break;
+      const std::string_view name = d->d_name;
+      if (name == "." || name == "..") continue;
+      listed = true;
+      ok = AddChild(hostPath + "/" + d->d_name, prefix, name, d->d_type);
+    }
+    if (!ancestors_.empty()) ancestors_.pop_back();
+    return ok;
+  }
+
+ private:
+  bool AddChild(const std::string& hostPath, const std::string& prefix, std::string_view name,
+                unsigned char type) {
+    const auto cp1252 = tolvar::Cp1252FromUtf8(name);
+    if (!cp1252) {
+      std::fprintf(console_.out, "%s: Name cannot be stored in an image (not Windows-1252) !\n",
+                   hostPath.c_str());
+      return false;
+    }
+    bool isDirectory = type == DT_DIR;
+    struct stat st {};
+    if (type == DT_UNKNOWN || type == DT_LNK) {
+      isDirectory = ::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    } else if (isDirectory) {
+      ::stat(hostPath.c_str(), &st);
+    }
+    std::string imagePath = prefix + *cp1252;
+    if (!isDirectory) {
+      entries_.Add(xdvdfs::EntryKind::kFile, std::move(imagePath));
+      return true;
+    }
+    // A link back to a folder being scanned would never end.
+    for (const auto& [dev, ino] : ancestors_) {
+      if (dev == st.st_dev && ino == st.st_ino) {
+        std::fprintf(console_.out, "%s: Folder links back to a parent folder !\n",
+                     hostPath.c_str());
+        return false;
+      }
+    }
+    bool listed;
+    return ScanDirectory(hostPath, std::move(imagePath), listed);
+  }
+
+  xdvdfs::EntrySet& entries_;
+  const Console& console_;
+  std::vector<std::pair<dev_t, ino_t>> ancestors_;
+};
+
+}  // namespace
+
+ScanResult ScanFolder(const std::string& root, xdvdfs::EntrySet& entries, const Console& console) {
+  Scanner scanner(entries, console);
+  bool listed = false;
+  if (!scanner.ScanDirectory(root.empty() ? "." : root, "\\", listed)) return ScanResult::kRefused;
+  if (!listed) return ScanResult::kRootUnreadable;
+  xdvdfs::SortByName(entries.byName);
+  const xdvdfs::ChildIndex index(entries.byName);
+  xdvdfs::AppendDiscOrder(index, entries.byName[0], entries.discOrder);
+  return ScanResult::kOk;
+}
+
+}  // namespace ironloom

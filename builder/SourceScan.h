@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "builder/Console.h"
+#include "xdvdfs/SourceEntry.h"
+
+namespace ironloom {
+
+enum class ScanResult {
+  kOk,
+  kRootUnreadable,  // cannot be listed, or empty
+  kRefused,         // a name or a loop the image cannot hold; message printed
+};
+
+// Fills both lists from the folder tree below `root`: the name-ordered list
+// sorted, the disc-order list a directory, its files, then each
+// subdirectory depth first.
+ScanResult ScanFolder(const std::string& root, xdvdfs::EntrySet& entries, const Console& console);
+
+}  // namespace ironloom
