@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "tests/builder/BuilderTestSupport.h"
+#include "tests/support/ImageReader.h"
+
+namespace ironloom::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using tolvar::testing::ListImage;
+using tolvar::testing::ReadSectors;
+
+constexpr size_t kSector = 2048;
+
+// The image of a folder with one 1-byte file "A", built from the format's
+// facts rather than from the builder's code.
+std::string ExpectedOneByteImage() {
+  std::string img(288 * kSector, '\0');
+  char* pvd = img.data() + 16 * kSector;
+  std::memcpy(pvd, "\x01" "CD001\x01", 7);
+  std::memcpy(pvd + 80, "\x20\x01\x00\x00\x00\x00\x01\x20", 8);  // 288 both ways
+  std::memcpy(pvd + 120, "\x01\x00\x00\x01\x01\x00\x00\x01\x00\x08\x08\x00", 12);
+  std::memset(pvd + 190, ' ', 623);
+  for (int d = 0; d < 4; ++d) std::memset(pvd + 813 + 17 * d, '0', 16);
+  pvd[881] = 1;
+  std::memcpy(img.data() + 17 * kSector, "\xFF" "CD001\x01", 7);
+  char* vd = img.data() + 32 * kSector;
+  std::memcpy(vd, "MICROSOFT*XBOX*MEDIA", 20);
+  std::memcpy(vd + 20, "\x08\x01\x00\x00\x10\x00\x00\x00", 8);  // sector 264, 16 bytes
+  std::memcpy(vd + 2028, "MICROSOFT*XBOX*MEDIA", 20);
+  char* table = img.data() + 264 * kSector;
+  std::memset(table, 0xFF, kSector);
+  std::memcpy(table, "\x00\x00\x00\x00\x09\x01\x00\x00\x01\x00\x00\x00\x20\x01" "A", 15);
+  img[265 * kSector] = 'A';
+  return img;
+}
+
+TEST(ImageBytes, OneByteFileImageIsExact) {
+  TempDir dir;
+  WriteText(dir / "game/A", "A");
+  const auto image = dir / "a.iso";
+  // An older, longer file at the image path must leave no trace.
+  WriteText(image, std::string(5 << 20, '\xAB'));
+  const RunResult r = Ironloom({(dir / "game").string(), image.string()});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(fs::file_size(image), 589'824u);
+  EXPECT_TRUE(ReadAll(image) == ExpectedOneByteImage());
+}
+
+TEST(ImageBytes, PaddedImagePlacesDataAtTheEndAndLeavesHoles) {
+  TempDir dir;
+  WriteText(dir / "game/A", "A");
+  const auto image = dir / "pad.iso";
+  const RunResult r = Ironloom({"-pad", (dir / "game").string(), image.string()});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(fs::file_size(image), 2'290'016ull * kSector);
+  const auto vd = ReadSectors(image, 32);
+  EXPECT_EQ(std::memcmp(vd.data() + 20, "\x4E\xF1\x22\x00\x10\x00\x00\x00", 8), 0)
+      << "root table at 2,289,998";
+  const auto table = ReadSectors(image, 2'289'998);
+  EXPECT_EQ(std::memcmp(table.data() + 4, "\x4F\xF1\x22\x00\x01\x00\x00\x00", 8), 0)
+      << "file at 2,289,999";
+  EXPECT_EQ(ReadSectors(image, 2'289'999)[0], 'A');
+  const auto pvd = ReadSectors(image, 16);
+  EXPECT_EQ(std::memcmp(pvd.data() + 80, "\x60\xF1\x22\x00\x00\x22\xF1\x60", 8), 0);
+  struct stat st;
+  ASSERT_EQ(::stat(image.c_str(), &st), 0);
+  EXPECT_LT(st.st_blocks * 512, 1 << 20) << "the pad area is a hole, not written zeros";
+}
+
+TEST(ImageBytes, RootTableOfTwoFiles) {
+  TempDir dir;
+  WriteText(dir / "game/A", "a");
+  WriteText(dir / "game/B", std::string(2048, 'b'));
+  const auto image = dir / "ab.iso";
+  ASSERT_EQ(Ironloom({(dir / "game").string(), image.string()}).status, 0);
+  EXPECT_EQ(fs::file_size(image), 288u * kSector);
+  const auto table = ReadSectors(image, 264);
+  const unsigned char expected[32] = {
+      0, 0, 4, 0, 0x09, 0x01, 0, 0, 1, 0, 0, 0, 0x20, 1, 'A', 0xFF,
+      0, 0, 0, 0, 0x0A, 0x01, 0, 0, 0, 8, 0, 0, 0x20, 1, 'B', 0xFF};
+  EXPECT_EQ(std::memcmp(table.data(), expected, 32), 0);
+  EXPECT_EQ(ReadSectors(image, 266)[2047], 'b');
+}
+
+TEST(ImageBytes, ScanOrderAndEmptyEntries) {
+  TempDir dir;
+  const auto game = dir / "game";
+  WriteText(game / "b.bin", "bb");
+  WriteText(game / "empty.bin", "");
+  WriteText(game / "Sub/inner.bin", "i");
+  fs::create_directories(game / "Sub/Nothing");
+  const auto image = dir / "s.iso";
+  ASSERT_EQ(Ironloom({game.string(), image.string()}).status, 0);
+  const auto tree = ListImage(image);
+  // Disc order: root table, root files, then Sub's table and files.
+  EXPECT_EQ(tree.at("\\b.bin").startSector, 265u);
+  EXPECT_EQ(tree.at("\\empty.bin").startSector, 0u);
+  EXPECT_EQ(tree.at("\\Sub").startSector, 266u);
+  EXPECT_EQ(tree.at("\\Sub\\inner.bin").startSector, 267u);
+  EXPECT_TRUE(tree.at("\\Sub\\Nothing").directory);
+  EXPECT_EQ(tree.at("\\Sub\\Nothing").startSector, 0u);
+  EXPECT_EQ(tree.at("\\Sub\\Nothing").byteSize, 0u);
+}
+
+TEST(ImageBytes, NamesAreStoredAsWindows1252) {
+  TempDir dir;
+  WriteText(dir / "game/caf\xC3\xA9.txt", "x");  // "café" on disk in UTF-8
+  const auto image = dir / "n.iso";
+  ASSERT_EQ(Ironloom({(dir / "game").string(), image.string()}).status, 0);
+  EXPECT_TRUE(ListImage(image).count("\\caf\xE9.txt"));
+}
+
+}  // namespace
+}  // namespace ironloom::testing
