@@ -5,9 +5,12 @@
 namespace ironloom {
 
 OptimiseMethod Options::Method() const {
-  if (opt1) return OptimiseMethod::kOpt1;
-  if (opt2) return OptimiseMethod::kOpt2;
-  if (optAuto) return OptimiseMethod::kAuto;
+  if (opt1)
+    return OptimiseMethod::kOpt1;
+  if (opt2)
+    return OptimiseMethod::kOpt2;
+  if (optAuto)
+    return OptimiseMethod::kAuto;
   return OptimiseMethod::kNone;
 }
 

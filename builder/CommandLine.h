@@ -12,7 +12,7 @@ enum class OptimiseMethod { kNone, kAuto, kOpt1, kOpt2 };
 struct Options {
   std::string rootDirectory;
   std::string imageFile;
-  std::optional<std::string> layoutFile;     // -order
+  std::optional<std::string> layoutFile;       // -order
   std::optional<std::string> generatedLayout;  // -ordercreate
   bool pad = false;
   bool newLayoutFormat = false;

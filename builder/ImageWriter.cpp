@@ -33,10 +33,12 @@ class Writer {
     std::fputs("Generating system area...\n", console_.out);
     unsigned char* buf = buffer_.data();
     xdvdfs::EncodeIsoDescriptors(placement.imageSectors, std::span<unsigned char, 4096>(buf, 4096));
-    if (!PutAt(xdvdfs::kIsoDescriptorSector, buf, 2 * kSectorSize)) return false;
+    if (!PutAt(xdvdfs::kIsoDescriptorSector, buf, 2 * kSectorSize))
+      return false;
     xdvdfs::EncodeVolumeDescriptor({job.root->startSector, job.root->byteSize},
                                    std::span<unsigned char, 2048>(buf, 2048));
-    if (!PutAt(xdvdfs::kVolumeDescriptorSector, buf, kSectorSize)) return false;
+    if (!PutAt(xdvdfs::kVolumeDescriptorSector, buf, kSectorSize))
+      return false;
     written_ = (xdvdfs::kVolumeDescriptorSector + 1) * uint64_t{kSectorSize};
 
     std::fputs("Writing pad data...\n", console_.out);
@@ -48,10 +50,12 @@ class Writer {
     for (const xdvdfs::SourceEntry* e : *job.discOrder) {
       if (e->IsDirectory()) {
         std::fprintf(console_.out, "<%s>\n", tolvar::Utf8FromCp1252(e->path).c_str());
-        if (e->byteSize != 0 && !WriteTable(*e, *job.children, sector)) return false;
+        if (e->byteSize != 0 && !WriteTable(*e, *job.children, sector))
+          return false;
       } else if (e->byteSize != 0) {
         std::fprintf(console_.out, "%s\n", tolvar::Utf8FromCp1252(e->path).c_str());
-        if (!CopyFile(*e, sector)) return false;
+        if (!CopyFile(*e, sector))
+          return false;
       }
       sector += e->sectorCount;
     }
@@ -67,7 +71,8 @@ class Writer {
     off_t at = static_cast<off_t>(sector * kSectorSize);
     while (bytes > 0) {
       const ssize_t n = ::pwrite(fd_, data, bytes, at);
-      if (n <= 0) return WriteFailed();
+      if (n <= 0)
+        return WriteFailed();
       data += n;
       bytes -= static_cast<size_t>(n);
       at += n;
@@ -116,10 +121,12 @@ class Writer {
       const size_t m = static_cast<size_t>(std::min<uint64_t>(kChunkBytes, size - done));
       ok = CopyChunk(src, in, out, m, *host);
       done += m;
-      if (ok) xdvdfs::showProgress(console_.out, done, size);
+      if (ok)
+        xdvdfs::showProgress(console_.out, done, size);
     }
     ::close(src);
-    if (!ok) return false;
+    if (!ok)
+      return false;
     written_ = static_cast<uint64_t>(out);
     xdvdfs::clearProgress(console_.out);
     return true;
@@ -132,8 +139,8 @@ class Writer {
       ssize_t n = -1;
       if (useCopyRange_) {
         n = ::copy_file_range(src, &in, fd_, &out, m, 0);
-        if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
-                      errno == EOPNOTSUPP)) {
+        if (n < 0 &&
+            (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
           useCopyRange_ = false;
           continue;
         }
@@ -141,9 +148,10 @@ class Writer {
         n = ::pread(src, buffer_.data(), std::min<size_t>(m, kChunkBytes), in);
         if (n > 0) {
           for (ssize_t put = 0; put < n;) {
-            const ssize_t w = ::pwrite(fd_, buffer_.data() + put, static_cast<size_t>(n - put),
-                                       out + put);
-            if (w <= 0) return WriteFailed();
+            const ssize_t w =
+                ::pwrite(fd_, buffer_.data() + put, static_cast<size_t>(n - put), out + put);
+            if (w <= 0)
+              return WriteFailed();
             put += w;
           }
           in += n;
@@ -166,7 +174,8 @@ class Writer {
   }
 
   bool Finish(uint64_t imageBytes) {
-    if (::ftruncate(fd_, static_cast<off_t>(imageBytes)) != 0) return WriteFailed();
+    if (::ftruncate(fd_, static_cast<off_t>(imageBytes)) != 0)
+      return WriteFailed();
     written_ = imageBytes;
     return true;
   }
@@ -189,7 +198,8 @@ bool WriteImage(int imageFd, const ImageJob& job, tolvar::PathResolver& resolver
                 const Console& console) {
   Writer writer(imageFd, resolver, console);
   const bool ok = writer.Write(job);
-  if (!ok) writer.Abandon();
+  if (!ok)
+    writer.Abandon();
   if (::close(imageFd) != 0 && ok) {
     std::fprintf(console.out, "Can't write image file (%s), aborting...\n", std::strerror(errno));
     return false;

@@ -26,9 +26,12 @@ bool ReadLayoutInto(const std::string& layout, bool newFormat,
                     std::unique_ptr<xdvdfs::EntrySet>& entries, const Console& console) {
   entries = std::make_unique<xdvdfs::EntrySet>();
   switch (ReadLayout(layout, newFormat, *entries, console)) {
-    case LayoutReadResult::kOk: return true;
-    case LayoutReadResult::kLeavesRoot: return false;
-    case LayoutReadResult::kCannotOpen: break;
+    case LayoutReadResult::kOk:
+      return true;
+    case LayoutReadResult::kLeavesRoot:
+      return false;
+    case LayoutReadResult::kCannotOpen:
+      break;
   }
   std::fprintf(console.out, "%s: Error while opening / parsing order file !\n", layout.c_str());
   return false;
@@ -37,7 +40,8 @@ bool ReadLayoutInto(const std::string& layout, bool newFormat,
 // The "\" entry every image needs; the first in name order when listed twice.
 const xdvdfs::SourceEntry* FindRoot(const xdvdfs::EntryList& byName) {
   for (const xdvdfs::SourceEntry* e : byName) {
-    if (e->IsDirectory() && e->path == "\\") return e;
+    if (e->IsDirectory() && e->path == "\\")
+      return e;
   }
   return nullptr;
 }
@@ -49,7 +53,8 @@ int Build(Options& o, const Console& console) {
     if (o.optimisationCount > 0) {
       std::fputs("Optimizing Layout....\n", console.out);
       const std::string optimised = OptimiseLayout(layout, o.Method(), console);
-      if (optimised.empty()) return kExitFailure;
+      if (optimised.empty())
+        return kExitFailure;
       std::fprintf(console.out,
                    "An optimized version of your layout file '%s' has been created as '%s'. If "
                    "you would like to preview the optimized layout file or manually tweak it then "
@@ -59,12 +64,15 @@ int Build(Options& o, const Console& console) {
       Pause(console);
       layout = optimised;
     }
-    if (!ReadLayoutInto(layout, o.newLayoutFormat, entries, console)) return kExitFailure;
+    if (!ReadLayoutInto(layout, o.newLayoutFormat, entries, console))
+      return kExitFailure;
   } else {
     entries = std::make_unique<xdvdfs::EntrySet>();
     switch (ScanFolder(o.rootDirectory, *entries, console)) {
-      case ScanResult::kOk: break;
-      case ScanResult::kRefused: return kExitFailure;
+      case ScanResult::kOk:
+        break;
+      case ScanResult::kRefused:
+        return kExitFailure;
       case ScanResult::kRootUnreadable:
         std::fprintf(console.out, "%s: Can't open directory, or directory empty !\n",
                      o.rootDirectory.c_str());
@@ -84,19 +92,20 @@ int Build(Options& o, const Console& console) {
                    "to continue <<<<<\n",
                    layout.c_str());
       Pause(console);
-      if (!ReadLayoutInto(layout, o.newLayoutFormat, entries, console)) return kExitFailure;
+      if (!ReadLayoutInto(layout, o.newLayoutFormat, entries, console))
+        return kExitFailure;
     }
   }
 
   tolvar::PathResolver resolver(o.rootDirectory);
   const xdvdfs::ChildIndex children(entries->byName);
   std::fputs("Evaluating file sizes...\n", console.out);
-  if (!SizeEntries(entries->byName, children, resolver, console)) return kExitFailure;
+  if (!SizeEntries(entries->byName, children, resolver, console))
+    return kExitFailure;
   const xdvdfs::SourceEntry* root = FindRoot(entries->byName);
   if (!root) {
     // A layout without entries or without its root line cannot give an image.
-    std::fprintf(console.out, "%s: Error while opening / parsing order file !\n",
-                 layout.c_str());
+    std::fprintf(console.out, "%s: Error while opening / parsing order file !\n", layout.c_str());
     return kExitFailure;
   }
 
@@ -112,7 +121,8 @@ int Build(Options& o, const Console& console) {
     return kExitFailure;
   }
   const ImageJob job{&entries->discOrder, root, &children, *placement};
-  if (!WriteImage(image, job, resolver, console)) return kExitFailure;
+  if (!WriteImage(image, job, resolver, console))
+    return kExitFailure;
   std::fputs("Done...\n", console.out);
   return kExitSuccess;
 }
@@ -125,7 +135,8 @@ int RunIronloom(const std::vector<std::string>& args, const Console& console) {
     return kExitSuccess;
   }
   ParsedCommandLine parsed = ParseCommandLine(args, console);
-  if (parsed.exitNow) return *parsed.exitNow;
+  if (parsed.exitNow)
+    return *parsed.exitNow;
   Options& o = parsed.options;
   if (o.layoutFile && o.generatedLayout) {
     std::fputs(
@@ -142,7 +153,8 @@ int RunIronloom(const std::vector<std::string>& args, const Console& console) {
     std::fputs("You can only select ONE optimization method.\n", console.out);
     return kExitFailure;
   }
-  if (o.rootDirectory.size() > 1 && o.rootDirectory.back() == '\\') o.rootDirectory.pop_back();
+  if (o.rootDirectory.size() > 1 && o.rootDirectory.back() == '\\')
+    o.rootDirectory.pop_back();
   if (o.rootDirectory.size() >= PATH_MAX) {
     std::fprintf(console.out, "%s: Root directory path is too long !\n", o.rootDirectory.c_str());
     return kExitFailure;

@@ -21,8 +21,8 @@ void AppendLine(std::string& text, const std::string& line) {
 }
 
 void AppendItem(std::string& text, const LayoutItem& item) {
-  AppendLine(text, std::string(1, item.kind) + "," + item.path + "," +
-                       std::to_string(item.bytes) + "," + std::to_string(item.sector));
+  AppendLine(text, std::string(1, item.kind) + "," + item.path + "," + std::to_string(item.bytes) +
+                       "," + std::to_string(item.sector));
 }
 
 void AppendMarker(std::string& text, const char* marker) {
@@ -35,7 +35,8 @@ void AppendMarker(std::string& text, const char* marker) {
 
 size_t Layer1Start(const std::vector<LayoutItem>& items) {
   for (size_t i = 0; i < items.size(); ++i) {
-    if (items[i].sector > static_cast<int32_t>(xdvdfs::kLayer1Start - 1)) return i;
+    if (items[i].sector > static_cast<int32_t>(xdvdfs::kLayer1Start - 1))
+      return i;
   }
   return items.size();
 }
@@ -44,24 +45,36 @@ std::string OptimisedLayoutText(const std::vector<LayoutItem>& items, size_t lay
                                 OptimiseMethod method) {
   std::string text;
   if (method == OptimiseMethod::kOpt1) {
-    AppendLine(text, "# OPTMIZATION TYPE : '-opt1' All layer 1 files were assumed less important than layer 0");
-    AppendLine(text, "#                    files and placed nearest to the inside of the disc and kept in the");
+    AppendLine(
+        text,
+        "# OPTMIZATION TYPE : '-opt1' All layer 1 files were assumed less important than layer 0");
+    AppendLine(
+        text,
+        "#                    files and placed nearest to the inside of the disc and kept in the");
     AppendLine(text, "#                    same sequential order.");
   } else if (method == OptimiseMethod::kOpt2) {
-    AppendLine(text, "# OPTMIZATION TYPE : '-opt2' All layer 1 files were assumed less important than layer 0");
-    AppendLine(text, "#                    files and placed nearest to the inside of the disc but their order was");
-    AppendLine(text, "#                    reversed in the interest of CAV gains rather than seek times");
+    AppendLine(
+        text,
+        "# OPTMIZATION TYPE : '-opt2' All layer 1 files were assumed less important than layer 0");
+    AppendLine(text,
+               "#                    files and placed nearest to the inside of the disc but their "
+               "order was");
+    AppendLine(text,
+               "#                    reversed in the interest of CAV gains rather than seek times");
   } else {
     return text;
   }
   AppendMarker(text, "# <<<<< LAYER 1 FILES START HERE >>>>>");
   if (method == OptimiseMethod::kOpt1) {
-    for (size_t i = layer1; i < items.size(); ++i) AppendItem(text, items[i]);
+    for (size_t i = layer1; i < items.size(); ++i)
+      AppendItem(text, items[i]);
   } else {
-    for (size_t i = items.size(); i > layer1; --i) AppendItem(text, items[i - 1]);
+    for (size_t i = items.size(); i > layer1; --i)
+      AppendItem(text, items[i - 1]);
   }
   AppendMarker(text, "# <<<<< LAYER 0 FILES START HERE >>>>>");
-  for (size_t i = 0; i < layer1; ++i) AppendItem(text, items[i]);
+  for (size_t i = 0; i < layer1; ++i)
+    AppendItem(text, items[i]);
   return text;
 }
 
@@ -82,10 +95,11 @@ std::string OptimiseLayout(const std::string& layoutPath, OptimiseMethod method,
   LineReader reader(in.get());
   std::string_view line;
   while (reader.Next(line)) {
-    if (line.empty() || IsSkippedLine(line)) continue;
+    if (line.empty() || IsSkippedLine(line))
+      continue;
     line = StripLineEnd(line);
-    items.push_back({line[0], std::string(PathField(line)), NumberField(line, 2),
-                     NumberField(line, 3)});
+    items.push_back(
+        {line[0], std::string(PathField(line)), NumberField(line, 2), NumberField(line, 3)});
   }
   const size_t layer1 = Layer1Start(items);
   if (layer1 == items.size()) {

@@ -22,15 +22,18 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 LayoutReadResult ReadLayout(const std::string& path, bool newFormat, xdvdfs::EntrySet& entries,
                             const Console& console) {
   FilePtr file(std::fopen(path.c_str(), "rb"));
-  if (!file) return LayoutReadResult::kCannotOpen;
+  if (!file)
+    return LayoutReadResult::kCannotOpen;
   LineReader reader(file.get());
   std::string_view raw;
   std::string line;
   while (reader.Next(raw)) {
     line.assign(StripLineEnd(raw));
-    if (line.empty()) break;
+    if (line.empty())
+      break;
     std::replace(line.begin(), line.end(), '/', '\\');
-    if (IsSkippedLine(line)) continue;
+    if (IsSkippedLine(line))
+      continue;
     LayoutLine entry = ParseEntryLine(line, newFormat);
     // A layout must not pull files from outside the root folder.
     if (tolvar::HasParentComponent(entry.path)) {
@@ -46,7 +49,8 @@ LayoutReadResult ReadLayout(const std::string& path, bool newFormat, xdvdfs::Ent
 
 bool WriteGeneratedLayout(const std::string& path, const xdvdfs::EntryList& discOrder) {
   FilePtr file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
+  if (!file)
+    return false;
   static const char* const kHeader[] = {
       "# OPTMIZATION TYPE : No Optimization has been applied. This file was auto generated based",
       "#                    on the supplied root directory structure. The purpose of this file is",
@@ -56,7 +60,8 @@ bool WriteGeneratedLayout(const std::string& path, const xdvdfs::EntryList& disc
       "# <<<<< LAYER 0 FILES START HERE >>>>>",
       "#",
   };
-  for (const char* line : kHeader) std::fprintf(file.get(), "%s%s", line, kLineEnd);
+  for (const char* line : kHeader)
+    std::fprintf(file.get(), "%s%s", line, kLineEnd);
   for (const xdvdfs::SourceEntry* e : discOrder) {
     std::fprintf(file.get(), "%c,%s,%d,%d%s", e->IsDirectory() ? 'D' : 'F', e->path.c_str(), 0, 0,
                  kLineEnd);

@@ -19,7 +19,8 @@ bool SizeFile(SourceEntry& e, tolvar::PathResolver& resolver, const Console& con
   const int fd = host ? ::open(host->c_str(), O_RDONLY | O_CLOEXEC) : -1;
   struct stat st {};
   const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (fd >= 0) ::close(fd);
+  if (fd >= 0)
+    ::close(fd);
   if (!regular) {
     std::fprintf(console.out, "%s: Can't open file ! Aborting...\n",
                  resolver.Literal(e.path).c_str());
@@ -36,8 +37,8 @@ bool SizeFile(SourceEntry& e, tolvar::PathResolver& resolver, const Console& con
   return true;
 }
 
-bool SizeDirectory(SourceEntry& e, const xdvdfs::ChildIndex& index,
-                   tolvar::PathResolver& resolver, const Console& console) {
+bool SizeDirectory(SourceEntry& e, const xdvdfs::ChildIndex& index, tolvar::PathResolver& resolver,
+                   const Console& console) {
   const auto children = index.ChildrenOf(e);
   for (const SourceEntry* c : children) {
     if (xdvdfs::LeafName(c->path).size() > xdvdfs::kMaxNameBytes) {
@@ -76,7 +77,8 @@ bool SizeEntries(xdvdfs::EntryList& byName, const xdvdfs::ChildIndex& children,
   for (SourceEntry* e : byName) {
     const bool ok = e->IsDirectory() ? SizeDirectory(*e, children, resolver, console)
                                      : SizeFile(*e, resolver, console);
-    if (!ok) return false;
+    if (!ok)
+      return false;
   }
   return true;
 }

@@ -30,20 +30,25 @@ class Scanner {
     entries_.Add(xdvdfs::EntryKind::kDirectory, imagePath);
     listed = false;
     std::unique_ptr<DIR, DirCloser> dir(::opendir(hostPath.c_str()));
-    if (!dir) return true;
+    if (!dir)
+      return true;
     struct stat self;
-    if (::fstat(::dirfd(dir.get()), &self) == 0) ancestors_.emplace_back(self.st_dev, self.st_ino);
+    if (::fstat(::dirfd(dir.get()), &self) == 0)
+      ancestors_.emplace_back(self.st_dev, self.st_ino);
     const std::string prefix = imagePath == "\\" ? imagePath : imagePath + "\\";
     bool ok = true;
     while (ok) {
       const dirent* d = ::readdir(dir.get());
-      if (!d) break;
+      if (!d)
+        break;
       const std::string_view name = d->d_name;
-      if (name == "." || name == "..") continue;
+      if (name == "." || name == "..")
+        continue;
       listed = true;
       ok = AddChild(hostPath + "/" + d->d_name, prefix, name, d->d_type);
     }
-    if (!ancestors_.empty()) ancestors_.pop_back();
+    if (!ancestors_.empty())
+      ancestors_.pop_back();
     return ok;
   }
 
@@ -90,8 +95,10 @@ class Scanner {
 ScanResult ScanFolder(const std::string& root, xdvdfs::EntrySet& entries, const Console& console) {
   Scanner scanner(entries, console);
   bool listed = false;
-  if (!scanner.ScanDirectory(root.empty() ? "." : root, "\\", listed)) return ScanResult::kRefused;
-  if (!listed) return ScanResult::kRootUnreadable;
+  if (!scanner.ScanDirectory(root.empty() ? "." : root, "\\", listed))
+    return ScanResult::kRefused;
+  if (!listed)
+    return ScanResult::kRootUnreadable;
   xdvdfs::SortByName(entries.byName);
   const xdvdfs::ChildIndex index(entries.byName);
   xdvdfs::AppendDiscOrder(index, entries.byName[0], entries.discOrder);

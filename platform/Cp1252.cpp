@@ -12,7 +12,8 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 char32_t CodePointOf(unsigned char b) {
-  if (b >= 0x80 && b < 0xA0) return kHighControls[b - 0x80];
+  if (b >= 0x80 && b < 0xA0)
+    return kHighControls[b - 0x80];
   return b;
 }
 
@@ -30,9 +31,11 @@ void AppendUtf8(std::string& out, char32_t cp) {
 }
 
 std::optional<unsigned char> ByteOf(char32_t cp) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<unsigned char>(cp);
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+    return static_cast<unsigned char>(cp);
   for (unsigned i = 0; i < kHighControls.size(); ++i) {
-    if (kHighControls[i] == cp) return static_cast<unsigned char>(0x80 + i);
+    if (kHighControls[i] == cp)
+      return static_cast<unsigned char>(0x80 + i);
   }
   return std::nullopt;
 }
@@ -42,7 +45,8 @@ std::optional<unsigned char> ByteOf(char32_t cp) {
 std::string Utf8FromCp1252(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 4);
-  for (char c : bytes) AppendUtf8(out, CodePointOf(static_cast<unsigned char>(c)));
+  for (char c : bytes)
+    AppendUtf8(out, CodePointOf(static_cast<unsigned char>(c)));
   return out;
 }
 
@@ -69,10 +73,12 @@ std::optional<std::string> Cp1252FromUtf8(std::string_view utf8) {
     } else {
       return std::nullopt;
     }
-    if (i + len > utf8.size()) return std::nullopt;
+    if (i + len > utf8.size())
+      return std::nullopt;
     for (size_t k = 1; k < len; ++k) {
       const auto cont = static_cast<unsigned char>(utf8[i + k]);
-      if ((cont & 0xC0) != 0x80) return std::nullopt;
+      if ((cont & 0xC0) != 0x80)
+        return std::nullopt;
       cp = (cp << 6) | (cont & 0x3F);
     }
     // Overlong forms would let two spellings name one file.
@@ -80,7 +86,8 @@ std::optional<std::string> Cp1252FromUtf8(std::string_view utf8) {
       return std::nullopt;
     }
     const auto byte = ByteOf(cp);
-    if (!byte) return std::nullopt;
+    if (!byte)
+      return std::nullopt;
     out.push_back(static_cast<char>(*byte));
     i += len;
   }
@@ -88,19 +95,27 @@ std::optional<std::string> Cp1252FromUtf8(std::string_view utf8) {
 }
 
 unsigned char Cp1252FoldCase(unsigned char b) {
-  if (b >= 'a' && b <= 'z') return static_cast<unsigned char>(b - 0x20);
-  if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<unsigned char>(b - 0x20);
+  if (b >= 'a' && b <= 'z')
+    return static_cast<unsigned char>(b - 0x20);
+  if (b >= 0xE0 && b <= 0xFE && b != 0xF7)
+    return static_cast<unsigned char>(b - 0x20);
   switch (b) {
-    case 0x9A: return 0x8A;  // s caron
-    case 0x9C: return 0x8C;  // oe
-    case 0x9E: return 0x8E;  // z caron
-    case 0xFF: return 0x9F;  // y diaeresis
-    default: return b;
+    case 0x9A:
+      return 0x8A;  // s caron
+    case 0x9C:
+      return 0x8C;  // oe
+    case 0x9E:
+      return 0x8E;  // z caron
+    case 0xFF:
+      return 0x9F;  // y diaeresis
+    default:
+      return b;
   }
 }
 
 bool Cp1252EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
+  if (a.size() != b.size())
+    return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (Cp1252FoldCase(static_cast<unsigned char>(a[i])) !=
         Cp1252FoldCase(static_cast<unsigned char>(b[i]))) {

@@ -11,7 +11,8 @@ namespace {
 
 std::string Folded(std::string_view cp1252) {
   std::string out(cp1252);
-  for (char& c : out) c = static_cast<char>(Cp1252FoldCase(static_cast<unsigned char>(c)));
+  for (char& c : out)
+    c = static_cast<char>(Cp1252FoldCase(static_cast<unsigned char>(c)));
   return out;
 }
 
@@ -27,8 +28,10 @@ std::vector<std::string_view> SplitImagePath(std::string_view imagePath) {
   size_t start = 0;
   while (start <= imagePath.size()) {
     size_t end = imagePath.find('\\', start);
-    if (end == std::string_view::npos) end = imagePath.size();
-    if (end > start) parts.push_back(imagePath.substr(start, end - start));
+    if (end == std::string_view::npos)
+      end = imagePath.size();
+    if (end > start)
+      parts.push_back(imagePath.substr(start, end - start));
     start = end + 1;
   }
   return parts;
@@ -36,7 +39,8 @@ std::vector<std::string_view> SplitImagePath(std::string_view imagePath) {
 
 bool HasParentComponent(std::string_view imagePath) {
   for (auto part : SplitImagePath(imagePath)) {
-    if (part == "..") return true;
+    if (part == "..")
+      return true;
   }
   return false;
 }
@@ -45,7 +49,8 @@ PathResolver::PathResolver(fs::path root) : root_(std::move(root)) {}
 
 fs::path PathResolver::Literal(std::string_view imagePath) const {
   fs::path p = root_;
-  for (auto part : SplitImagePath(imagePath)) p /= Utf8FromCp1252(part);
+  for (auto part : SplitImagePath(imagePath))
+    p /= Utf8FromCp1252(part);
   return p;
 }
 
@@ -56,7 +61,8 @@ const PathResolver::Listing& PathResolver::ListingOf(const fs::path& folder) {
     for (fs::directory_iterator d(folder, ec), end; !ec && d != end; d.increment(ec)) {
       std::string name = d->path().filename().native();
       auto cp = Cp1252FromUtf8(name);
-      if (!cp) continue;  // a name the image could not hold cannot be meant
+      if (!cp)
+        continue;  // a name the image could not hold cannot be meant
       it->second[Folded(*cp)].push_back(std::move(name));
     }
   }
@@ -66,7 +72,8 @@ const PathResolver::Listing& PathResolver::ListingOf(const fs::path& folder) {
 std::optional<fs::path> PathResolver::Resolve(std::string_view imagePath) {
   fs::path p = root_;
   for (auto part : SplitImagePath(imagePath)) {
-    if (part == "." || part == "..") return std::nullopt;
+    if (part == "." || part == "..")
+      return std::nullopt;
     std::string name = Utf8FromCp1252(part);
     fs::path exact = p / name;
     if (Exists(exact)) {
@@ -75,7 +82,8 @@ std::optional<fs::path> PathResolver::Resolve(std::string_view imagePath) {
     }
     const Listing& listing = ListingOf(p);
     auto it = listing.find(Folded(part));
-    if (it == listing.end() || it->second.size() != 1) return std::nullopt;
+    if (it == listing.end() || it->second.size() != 1)
+      return std::nullopt;
     p /= it->second.front();
   }
   return p;

@@ -4,7 +4,8 @@ namespace xdvdfs {
 
 std::string ChildPrefix(std::string_view p) {
   std::string q(p);
-  if (q.empty() || q.back() != '\\') q.push_back('\\');
+  if (q.empty() || q.back() != '\\')
+    q.push_back('\\');
   return q;
 }
 
@@ -15,26 +16,32 @@ std::string_view LeafName(std::string_view path) {
 
 ChildIndex::ChildIndex(const EntryList& byName) {
   for (const SourceEntry* e : byName) {
-    if (e->IsDirectory()) byPrefix_.try_emplace(ChildPrefix(e->path));
+    if (e->IsDirectory())
+      byPrefix_.try_emplace(ChildPrefix(e->path));
   }
   auto addTo = [this](std::string_view prefix, SourceEntry* e) {
     auto it = byPrefix_.find(std::string(prefix));
-    if (it != byPrefix_.end()) it->second.push_back(e);
+    if (it != byPrefix_.end())
+      it->second.push_back(e);
   };
   for (SourceEntry* e : byName) {
     const std::string_view s = e->path;
     const size_t j = s.rfind('\\');
-    if (j == std::string_view::npos) continue;
+    if (j == std::string_view::npos)
+      continue;
     // The bytes after the prefix may hold a backslash only as their first byte,
     // so the prefix ends at the last backslash or at the one before it.
-    if (j + 1 < s.size()) addTo(s.substr(0, j + 1), e);
-    if (j >= 1 && s[j - 1] == '\\') addTo(s.substr(0, j), e);
+    if (j + 1 < s.size())
+      addTo(s.substr(0, j + 1), e);
+    if (j >= 1 && s[j - 1] == '\\')
+      addTo(s.substr(0, j), e);
   }
 }
 
 std::span<SourceEntry* const> ChildIndex::ChildrenOf(const SourceEntry& directory) const {
   auto it = byPrefix_.find(ChildPrefix(directory.path));
-  if (it == byPrefix_.end()) return {};
+  if (it == byPrefix_.end())
+    return {};
   return it->second;
 }
 
@@ -42,10 +49,12 @@ void AppendDiscOrder(const ChildIndex& index, SourceEntry* directory, EntryList&
   discOrder.Add(directory);
   const auto children = index.ChildrenOf(*directory);
   for (SourceEntry* c : children) {
-    if (!c->IsDirectory()) discOrder.Add(c);
+    if (!c->IsDirectory())
+      discOrder.Add(c);
   }
   for (SourceEntry* c : children) {
-    if (c->IsDirectory()) AppendDiscOrder(index, c, discOrder);
+    if (c->IsDirectory())
+      AppendDiscOrder(index, c, discOrder);
   }
 }
 

@@ -29,14 +29,16 @@ uint32_t AddSubtree(std::vector<TableNode>& nodes, uint32_t lo, uint32_t hi) {
 
 TableLayout LayoutTable(std::span<const uint32_t> nameLengths) {
   TableLayout layout;
-  if (nameLengths.empty()) return layout;
+  if (nameLengths.empty())
+    return layout;
   layout.nodes.reserve(nameLengths.size());
   AddSubtree(layout.nodes, 0, static_cast<uint32_t>(nameLengths.size() - 1));
   uint32_t b = 0;
   for (TableNode& node : layout.nodes) {
     const uint32_t c = EntryLength(nameLengths[node.child]);
     const uint32_t sectorEnd = (b + kSectorSize - 1) / kSectorSize * kSectorSize;
-    if (b > 0 && sectorEnd - b < c) b = sectorEnd;
+    if (b > 0 && sectorEnd - b < c)
+      b = sectorEnd;
     node.offset = b;
     b += c;
   }

@@ -13,7 +13,8 @@ bool ForEachRecord(std::span<const unsigned char> table, uint32_t tableSize, Vis
       offset += kSectorSize - inSector;
       continue;
     }
-    if (offset + kEntryHeaderBytes > table.size()) return false;
+    if (offset + kEntryHeaderBytes > table.size())
+      return false;
     const unsigned char* p = table.data() + offset;
     DirectoryRecord r;
     r.startSector = GetU32(p + 4);
@@ -26,9 +27,11 @@ bool ForEachRecord(std::span<const unsigned char> table, uint32_t tableSize, Vis
     r.byteSize = GetU32(p + 8);
     r.attributes = p[12];
     const uint32_t nameLength = p[13];
-    if (offset + kEntryHeaderBytes + nameLength > table.size()) return false;
+    if (offset + kEntryHeaderBytes + nameLength > table.size())
+      return false;
     r.name = std::string_view(reinterpret_cast<const char*>(p + kEntryHeaderBytes), nameLength);
-    if (!visit(r)) return true;
+    if (!visit(r))
+      return true;
     offset += EntryLength(nameLength);
   }
   return true;

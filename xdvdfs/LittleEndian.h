@@ -9,10 +9,12 @@ inline void PutU16(unsigned char* p, uint16_t v) {
   p[1] = static_cast<unsigned char>(v >> 8);
 }
 inline void PutU32(unsigned char* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 inline void PutU32BigEndian(unsigned char* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[3 - i] = static_cast<unsigned char>(v >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    p[3 - i] = static_cast<unsigned char>(v >> (8 * i));
 }
 inline uint16_t GetU16(const unsigned char* p) {
   return static_cast<uint16_t>(p[0] | (p[1] << 8));

@@ -3,7 +3,8 @@
 namespace xdvdfs {
 
 int ProgressPercent(uint64_t done, uint64_t total) {
-  if (total == 0) return 100;
+  if (total == 0)
+    return 100;
   const double p = static_cast<double>(done) * 100.0 / static_cast<double>(total);
   return p >= 100.0 ? 100 : static_cast<int>(p);
 }
@@ -11,7 +12,8 @@ int ProgressPercent(uint64_t done, uint64_t total) {
 std::string ProgressBarText(uint64_t done, uint64_t total) {
   const int p = ProgressPercent(done, total);
   std::string s = "\r[";
-  for (int i = 0; i < 100; i += 2) s.push_back(i <= p ? '*' : '.');
+  for (int i = 0; i < 100; i += 2)
+    s.push_back(i <= p ? '*' : '.');
   s += "] " + std::to_string(p) + "%";
   return s;
 }

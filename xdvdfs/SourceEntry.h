@@ -14,9 +14,9 @@ enum class EntryKind : int32_t { kFile = 1, kDirectory = 2 };
 struct SourceEntry {
   uint32_t startSector = 0;  // 0 until placed; stays 0 without data
   uint32_t sectorCount = 0;
-  uint32_t byteSize = 0;     // file length, or used length of a directory's table
+  uint32_t byteSize = 0;  // file length, or used length of a directory's table
   EntryKind kind = EntryKind::kFile;
-  std::string path;          // Windows-1252, from the root, begins with "\"
+  std::string path;  // Windows-1252, from the root, begins with "\"
 
   bool IsDirectory() const { return kind == EntryKind::kDirectory; }
 };

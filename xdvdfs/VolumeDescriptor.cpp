@@ -28,7 +28,8 @@ void EncodeIsoDescriptors(uint32_t imageSectors, std::span<unsigned char, 4096> 
   PutBothEndian16(pvd + 124, 1);
   PutBothEndian16(pvd + 128, 2048);
   std::fill(pvd + 190, pvd + 813, ' ');
-  for (int date = 0; date < 4; ++date) std::fill_n(pvd + 813 + 17 * date, 16, '0');
+  for (int date = 0; date < 4; ++date)
+    std::fill_n(pvd + 813 + 17 * date, 16, '0');
   pvd[881] = 1;
 
   unsigned char* term = out.data() + 2048;

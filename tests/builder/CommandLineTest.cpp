@@ -62,27 +62,47 @@ TEST(CommandLine, MessagesAndStatusesOfTheRealProgram) {
        {"-order", "a.lyt", "-ordercreate", "b.lyt", game, image},
        "ERROR: You cannot use -order and -ordercreate options together, you\n"
        "       can either have one or the other.\n",
-       0, false},
-      {"one method only", {"-opt1", "-OPT1", game, image},
-       "You can only select ONE optimization method.\n", kFailed, false},
-      {"missing image name", {game}, "You MUST provide a root directory and an image filename.\n",
-       kFailed, false},
+       0,
+       false},
+      {"one method only",
+       {"-opt1", "-OPT1", game, image},
+       "You can only select ONE optimization method.\n",
+       kFailed,
+       false},
+      {"missing image name",
+       {game},
+       "You MUST provide a root directory and an image filename.\n",
+       kFailed,
+       false},
       {"order without value", {game, image, "-order"}, "Done...\n", 0, true},
       {"extra parameter", {game, image, "third"}, "third: Ignoring extra parameter.\n", 0, true},
       {"unknown option", {"-fast", game, image}, "-fast: Unknown option.\n", 0, true},
       {"opt2 without order builds from the scan", {"-opt2", game, image}, "Done...\n", 0, true},
-      {"unreadable layout", {"-order", missingLayout, game, image},
-       missingLayout + ": Error while opening / parsing order file !\n", kFailed, false},
+      {"unreadable layout",
+       {"-order", missingLayout, game, image},
+       missingLayout + ": Error while opening / parsing order file !\n",
+       kFailed,
+       false},
       {"unopenable file",
        {"-order", (dir / "gone.lyt").string(), "-newlayoutformat", game, image},
-       game + "/nothere.bin: Can't open file ! Aborting...\n", kFailed, false},
-      {"empty root", {(dir / "nothing").string(), image},
-       (dir / "nothing").string() + ": Can't open directory, or directory empty !\n", kFailed,
+       game + "/nothere.bin: Can't open file ! Aborting...\n",
+       kFailed,
        false},
-      {"image cannot be opened", {game, (dir / "no/such/dir.iso").string()},
-       (dir / "no/such/dir.iso").string() + ": Can't open image file !\n", kFailed, false},
-      {"data too large", {(dir / "sparse").string(), image},
-       "Computing files placement on the disk...\nData won't fit on a DVD-R...\n", kFailed, false},
+      {"empty root",
+       {(dir / "nothing").string(), image},
+       (dir / "nothing").string() + ": Can't open directory, or directory empty !\n",
+       kFailed,
+       false},
+      {"image cannot be opened",
+       {game, (dir / "no/such/dir.iso").string()},
+       (dir / "no/such/dir.iso").string() + ": Can't open image file !\n",
+       kFailed,
+       false},
+      {"data too large",
+       {(dir / "sparse").string(), image},
+       "Computing files placement on the disk...\nData won't fit on a DVD-R...\n",
+       kFailed,
+       false},
   };
   fs::create_directories(dir / "nothing");
   for (const auto& c : cases) {
@@ -107,7 +127,8 @@ TEST(CommandLine, StageMessagesOfASuccessfulRun) {
   std::string lines;
   for (size_t i = 0; i < r.out.size();) {
     size_t nl = r.out.find('\n', i);
-    if (nl == std::string::npos) nl = r.out.size();
+    if (nl == std::string::npos)
+      nl = r.out.size();
     const std::string line = r.out.substr(i, nl - i);
     const size_t cr = line.rfind('\r');
     lines += (cr == std::string::npos ? line : line.substr(cr + 1)) + "\n";

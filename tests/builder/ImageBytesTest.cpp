@@ -21,20 +21,30 @@ constexpr size_t kSector = 2048;
 std::string ExpectedOneByteImage() {
   std::string img(288 * kSector, '\0');
   char* pvd = img.data() + 16 * kSector;
-  std::memcpy(pvd, "\x01" "CD001\x01", 7);
+  std::memcpy(pvd,
+              "\x01"
+              "CD001\x01",
+              7);
   std::memcpy(pvd + 80, "\x20\x01\x00\x00\x00\x00\x01\x20", 8);  // 288 both ways
   std::memcpy(pvd + 120, "\x01\x00\x00\x01\x01\x00\x00\x01\x00\x08\x08\x00", 12);
   std::memset(pvd + 190, ' ', 623);
-  for (int d = 0; d < 4; ++d) std::memset(pvd + 813 + 17 * d, '0', 16);
+  for (int d = 0; d < 4; ++d)
+    std::memset(pvd + 813 + 17 * d, '0', 16);
   pvd[881] = 1;
-  std::memcpy(img.data() + 17 * kSector, "\xFF" "CD001\x01", 7);
+  std::memcpy(img.data() + 17 * kSector,
+              "\xFF"
+              "CD001\x01",
+              7);
   char* vd = img.data() + 32 * kSector;
   std::memcpy(vd, "MICROSOFT*XBOX*MEDIA", 20);
   std::memcpy(vd + 20, "\x08\x01\x00\x00\x10\x00\x00\x00", 8);  // sector 264, 16 bytes
   std::memcpy(vd + 2028, "MICROSOFT*XBOX*MEDIA", 20);
   char* table = img.data() + 264 * kSector;
   std::memset(table, 0xFF, kSector);
-  std::memcpy(table, "\x00\x00\x00\x00\x09\x01\x00\x00\x01\x00\x00\x00\x20\x01" "A", 15);
+  std::memcpy(table,
+              "\x00\x00\x00\x00\x09\x01\x00\x00\x01\x00\x00\x00\x20\x01"
+              "A",
+              15);
   img[265 * kSector] = 'A';
   return img;
 }
@@ -80,9 +90,8 @@ TEST(ImageBytes, RootTableOfTwoFiles) {
   ASSERT_EQ(Ironloom({(dir / "game").string(), image.string()}).status, 0);
   EXPECT_EQ(fs::file_size(image), 288u * kSector);
   const auto table = ReadSectors(image, 264);
-  const unsigned char expected[32] = {
-      0, 0, 4, 0, 0x09, 0x01, 0, 0, 1, 0, 0, 0, 0x20, 1, 'A', 0xFF,
-      0, 0, 0, 0, 0x0A, 0x01, 0, 0, 0, 8, 0, 0, 0x20, 1, 'B', 0xFF};
+  const unsigned char expected[32] = {0, 0, 4, 0, 0x09, 0x01, 0, 0, 1, 0, 0, 0, 0x20, 1, 'A', 0xFF,
+                                      0, 0, 0, 0, 0x0A, 0x01, 0, 0, 0, 8, 0, 0, 0x20, 1, 'B', 0xFF};
   EXPECT_EQ(std::memcmp(table.data(), expected, 32), 0);
   EXPECT_EQ(ReadSectors(image, 266)[2047], 'b');
 }

@@ -69,7 +69,8 @@ TEST_F(LayoutBuild, NewFormatGivesEntriesInFileOrder) {
 TEST_F(LayoutBuild, WithoutTheOptionLinesAreFileNames) {
   const RunResult r = Build("D,\\,0,0\r\nF,\\a.bin,5,0\r\n", {});
   EXPECT_EQ(r.status, kFailed);
-  EXPECT_NE(r.out.find("/game/D,/,0,0: Can't open file ! Aborting...\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("/game/D,/,0,0: Can't open file ! Aborting...\n"), std::string::npos)
+      << r.out;
 }
 
 TEST_F(LayoutBuild, CommentsBlanksSlashesAndTheEndAtAnEmptyLine) {
@@ -146,9 +147,8 @@ TEST_F(LayoutBuild, OrderCreateWritesTheLayoutThenBuildsFromIt) {
 
 TEST_F(LayoutBuild, OrderCreateEdgeCases) {
   // Without -newlayoutformat the generated lines read as file names.
-  RunResult r = Ironloom({"-ordercreate", (dir_ / "gen.lyt").string(), game(),
-                          image().string()},
-                         "\n");
+  RunResult r =
+      Ironloom({"-ordercreate", (dir_ / "gen.lyt").string(), game(), image().string()}, "\n");
   EXPECT_EQ(r.status, kFailed);
   EXPECT_NE(r.out.find("Can't open file ! Aborting..."), std::string::npos);
 
@@ -177,7 +177,8 @@ TEST(LayoutLetterCase, LargeMixedCaseLayoutBuilds) {
   ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
   const auto listed = ListImage(dir / "g.iso");
   size_t files = 0;
-  for (const auto& [path, e] : listed) files += e.directory ? 0 : 1;
+  for (const auto& [path, e] : listed)
+    files += e.directory ? 0 : 1;
   EXPECT_EQ(files, tree.files.size() + 1);  // with default.xbe
 }
 

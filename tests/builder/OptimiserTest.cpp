@@ -29,7 +29,8 @@ const char kLayer0[] =
 class Optimiser : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (int i = 1; i <= 7; ++i) WriteText(dir_ / ("game/f" + std::to_string(i)), "x");
+    for (int i = 1; i <= 7; ++i)
+      WriteText(dir_ / ("game/f" + std::to_string(i)), "x");
     WriteText(layout(), kDualLayer);
   }
   RunResult Run(const std::string& method) {
@@ -102,7 +103,8 @@ TEST_F(Optimiser, SingleLayerAndAutoAreRefused) {
 TEST(LayerSplit, SplitsAtTheFirstItemPastTheBoundary) {
   auto items = [](std::vector<int32_t> sectors) {
     std::vector<LayoutItem> v;
-    for (int32_t s : sectors) v.push_back({'F', "\\x", 0, s});
+    for (int32_t s : sectors)
+      v.push_back({'F', "\\x", 0, s});
     return v;
   };
   EXPECT_EQ(Layer1Start(items({0, 1715631})), 2u);

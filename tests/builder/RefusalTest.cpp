@@ -33,7 +33,8 @@ TEST(Refusals, FormatLimitsStopTheRunWithAMessage) {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {"4 GiB file", {game.string(), (dir / "i.iso").string()},
+      {"4 GiB file",
+       {game.string(), (dir / "i.iso").string()},
        (game / "huge.bin").string() +
            ": File is 4 GiB or larger, which an image cannot hold ! Aborting...\n"},
       {"name over 255 bytes",
@@ -48,7 +49,8 @@ TEST(Refusals, FormatLimitsStopTheRunWithAMessage) {
        {(dir / "\xE4\xB8\xAD").string(), (dir / "i.iso").string()},
        (dir / "\xE4\xB8\xAD/\xE4\xB8\xAD.bin").string() +
            ": Name cannot be stored in an image (not Windows-1252) !\n"},
-      {"root path too long", {std::string(5000, 'r'), (dir / "i.iso").string()},
+      {"root path too long",
+       {std::string(5000, 'r'), (dir / "i.iso").string()},
        ": Root directory path is too long !\n"},
   };
   for (const auto& c : cases) {

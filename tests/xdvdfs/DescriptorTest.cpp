@@ -11,7 +11,11 @@ namespace {
 TEST(Descriptors, IsoPairCarriesTheImageSize) {
   std::vector<unsigned char> b(4096, 0xAA);
   EncodeIsoDescriptors(1024, std::span<unsigned char, 4096>(b.data(), 4096));
-  EXPECT_EQ(std::memcmp(b.data(), "\x01" "CD001\x01", 7), 0);
+  EXPECT_EQ(std::memcmp(b.data(),
+                        "\x01"
+                        "CD001\x01",
+                        7),
+            0);
   const unsigned char size[8] = {0x00, 0x04, 0, 0, 0, 0, 0x04, 0x00};
   EXPECT_EQ(std::memcmp(b.data() + 80, size, 8), 0);
   const unsigned char fields[12] = {1, 0, 0, 1, 1, 0, 0, 1, 0, 8, 8, 0};
@@ -24,7 +28,11 @@ TEST(Descriptors, IsoPairCarriesTheImageSize) {
   EXPECT_EQ(std::string(b.begin() + 864, b.begin() + 880), std::string(16, '0'));
   EXPECT_EQ(b[881], 1);
   EXPECT_EQ(b[882], 0);
-  EXPECT_EQ(std::memcmp(b.data() + 2048, "\xFF" "CD001\x01", 7), 0);
+  EXPECT_EQ(std::memcmp(b.data() + 2048,
+                        "\xFF"
+                        "CD001\x01",
+                        7),
+            0);
   EXPECT_EQ(b[2048 + 7], 0);
 }
 

@@ -21,7 +21,8 @@ Shape ShapeOf(size_t n) {
   Shape s{{}, std::vector<int>(n, -1), std::vector<int>(n, -1)};
   for (const auto& node : layout.nodes) {
     s.preorder.push_back(node.child);
-    if (node.left != kNoNode) s.left[node.child] = static_cast<int>(layout.nodes[node.left].child);
+    if (node.left != kNoNode)
+      s.left[node.child] = static_cast<int>(layout.nodes[node.left].child);
     if (node.right != kNoNode) {
       s.right[node.child] = static_cast<int>(layout.nodes[node.right].child);
     }
@@ -88,9 +89,8 @@ TEST(DirectoryTable, EncodesTheRootOfTwoFilesAndReadsItBack) {
   std::vector<unsigned char> sector(2048);
   EncodeTable(children, layout, sector);
 
-  const unsigned char expected[32] = {
-      0, 0, 4, 0, 0x09, 0x01, 0, 0, 1, 0, 0, 0, 0x20, 1, 'A', 0xFF,
-      0, 0, 0, 0, 0x0A, 0x01, 0, 0, 0, 8, 0, 0, 0x20, 1, 'B', 0xFF};
+  const unsigned char expected[32] = {0, 0, 4, 0, 0x09, 0x01, 0, 0, 1, 0, 0, 0, 0x20, 1, 'A', 0xFF,
+                                      0, 0, 0, 0, 0x0A, 0x01, 0, 0, 0, 8, 0, 0, 0x20, 1, 'B', 0xFF};
   EXPECT_TRUE(std::equal(expected, expected + 32, sector.begin()));
   EXPECT_TRUE(std::all_of(sector.begin() + 32, sector.end(), [](auto c) { return c == 0xFF; }));
 

@@ -12,10 +12,12 @@ namespace {
 
 std::vector<std::string> SortedPaths(std::vector<std::string> paths) {
   EntrySet set;
-  for (auto& p : paths) set.Add(EntryKind::kFile, p);
+  for (auto& p : paths)
+    set.Add(EntryKind::kFile, p);
   SortByName(set.byName);
   std::vector<std::string> out;
-  for (const SourceEntry* e : set.byName) out.push_back(e->path);
+  for (const SourceEntry* e : set.byName)
+    out.push_back(e->path);
   return out;
 }
 
@@ -30,13 +32,12 @@ TEST(NameOrder, ComparesLikeTheEightBitTable) {
     const char* b;
     int sign;
   } cases[] = {
-      {"abc", "ABC", 0},
-      {"\\", "\\a", -1},          // a prefix sorts first
-      {"a", "_", -1},             // 0x41 before 0x5F
-      {"\xC9", "A", -1},          // differences of 128 or more wrap
-      {"\xE9", "\xC9", 0},        // é folds to É
-      {"\xFF", "?", 0},           // ÿ compares as "?"
-      {"\xF7", "\xD7", 1},        // ÷ stays itself
+      {"abc", "ABC", 0},   {"\\", "\\a", -1},  // a prefix sorts first
+      {"a", "_", -1},                          // 0x41 before 0x5F
+      {"\xC9", "A", -1},                       // differences of 128 or more wrap
+      {"\xE9", "\xC9", 0},                     // é folds to É
+      {"\xFF", "?", 0},                        // ÿ compares as "?"
+      {"\xF7", "\xD7", 1},                     // ÷ stays itself
   };
   for (const auto& c : cases) {
     const int r = ComparePaths(c.a, c.b);
@@ -51,7 +52,8 @@ TEST(NameOrder, SortSurvivesAnInconsistentComparison) {
   std::mt19937 rng(5);
   for (int i = 0; i < 5000; ++i) {
     std::string n = "\\";
-    for (int k = 0; k < 3; ++k) n.push_back(static_cast<char>(0x20 + rng() % 0xDF));
+    for (int k = 0; k < 3; ++k)
+      n.push_back(static_cast<char>(0x20 + rng() % 0xDF));
     names.push_back(n);
   }
   auto sorted = SortedPaths(names);
@@ -77,14 +79,16 @@ TEST(Children, PrefixRuleAndDiscOrderOfAScan) {
   SortByName(set.byName);
   const ChildIndex index(set.byName);
   std::vector<std::string> rootChildren;
-  for (auto* c : index.ChildrenOf(*set.byName[0])) rootChildren.push_back(c->path);
+  for (auto* c : index.ChildrenOf(*set.byName[0]))
+    rootChildren.push_back(c->path);
   EXPECT_EQ(rootChildren, (std::vector<std::string>{"\\a", "\\b", "\\sub"}));
 
   AppendDiscOrder(index, set.byName[0], set.discOrder);
   std::vector<std::string> order;
-  for (auto* e : set.discOrder) order.push_back(e->path);
+  for (auto* e : set.discOrder)
+    order.push_back(e->path);
   EXPECT_EQ(order, (std::vector<std::string>{"\\", "\\a", "\\b", "\\sub", "\\sub\\x",
-                                              "\\sub\\deeper", "\\sub\\deeper\\y"}));
+                                             "\\sub\\deeper", "\\sub\\deeper\\y"}));
 }
 
 }  // namespace
