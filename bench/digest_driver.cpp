@@ -11,7 +11,8 @@ namespace {
 int32_t total = 0;
 
 int32_t RememberTotal(int32_t kind, int32_t value) {
-  if (kind == kDigestTotal) total = value;
+  if (kind == kDigestTotal)
+    total = value;
   return 0;
 }
 

@@ -51,9 +51,15 @@ def main():
     subprocess.run(["rm", "-rf", out])
 
     many = os.path.join(scratch, "many")
-    if not os.path.exists(os.path.join(many, "default.xbe")):
-        subprocess.run([os.path.join(binary, "make_game_folder"), many, "--files", "100000",
-                        "--folders", "2000", "--min-size", "0", "--max-size", "16"], check=True)
+    if not os.path.exists(os.path.join(many, "done")):
+        # 500 folders of 200 small files: 100,500 entries, tables within limits.
+        for d in range(500):
+            sub = os.path.join(many, f"folder{d:03}")
+            os.makedirs(sub, exist_ok=True)
+            for f in range(200):
+                with open(os.path.join(sub, f"file{f:03}.bin"), "wb") as out:
+                    out.write(b"x" * (f % 17))
+        open(os.path.join(many, "done"), "w").close()
     elapsed, rss = timed(f"'{ironloom}' '{many}' '{scratch}/many.iso' > /dev/null")
     os.remove(os.path.join(scratch, "many.iso"))
     print(f"100k entries: {elapsed:.2f} s, peak RSS {rss / 1024:.1f} MiB")
