@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "builder/RangeCopy.h"
 #include "builder/Sizing.h"
 #include "platform/Cp1252.h"
 #include "xdvdfs/Constants.h"
@@ -114,62 +115,24 @@ class Writer {
     }
     ::posix_fadvise(src, 0, 0, POSIX_FADV_SEQUENTIAL);
     const uint64_t size = e.byteSize;
-    off_t in = 0;
-    off_t out = static_cast<off_t>(sector * kSectorSize);
-    bool ok = true;
-    for (uint64_t done = 0; ok && done < size;) {
-      const size_t m = static_cast<size_t>(std::min<uint64_t>(kChunkBytes, size - done));
-      ok = CopyChunk(src, in, out, m, *host);
-      done += m;
-      if (ok)
-        xdvdfs::showProgress(console_.out, done, size);
-    }
+    const uint64_t at = sector * kSectorSize;
+    const CopyOutcome r = copier_.CopyFile(
+        src, fd_, at, size, [&](uint64_t done) { xdvdfs::showProgress(console_.out, done, size); });
     ::close(src);
-    if (!ok)
+    // A source that changed or failed while copying ends the run loudly
+    // rather than leaving a silently wrong image.
+    if (r.status == CopyStatus::kSourceEnded) {
+      std::fprintf(console_.out, "%s: File ended early (changed while copying), aborting...\n",
+                   host->c_str());
       return false;
-    written_ = static_cast<uint64_t>(out);
-    xdvdfs::clearProgress(console_.out);
-    return true;
-  }
-
-  // Moves exactly `m` bytes; a source that ends early is an error, never a
-  // silently short image.
-  bool CopyChunk(int src, off_t& in, off_t& out, size_t m, const std::filesystem::path& host) {
-    while (m > 0) {
-      ssize_t n = -1;
-      if (useCopyRange_) {
-        n = ::copy_file_range(src, &in, fd_, &out, m, 0);
-        if (n < 0 &&
-            (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
-          useCopyRange_ = false;
-          continue;
-        }
-      } else {
-        n = ::pread(src, buffer_.data(), std::min<size_t>(m, kChunkBytes), in);
-        if (n > 0) {
-          for (ssize_t put = 0; put < n;) {
-            const ssize_t w =
-                ::pwrite(fd_, buffer_.data() + put, static_cast<size_t>(n - put), out + put);
-            if (w <= 0)
-              return WriteFailed();
-            put += w;
-          }
-          in += n;
-          out += n;
-        }
-      }
-      if (n < 0) {
-        std::fprintf(console_.out, "%s: Read or write error (%s), aborting...\n", host.c_str(),
-                     std::strerror(errno));
-        return false;
-      }
-      if (n == 0) {
-        std::fprintf(console_.out, "%s: File ended early (changed while copying), aborting...\n",
-                     host.c_str());
-        return false;
-      }
-      m -= static_cast<size_t>(n);
     }
+    if (r.status == CopyStatus::kFailed) {
+      std::fprintf(console_.out, "%s: Read or write error (%s), aborting...\n", host->c_str(),
+                   std::strerror(r.error));
+      return false;
+    }
+    written_ = at + size;
+    xdvdfs::clearProgress(console_.out);
     return true;
   }
 
@@ -185,7 +148,7 @@ class Writer {
   const Console& console_;
   std::vector<unsigned char> buffer_;
   uint64_t written_ = 0;
-  bool useCopyRange_ = true;
+  RangeCopier copier_;
 };
 
 }  // namespace

@@ -70,6 +70,15 @@ const PathResolver::Listing& PathResolver::ListingOf(const fs::path& folder) {
 }
 
 std::optional<fs::path> PathResolver::Resolve(std::string_view imagePath) {
+  const auto parts = SplitImagePath(imagePath);
+  for (auto part : parts) {
+    if (part == "." || part == "..")
+      return std::nullopt;
+  }
+  // Most paths name their file exactly: one lookup instead of one per component.
+  fs::path literal = Literal(imagePath);
+  if (Exists(literal))
+    return literal;
   fs::path p = root_;
   for (auto part : SplitImagePath(imagePath)) {
     if (part == "." || part == "..")

@@ -1,5 +1,7 @@
 #include "xdvdfs/Progress.h"
 
+#include <unistd.h>
+
 namespace xdvdfs {
 
 int ProgressPercent(uint64_t done, uint64_t total) {
@@ -18,15 +20,32 @@ std::string ProgressBarText(uint64_t done, uint64_t total) {
   return s;
 }
 
+namespace {
+
+// A terminal must see each step of the bar; a file or pipe need not pay a
+// write per step.
+void FlushIfTerminal(std::FILE* out) {
+  static std::FILE* known = nullptr;
+  static bool terminal = false;
+  if (out != known) {
+    known = out;
+    terminal = ::isatty(::fileno(out)) != 0;
+  }
+  if (terminal)
+    std::fflush(out);
+}
+
+}  // namespace
+
 void showProgress(std::FILE* out, uint64_t done, uint64_t total) {
   const std::string s = ProgressBarText(done, total);
   std::fwrite(s.data(), 1, s.size(), out);
-  std::fflush(out);
+  FlushIfTerminal(out);
 }
 
 void clearProgress(std::FILE* out) {
   std::fprintf(out, "\r%57s\r", "");
-  std::fflush(out);
+  FlushIfTerminal(out);
 }
 
 }  // namespace xdvdfs

@@ -6,6 +6,7 @@
 
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/support/ImageReader.h"
+#include "tools/fixture/GameFolderFixture.h"
 
 namespace ironloom::testing {
 namespace {
@@ -122,6 +123,28 @@ TEST(ImageBytes, NamesAreStoredAsWindows1252) {
   const auto image = dir / "n.iso";
   ASSERT_EQ(Ironloom({(dir / "game").string(), image.string()}).status, 0);
   EXPECT_TRUE(ListImage(image).count("\\caf\xE9.txt"));
+}
+
+}  // namespace
+}  // namespace ironloom::testing
+
+namespace ironloom::testing {
+namespace {
+
+TEST(ImageBytes, LargeFilesAreCopiedWhole) {
+  // Large files go through the two-thread copy; every chunk must land in place.
+  TempDir dir;
+  tolvar::fixture::FileSpec big{"big.bin", (21u << 20) + 5};
+  tolvar::fixture::WriteFile(dir / "game", big);
+  WriteText(dir / "game/small.bin", "s");
+  const auto image = dir / "big.iso";
+  ASSERT_EQ(Ironloom({(dir / "game").string(), image.string()}).status, 0);
+  const auto entry = tolvar::testing::ListImage(image).at("\\big.bin");
+  const std::string bytes = ReadAll(image);
+  const std::string source = ReadAll(dir / "game/big.bin");
+  ASSERT_EQ(entry.byteSize, source.size());
+  EXPECT_TRUE(bytes.compare(size_t{entry.startSector} * 2048, source.size(), source) == 0);
+  EXPECT_EQ(bytes[size_t{entry.startSector} * 2048 + source.size()], '\0');
 }
 
 }  // namespace
