@@ -1,0 +1,103 @@
+#include "LogModel.h"
+
+#include <QFont>
+
+namespace tolvar {
+
+LogModel::LogModel(QObject* parent) : QAbstractListModel(parent) {}
+
+int LogModel::Comment(const QString& sComment, int lIcon, const QString& sToolTip, int lLaunchAs,
+                      bool bBold, bool bAddTreeLines, bool bAddSeperator) {
+  std::vector<LogEntry> added;
+  if (sComment.isEmpty()) {
+    added.push_back({});
+    Append(std::move(added));
+    return kIconNone;
+  }
+  const QStringList lines = sComment.split(QStringLiteral("\r\n"));
+  if (bAddSeperator && !entries_.empty())
+    added.push_back({});
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    LogEntry e;
+    e.text = lines[i];
+    if (i == 0) {
+      if (bAddTreeLines && lIcon == kIconNone) {
+        lIcon = lines.size() == 1 ? kIconTreeEnd : kIconTreeBranch;
+      }
+      e.icon = lIcon;
+      e.toolTip = sToolTip;
+      e.launchAs = lLaunchAs;
+      e.bold = bBold;
+    } else if (bAddTreeLines) {
+      e.icon = i == lines.size() - 1 ? kIconTreeEnd : kIconTreeBranch;
+    }
+    added.push_back(std::move(e));
+  }
+  Append(std::move(added));
+  return lIcon;
+}
+
+void LogModel::CommentQueue(const QStringList& sComments, int lIcon) {
+  std::vector<LogEntry> added;
+  for (const QString& s : sComments)
+    added.push_back({s, lIcon, false, {}, kLaunchNone});
+  Append(std::move(added));
+}
+
+void LogModel::ClearComments() {
+  beginResetModel();
+  entries_.clear();
+  endResetModel();
+}
+
+QString LogModel::AllText() const {
+  QStringList texts;
+  for (const LogEntry& e : entries_)
+    texts << e.text;
+  return texts.join(QStringLiteral("\r\n"));
+}
+
+int LogModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+}
+
+QVariant LogModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount())
+    return {};
+  const LogEntry& e = entries_[static_cast<size_t>(index.row())];
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+      return e.text;
+    case Qt::ToolTipRole:
+      return e.toolTip.isEmpty() ? QVariant() : QVariant(e.toolTip);
+    case IconRole:
+      return e.icon;
+    case LaunchRole:
+      return e.launchAs;
+    case BoldRole:
+      return e.bold;
+    case Qt::FontRole: {
+      if (!e.bold)
+        return {};
+      QFont f;
+      f.setBold(true);
+      return f;
+    }
+    default:
+      return {};
+  }
+}
+
+void LogModel::Append(std::vector<LogEntry> added) {
+  if (added.empty())
+    return;
+  const int first = rowCount();
+  beginInsertRows(QModelIndex(), first, first + static_cast<int>(added.size()) - 1);
+  for (auto& e : added)
+    entries_.push_back(std::move(e));
+  endInsertRows();
+  emit entriesAdded();
+}
+
+}  // namespace tolvar

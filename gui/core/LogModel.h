@@ -1,0 +1,74 @@
+#pragma once
+// The entries of the log window: every operation reports through Comment.
+// A list model, so the window (and tests) read the same rows.
+#include <QAbstractListModel>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace tolvar {
+
+// Icon numbers of log entries.
+enum LogIcon : int {
+  kIconNone = 0,
+  kIconLayoutFile = 1,
+  kIconFolder = 6,
+  kIconImageWrite = 11,
+  kIconImageRead = 12,
+  kIconBatchFile = 13,
+  kIconQuestion = 14,
+  kIconInformation = 15,
+  kIconError = 16,
+  kIconCancelled = 17,
+  kIconTreeBranch = 18,
+  kIconTreeEnd = 19,
+  kIconJob = 20,
+};
+
+// What a click on an entry may open: nothing, the folder of the tool-tip path,
+// or the tool-tip file itself.
+enum LogLaunch : int { kLaunchNone = 0, kLaunchFolder = 1, kLaunchFile = 2 };
+
+struct LogEntry {
+  QString text;
+  int icon = kIconNone;
+  bool bold = false;
+  QString toolTip;
+  int launchAs = kLaunchNone;
+};
+
+class LogModel : public QAbstractListModel {
+  Q_OBJECT
+ public:
+  enum Role { IconRole = Qt::UserRole + 1, LaunchRole, BoldRole };
+
+  explicit LogModel(QObject* parent = nullptr);
+
+  // Adds `sComment` split at CR LF, one entry per line. With tree lines the
+  // first line takes lIcon (or, when 0, 19 for a single line and 18 for
+  // several) and the rest 18 with the last 19. With the separator, a blank
+  // entry goes first unless the log is empty. An empty comment adds one blank
+  // entry. Returns the icon the first line got.
+  int Comment(const QString& sComment, int lIcon = kIconNone, const QString& sToolTip = QString(),
+              int lLaunchAs = kLaunchNone, bool bBold = false, bool bAddTreeLines = false,
+              bool bAddSeperator = false);
+  void CommentQueue(const QStringList& sComments, int lIcon);
+  void ClearComments();
+
+  const std::vector<LogEntry>& entries() const { return entries_; }
+  // The texts of all entries, joined by CR LF.
+  QString AllText() const;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+ signals:
+  // The last entry should be scrolled into view.
+  void entriesAdded();
+
+ private:
+  void Append(std::vector<LogEntry> added);
+  std::vector<LogEntry> entries_;
+};
+
+}  // namespace tolvar

@@ -1,0 +1,54 @@
+#include "gui/core/LogModel.h"
+
+#include <gtest/gtest.h>
+
+namespace tolvar {
+namespace {
+
+std::vector<int> Icons(const LogModel& log) {
+  std::vector<int> icons;
+  for (const auto& e : log.entries()) icons.push_back(e.icon);
+  return icons;
+}
+
+TEST(LogModel, CommentShapes) {
+  struct Case {
+    int icon;
+    bool tree;
+    std::vector<int> icons;
+  } cases[] = {
+      {kIconNone, true, {18, 18, 19}},
+      {kIconError, true, {16, 18, 19}},
+      {kIconError, false, {16, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    LogModel log;
+    log.Comment("one\r\ntwo\r\nthree", c.icon, "C:\\tip", kLaunchFile, true, c.tree);
+    EXPECT_EQ(Icons(log), c.icons);
+    EXPECT_TRUE(log.entries()[0].bold);
+    EXPECT_EQ(log.entries()[0].toolTip, "C:\\tip");
+    EXPECT_FALSE(log.entries()[1].bold);
+    EXPECT_TRUE(log.entries()[2].toolTip.isEmpty());
+  }
+  LogModel single;
+  EXPECT_EQ(single.Comment("only", kIconNone, {}, kLaunchNone, false, true), kIconTreeEnd);
+}
+
+TEST(LogModel, SeparatorsAndBlankEntries) {
+  LogModel log;
+  log.Comment("first", kIconJob, {}, kLaunchNone, true, true, true);
+  EXPECT_EQ(log.entries().size(), 1u) << "no blank line before the first entry";
+  log.Comment("second", kIconJob, {}, kLaunchNone, true, true, true);
+  ASSERT_EQ(log.entries().size(), 3u);
+  EXPECT_TRUE(log.entries()[1].text.isEmpty());
+  log.Comment("");
+  EXPECT_EQ(log.entries().size(), 4u);
+  EXPECT_EQ(log.entries().back().icon, kIconNone);
+  log.CommentQueue({"a", "b"}, kIconFolder);
+  EXPECT_EQ(log.AllText(), "first\r\n\r\nsecond\r\n\r\na\r\nb");
+  log.ClearComments();
+  EXPECT_EQ(log.rowCount(), 0);
+}
+
+}  // namespace
+}  // namespace tolvar
