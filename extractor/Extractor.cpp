@@ -1,0 +1,186 @@
+#include "extractor/Extractor.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "extractor/FileCopier.h"
+#include "extractor/ImageDevice.h"
+#include "extractor/TreeWalker.h"
+#include "extractor/Volume.h"
+#include "platform/Cp1252.h"
+#include "xdvdfs/Progress.h"
+
+namespace unloom {
+namespace {
+
+// The UTF-8 form of image bytes for the console; control characters, which a
+// hostile image could use to drive the terminal, are shown as "?".
+std::string Display(std::string_view cp1252) {
+  std::string safe(cp1252);
+  for (char& c : safe) {
+    const auto b = static_cast<unsigned char>(c);
+    const bool c1 = b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+    if (b < 0x20 || b == 0x7F || c1)
+      c = '?';
+  }
+  return tolvar::Utf8FromCp1252(safe);
+}
+
+std::string JoinDisplay(std::string_view folderPath, std::string_view name) {
+  if (name.empty())
+    return folderPath.empty() ? "\\" : Display(folderPath);
+  return Display(folderPath) + "\\" + Display(name);
+}
+
+const char* ProblemText(WalkProblem p) {
+  switch (p) {
+    case WalkProblem::kUnusableName:
+      return "its name cannot be a file name";
+    case WalkProblem::kDataPastEnd:
+      return "data lies past the end of the image, file skipped";
+    case WalkProblem::kTablePastEnd:
+      return "folder table lies past the end of the image, folder skipped";
+    case WalkProblem::kTableTooLarge:
+      return "folder table is too large, folder skipped";
+    case WalkProblem::kTableUnreadable:
+      return "folder table cannot be read, listing cut short";
+    case WalkProblem::kTableDamaged:
+      return "an entry runs past the end of the folder table, listing cut short";
+    case WalkProblem::kLoop:
+      return "folder points back to a folder being extracted, skipped";
+    case WalkProblem::kSharedTable:
+      return "folder shares its table with a folder already extracted, skipped";
+    case WalkProblem::kTooDeep:
+      return "folders nest too deep, folder skipped";
+  }
+  return "damaged entry, skipped";
+}
+
+// Mirrors the walk into the output folder. Folders are opened relative to
+// their parent and never through a symbolic link, so names from the image
+// cannot lead outside it.
+class FolderWriter final : public WalkVisitor {
+ public:
+  FolderWriter(ImageDevice& device, const Volume& volume, std::string outputPath, std::FILE* out)
+      : volume_(volume),
+        outputPath_(std::move(outputPath)),
+        out_(out),
+        copier_(device,
+                [out](uint64_t done, uint64_t size) { xdvdfs::showProgress(out, done, size); }) {}
+
+  ~FolderWriter() override {
+    for (int fd : folders_) {
+      if (fd >= 0)
+        ::close(fd);
+    }
+  }
+
+  bool failed() const { return failed_; }
+
+  void EnterFolder(std::string_view path, std::string_view name) override {
+    int fd;
+    if (name.empty()) {
+      std::error_code ignored;
+      std::filesystem::create_directories(outputPath_, ignored);
+      fd = ::open(outputPath_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } else {
+      const std::string host = tolvar::Utf8FromCp1252(name);
+      ::mkdirat(folders_.back(), host.c_str(), 0777);
+      fd = ::openat(folders_.back(), host.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    if (fd < 0) {
+      const int error = errno;
+      std::fprintf(out_, "%s: can't create folder (%s).\n",
+                   name.empty() ? outputPath_.c_str() : Display(path).c_str(),
+                   std::strerror(error));
+      failed_ = true;
+    }
+    folders_.push_back(fd);
+  }
+
+  void LeaveFolder() override {
+    if (folders_.back() >= 0)
+      ::close(folders_.back());
+    folders_.pop_back();
+  }
+
+  void File(std::string_view folderPath, const xdvdfs::DirectoryRecord& r) override {
+    const std::string shown = JoinDisplay(folderPath, r.name);
+    std::fprintf(out_, "%s\n", shown.c_str());
+    const CopyOutcome outcome = copier_.Copy(volume_.DeviceOffset(r.startSector), r.byteSize,
+                                             folders_.back(), tolvar::Utf8FromCp1252(r.name));
+    xdvdfs::clearProgress(out_);
+    switch (outcome.result) {
+      case CopyResult::kDone:
+        return;
+      case CopyResult::kCannotCreate:
+        std::fputs("Can't open output file.\n", out_);
+        break;
+      case CopyResult::kReadError:
+      case CopyResult::kWriteError:
+        std::fprintf(out_, "%s: %s error (%s), the copy is incomplete.\n", shown.c_str(),
+                     outcome.result == CopyResult::kReadError ? "read" : "write",
+                     outcome.error ? std::strerror(outcome.error) : "unexpected end of data");
+        break;
+    }
+    failed_ = true;
+  }
+
+  void Problem(WalkProblem problem, std::string_view folderPath, std::string_view name) override {
+    if (problem == WalkProblem::kUnusableName) {
+      std::fprintf(out_, "%s: entry \"%s\" skipped, %s.\n", JoinDisplay(folderPath, {}).c_str(),
+                   Display(name).c_str(), ProblemText(problem));
+    } else {
+      std::fprintf(out_, "%s: %s.\n", JoinDisplay(folderPath, name).c_str(), ProblemText(problem));
+    }
+    failed_ = true;
+  }
+
+ private:
+  const Volume& volume_;
+  std::string outputPath_;
+  std::FILE* out_;
+  FileCopier copier_;
+  std::vector<int> folders_;  // open folders of the walk, innermost last; -1 when not made
+  bool failed_ = false;
+};
+
+}  // namespace
+
+int RunExtraction(const ExtractOptions& options, std::FILE* out, std::FILE* err) {
+  if (!options.quiet)
+    std::fputs("Opening input file / device...\n", err);
+  const auto device = FileImageDevice::Open(options.imagePath);
+  if (!device) {
+    std::fputs("Can't open input file !\n", err);
+    return -1;
+  }
+  if (!options.quiet)
+    std::fputs("Mounting filesystem...\n", err);
+  const auto volume = Volume::Mount(*device);
+  if (!volume) {
+    std::fputs("Coundn't mount XDVDFS filesystem !\n", err);
+    return -1;
+  }
+  if (!options.quiet)
+    std::fputs("Extracting files...\n", err);
+  // A start path Windows-1252 cannot spell names nothing in the image.
+  const auto startPath = tolvar::Cp1252FromUtf8(options.startPath);
+  const auto start = startPath ? volume->FindDirectory(*startPath) : std::nullopt;
+  if (!start) {
+    std::fprintf(out, "Path %s not found.\n", options.startPath.c_str());
+    return 0;
+  }
+  FolderWriter writer(*device, *volume, options.outputPath, out);
+  TreeWalker(*volume, writer).Walk(*start);
+  std::fputs("Done.\n", out);
+  return writer.failed() ? -1 : 0;
+}
+
+}  // namespace unloom

@@ -1,0 +1,15 @@
+#pragma once
+// One run of the extractor: open, mount, find the start path, copy the tree
+// out, with the console program's messages and progress.
+#include <cstdio>
+
+#include "extractor/CommandLine.h"
+
+namespace unloom {
+
+// Stage messages and image-level failures go to `err`; file lines, progress,
+// per-entry failures and the closing line to `out`. Returns the exit status:
+// 0, or -1 when the image cannot be used or any entry was not extracted.
+int RunExtraction(const ExtractOptions& options, std::FILE* out, std::FILE* err);
+
+}  // namespace unloom

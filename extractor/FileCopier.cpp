@@ -1,0 +1,134 @@
+#include "extractor/FileCopier.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace unloom {
+namespace {
+
+bool IsWriteSideError(int e) {
+  return e == ENOSPC || e == EDQUOT || e == EFBIG || e == EROFS || e == EPERM;
+}
+
+// copy_file_range refuses these pairs of files; the buffer copy still works.
+bool KernelCopyUnsupported(int e) {
+  return e == EXDEV || e == EINVAL || e == ENOSYS || e == EOPNOTSUPP || e == EBADF;
+}
+
+}  // namespace
+
+FileCopier::FileCopier(ImageDevice& device, ProgressFn progress)
+    : device_(device), progress_(std::move(progress)), buffer_(kCopyPieceBytes) {
+  const int fd = device.NativeHandle();
+  struct stat st {};
+  kernelCopy_ = fd >= 0;
+  // Only regular files report holes; a disc reads whole.
+  holesKnown_ = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+FileCopier::Extent FileCopier::DataExtentFrom(uint64_t at) {
+  if (at >= extent_.start && at < extent_.end)
+    return {at, extent_.end};
+  if (!holesKnown_)
+    return {at, UINT64_MAX};
+  const int fd = device_.NativeHandle();
+  const off_t data = ::lseek(fd, static_cast<off_t>(at), SEEK_DATA);
+  if (data < 0) {
+    if (errno == ENXIO)
+      return {UINT64_MAX, UINT64_MAX};  // only a hole up to the end
+    holesKnown_ = false;
+    return {at, UINT64_MAX};
+  }
+  const off_t hole = ::lseek(fd, data, SEEK_HOLE);
+  extent_ = {static_cast<uint64_t>(data), hole < 0 ? UINT64_MAX : static_cast<uint64_t>(hole)};
+  return extent_;
+}
+
+CopyOutcome FileCopier::Copy(uint64_t offset, uint64_t size, int dirFd, const std::string& name) {
+  const int out =
+      ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (out < 0)
+    return {CopyResult::kCannotCreate, errno};
+  CopyOutcome outcome;
+  uint64_t written = 0;  // end of the last data copied
+  uint64_t done = 0;
+  while (done < size && outcome.result == CopyResult::kDone) {
+    const uint64_t end = done + std::min<uint64_t>(kCopyPieceBytes, size - done);
+    // Holes of the image are left unwritten; the file is cut to its size below.
+    for (uint64_t at = done; at < end && outcome.result == CopyResult::kDone;) {
+      const Extent data = DataExtentFrom(offset + at);
+      if (data.start >= offset + end)
+        break;
+      const uint64_t from = data.start - offset;
+      const uint64_t to = std::min(end, data.end - offset);
+      outcome = CopyRange(out, offset + from, to - from, from);
+      written = to;
+      at = to;
+    }
+    done = end;
+    if (outcome.result == CopyResult::kDone && progress_)
+      progress_(done, size);
+  }
+  // A hole at the end still needs the file to reach its length.
+  if (outcome.result == CopyResult::kDone && written < size &&
+      ::ftruncate(out, static_cast<off_t>(size)) != 0) {
+    outcome = {CopyResult::kWriteError, errno};
+  }
+  if (::close(out) != 0 && outcome.result == CopyResult::kDone) {
+    outcome = {CopyResult::kWriteError, errno};
+  }
+  return outcome;
+}
+
+CopyOutcome FileCopier::CopyRange(int out, uint64_t from, uint64_t n, uint64_t outAt) {
+  while (n > 0 && kernelCopy_) {
+    auto in = static_cast<off_t>(from);
+    auto at = static_cast<off_t>(outAt);
+    const ssize_t k = ::copy_file_range(device_.NativeHandle(), &in, out, &at, n, 0);
+    if (k > 0) {
+      from += static_cast<uint64_t>(k);
+      outAt += static_cast<uint64_t>(k);
+      n -= static_cast<uint64_t>(k);
+      continue;
+    }
+    if (k == 0)
+      return {CopyResult::kReadError, 0};  // the image ended early
+    if (errno == EINTR)
+      continue;
+    if (!KernelCopyUnsupported(errno)) {
+      return {IsWriteSideError(errno) ? CopyResult::kWriteError : CopyResult::kReadError, errno};
+    }
+    kernelCopy_ = false;
+  }
+  return CopyThroughBuffer(out, from, n, outAt);
+}
+
+CopyOutcome FileCopier::CopyThroughBuffer(int out, uint64_t from, uint64_t n, uint64_t outAt) {
+  while (n > 0) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(n, buffer_.size()));
+    const int64_t got = device_.ReadAt(from, {buffer_.data(), want});
+    if (got < 0)
+      return {CopyResult::kReadError, errno};
+    if (static_cast<size_t>(got) < want)
+      return {CopyResult::kReadError, 0};
+    for (size_t written = 0; written < want;) {
+      const ssize_t w = ::pwrite(out, buffer_.data() + written, want - written,
+                                 static_cast<off_t>(outAt + written));
+      if (w < 0 && errno == EINTR)
+        continue;
+      if (w <= 0)
+        return {CopyResult::kWriteError, w < 0 ? errno : ENOSPC};
+      written += static_cast<size_t>(w);
+    }
+    from += want;
+    outAt += want;
+    n -= want;
+  }
+  return {};
+}
+
+}  // namespace unloom

@@ -1,0 +1,58 @@
+#pragma once
+// Copies one file's bytes from the image into a new host file, in pieces of
+// 1 MiB. From an image file the bytes move inside the kernel and holes of a
+// sparse image stay holes; other devices go through the copy buffer.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "extractor/ImageDevice.h"
+
+namespace unloom {
+
+inline constexpr uint32_t kCopyPieceBytes = 1u << 20;
+
+enum class CopyResult { kDone, kCannotCreate, kReadError, kWriteError };
+
+struct CopyOutcome {
+  CopyResult result = CopyResult::kDone;
+  int error = 0;  // errno of the failure, 0 when none is known
+};
+
+class FileCopier {
+ public:
+  // Called after each piece with the bytes done and the file's size.
+  using ProgressFn = std::function<void(uint64_t done, uint64_t size)>;
+
+  // `device` must outlive the copier.
+  FileCopier(ImageDevice& device, ProgressFn progress);
+
+  // Creates (or truncates) `name` inside the folder `dirFd` without following
+  // a symbolic link there, and writes `size` bytes from device offset
+  // `offset`. On a read or write error the file keeps what was written.
+  CopyOutcome Copy(uint64_t offset, uint64_t size, int dirFd, const std::string& name);
+
+ private:
+  // Copies [from, from + n) to `out` at the same distance from `offset`.
+  CopyOutcome CopyRange(int out, uint64_t from, uint64_t n, uint64_t outAt);
+  CopyOutcome CopyThroughBuffer(int out, uint64_t from, uint64_t n, uint64_t outAt);
+  // Bytes [start, end) of the image holding data.
+  struct Extent {
+    uint64_t start = 0;
+    uint64_t end = 0;
+  };
+  // The data extent at or after `at`, as far as the image file tells; from
+  // `at` to the end when it cannot tell; start UINT64_MAX when only a hole
+  // follows.
+  Extent DataExtentFrom(uint64_t at);
+
+  ImageDevice& device_;
+  ProgressFn progress_;
+  std::vector<unsigned char> buffer_;
+  bool kernelCopy_;
+  bool holesKnown_;
+  Extent extent_;  // the last extent the image file reported
+};
+
+}  // namespace unloom

@@ -1,0 +1,66 @@
+#pragma once
+// Where an image's bytes come from: an image file or a block device, or bytes
+// in memory for tests and the fuzzer. Offsets are bytes from the start of the
+// device, 64-bit, so images above 4 GiB read correctly.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace unloom {
+
+class ImageDevice {
+ public:
+  virtual ~ImageDevice() = default;
+
+  // Length in bytes; kUnknownSize when the device cannot tell.
+  virtual uint64_t Size() const = 0;
+
+  // Reads up to out.size() bytes at `offset`. Returns the bytes read (fewer
+  // at the end of the device), or -1 on a read error.
+  virtual int64_t ReadAt(uint64_t offset, std::span<unsigned char> out) = 0;
+
+  // The descriptor the bytes can be copied from directly, or -1.
+  virtual int NativeHandle() const { return -1; }
+
+  static constexpr uint64_t kUnknownSize = UINT64_MAX;
+};
+
+class FileImageDevice final : public ImageDevice {
+ public:
+  // Empty when the path does not exist, cannot be read or is a folder.
+  static std::unique_ptr<FileImageDevice> Open(const std::string& path);
+  ~FileImageDevice() override;
+  FileImageDevice(const FileImageDevice&) = delete;
+  FileImageDevice& operator=(const FileImageDevice&) = delete;
+
+  uint64_t Size() const override { return size_; }
+  int64_t ReadAt(uint64_t offset, std::span<unsigned char> out) override;
+  int NativeHandle() const override { return fd_; }
+
+ private:
+  FileImageDevice(int fd, uint64_t size) : fd_(fd), size_(size) {}
+  int fd_;
+  uint64_t size_;
+};
+
+// Serves a byte vector; optionally fails every read that reaches `failFrom`,
+// standing in for a damaged disc.
+class MemoryImageDevice final : public ImageDevice {
+ public:
+  explicit MemoryImageDevice(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {}
+
+  uint64_t Size() const override { return bytes_.size(); }
+  int64_t ReadAt(uint64_t offset, std::span<unsigned char> out) override;
+
+  void FailReadsFrom(uint64_t offset) { failFrom_ = offset; }
+  uint64_t reads() const { return reads_; }
+
+ private:
+  std::vector<unsigned char> bytes_;
+  uint64_t failFrom_ = UINT64_MAX;
+  uint64_t reads_ = 0;
+};
+
+}  // namespace unloom

@@ -1,0 +1,33 @@
+// unloom: copies the files of an XDVDFS image or disc out into a folder.
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "extractor/CommandLine.h"
+#include "extractor/Extractor.h"
+
+int main(int argc, char** argv) {
+  // A file-size limit then fails the one write, which is reported, instead of
+  // ending the run.
+  std::signal(SIGXFSZ, SIG_IGN);
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const unloom::Command command = unloom::ParseCommandLine(args);
+  switch (command.action) {
+    case unloom::CommandAction::kExtract:
+      return unloom::RunExtraction(command.options, stdout, stderr);
+    case unloom::CommandAction::kUsage:
+      std::fputs(unloom::kUsageText, stderr);
+      return 0;
+    case unloom::CommandAction::kMissingOutputPath:
+      std::fputs("-o needs an output path.\n\n", stderr);
+      [[fallthrough]];
+    case unloom::CommandAction::kUsageError:
+      std::fputs(unloom::kUsageText, stderr);
+      return -1;
+    case unloom::CommandAction::kTooManyInputs:
+      std::fputs("Can't specify more than one input file.\n", stderr);
+      return -1;
+  }
+  return -1;
+}

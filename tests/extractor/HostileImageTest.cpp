@@ -1,0 +1,185 @@
+// Damaged and hostile images: every case is reported, skipped, and the rest
+// of the image still comes out; nothing is written outside the output folder.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "extractor/TreeWalker.h"
+#include "tests/extractor/ImageMaker.h"
+#include "tests/extractor/UnloomSupport.h"
+#include "tests/support/TempDir.h"
+#include "xdvdfs/LittleEndian.h"
+
+namespace unloom::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Tree = std::map<std::string, std::string>;
+
+// The good file every case keeps beside its hostile entry.
+Image WithGood(std::vector<Node> hostile) {
+  hostile.push_back(FileNode("good.txt", "good"));
+  return MakeImage(hostile);
+}
+
+Image Patched(std::vector<Node> nodes, const std::function<void(Image&)>& patch) {
+  Image image = WithGood(std::move(nodes));
+  patch(image);
+  return image;
+}
+
+// The image of `node` beside the good file, with one field of its record set.
+std::function<Image()> WithField(Node node, void (Image::*set)(const std::string&, uint32_t),
+                                 uint32_t value) {
+  return [=] {
+    Image image = WithGood({node});
+    (image.*set)("\\" + node.name, value);
+    return image;
+  };
+}
+
+struct Case {
+  const char* title;
+  std::function<Image()> image;
+  std::string message;                                    // one line of standard output
+  std::optional<Tree> tree = Tree{{"good.txt", "good"}};  // empty: not checked
+  std::function<void(const fs::path& work)> prepare = {};
+};
+
+std::string Repeat(const std::string& s, uint32_t times) {
+  std::string r;
+  for (uint32_t i = 0; i < times; ++i)
+    r += s;
+  return r;
+}
+
+Node Chain(int depth) {
+  Node n = DirNode("d", {FileNode("f", "1")});
+  for (int i = 1; i < depth; ++i)
+    n = DirNode("d", {n});
+  return n;
+}
+
+std::vector<Case> Cases() {
+  const Node escape = FileNode("escape.txt", "x");
+  return {
+      {"parent folder name", [=] { return WithGood({DirNode("..", {escape})}); },
+       "\\: entry \"..\" skipped, its name cannot be a file name."},
+      {"current folder name", [=] { return WithGood({DirNode(".", {escape})}); },
+       "\\: entry \".\" skipped, its name cannot be a file name."},
+      {"empty name", [=] { return WithGood({DirNode("", {escape})}); },
+       "\\: entry \"\" skipped, its name cannot be a file name."},
+      {"slash in a name", [=] { return WithGood({DirNode("a/b", {escape})}); },
+       "\\: entry \"a/b\" skipped, its name cannot be a file name."},
+      {"absolute name", [=] { return WithGood({DirNode("/tmp", {escape})}); },
+       "\\: entry \"/tmp\" skipped, its name cannot be a file name."},
+      {"NUL in a name", [=] { return WithGood({FileNode(std::string("a\0b", 3), "x")}); },
+       "\\: entry \"a?b\" skipped, its name cannot be a file name."},
+      {"backslash in a name",
+       [=] {
+         return Patched({DirNode("s", {FileNode("a_b", "x")})},
+                        [](Image& i) { i.SetName("\\s\\a_b", "a\\b"); });
+       },
+       "\\s: entry \"a\\b\" skipped, its name cannot be a file name.",
+       Tree{{"good.txt", "good"}, {"s", "<dir>"}}},
+      {"control characters of a reported name",
+       [=] { return WithGood({FileNode("\x1B[2J/\x9D", "x")}); },
+       "\\: entry \"?[2J/?\" skipped, its name cannot be a file name."},
+      {"folder looping to the root",
+       [=] {
+         return Patched({DirNode("loop", {escape})}, [](Image& i) {
+           i.SetSector("\\loop", i.rootSector);
+           i.SetSize("\\loop", i.rootSize);
+         });
+       },
+       "\\loop: folder points back to a folder being extracted, skipped."},
+      {"folder looping to itself",
+       [=] {
+         return Patched({DirNode("d", {DirNode("self", {escape})})}, [](Image& i) {
+           i.SetSector("\\d\\self", i.SectorOf("\\d"));
+           i.SetSize("\\d\\self", i.SizeOf("\\d"));
+         });
+       },
+       "\\d\\self: folder points back to a folder being extracted, skipped.",
+       Tree{{"good.txt", "good"}, {"d", "<dir>"}}},
+      {"nesting beyond the limit", [=] { return WithGood({Chain(200)}); },
+       Repeat("\\d", kMaxFolderDepth + 1) + ": folders nest too deep, folder skipped.",
+       std::nullopt},
+      {"file data past the end", WithField(FileNode("far.bin", "abc"), &Image::SetSector, 0xFFFFFF),
+       "\\far.bin: data lies past the end of the image, file skipped."},
+      {"file size past the end", WithField(FileNode("huge.bin", "abc"), &Image::SetSize, ~0u),
+       "\\huge.bin: data lies past the end of the image, file skipped."},
+      {"name running past its table",
+       [=] {
+         return Patched({FileNode("zz.txt", "z")},
+                        [](Image& i) { i.SetNameLength("\\zz.txt", 255); });
+       },
+       "\\: an entry runs past the end of the folder table, listing cut short."},
+      {"table sector past the end",
+       WithField(DirNode("far", {escape}), &Image::SetSector, 0xFFFFFF),
+       "\\far: folder table lies past the end of the image, folder skipped."},
+      {"table larger than the image", WithField(DirNode("far", {escape}), &Image::SetSize, 900000),
+       "\\far: folder table lies past the end of the image, folder skipped."},
+      {"table larger than any real one",
+       WithField(DirNode("far", {escape}), &Image::SetSize, 0x7FFFFFFF),
+       "\\far: folder table is too large, folder skipped."},
+      {"root table past the end",
+       [=] {
+         return Patched(
+             {}, [](Image& i) { xdvdfs::PutU32(i.bytes.data() + 32 * 2048 + 20, 0x00FFFFFF); });
+       },
+       "\\: folder table lies past the end of the image, folder skipped.", std::nullopt},
+      {"symbolic link to a folder in the output",
+       [=] { return WithGood({DirNode("media", {escape})}); },
+       "\\media: can't create folder (Not a directory).",
+       Tree{{"good.txt", "good"}, {"media", "<dir>"}},
+       [](const fs::path& work) {
+         fs::create_directories(work / "outside");
+         fs::create_directories(work / "out");
+         fs::create_directory_symlink("../outside", work / "out" / "media");
+       }},
+      {"symbolic link to a file in the output", [=] { return WithGood({}); },
+       "Can't open output file.", std::nullopt,
+       [](const fs::path& work) {
+         tolvar::testing::WriteText(work / "victim.txt", "mine");
+         fs::create_directories(work / "out");
+         fs::create_symlink("../victim.txt", work / "out" / "good.txt");
+       }},
+  };
+}
+
+// Everything in the work folder outside the output folder, with contents.
+Tree Outside(const fs::path& work) {
+  Tree tree = ReadTree(work);
+  std::erase_if(tree,
+                [](const auto& e) { return e.first == "out" || e.first.starts_with("out/"); });
+  return tree;
+}
+
+TEST(HostileImage, EachCaseIsReportedSkippedAndContained) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.title);
+    tolvar::testing::TempDir work;
+    const Image image = c.image();
+    WriteBytes(work / "game.iso", image.bytes);
+    if (c.prepare)
+      c.prepare(work.path());
+    const Tree before = Outside(work.path());
+
+    const auto r =
+        RunUnloom({"-quiet", (work / "game.iso").string(), "-o", (work / "out").string()});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.err, "");
+    const std::string out = WithoutProgress(r.out);
+    EXPECT_NE(("\n" + out).find("\n" + c.message + "\n"), std::string::npos) << out.substr(0, 2000);
+    EXPECT_TRUE(out.ends_with("Done.\n")) << out.substr(0, 2000);
+    if (c.tree) {
+      EXPECT_EQ(ReadTree(work / "out"), *c.tree);
+    }
+    EXPECT_EQ(Outside(work.path()), before) << "written outside the output folder";
+  }
+}
+
+}  // namespace
+}  // namespace unloom::testing
