@@ -12,6 +12,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from many_entries import make_many_entries  # noqa: E402
 from primed_rounds import Command, report, run_rounds, timed  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -50,16 +51,7 @@ def main():
     print(f"-pad / plain, paired median: {ratios[len(ratios) // 2]:.3f}x")
     subprocess.run(["rm", "-rf", out])
 
-    many = os.path.join(scratch, "many")
-    if not os.path.exists(os.path.join(many, "done")):
-        # 500 folders of 200 small files: 100,500 entries, tables within limits.
-        for d in range(500):
-            sub = os.path.join(many, f"folder{d:03}")
-            os.makedirs(sub, exist_ok=True)
-            for f in range(200):
-                with open(os.path.join(sub, f"file{f:03}.bin"), "wb") as out:
-                    out.write(b"x" * (f % 17))
-        open(os.path.join(many, "done"), "w").close()
+    many = make_many_entries(scratch)
     elapsed, rss = timed(f"'{ironloom}' '{many}' '{scratch}/many.iso' > /dev/null")
     os.remove(os.path.join(scratch, "many.iso"))
     print(f"100k entries: {elapsed:.2f} s, peak RSS {rss / 1024:.1f} MiB")
