@@ -1,0 +1,196 @@
+#pragma once
+// The FTP object every console window owns: one control connection to the
+// console's FTP server and, for listings and file fetches, a passive or
+// active data connection.
+//
+// Calls block or not, by Timeout. With Timeout above 0 a call returns when
+// it is done, or fails with FtpErrors::kTimedOut once the server has been
+// silent that long (the connection is then dropped); user-interface events
+// keep running meanwhile, so a window can Abort or Close from its Cancel
+// button. With Timeout 0 a call only starts the work and returns true; the
+// outcome arrives as a Progress notice of status 0 (done) or 2 (failed).
+// Progress notices come in both modes, on the thread that owns the object.
+//
+// Text on the wire is Windows-1252. A command whose text holds CR or LF, or
+// a character that code page cannot hold, is refused before anything is
+// sent (FtpErrors::kInvalidArgument); SendText is the one raw exception.
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "FtpListing.h"
+#include "FtpReply.h"
+
+class QEventLoop;
+class QTcpServer;
+class QTcpSocket;
+class QTimer;
+class QSaveFile;
+
+namespace tolvar::remote {
+
+// Values of the `operation` argument of Progress.
+namespace FtpOperation {
+constexpr int kLogin = 1;
+constexpr int kLogout = 2;
+constexpr int kChangeFolder = 3;
+constexpr int kList = 5;
+constexpr int kSystem = 6;
+constexpr int kFetch = 14;
+constexpr int kCommand = 29;
+constexpr int kSendText = 30;
+}  // namespace FtpOperation
+
+// Values of the `status` argument of Progress.
+namespace FtpStatus {
+constexpr int kDone = 0;
+constexpr int kUnderWay = 1;
+constexpr int kFailed = 2;
+}  // namespace FtpStatus
+
+// Values of State().
+namespace FtpState {
+constexpr int kDisconnected = 0;
+constexpr int kConnecting = 1;
+constexpr int kIdle = 2;  // connected (and logged in, when a user was given), nothing running
+constexpr int kBusy = 3;
+}  // namespace FtpState
+
+class FtpClient : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit FtpClient(QObject* parent = nullptr);
+  ~FtpClient() override;
+  FtpClient(const FtpClient&) = delete;
+  FtpClient& operator=(const FtpClient&) = delete;
+
+  // Milliseconds a blocking call waits for the server; 0: calls do not block.
+  int Timeout() const { return m_timeout; }
+  void SetTimeout(int milliseconds);
+  bool PassiveTransfers() const { return m_passive; }
+  void SetPassiveTransfers(bool passive) { m_passive = passive; }
+  // 0: text (TYPE A), 1: byte-exact (TYPE I); applies to the next Fetch.
+  int TransferMode() const { return m_transferMode; }
+  void SetTransferMode(int mode) { m_transferMode = mode; }
+
+  // Connects, reads the greeting and, when `user` is not empty, logs in
+  // (ACCT with `account` only when the server asks) and reads SYST. A
+  // log-in the server refuses fails with kConnectionReset and the server's
+  // reply as description, and the connection is dropped.
+  bool Login(const QString& server, const QString& user, const QString& password,
+             const QString& account, int port);
+  // Reply to SYST, lines joined by CR LF; asked once per connection.
+  QString SystemReply();
+  // The folder the server last reported as current ("" before any change).
+  QString CurrentFolder() const { return m_currentFolder; }
+  // CWD; fails with the server's reply code when refused.
+  bool SetCurrentFolder(const QString& folder);
+  // Lists the working folder; the result is in Listing().
+  bool List();
+  const FtpListing& Listing() const { return m_listing; }
+  // One command line; `reply` gets the final reply, lines joined by CR LF.
+  // Preliminary (1xx) reply lines come as Progress(kCommand, 1, line + CR LF).
+  // A 4xx or 5xx reply fails the call with its code; `reply` is set anyway.
+  bool Command(const QString& text, QString* reply = nullptr);
+  // Raw text on the control connection (a CR LF is added unless it ends in
+  // one); `reply` gets the next final reply. Callers own what they send.
+  bool SendText(const QString& text, QString* reply = nullptr);
+  // Copies a remote file to `localFile`. The copy goes to a sibling file that
+  // replaces the target only when the transfer is complete, so a failed
+  // fetch leaves any earlier file untouched.
+  bool Fetch(const QString& remoteFile, const QString& localFile);
+  // Ends the running call with kCancelled; the connection stays usable.
+  void Abort();
+  // QUIT, then closes. Not connected: fails with kNotConnected.
+  bool Logout();
+  // Drops the connection at once; a running call fails with kCancelled.
+  void Close();
+
+  int State() const { return m_state; }
+  int LastError() const { return m_error; }
+  const QString& LastErrorText() const { return m_errorText; }
+  void ClearError();
+
+ signals:
+  void Progress(int operation, int status, const QString& text, qint64 count, qint64 total);
+  void StateChanged(int state);
+
+ private:
+  using ReplyHandler = std::function<void(const FtpReply&)>;
+  struct Transfer;
+
+  bool Start(int operation, const std::function<void()>& begin);
+  bool Refuse(int error, const QString& text);
+  static bool Encode(const QString& text, QByteArray* wire);
+  void Send(const QByteArray& line, ReplyHandler onReply);
+  void Finish(const QString& text, qint64 count = 0, qint64 total = 0);
+  void Fail(int error, const QString& text);
+  void FailOnReply(const FtpReply& reply);
+  void FailAndResync(int error, const QString& text);
+  void Complete(bool ok, const QString& text, qint64 count, qint64 total);
+  void SetState(int state);
+  void DropConnection();
+  void Touch();
+
+  void OnControlReadyRead();
+  void OnControlError();
+  void OnControlClosed();
+  void HandleReply(const FtpReply& reply);
+  void RefuseLogin(const FtpReply& reply);
+  void AfterLogin();
+  void AskSystem(const std::function<void()>& then);
+  void SendCommandLine(const QByteArray& wire);
+
+  // Data transfers (FtpTransfer.cpp).
+  void BeginTransfer(const QByteArray& command, std::unique_ptr<Transfer> transfer);
+  void OnPassiveReply(const FtpReply& reply);
+  void OnDataConnection();
+  void WatchData();
+  void OnDataReadyRead();
+  void OnDataClosed();
+  void OnDataError();
+  void NoteTransferStart(const FtpReply& reply);
+  void OnTransferReply(const FtpReply& reply);
+  void CompleteTransferIfDone();
+  void CloseData();
+
+  int m_timeout = 5000;
+  bool m_passive = true;
+  int m_transferMode = 0;
+  int m_state = FtpState::kDisconnected;
+  int m_error = 0;
+  QString m_errorText;
+
+  QTcpSocket* m_control = nullptr;
+  QTimer* m_inactivity = nullptr;
+  FtpReplyReader m_reader;
+  char m_serverType = 0;  // 'A' or 'I' once sent on this connection
+  bool m_systemAsked = false;
+  QString m_systemReply;
+  QString m_currentFolder;
+  FtpListing m_listing;
+
+  // The running call.
+  int m_operation = 0;
+  bool* m_result = nullptr;  // where a blocking call waits for its outcome
+  QEventLoop* m_wait = nullptr;
+  ReplyHandler m_onReply;
+  QString* m_replyOut = nullptr;
+  // After Abort: replies are swallowed until this many 257 replies have
+  // come (the PWD sent behind ABOR, and one the cancelled call still awaits).
+  int m_draining = 0;
+  bool m_awaitingPwd = false;
+  std::function<void()> m_afterDrain;
+
+  std::unique_ptr<Transfer> m_transfer;
+  QTcpSocket* m_data = nullptr;
+  QTcpServer* m_listener = nullptr;
+
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+}  // namespace tolvar::remote

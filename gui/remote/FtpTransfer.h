@@ -1,0 +1,25 @@
+#pragma once
+// One data transfer of FtpClient (a listing or a file fetch); private to the
+// client's two source files.
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+
+#include <memory>
+
+#include "FtpClient.h"
+
+namespace tolvar::remote {
+
+struct FtpClient::Transfer {
+  QByteArray command;               // "LIST" or "RETR <name>"
+  std::unique_ptr<QSaveFile> file;  // the fetch target; null for a listing
+  QByteArray listing;               // the listing's bytes
+  qint64 received = 0;              // bytes
+  qint64 total = -1;                // bytes; below 0 when unknown
+  bool finalReplyOk = false;
+  bool dataClosed = false;
+  QString finalText;
+};
+
+}  // namespace tolvar::remote

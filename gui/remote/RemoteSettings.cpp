@@ -1,0 +1,25 @@
+#include "RemoteSettings.h"
+
+#include "gui/core/clsSettings.h"
+
+namespace tolvar::remote {
+
+ConnectionDefaults LoadConnectionDefaults(const clsSettings& settings) {
+  ConnectionDefaults defaults;
+  const QString path = QStringLiteral("/ftp/defaultlogin");
+  defaults.userID = settings.ReadAttribute(path, QStringLiteral("userid"), defaults.userID);
+  defaults.password = settings.ReadAttribute(path, QStringLiteral("password"), defaults.password);
+  return defaults;
+}
+
+DiscoverySettings LoadDiscoverySettings(const clsSettings& settings) {
+  DiscoverySettings discovery;
+  const QString path = QStringLiteral("/ftp/discovery");
+  discovery.address = settings.ReadAttribute(path, QStringLiteral("address"), discovery.address);
+  const qint32 port = settings.ReadAttributeLNG(path, QStringLiteral("port"), discovery.port);
+  if (port >= 1 && port <= 65535)
+    discovery.port = static_cast<quint16>(port);
+  return discovery;
+}
+
+}  // namespace tolvar::remote

@@ -1,0 +1,53 @@
+#pragma once
+// A TCP client for the boost-mode stream: connect, then take the bytes as
+// they arrive. Connect blocks for at most Timeout (ms, above 0) or, with
+// Timeout 0, returns at once and reports through StateChanged.
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QTcpSocket;
+
+namespace tolvar::remote {
+
+class TcpClient : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TcpClient(QObject* parent = nullptr);
+  ~TcpClient() override;
+
+  int Timeout() const { return m_timeout; }
+  void SetTimeout(int milliseconds) { m_timeout = milliseconds > 0 ? milliseconds : 0; }
+  // Most bytes one Receive hands out.
+  qint64 ReceiveBufferSize() const { return m_receiveBufferSize; }
+  void SetReceiveBufferSize(qint64 bytes) { m_receiveBufferSize = bytes > 0 ? bytes : 1; }
+
+  bool Connect(const QString& host, int port);
+  // Moves up to ReceiveBufferSize waiting bytes into `buffer` (replacing its
+  // content) and returns their count.
+  qint64 Receive(QByteArray* buffer);
+  // Nonzero while connected (2), or connecting (1).
+  int State() const;
+  // Drops the connection at once; Close lets sent data go first.
+  void Abort();
+  void Close();
+
+  int LastError() const { return m_error; }
+  const QString& LastErrorText() const { return m_errorText; }
+
+ signals:
+  void DataArrived();
+  void StateChanged(int state);
+
+ private:
+  void OnError();
+
+  int m_timeout = 5000;
+  qint64 m_receiveBufferSize = 1048576;
+  QTcpSocket* m_socket;
+  int m_error = 0;
+  QString m_errorText;
+};
+
+}  // namespace tolvar::remote

@@ -1,0 +1,119 @@
+// The zip reader unpacks title images and refuses archives whose entries
+// would land outside the target folder.
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gui/remote/ZipReader.h"
+#include "tests/support/TempDir.h"
+
+namespace tolvar::remote {
+namespace {
+
+using testing::ReadAll;
+
+struct ZipEntry {
+  ZipEntry(std::string n, std::string d, unsigned t = AE_IFREG, std::string link = {})
+      : name(std::move(n)), data(std::move(d)), type(t), linkTarget(std::move(link)) {}
+  std::string name;
+  std::string data;
+  unsigned type;
+  std::string linkTarget;
+};
+
+void WriteZip(const std::filesystem::path& file, const std::vector<ZipEntry>& entries) {
+  archive* zip = archive_write_new();
+  archive_write_set_format_zip(zip);
+  ASSERT_EQ(archive_write_open_filename(zip, file.c_str()), ARCHIVE_OK);
+  for (const ZipEntry& e : entries) {
+    archive_entry* entry = archive_entry_new();
+    archive_entry_set_pathname(entry, e.name.c_str());
+    archive_entry_set_filetype(entry, e.type);
+    archive_entry_set_perm(entry, 0644);
+    if (!e.linkTarget.empty())
+      archive_entry_set_symlink(entry, e.linkTarget.c_str());
+    archive_entry_set_size(entry, static_cast<la_int64_t>(e.data.size()));
+    archive_write_header(zip, entry);
+    if (!e.data.empty())
+      archive_write_data(zip, e.data.data(), e.data.size());
+    archive_entry_free(entry);
+  }
+  archive_write_close(zip);
+  archive_write_free(zip);
+}
+
+QString Q(const std::filesystem::path& path) {
+  return QString::fromStdString(path.string());
+}
+
+class ZipReaderTest : public ::testing::Test {
+ protected:
+  std::filesystem::path Images() const { return m_dir / "work" / "TitleImages"; }
+  testing::TempDir m_dir;
+};
+
+TEST_F(ZipReaderTest, UnpacksEveryEntryReplacingOlderFiles) {
+  const std::string bitmap(3000, '\x42');
+  WriteZip(m_dir / "titleimage.zip", {{"4D530004.bmp", bitmap},
+                                      {"more/", "", AE_IFDIR},
+                                      {"more/41560017.bmp", "second"},
+                                      {"empty.bmp", ""}});
+  testing::WriteText(Images() / "4D530004.bmp", "an older image");
+  ZipReader zip;
+  ASSERT_TRUE(zip.Extract(Q(m_dir / "titleimage.zip"), Q(Images())))
+      << zip.LastErrorText().toStdString();
+  EXPECT_EQ(ReadAll(Images() / "4D530004.bmp"), bitmap);
+  EXPECT_EQ(ReadAll(Images() / "more" / "41560017.bmp"), "second");
+  EXPECT_TRUE(std::filesystem::exists(Images() / "empty.bmp"));
+}
+
+TEST_F(ZipReaderTest, RefusesArchivesThatEscapeTheFolderBeforeWritingAnything) {
+  const struct {
+    const char* name;
+    ZipEntry evil;
+  } cases[] = {
+      {"parent step", {"../escaped.bmp", "x"}},
+      {"parent step inside", {"sub/../../escaped.bmp", "x"}},
+      {"backslash parent step", {"..\\escaped.bmp", "x"}},
+      {"absolute path", {(std::filesystem::path(m_dir.path()) / "escaped.bmp").string(), "x"}},
+      {"drive path", {"C:\\escaped.bmp", "x"}},
+      {"symbolic link", {"link", "", AE_IFLNK, "/tmp"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto archive = m_dir / "evil.zip";
+    WriteZip(archive, {{"first.bmp", "harmless"}, c.evil});
+    ZipReader zip;
+    EXPECT_FALSE(zip.Extract(Q(archive), Q(Images())));
+    EXPECT_EQ(zip.LastError(), 2);
+    EXPECT_FALSE(std::filesystem::exists(Images() / "first.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "escaped.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "work" / "escaped.bmp"));
+  }
+}
+
+TEST_F(ZipReaderTest, DoesNotWriteThroughALinkInTheFolder) {
+  std::filesystem::create_directories(Images());
+  std::filesystem::create_directories(m_dir / "outside");
+  std::filesystem::create_directory_symlink(m_dir / "outside", Images() / "more");
+  WriteZip(m_dir / "titleimage.zip", {{"more/41560017.bmp", "second"}});
+  ZipReader zip;
+  EXPECT_FALSE(zip.Extract(Q(m_dir / "titleimage.zip"), Q(Images())));
+  EXPECT_EQ(zip.LastError(), 2);
+  EXPECT_FALSE(std::filesystem::exists(m_dir / "outside" / "41560017.bmp"));
+}
+
+TEST_F(ZipReaderTest, UnreadableArchive) {
+  testing::WriteText(m_dir / "broken.zip", "this is not a zip archive");
+  ZipReader zip;
+  EXPECT_FALSE(zip.Extract(Q(m_dir / "broken.zip"), Q(Images())));
+  EXPECT_EQ(zip.LastError(), 1);
+  EXPECT_FALSE(zip.Extract(Q(m_dir / "missing.zip"), Q(Images())));
+  EXPECT_EQ(zip.LastError(), 1);
+}
+
+}  // namespace
+}  // namespace tolvar::remote
