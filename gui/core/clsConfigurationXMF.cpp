@@ -169,6 +169,8 @@ bool WriteDocument(const pugi::xml_document& document, const QString& sFile) {
   QSaveFile file(sFile);
   if (!file.open(QIODevice::WriteOnly))
     return false;
+  // Connection profiles keep console passwords here: readable by the user only.
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
     file.cancelWriting();
     return false;

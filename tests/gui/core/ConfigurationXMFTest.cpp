@@ -393,6 +393,17 @@ TEST_F(ConfigurationXMF, SaveKeepsALinkedFileAndItsPermissions) {
             fs::perms::owner_read | fs::perms::owner_write);
 }
 
+TEST_F(ConfigurationXMF, SavedFileIsReadableByItsOwnerOnly) {
+  namespace fs = std::filesystem;
+  const auto file = folder_.Write("<tolvargui ver=\"1.2.0\"/>", "TolvarGUI.xml");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::others_read);
+  ASSERT_TRUE(config_.OpenConfigurationXMF(QPath(file), kRoot, kVersion));
+  ASSERT_TRUE(config_.SaveConfiguration());
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(ConfigurationXMF, NameTheCodePageCannotHoldIsNeverSaved) {
   // Hand-edited as UTF-8: a reference cannot stand in for a name, so saving
   // would leave a file that no longer opens.
