@@ -1,6 +1,9 @@
 #!/bin/sh
-# Sets up the machine, builds, and runs the demo: a generated game folder and
-# its layout in demo-workspace/, built into an image by ironloom.
+# Sets up the machine, builds, and runs the demo in demo-workspace/: a
+# generated game folder and its layout, an image built from them by ironloom,
+# and TolvarGUI started on that layout from its own copy in the workspace,
+# with its own configuration (the user's settings are never touched).
+# Without a display the window is pictured on a virtual screen instead.
 set -eu
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -8,7 +11,9 @@ tools/build.sh
 BIN=${TOLVAR_BUILD_DIR:-build}/bin
 WS=demo-workspace
 rm -rf "$WS"
-mkdir -p "$WS"
+mkdir -p "$WS/program"
+WS_ABS=$(cd "$WS" && pwd)
+
 "$BIN/make_game_folder" "$WS/Demo Game" --files 40 --folders 6 --max-size 200000 \
   --title "Tolvar Demo" --title-id 4D530004 --layout "$WS/Demo Game.lyt"
 echo "== Building $WS/Demo Game.iso from the layout"
@@ -16,3 +21,28 @@ echo "== Building $WS/Demo Game.iso from the layout"
   tr '\r' '\n' | grep -v '^\[' | grep -v '^ *$'
 echo "== Written"
 ls -l "$WS/Demo Game.iso" "$WS/Demo Game.lyt"
+
+# The program with its companions and a configuration of its own whose
+# remembered folders point into the workspace.
+for f in TolvarGUI ironloom unloom libtolvarmd5.so; do
+  [ -e "$BIN/$f" ] && cp "$BIN/$f" "$WS/program/"
+done
+FOLDERS="<folders>"
+for key in previousgamefolder previouslayoutfolder previousisofolder previousextractfolder; do
+  FOLDERS="$FOLDERS<$key>$WS_ABS</$key>"
+done
+FOLDERS="$FOLDERS</folders>"
+sed "s|<folders/>|$FOLDERS|" gui/core/TolvarGUI.xml > "$WS/program/TolvarGUI.template.xml"
+cmake -DSOURCE="$WS/program/TolvarGUI.template.xml" -DTARGET="$WS/program/TolvarGUI.xml" \
+  -P gui/core/InstallConfigIfMissing.cmake
+rm "$WS/program/TolvarGUI.template.xml"
+
+if [ -n "${DISPLAY:-}" ]; then
+  echo "== Starting $WS/program/TolvarGUI with $WS/Demo Game.lyt"
+  echo "   (only one TolvarGUI runs per user: close a running one first)"
+  "$WS/program/TolvarGUI" "$WS_ABS/Demo Game.lyt"
+else
+  echo "== No display: picturing TolvarGUI on a virtual screen"
+  tools/screenshot.sh --bin "$WS/program" --config "$WS/program/TolvarGUI.xml" \
+    --out "$WS/TolvarGUI.png" -- "$WS_ABS/Demo Game.lyt"
+fi

@@ -1,0 +1,6 @@
+// TolvarGUI: everything but the entry point lives in the desktop libraries.
+#include "gui/core/TolvarApplication.h"
+
+int main(int argc, char** argv) {
+  return tolvar::RunTolvarGUI(argc, argv);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Makes layout files open the desktop program from the desktop's file
+// manager: a desktop entry and a MIME type for "*.lyt" under the user's data
+// folder, made the default handler where xdg-mime exists.
+#include <QString>
+
+namespace tolvar {
+
+inline constexpr char kLayoutMimeType[] = "application/x-tolvar-layout";
+inline constexpr char kDesktopFileName[] = "tolvargui.desktop";
+
+// The desktop entry's text for the program at `sExecutable`.
+QString DesktopEntryText(const QString& sExecutable);
+// The shared-mime-info package declaring "*.lyt".
+QString MimePackageText();
+
+struct AssociationResult {
+  bool ok = false;
+  QString error;  // the file or step that failed
+};
+
+// Writes both files below `sDataHome` (normally ~/.local/share), refreshes
+// the MIME database and sets the default handler when the tools exist.
+AssociationResult WriteLayoutAssociation(const QString& sDataHome, const QString& sExecutable);
+
+}  // namespace tolvar

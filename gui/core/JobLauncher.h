@@ -1,0 +1,25 @@
+#pragma once
+// Starts a job script in a terminal window that stays open until the user
+// presses ENTER, without waiting for it.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace tolvar {
+
+// The terminals tried, in order, when the setting names none.
+QStringList DefaultTerminals();
+
+// The terminal to use: the setting when it names a program found on PATH or
+// by its path, else the first default found; empty when there is none.
+// `find` looks a program up (QStandardPaths::findExecutable by default).
+QString ChooseTerminal(const QString& sSetting,
+                       const std::function<QString(const QString&)>& find = {});
+
+// Arguments that make `terminal` run `sh <script>`.
+QStringList TerminalArguments(const QString& sTerminal, const QString& sScript);
+
+// Starts the script detached; false when no terminal is found or it does not start.
+bool StartJobScript(const QString& sTerminalSetting, const QString& sScript);
+
+}  // namespace tolvar

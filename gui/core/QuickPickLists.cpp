@@ -1,0 +1,112 @@
+#include "QuickPickLists.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "clsGameFolder.h"
+#include "clsSettings.h"
+#include "modFileFunctions.h"
+
+namespace tolvar {
+namespace {
+
+constexpr int kMaxLayouts = 10;
+constexpr int kMaxGameFolders = 7;
+constexpr int kMaxImages = 10;
+
+QStringList NewestPaths(std::vector<FileTimeEntry> entries, int nMax) {
+  if (!entries.empty())
+    SortByFileTime(entries, 0, entries.size() - 1);
+  QStringList paths;
+  for (const FileTimeEntry& e : entries) {
+    if (paths.size() >= nMax)
+      break;
+    paths << e.path;
+  }
+  return paths;
+}
+
+void SortAll(QStringList& list) {
+  SortStrings(list, 0, list.size() - 1);
+}
+
+std::vector<FileTimeEntry> LayoutsStartingWith(const QString& sFolder, const QString& sStart) {
+  std::vector<FileTimeEntry> all = FindFiles(sFolder, QStringLiteral(".lyt"));
+  std::erase_if(all, [&](const FileTimeEntry& e) {
+    return !FileNamePart(e.path).startsWith(sStart, Qt::CaseInsensitive);
+  });
+  return all;
+}
+
+}  // namespace
+
+std::vector<FileTimeEntry> FindFiles(const QString& sFolder, const QString& sExtension) {
+  std::vector<FileTimeEntry> found;
+  if (!IsDirectory(sFolder))
+    return found;
+  const QFileInfoList entries = QDir(sFolder).entryInfoList(
+      {QLatin1Char('*') + sExtension}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  for (const QFileInfo& info : entries) {
+    if (info.isFile() && Extension(info.fileName()).compare(sExtension, Qt::CaseInsensitive) == 0)
+      found.push_back({info.lastModified(), AddBackslash(sFolder) + info.fileName()});
+  }
+  return found;
+}
+
+QStringList RecentLayouts(const clsSettings& settings) {
+  QStringList recent;
+  for (int slot = 0; slot < clsSettings::kLayoutMRUSize; ++slot) {
+    const QString path = settings.LayoutFileMRU(slot);
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+      recent << path;
+  }
+  return recent;
+}
+
+QStringList RecentAndFolderLayouts(const clsSettings& settings) {
+  QStringList layouts = RecentLayouts(settings);
+  std::vector<FileTimeEntry> folder =
+      FindFiles(settings.PreviousLayoutFolder(), QStringLiteral(".lyt"));
+  if (!folder.empty())
+    SortByFileTime(folder, 0, folder.size() - 1);
+  for (const FileTimeEntry& e : folder) {
+    if (layouts.size() >= kMaxLayouts)
+      break;
+    if (FindInList(e.path, layouts) < 0)
+      layouts << e.path;
+  }
+  SortAll(layouts);
+  return layouts;
+}
+
+QStringList LayoutsLike(const clsSettings& settings, const QString& sName) {
+  const QString folder = settings.PreviousLayoutFolder();
+  std::vector<FileTimeEntry> like = LayoutsStartingWith(folder, sName);
+  if (like.empty() && !sName.isEmpty())
+    like = LayoutsStartingWith(folder, sName.left(1));
+  QStringList layouts = NewestPaths(std::move(like), kMaxLayouts);
+  if (layouts.isEmpty())
+    return RecentLayouts(settings);
+  SortAll(layouts);
+  return layouts;
+}
+
+QStringList GameFolders(const clsSettings& settings) {
+  const QString parent = ParentFolder(settings.PreviousGameFolder());
+  std::vector<FileTimeEntry> folders;
+  if (IsDirectory(parent)) {
+    const QFileInfoList entries =
+        QDir(parent).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& info : entries) {
+      if (!FindDefaultXBE(info.absoluteFilePath()).isEmpty())
+        folders.push_back({info.lastModified(), info.absoluteFilePath()});
+    }
+  }
+  return NewestPaths(std::move(folders), kMaxGameFolders);
+}
+
+QStringList ImageFiles(const clsSettings& settings) {
+  return NewestPaths(FindFiles(settings.PreviousISOFolder(), QStringLiteral(".iso")), kMaxImages);
+}
+
+}  // namespace tolvar

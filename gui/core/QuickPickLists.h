@@ -1,0 +1,34 @@
+#pragma once
+// The short lists of recent and nearby files that fill the main window's
+// pop-up menus. Each returns full paths.
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+#include "modMain.h"
+
+namespace tolvar {
+
+class clsSettings;
+
+// Files (not folders) of sFolder whose extension is sExtension (with the
+// dot, letter case ignored), with their last-write times, unsorted.
+std::vector<FileTimeEntry> FindFiles(const QString& sFolder, const QString& sExtension);
+
+// The recent-layout slots whose files still exist, in slot order.
+QStringList RecentLayouts(const clsSettings& settings);
+// The recent layouts, then the newest ".lyt" files of the previous layout
+// folder not yet listed, up to 10; sorted by path.
+QStringList RecentAndFolderLayouts(const clsSettings& settings);
+// ".lyt" files of the previous layout folder whose names start with sName
+// (else with its first character), newest 10, sorted by path; when there
+// are none, the recent layouts.
+QStringList LayoutsLike(const clsSettings& settings, const QString& sName);
+// Sub-folders of the previous game folder's parent that hold a default.xbe,
+// newest first, at most 7.
+QStringList GameFolders(const clsSettings& settings);
+// ".iso" files of the previous image folder, newest first, at most 10.
+QStringList ImageFiles(const clsSettings& settings);
+
+}  // namespace tolvar

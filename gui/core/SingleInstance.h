@@ -1,0 +1,32 @@
+#pragma once
+// One desktop program per user: a lock file in the user's runtime folder
+// (or the temporary folder, named after the user). A lock left by a program
+// that died is taken over.
+#include <QString>
+
+#include <memory>
+
+class QLockFile;
+
+namespace tolvar {
+
+QString DefaultLockFolder();
+
+class SingleInstanceLock {
+ public:
+  // sFolder "" means DefaultLockFolder().
+  explicit SingleInstanceLock(const QString& sFolder = QString());
+  ~SingleInstanceLock();
+  SingleInstanceLock(const SingleInstanceLock&) = delete;
+  SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
+
+  // True when this is the only instance; the lock is held until destruction.
+  bool TryLock();
+  const QString& FileName() const { return m_sFile; }
+
+ private:
+  QString m_sFile;
+  std::unique_ptr<QLockFile> m_lock;
+};
+
+}  // namespace tolvar

@@ -1,0 +1,89 @@
+#!/bin/sh
+# Starts TolvarGUI on a virtual X screen at 96 dpi, waits for its main window
+# and writes a PNG of the whole screen.
+#
+#   tools/screenshot.sh [options] [-- TolvarGUI arguments...]
+#     --out FILE        the PNG to write (default: screenshot.png)
+#     --config FILE     configuration to run with (default: the shipped one)
+#     --bin DIR         folder holding the built TolvarGUI (default: build/bin,
+#                       or $TOLVAR_BUILD_DIR/bin)
+#     --size WxH        screen size (default 1024x700)
+#     --settle SECONDS  wait after the window appears (default 1)
+#     --xdotool "ARGS"  run "xdotool ARGS" before the picture (repeatable),
+#                       for example --xdotool "key alt+f"
+#
+# The program runs from a copy in a temporary folder, with the configuration
+# beside it and its own lock folder, so a running TolvarGUI and the user's
+# settings are never touched.
+set -eu
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+
+OUT=screenshot.png
+CONFIG=""
+BIN=${TOLVAR_BUILD_DIR:-build}/bin
+SIZE=1024x700
+SETTLE=1
+ACTIONS=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --out) OUT=$2; shift 2 ;;
+    --config) CONFIG=$2; shift 2 ;;
+    --bin) BIN=$2; shift 2 ;;
+    --size) SIZE=$2; shift 2 ;;
+    --settle) SETTLE=$2; shift 2 ;;
+    --xdotool) ACTIONS="$ACTIONS
+xdotool $2; sleep 0.6"; shift 2 ;;
+    --) shift; break ;;
+    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
+    *) echo "screenshot.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+
+[ -x "$BIN/TolvarGUI" ] || { echo "screenshot.sh: no TolvarGUI in $BIN (build it first)" >&2; exit 1; }
+case "$OUT" in /*) ;; *) OUT="$ROOT/$OUT" ;; esac
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/tolvar-shot-XXXXXX")
+trap 'rm -rf "$WORK"' EXIT INT TERM
+cp "$BIN/TolvarGUI" "$WORK/"
+for companion in ironloom unloom libtolvarmd5.so; do
+  [ -e "$BIN/$companion" ] && ln -s "$(cd "$BIN" && pwd)/$companion" "$WORK/$companion"
+done
+if [ -n "$CONFIG" ]; then
+  cp "$CONFIG" "$WORK/TolvarGUI.xml"
+else
+  cmake -DSOURCE="$ROOT/gui/core/TolvarGUI.xml" -DTARGET="$WORK/TolvarGUI.xml" \
+    -P "$ROOT/gui/core/InstallConfigIfMissing.cmake"
+fi
+mkdir -m 700 "$WORK/run"
+
+# The arguments, each quoted for the inner shell.
+ARGS=""
+for a in "$@"; do
+  ARGS="$ARGS '$(printf '%s' "$a" | sed "s/'/'\\\\''/g")'"
+done
+
+cat > "$WORK/inner.sh" <<INNER
+#!/bin/sh
+set -u
+export XDG_RUNTIME_DIR="$WORK/run"
+unset QT_QPA_PLATFORM
+"$WORK/TolvarGUI" $ARGS > "$WORK/program.log" 2>&1 &
+PROGRAM=\$!
+if ! timeout 20 xdotool search --sync --onlyvisible --name '^TolvarGUI v1\.2\.0\$' > /dev/null; then
+  echo "screenshot.sh: the main window did not appear" >&2
+  cat "$WORK/program.log" >&2
+  kill \$PROGRAM 2> /dev/null
+  exit 1
+fi
+sleep $SETTLE
+$ACTIONS
+import -window root "$OUT"
+kill \$PROGRAM 2> /dev/null
+wait \$PROGRAM 2> /dev/null
+exit 0
+INNER
+chmod +x "$WORK/inner.sh"
+
+xvfb-run -a -s "-screen 0 ${SIZE}x24 -dpi 96 -nolisten tcp" "$WORK/inner.sh"
+echo "$OUT"
