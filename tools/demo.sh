@@ -37,6 +37,17 @@ cmake -DSOURCE="$WS/program/TolvarGUI.template.xml" -DTARGET="$WS/program/Tolvar
   -P gui/core/InstallConfigIfMissing.cmake
 rm "$WS/program/TolvarGUI.template.xml"
 
+# The console emulator as the default console: drives with game folders and
+# layouts, and the active connection profile pointing at it.
+PORT=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+/usr/bin/python3 tools/console_emulator/make_console_drives.py "$WS_ABS/xbox-drives" \
+  --make-game-folder "$BIN/make_game_folder" --config "$WS/program/TolvarGUI.xml" --port "$PORT"
+/usr/bin/python3 tools/console_emulator/console_emulator.py --root "$WS_ABS/xbox-drives" \
+  --port "$PORT" --event-log "$WS_ABS/console-events.log" > "$WS_ABS/console.out" 2>&1 &
+CONSOLE=$!
+trap 'kill $CONSOLE 2>/dev/null || true' EXIT INT TERM
+echo "== Emulated console on 127.0.0.1:$PORT (profile 'Emulated Xbox', log-in xbox/xbox)"
+
 if [ -n "${DISPLAY:-}" ]; then
   echo "== Starting $WS/program/TolvarGUI with $WS/Demo Game.lyt"
   echo "   (only one TolvarGUI runs per user: close a running one first)"
