@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/FileIo.h"
+
 namespace tolvar::digest {
 namespace {
 
@@ -41,22 +43,6 @@ int OpenRegularFile(const std::filesystem::path& path) {
   }
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   return fd;
-}
-
-// Fills `bytes` unless the file ends first; -1 on a read error.
-ssize_t ReadFully(int fd, std::span<unsigned char> bytes) {
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      return -1;
-    if (n == 0)
-      break;
-    filled += static_cast<std::size_t>(n);
-  }
-  return static_cast<ssize_t>(filled);
 }
 
 }  // namespace
@@ -122,7 +108,7 @@ bool ReadAhead::ReadFile(std::size_t index) {
     if (!MakeRoom(true))
       return false;
     const std::span<unsigned char> space = std::span(filling_->buffer).subspan(filling_->used);
-    const ssize_t n = ReadFully(file.fd(), space);
+    const ssize_t n = tolvar::ReadFully(file.fd(), space);
     if (n < 0) {
       filling_->pieces.push_back(Piece{Piece::Kind::kReadError, {}, false});
       Publish();

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/FileIo.h"
+
 namespace unloom {
 
 std::unique_ptr<FileImageDevice> FileImageDevice::Open(const std::string& path) {
@@ -36,19 +38,7 @@ FileImageDevice::~FileImageDevice() {
 }
 
 int64_t FileImageDevice::ReadAt(uint64_t offset, std::span<unsigned char> out) {
-  size_t done = 0;
-  while (done < out.size()) {
-    const ssize_t n =
-        ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      return -1;
-    if (n == 0)
-      break;
-    done += static_cast<size_t>(n);
-  }
-  return static_cast<int64_t>(done);
+  return tolvar::ReadFully(fd_, out, static_cast<int64_t>(offset));
 }
 
 int64_t MemoryImageDevice::ReadAt(uint64_t offset, std::span<unsigned char> out) {
