@@ -1,0 +1,167 @@
+// Times the desktop program's layout work on a generated layout of 100,000
+// entries and the matching game folder: opening it (load, check, log and
+// panel summary), verifying the layout against the folder and the folder
+// against the layout. Prints the median, fastest and slowest of each.
+#include <QCoreApplication>
+#include <QString>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "gui/core/LogModel.h"
+#include "gui/core/clsGameFolder.h"
+#include "gui/core/clsSettings.h"
+#include "gui/layout/GameFolderAdapter.h"
+#include "gui/layout/LayoutPanelController.h"
+#include "gui/layout/LayoutVerifier.h"
+#include "gui/layout/clsLayoutFile.h"
+#include "tools/fixture/GameFolderFixture.h"
+
+namespace fs = std::filesystem;
+using namespace tolvar;
+
+namespace {
+
+const char kUsage[] =
+    "usage: layout_bench WORKDIR [--entries N] [--rounds R]\n"
+    "  WORKDIR keeps the generated game folder and layout between runs.\n";
+
+class QuietHost : public LayoutHost {
+ public:
+  void ShowErrorMessage(int) override {}
+  bool ConfirmYes(int, const QString&) override { return false; }
+  QString SaveFileDialog(const QString&, const QString&, const QString&, const QString&,
+                         const QString&) override {
+    return QString();
+  }
+  QString OpenFileDialog(const QString&, const QString&, const QString&) override {
+    return QString();
+  }
+};
+
+class NoPanel : public LayoutPanelView {
+ public:
+  void ShowLayoutPanel(const LayoutPanelState&) override {}
+};
+
+class NoEditor : public EditorHandOver {
+ public:
+  void HandOver(int, const std::vector<qint32>&, const QString&) override {}
+};
+
+QString Q(const fs::path& p) {
+  return QString::fromStdString(p.string());
+}
+
+// The folder and its layout: the root, default.xbe, the folders and files.
+void MakeFixture(const fs::path& work, uint32_t entries) {
+  const fs::path game = work / "game";
+  const fs::path layout = work / "Bench.lyt";
+  if (fs::exists(layout))
+    return;
+  std::fprintf(stderr, "writing a game folder of %u entries to %s ...\n", entries,
+               game.string().c_str());
+  fixture::TreeSpec spec;
+  spec.folders = entries / 20;
+  spec.files = entries - spec.folders - 2;
+  spec.maxSize = 256;
+  spec.seed = 11;
+  const fixture::Tree tree = fixture::GenerateTree(spec);
+  fixture::MakeGameFolder(game, {}, tree);
+  std::ofstream(work / "Bench.tmp", std::ios::binary) << fixture::MakeLayoutText(tree);
+  fs::rename(work / "Bench.tmp", layout);
+}
+
+void WriteConfiguration(const fs::path& file) {
+  std::ofstream(file, std::ios::binary)
+      << "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<tolvargui ver=\"1.2.0\">"
+         "<preferences><popupmessages/><patches/></preferences><folders/><layoutmru/><ftp/>"
+         "<forms><frmmain/><frmlog/></forms></tolvargui>\r\n";
+}
+
+struct Timings {
+  std::vector<double> open, verifyLayout, verifyFolder;
+};
+
+double Seconds(std::chrono::steady_clock::time_point from) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+void Report(const char* name, std::vector<double> t) {
+  std::sort(t.begin(), t.end());
+  std::printf("%-22s median %.3f s   fastest %.3f s   slowest %.3f s   (%zu rounds)\n", name,
+              t[t.size() / 2], t.front(), t.back(), t.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  if (argc < 2 || argv[1][0] == '-') {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const fs::path work = fs::absolute(argv[1]);
+  uint32_t entries = 100000;
+  int rounds = 11;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--entries") {
+      entries = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+    } else if (option == "--rounds") {
+      rounds = std::max(1, std::atoi(argv[i + 1]));
+    } else {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+  }
+  fs::create_directories(work);
+  MakeFixture(work, entries);
+  WriteConfiguration(work / "TolvarGUI.xml");
+
+  clsSettings settings(Q(work / "TolvarGUI.xml"), Q(work), Q(work));
+  clsGameFolder gameFolder;
+  if (!settings.ConfigurationLoaded() || !gameFolder.FolderSet(Q(work / "game"))) {
+    std::fputs("cannot set up the settings or the game folder\n", stderr);
+    return 1;
+  }
+  const GameFolderAdapter folderView(gameFolder);
+  QuietHost host;
+  NoPanel panel;
+  NoEditor editor;
+  Timings t;
+  for (int round = 0; round < rounds; ++round) {
+    LogModel log;
+    clsLayoutFile layout(log, host);
+    const LayoutContext ctx{layout, folderView, settings, host, log};
+    LayoutPanelController controller(ctx, panel, editor);
+
+    auto start = std::chrono::steady_clock::now();
+    const bool opened = controller.CheckMLayoutFile(Q(work / "Bench.lyt"), QString(), true);
+    t.open.push_back(Seconds(start));
+    start = std::chrono::steady_clock::now();
+    const bool layoutOk = VerifyLayout(ctx, editor, false);
+    t.verifyLayout.push_back(Seconds(start));
+    start = std::chrono::steady_clock::now();
+    const bool folderOk = VerifyGameFolder(ctx);
+    t.verifyFolder.push_back(Seconds(start));
+    if (!opened || !layoutOk || !folderOk) {
+      std::fprintf(stderr, "round %d failed: opened %d, layout %d, folder %d\n%s\n", round, opened,
+                   layoutOk, folderOk, log.AllText().left(2000).toStdString().c_str());
+      return 1;
+    }
+    if (round == 0)
+      std::printf("%d entries, %d folders, %d files\n", layout.TotalCount(), layout.FolderCount(),
+                  layout.FileCount());
+  }
+  Report("open (load+check+log)", t.open);
+  Report("verify layout file", t.verifyLayout);
+  Report("verify game folder", t.verifyFolder);
+  return 0;
+}

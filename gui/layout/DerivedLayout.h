@@ -1,0 +1,23 @@
+#pragma once
+// Shared by every tool that writes a layout derived from the loaded one:
+// the choice of its file name and its header.
+#include <QString>
+#include <QStringList>
+
+#include "LayoutContext.h"
+
+namespace tolvar {
+
+// The file a derived layout is written to. A layout that is itself derived
+// is overwritten; otherwise the user is asked (when AskFilename is on) or the
+// loaded name + " OPT.lyt" is taken. "" when the user cancelled or chose the
+// source layout (which is refused with error 13).
+QString DerivedLayoutName(const LayoutContext& ctx);
+
+// The key lines of a derived layout's header followed by the facts the
+// loaded layout carries over. Title and title ID come from the game folder
+// when it has a title, else from the layout's header.
+QStringList DerivedHeader(const LayoutContext& ctx, const QString& sOptType,
+                          const QString& sOptTypeEx);
+
+}  // namespace tolvar

@@ -1,0 +1,32 @@
+#pragma once
+// The main window's clsGameFolder as the layout tools see it.
+#include "LayoutHost.h"
+#include "gui/core/clsGameFolder.h"
+
+namespace tolvar {
+
+class GameFolderAdapter : public GameFolderView {
+ public:
+  // `folder` must outlive the adapter.
+  explicit GameFolderAdapter(const clsGameFolder& folder) : m_folder(folder) {}
+
+  bool FolderIsSet() const override { return m_folder.FolderIsSet(); }
+  bool FolderIsLocalPath() const override { return m_folder.FolderIsLocalPath(); }
+  QString Folder() const override { return m_folder.Folder(); }
+  QString DiscTitle() const override { return m_folder.DiscTitle(); }
+  QString DiscTitleID() const override { return m_folder.DiscTitleID(); }
+  bool DefaultXBEExists() const override { return m_folder.DefaultXBEExists(); }
+  qint32 TotalCountFTP() const override { return m_folder.TotalCountFTP(); }
+  QString GetTypeFTP(qint32 lLine) const override { return m_folder.GetTypeFTP(lLine); }
+  QString GetFileFTP(qint32 lLine) const override { return m_folder.GetFileFTP(lLine); }
+  qint64 GetSizeFTP(qint32 lLine) const override { return m_folder.GetSizeFTP(lLine); }
+  bool FileExistsFTP(const QString& sPath) const override { return m_folder.FileExistsFTP(sPath); }
+  bool FolderExistsFTP(const QString& sPath) const override {
+    return m_folder.FolderExistsFTP(sPath);
+  }
+
+ private:
+  const clsGameFolder& m_folder;
+};
+
+}  // namespace tolvar

@@ -1,0 +1,30 @@
+#pragma once
+// The contents of a game folder on this computer, in the order a layout dump
+// lists them.
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace tolvar {
+
+struct FolderItem {
+  bool directory = false;
+  QString path;  // relative, "\" separated, beginning with "\"
+  qint64 size = 0;
+  bool storable = true;  // every name on the path has a Windows-1252 form
+};
+
+struct FolderWalk {
+  std::vector<FolderItem> items;
+  QStringList unreadable;  // host folders that could not be listed
+};
+
+// Depth first: in each folder first its files, then each subfolder followed
+// at once by its own contents; subfolders whose name begins with "." are
+// skipped. Names come in the order Windows lists them (by name, letter case
+// ignored). A folder linking back to one being walked is not entered.
+// Sizes are read only when bSizes is true.
+FolderWalk WalkGameFolder(const QString& sFolder, bool bSizes);
+
+}  // namespace tolvar

@@ -1,0 +1,77 @@
+#include "LayoutCheck.h"
+
+#include <QStringView>
+
+#include "gui/core/LogModel.h"
+#include "gui/core/MessageCatalogue.h"
+
+namespace tolvar {
+namespace {
+
+enum LayoutError : int {
+  kBadFileName = 14,
+  kNoFileSize = 18,
+  kNoSector = 19,
+  kUnrecognizedLine = 20,
+  kUnrecognizedCommand = 21,
+  kBadArguments = 22,
+  kNoFolders = 33,
+};
+
+constexpr int kMaxReported = 25;
+
+QString Shown(const QString& sLine) {
+  if (sLine.isEmpty())
+    return QStringLiteral("<BLANK LINE>");
+  if (sLine.trimmed().isEmpty())
+    return QStringLiteral("<WHITE SPACE>");
+  return sLine;
+}
+
+// The errors of one line, in the order they are reported.
+std::vector<int> LineErrors(const QString& sLine, int& nFolders) {
+  if (sLine.startsWith(u'#'))
+    return {};
+  if (!sLine.startsWith(u'D') && !sLine.startsWith(u'F'))
+    return {kUnrecognizedLine};
+  const QList<QStringView> fields = QStringView(sLine).split(u',');
+  if (fields.size() != 4)
+    return {kBadArguments};
+  std::vector<int> errors;
+  if (fields[0] == u"D")
+    ++nFolders;
+  else if (fields[0] != u"F")
+    errors.push_back(kUnrecognizedCommand);
+  if (!fields[1].startsWith(u'\\'))
+    errors.push_back(kBadFileName);
+  if (fields[2].isEmpty())
+    errors.push_back(kNoFileSize);
+  if (fields[3].isEmpty())
+    errors.push_back(kNoSector);
+  return errors;
+}
+
+}  // namespace
+
+int CheckLayoutLines(const QStringList& lines, LogModel& log) {
+  int nErrors = 0;
+  int nFolders = 0;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    for (int n : LineErrors(lines[i], nFolders)) {
+      if (++nErrors > kMaxReported) {
+        log.Comment(QStringLiteral("Too many errors found, returning first 25."), kIconTreeEnd);
+        return nErrors;
+      }
+      log.Comment(ErrorText(n) + QStringLiteral("\r\nLINE:") + QString::number(i + 1) +
+                      QStringLiteral("> ") + Shown(lines[i]),
+                  kIconError, QString(), kLaunchNone, true, true, true);
+    }
+  }
+  if (nFolders == 0) {
+    ++nErrors;
+    log.Comment(ErrorText(kNoFolders), kIconError, QString(), kLaunchNone, true, true, true);
+  }
+  return nErrors;
+}
+
+}  // namespace tolvar

@@ -1,0 +1,134 @@
+#include "LayoutDump.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "GameFolderWalk.h"
+#include "LayoutFileIO.h"
+#include "LayoutHost.h"
+#include "LayoutText.h"
+#include "gui/core/LogModel.h"
+#include "gui/core/MessageCatalogue.h"
+#include "gui/core/clsSettings.h"
+#include "gui/core/modFileFunctions.h"
+
+namespace tolvar {
+namespace {
+
+constexpr int kFileNotFound = 3;
+constexpr int kGameFolderNotSet = 4;
+constexpr int kBadFileName = 14;
+
+void LogError(const LayoutContext& ctx, int n) {
+  ctx.log.Comment(ErrorText(n), kIconError, QString(), kLaunchNone, true, true, true);
+}
+
+void AppendConsoleEntries(const GameFolderView& folder, QStringList& lines) {
+  for (qint32 i = 2; i <= folder.TotalCountFTP(); ++i) {
+    if (folder.GetTypeFTP(i) == u"D") {
+      lines << EntryLine(u'D', folder.GetFileFTP(i), 0);
+    } else {
+      lines << EntryLine(u'F', folder.GetFileFTP(i), folder.GetSizeFTP(i));
+    }
+  }
+}
+
+// A dump must list the folder completely and in names a layout can hold.
+bool AppendLocalEntries(const LayoutContext& ctx, QStringList& lines) {
+  const FolderWalk walk = WalkGameFolder(ctx.gameFolder.Folder(), true);
+  if (!walk.unreadable.isEmpty()) {
+    ctx.log.Comment(QStringLiteral("A folder of the game folder could not be read."), kIconError,
+                    walk.unreadable.front(), kLaunchFolder, true, true, true);
+    return false;
+  }
+  for (const FolderItem& item : walk.items) {
+    if (!item.storable) {
+      LogError(ctx, kBadFileName);
+      ctx.log.Comment(item.path, kIconTreeBranch);
+      ctx.log.Comment(QStringLiteral("This name cannot be stored in a layout file."), kIconTreeEnd);
+      return false;
+    }
+    lines << EntryLine(item.directory ? u'D' : u'F', item.path, item.directory ? 0 : item.size);
+  }
+  return true;
+}
+
+}  // namespace
+
+QStringList DumpHeader(const QString& sOptimizer, const QString& sTitle, const QString& sTitleID) {
+  return {
+      KeyLine(QStringLiteral("OPTIMIZER"), sOptimizer),
+      KeyLine(QStringLiteral("OPT-TYPE"), QStringLiteral("STATIC-DUMP")),
+      KeyLine(QStringLiteral("OPT-TYPE-EX"), QStringLiteral("Game folder dump, ascending order")),
+      KeyLine(QStringLiteral("CREATED BY"), QString::fromLatin1(kAppTitle)),
+      KeyLine(QStringLiteral("DISC TITLE"), sTitle),
+      KeyLine(QStringLiteral("TITLE ID"), sTitleID),
+      KeyLine(QStringLiteral("VIDEO MODE"), QString()),
+      KeyLine(QStringLiteral("PUBLISHER"), QString()),
+      KeyLine(QStringLiteral("SOURCE DISC"), QStringLiteral("Backup")),
+      KeyLine(QStringLiteral("EXTRA INFO"), QString()),
+      QStringLiteral("#"),
+      QStringLiteral("# <<<<< LAYOUT BEGINS HERE >>>>>"),
+      QStringLiteral("#"),
+      QStringLiteral("D,\\,0,0")};
+}
+
+QString BuildLayoutFromGameFolder(const LayoutContext& ctx) {
+  const GameFolderView& folder = ctx.gameFolder;
+  if (!folder.FolderIsSet()) {
+    LogError(ctx, kGameFolderNotSet);
+    return QString();
+  }
+  if (!folder.DefaultXBEExists()) {
+    LogError(ctx, kFileNotFound);
+    const QString sXbe = folder.FolderIsLocalPath()
+                             ? LogPathName(QDir(folder.Folder()).filePath("default.xbe"))
+                             : QStringLiteral("…\\default.xbe");
+    ctx.log.Comment(sXbe + QStringLiteral(" was not found in the game folder."), kIconTreeBranch,
+                    folder.Folder(), kLaunchFolder);
+    ctx.log.Comment(QStringLiteral("To continue, select another game folder."), kIconTreeEnd);
+    return QString();
+  }
+  const QString sFile = ctx.host.SaveFileDialog(
+      QString::fromLatin1(kLayoutFilter),
+      LastComponent(folder.Folder()) + QStringLiteral(" CUSTOM.lyt"), QStringLiteral("lyt"),
+      ctx.settings.PreviousLayoutFolder(), QStringLiteral("Save Layout File As"));
+  if (sFile.isEmpty())
+    return QString();
+  ctx.settings.SetPreviousLayoutFolder(QFileInfo(sFile).absolutePath());
+
+  ctx.log.Comment(QStringLiteral("Building Game Folder Layout..."), kIconJob, QString(),
+                  kLaunchNone, true, false, true);
+  if (folder.FolderIsLocalPath()) {
+    ctx.log.Comment(LogPathName(folder.Folder()), kIconFolder, folder.Folder(), kLaunchFolder);
+  } else {
+    ctx.log.Comment(QStringLiteral("…\\") + LastComponent(folder.Folder()), kIconFolder,
+                    folder.Folder());
+  }
+  ctx.log.Comment(LogPathName(sFile), kIconLayoutFile, sFile, kLaunchFile);
+
+  QStringList lines =
+      DumpHeader(ctx.settings.Optimizer(), folder.DiscTitle(), folder.DiscTitleID());
+  if (!folder.FolderIsLocalPath())
+    AppendConsoleEntries(folder, lines);
+  else if (!AppendLocalEntries(ctx, lines))
+    return QString();
+  QString sError;
+  if (!WriteLayoutFile(sFile, lines, sError)) {
+    ctx.log.Comment(QStringLiteral("The layout file could not be written.\r\n") + sError,
+                    kIconError, sFile, kLaunchFolder, true, true, true);
+    return QString();
+  }
+  ctx.log.Comment(QStringLiteral("DONE"), kIconTreeEnd);
+  ctx.log.Comment(QStringLiteral("Note:\r\n"
+                                 "The files and folders in the layout that was\r\n"
+                                 "just built are in alphabetical order, it is\r\n"
+                                 "by no means an 'Optimized' layout. This tool\r\n"
+                                 "is provided as a starting point for manual\r\n"
+                                 "optimization when the original layout is not\r\n"
+                                 "available, for example home-brew games."),
+                  kIconInformation, QString(), kLaunchNone, true, true, true);
+  return sFile;
+}
+
+}  // namespace tolvar
