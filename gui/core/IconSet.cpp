@@ -173,6 +173,13 @@ Drawing LogDrawing(int lIcon) {
   switch (lIcon) {
     case kIconLayoutFile:
       return LayoutFile;
+    case kIconLayoutFileNew:
+      return [](QPainter& p) {
+        LayoutFile(p);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 150, 70));
+        p.drawEllipse(QRectF(9.5, 9.5, 6, 6));
+      };
     case kIconFolder:
       return [](QPainter& p) { Folder(p, false); };
     case kIconImageWrite:

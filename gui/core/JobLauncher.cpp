@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "UserInterface.h"
+
 namespace tolvar {
 
 QStringList DefaultTerminals() {
@@ -41,6 +43,11 @@ bool StartJobScript(const QString& sTerminalSetting, const QString& sScript) {
     return false;
   return QProcess::startDetached(terminal, TerminalArguments(terminal, sScript),
                                  QFileInfo(sScript).absolutePath());
+}
+
+bool StartJobScript(IDesktopShell& shell, const QString& sTerminalSetting, const QString& sScript) {
+  const QString terminal = ChooseTerminal(sTerminalSetting);
+  return !terminal.isEmpty() && shell.StartProgram(terminal, TerminalArguments(terminal, sScript));
 }
 
 }  // namespace tolvar

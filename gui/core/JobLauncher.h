@@ -7,6 +7,8 @@
 
 namespace tolvar {
 
+class IDesktopShell;
+
 // The terminals tried, in order, when the setting names none.
 QStringList DefaultTerminals();
 
@@ -21,5 +23,7 @@ QStringList TerminalArguments(const QString& sTerminal, const QString& sScript);
 
 // Starts the script detached; false when no terminal is found or it does not start.
 bool StartJobScript(const QString& sTerminalSetting, const QString& sScript);
+// The same through `shell`, which starts the terminal with its arguments.
+bool StartJobScript(IDesktopShell& shell, const QString& sTerminalSetting, const QString& sScript);
 
 }  // namespace tolvar

@@ -12,6 +12,7 @@ namespace tolvar {
 enum LogIcon : int {
   kIconNone = 0,
   kIconLayoutFile = 1,
+  kIconLayoutFileNew = 2,  // a layout just written from another
   kIconFolder = 6,
   kIconImageWrite = 11,
   kIconImageRead = 12,

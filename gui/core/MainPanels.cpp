@@ -265,10 +265,7 @@ ExtractISOPanel BuildExtractISOPanel(QWidget* parent) {
 }
 
 void ResetMakeISOPanel(MakeISOPanel& m) {
-  m.txtMGameFolder->setText(L(kPromptGameFolder));
-  m.txtMGameFolder->setToolTip(QString());
-  m.lblMGameTitle->setText(QStringLiteral("Unknown"));
-  m.lblMGameTitleID->setText(QStringLiteral("Unknown"));
+  ResetGameFolderGroup(m);
   m.txtMLayoutFile->setText(L(kPromptLayoutFile));
   m.txtMLayoutFile->setToolTip(QString());
   for (QLabel* label : {m.lblMDiscTitle, m.lblMFolders, m.lblMFiles, m.lblMSize}) {
@@ -277,6 +274,19 @@ void ResetMakeISOPanel(MakeISOPanel& m) {
   }
   m.cmdOptimizeVerify->hide();
   m.cmdOptimizeVerifyGreyed->show();
+  ResetSaveISOGroup(m);
+  m.cmdMakeISO->hide();
+  m.imgMakeISODisable->show();
+}
+
+void ResetGameFolderGroup(MakeISOPanel& m) {
+  m.txtMGameFolder->setText(L(kPromptGameFolder));
+  m.txtMGameFolder->setToolTip(QString());
+  m.lblMGameTitle->setText(QStringLiteral("Unknown"));
+  m.lblMGameTitleID->setText(QStringLiteral("Unknown"));
+}
+
+void ResetSaveISOGroup(MakeISOPanel& m) {
   m.txtMSaveISO->setText(L(kPromptSaveISO));
   m.txtMSaveISO->setToolTip(QString());
   m.lblMFreeSpace->clear();
@@ -284,8 +294,6 @@ void ResetMakeISOPanel(MakeISOPanel& m) {
                                                     m.lblEdgeBufferMB, m.lblMFreeSpace}) {
     w->setEnabled(false);
   }
-  m.cmdMakeISO->hide();
-  m.imgMakeISODisable->show();
 }
 
 void ResetExtractISOPanel(ExtractISOPanel& e) {

@@ -77,6 +77,10 @@ ExtractISOPanel BuildExtractISOPanel(QWidget* parent);
 // Selections cleared, prompts shown, the image options and free space
 // disabled, the start button replaced by its greyed stand-in.
 void ResetMakeISOPanel(MakeISOPanel& panel);
+// The same for one group of the Make panel: the game folder's prompt and
+// "Unknown" title; the image's prompt with its options disabled.
+void ResetGameFolderGroup(MakeISOPanel& panel);
+void ResetSaveISOGroup(MakeISOPanel& panel);
 // The same for the Extract panel; the new-folder box is emptied and
 // disabled.
 void ResetExtractISOPanel(ExtractISOPanel& panel);

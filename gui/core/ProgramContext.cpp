@@ -18,7 +18,8 @@ void ProgramContext::SetProgramPath(const QString& sExecutable) {
   sInstallFolder = QDir::cleanPath(exe.absolutePath().trimmed());
   if (sInstallFolder.size() > 1 && sInstallFolder.endsWith(QLatin1Char('/')))
     sInstallFolder.chop(1);
-  sConfigFile = sInstallFolder + QLatin1Char('/') + exe.completeBaseName() + QStringLiteral(".xml");
+  sProgramPath = sInstallFolder + QLatin1Char('/') + exe.completeBaseName();
+  sConfigFile = sProgramPath + QStringLiteral(".xml");
   sTitleImagesFolder = sInstallFolder + QStringLiteral("/TitleImages/");
 }
 

@@ -14,6 +14,7 @@ class LogModel;
 
 struct ProgramContext {
   QString sInstallFolder;      // folder of the executable, no trailing separator
+  QString sProgramPath;        // sInstallFolder + "/" + executable base name
   QString sConfigFile;         // sInstallFolder + "/" + executable base name + ".xml"
   QString sTitleImagesFolder;  // sInstallFolder + "/TitleImages/"
   double dTwipsPerPixelX = 15.0;

@@ -62,7 +62,7 @@ void TolvarApplication::OnMainUnloaded() {
   emit finished();
 }
 
-int RunTolvarGUI(int argc, char** argv) {
+int RunTolvarGUI(int argc, char** argv, const AttachTools& attach) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("TolvarGUI"));
   QApplication::setQuitOnLastWindowClosed(false);
@@ -79,6 +79,8 @@ int RunTolvarGUI(int argc, char** argv) {
     case StartupOutcome::kRunning:
       break;
   }
+  if (attach)
+    attach(*program.MainWindow(), program.Context());
   return app.exec();
 }
 

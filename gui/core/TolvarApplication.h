@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include "ProgramContext.h"
@@ -54,8 +55,12 @@ class TolvarApplication : public QObject {
   std::unique_ptr<frmMain> m_main;
 };
 
-// main() of TolvarGUI: the application object, the real dialogs, Start, and
-// the event loop until the main window unloads.
-int RunTolvarGUI(int argc, char** argv);
+// Plugs the tools of other libraries into the loaded main window.
+using AttachTools = std::function<void(frmMain& window, ProgramContext& context)>;
+
+// main() of TolvarGUI: the application object, the real dialogs, Start,
+// `attach` once the main window is up, and the event loop until the main
+// window unloads.
+int RunTolvarGUI(int argc, char** argv, const AttachTools& attach = {});
 
 }  // namespace tolvar

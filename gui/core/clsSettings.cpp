@@ -108,6 +108,7 @@ void clsSettings::LoadPreferences(const QString& sInstallFolder) {
   const QString folder = sInstallFolder + QLatin1Char('/');
   m_sMakerEXE = ReadText(Q("/preferences/loomkit/makerexe"), folder + Q("ironloom") + kExeSuffix);
   m_sExtractEXE = ReadText(Q("/preferences/loomkit/extractexe"), folder + Q("unloom") + kExeSuffix);
+  m_sTerminalProgram = ReadAttribute(Q("/preferences/terminal"), Q("program"), QString()).trimmed();
 }
 
 void clsSettings::LoadExternalEditor() {
@@ -183,6 +184,11 @@ void clsSettings::WriteFlag(const char* sPath, const char* sAttribute, bool bVal
 void clsSettings::SetOptimizer(const QString& sValue) {
   m_sOptimizer = sValue;
   WriteAttribute(Q("/preferences"), Q("optimizer"), Q("name"), sValue, false);
+}
+
+void clsSettings::SetTerminalProgram(const QString& sValue) {
+  m_sTerminalProgram = sValue.trimmed();
+  WriteAttribute(Q("/preferences"), Q("terminal"), Q("program"), m_sTerminalProgram, false);
 }
 
 void clsSettings::SetVerifyGameFolder(bool bValue) {

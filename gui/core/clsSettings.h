@@ -104,6 +104,11 @@ class clsSettings : private clsConfigurationXMF {
   const QString& MakerEXE() const { return m_sMakerEXE; }
   const QString& ExtractEXE() const { return m_sExtractEXE; }
 
+  // The terminal program job scripts run in; "" means the first of the
+  // usual terminals found.
+  const QString& TerminalProgram() const { return m_sTerminalProgram; }
+  void SetTerminalProgram(const QString& sValue);
+
   // Base address of the layout downloads; read from the document each call.
   QString DownloadLink() const;
 
@@ -157,6 +162,7 @@ class clsSettings : private clsConfigurationXMF {
   QString m_sOptimizer;
   QString m_sMakerEXE;
   QString m_sExtractEXE;
+  QString m_sTerminalProgram;
   std::array<QString, 6> m_sPreviousFolder;
   std::array<QString, kLayoutMRUSize> m_sLayoutMRU;
 };

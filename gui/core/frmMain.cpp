@@ -11,19 +11,24 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "ActionButton.h"
+#include "ExtractISOPanelController.h"
 #include "FormGeometry.h"
 #include "IconSet.h"
 #include "LogModel.h"
+#include "MakeISOPanelController.h"
+#include "OptionsPanel.h"
 #include "ProgramContext.h"
 #include "clsGameFolder.h"
 #include "clsSettings.h"
 #include "frmAbout.h"
 #include "frmLog.h"
+#include "frmWizardISO.h"
 #include "modFileFunctions.h"
 #include "modListView.h"
 #include "modMain.h"
@@ -63,6 +68,8 @@ frmMain::frmMain(ProgramContext& context)
   setFont(small);
   BuildWindow();
   ConnectControls();
+  m_makeJobs = new MakeISOPanelController(*this, m_context);
+  m_extractJobs = new ExtractISOPanelController(*this, m_context);
 }
 
 frmMain::~frmMain() = default;
@@ -74,8 +81,10 @@ void frmMain::BuildWindow() {
   auto* column = new QVBoxLayout(central);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  column->addWidget(BuildToolBar());
-  column->addWidget(BuildTabs());
+  QWidget* toolBar = BuildToolBar();
+  QWidget* tabs = BuildTabs();
+  column->addWidget(toolBar);
+  column->addWidget(tabs);
   m_panels = new QStackedWidget(central);
   m_panels->setObjectName(QStringLiteral("picPanels"));
   m_panels->setFrameShape(QFrame::StyledPanel);
@@ -84,6 +93,8 @@ void frmMain::BuildWindow() {
   m_panels->addWidget(m_make.picPanel);
   m_panels->addWidget(m_extract.picPanel);
   column->addWidget(m_panels, 1);
+  m_options = new OptionsPanel(m_context, m_menus, {toolBar, tabs, m_panels}, central);
+  column->addWidget(m_options, 1);
   column->addWidget(BuildStatusRow());
   setCentralWidget(central);
 
@@ -184,17 +195,27 @@ void frmMain::ConnectControls() {
   Explore(m_extract.cmdBrowseOpenISOFolder, &clsSettings::PreviousISOFolder);
   Explore(m_extract.cmdBrowseExtractFolder, &clsSettings::PreviousExtractFolder);
 
-  // The panel commands arrive with the build and extract jobs.
-  for (ActionButton* b :
-       {m_make.cmdGameFolder, m_make.cmdLayoutFile, m_make.cmdSaveISO, m_make.cmdOptimizeVerify,
-        m_extract.cmdOpenISO, m_extract.cmdBaseFolder}) {
+  // The layout commands arrive with the layout tools.
+  for (ActionButton* b : {m_make.cmdLayoutFile, m_make.cmdOptimizeVerify})
     b->setEnabled(false);
+  if (auto* options = findChild<QAction*>(QStringLiteral("mnuToolsOptions"))) {
+    options->setEnabled(true);
+    connect(options, &QAction::triggered, this, [this] { m_options->Open(); });
   }
   connect(m_tmrStabilize, &QTimer::timeout, this, &frmMain::OnStabilize);
 }
 
 void frmMain::SetHooks(MainWindowHooks hooks) {
   m_hooks = std::move(hooks);
+  ApplyJobHooks();
+}
+
+void frmMain::ApplyJobHooks() {
+  m_makeJobs->SetLayout(m_hooks.layout);
+  m_makeJobs->SetDownloadHandOver(m_hooks.download);
+  m_makeJobs->SetSelectFromXbox(m_hooks.selectGameFolderFromXbox);
+  if (!m_hooks.openWizard && m_hooks.layout)
+    m_hooks.openWizard = [this] { OpenWizardISO(); };
   m_cmdWizard->setEnabled(static_cast<bool>(m_hooks.openWizard));
 }
 
@@ -282,6 +303,8 @@ void frmMain::SwitchPanel(int nPanel) {
   m_sOpenISOFile.clear();
   if (m_hooks.clearLayout)
     m_hooks.clearLayout();
+  m_makeJobs->PanelReset();
+  m_extractJobs->RefreshExtractButton();
   m_context.log->ClearComments();
   if (m_log)
     m_log->SetTag(QString::number(nPanel));
@@ -383,6 +406,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 void frmMain::Unload() {
+  if (m_wizard)
+    m_wizard->close();
   // Before unloading: the objects the window owns, then the log window.
   m_gameFolder->ClearFolder();
   if (m_hooks.releaseObjects)
@@ -404,6 +429,47 @@ void frmMain::Unload() {
                    m_make.txtEdgeBufferSize->text(), false);
   m_bUnloaded = true;
   emit unloaded();
+}
+
+void frmMain::CheckMGameFolder() {
+  m_makeJobs->CheckMGameFolder();
+}
+
+void frmMain::CheckMSaveISOFile(const QString& sFile) {
+  m_makeJobs->CheckMSaveISOFile(sFile);
+}
+
+bool frmMain::ProcessWizardISO() {
+  return m_makeJobs->ProcessWizardISO();
+}
+
+qint32 frmMain::GetFileListForDownload(QStringList& oFileList) const {
+  return m_makeJobs->GetFileListForDownload(oFileList);
+}
+
+frmWizardISO* frmMain::Wizard() const {
+  return m_wizard;
+}
+
+void frmMain::OpenWizardISO() {
+  if (!m_hooks.layout || m_wizard)
+    return;
+  auto* wizard = new frmWizardISO(m_context, *this, *m_makeJobs);
+  wizard->setAttribute(Qt::WA_DeleteOnClose);
+  wizard->SetupWizard(*m_gameFolder, *m_hooks.layout);
+  wizard->Load();
+  m_wizard = wizard;
+  connect(wizard, &QObject::destroyed, this, [this] { setEnabled(true); });
+  setEnabled(false);
+  // Over this window, but never off the screen.
+  QPoint at = geometry().center() - wizard->rect().center();
+  if (const QScreen* display = screen()) {
+    const QRect area = display->availableGeometry();
+    at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() - wizard->width())));
+    at.setY(qBound(area.top(), at.y(), qMax(area.top(), area.bottom() - wizard->height())));
+  }
+  wizard->move(at);
+  wizard->show();
 }
 
 }  // namespace tolvar

@@ -1,9 +1,10 @@
 #pragma once
 // The main window: tool bar, the Make ISO and Extract ISO panels behind two
 // tabs, the status button, the menu bar and pop-ups, the progress bar, the
-// command line and the shutdown order. The layout, connection and wizard
-// windows live in other libraries; they plug in through MainWindowHooks.
+// command line and the shutdown order. The layout and connection windows
+// live in other libraries; they plug in through MainWindowHooks.
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -20,9 +21,15 @@ class QTimer;
 namespace tolvar {
 
 class ActionButton;
+class DownloadHandOver;
+class ExtractISOPanelController;
+class MakeISOLayout;
+class MakeISOPanelController;
+class OptionsPanel;
 class PanelTab;
 class clsGameFolder;
 class frmLog;
+class frmWizardISO;
 struct ProgramContext;
 
 struct MainWindowHooks {
@@ -37,6 +44,16 @@ struct MainWindowHooks {
   std::function<void()> clearLayout;
   // Shutdown: the layout and connection objects are released.
   std::function<void()> releaseObjects;
+  // The current layout as the Make ISO panel, its job and the wizard see
+  // it. Without it a build stops at the missing layout and the wizard is
+  // unavailable (unless openWizard is set).
+  MakeISOLayout* layout = nullptr;
+  // Fetches a console game folder before it is built; without it such a
+  // build is cancelled.
+  DownloadHandOver* download = nullptr;
+  // "Select From Xbox..." of the game-folder pop-up: sets a console game
+  // folder and runs CheckMGameFolder. The entry is disabled while unset.
+  std::function<void()> selectGameFolderFromXbox;
 };
 
 class frmMain : public QMainWindow {
@@ -90,6 +107,18 @@ class frmMain : public QMainWindow {
   ExtractISOPanel& ExtractPanel() { return m_extract; }
   const MainMenus& Menus() const { return m_menus; }
 
+  // The build and extract jobs behind the two panels, and the options.
+  MakeISOPanelController& MakeJobs() { return *m_makeJobs; }
+  ExtractISOPanelController& ExtractJobs() { return *m_extractJobs; }
+  OptionsPanel& Options() { return *m_options; }
+  void CheckMGameFolder();
+  void CheckMSaveISOFile(const QString& sFile);
+  bool ProcessWizardISO();
+  qint32 GetFileListForDownload(QStringList& oFileList) const;
+  // The ISO creation wizard, with this window disabled until it closes.
+  void OpenWizardISO();
+  frmWizardISO* Wizard() const;
+
  signals:
   // The window has written its settings; the settings object may go.
   void unloaded();
@@ -110,6 +139,7 @@ class frmMain : public QMainWindow {
   void PlaceProgressBar();
   void ShowXboxMenu();
   void OnWizard();
+  void ApplyJobHooks();
   void Unload();
 
   ProgramContext& m_context;
@@ -125,6 +155,10 @@ class frmMain : public QMainWindow {
   ActionButton* m_cmdWizard = nullptr;
   ActionButton* m_cmdXbox = nullptr;
   ActionButton* m_cmdStatus = nullptr;
+  MakeISOPanelController* m_makeJobs = nullptr;
+  ExtractISOPanelController* m_extractJobs = nullptr;
+  OptionsPanel* m_options = nullptr;
+  QPointer<frmWizardISO> m_wizard;
   QWidget* m_picProgress = nullptr;
   QLabel* m_picLedger = nullptr;
   QTimer* m_tmrStabilize = nullptr;

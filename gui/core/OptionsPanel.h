@@ -1,0 +1,79 @@
+#pragma once
+// The options panel: the preferences as check boxes and text, the
+// configuration file's path with its button and pop-up, the layout-file
+// association. It takes the place of the tool bar, the tabs and the work
+// panels while it is open; nothing is stored before "OK".
+#include <QList>
+#include <QWidget>
+
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+
+namespace tolvar {
+
+class ActionButton;
+struct MainMenus;
+struct ProgramContext;
+
+class OptionsPanel : public QWidget {
+  Q_OBJECT
+ public:
+  // `menus` are disabled and `covered` hidden while the panel is open.
+  OptionsPanel(ProgramContext& context, const MainMenus& menus, QList<QWidget*> covered,
+               QWidget* parent);
+
+  // Fills every control from the preferences and shows the panel.
+  void Open();
+  // Stores every control (in the settings' own order), then closes.
+  void OK();
+  // Closes without storing anything.
+  void Cancel();
+  // Ticks every box but "Disable all other message box popups", which it
+  // unticks; the optimizer name and the layout choice stay.
+  void SetDefaultOptions();
+  // Makes layout files open this program from the desktop; logs the result.
+  bool AssociateNow();
+
+  // The data folder the association is written to (the user's by default).
+  void SetDataHome(const QString& sDataHome) { m_sDataHome = sDataHome; }
+
+ signals:
+  void closed();
+
+ private:
+  void Build();
+  QWidget* BuildChecks();
+  QWidget* BuildAssociation();
+  void Fill();
+  void Close();
+  void SetMenusEnabled(bool bEnabled);
+  void OpenConfiguration();
+
+  ProgramContext& m_context;
+  const MainMenus& m_menus;
+  QList<QWidget*> m_covered;
+  QList<QWidget*> m_hidden;  // of m_covered, those that were shown
+  QString m_sDataHome;
+
+  QLineEdit* m_txtConfigPath = nullptr;
+  ActionButton* m_cmdConfigPath = nullptr;
+  QCheckBox* m_chkLedgerView = nullptr;
+  QCheckBox* m_chkClearLog = nullptr;
+  QCheckBox* m_chkRemindOptimize = nullptr;
+  QCheckBox* m_chkVerifyGameFolder = nullptr;
+  QCheckBox* m_chkWarnReload = nullptr;
+  QCheckBox* m_chkWarnSave = nullptr;
+  QCheckBox* m_chkAskFilename = nullptr;
+  QCheckBox* m_chkWarnACL = nullptr;
+  QCheckBox* m_chkScriptMessage = nullptr;
+  QCheckBox* m_chkDisableAll = nullptr;
+  QLineEdit* m_txtOptimizer = nullptr;
+  QLineEdit* m_txtTerminal = nullptr;
+  QRadioButton* m_optMainMenu = nullptr;
+  QRadioButton* m_optViewer = nullptr;
+};
+
+}  // namespace tolvar

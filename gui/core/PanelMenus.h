@@ -1,0 +1,33 @@
+#pragma once
+// Helpers the work panels and the wizard share: pop-up menus of paths to
+// pick from, and path boxes that show a long path shortened to fit.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QWidget;
+
+namespace tolvar {
+
+// An entry named sObjectName; disabled entries are shown greyed.
+QAction* AddMenuEntry(QMenu& menu, const QString& sObjectName, const QString& sCaption,
+                      bool bEnabled = true);
+
+// One entry per path, named sNamePrefix + "(i)", captioned by `caption` and
+// holding the path as data; with no paths, one disabled entry sEmpty.
+void AddPathEntries(QMenu& menu, const QString& sNamePrefix, const QStringList& paths,
+                    const std::function<QString(const QString&)>& caption, const QString& sEmpty);
+
+// The path shortened with an ellipsis to the box's width, the full path as
+// tool tip.
+void ShowPathInBox(QLineEdit& box, const QString& sPath);
+
+// A menu kept for reuse: cleared when shown again; named for tests and
+// accessibility.
+QMenu* MakePopupMenu(QWidget* parent, const QString& sObjectName);
+
+}  // namespace tolvar
