@@ -1,69 +1,17 @@
 #include "LayoutForMakeISO.h"
 
 #include "ProgramContext.h"
-#include "UserInterface.h"
 #include "clsSettings.h"
-#include "frmLog.h"
 #include "frmMain.h"
 #include "gui/layout/GameFolderAdapter.h"
 #include "gui/layout/LayerOptimiser.h"
 #include "gui/layout/LayoutPanelController.h"
 #include "gui/layout/LayoutVerifier.h"
+#include "gui/layout/MainWindowHost.h"
 #include "gui/layout/MainWindowLayout.h"
 #include "gui/layout/clsLayoutFile.h"
-#include "modCommonDialog.h"
-#include "modMain.h"
 
 namespace tolvar {
-namespace {
-
-// The build's checks and the wizard's optimisation ask nothing; they show
-// progress and, on a failure, the log.
-class JobHost : public LayoutHost {
- public:
-  JobHost(frmMain& window, ProgramContext& context) : m_main(window), m_context(context) {}
-
-  void ShowErrorMessage(int n) override {
-    tolvar::ShowErrorMessage(*m_context.ui, *m_context.settings, n, &m_main);
-  }
-  bool ConfirmYes(int n, const QString& sText) override {
-    const MsgResult answer = ConfirmMessage(*m_context.ui, *m_context.settings, n, sText, &m_main);
-    return answer == MsgResult::kYes;
-  }
-  QString SaveFileDialog(const QString& sFilter, const QString& sName, const QString& sExtension,
-                         const QString& sFolder, const QString& sTitle) override {
-    return tolvar::SaveFileDialog(*m_context.ui, *m_context.settings, sFilter, sName, sExtension,
-                                  sFolder, sTitle, kDialogDefault, &m_main);
-  }
-  QString OpenFileDialog(const QString& sFilter, const QString& sFolder,
-                         const QString& sTitle) override {
-    return tolvar::OpenFileDialog(*m_context.ui, sFilter, {}, {}, sFolder, sTitle, kDialogDefault,
-                                  &m_main);
-  }
-  void ShowLog() override { m_main.Log().ShowOrRaise(); }
-  void ProgressBar(qint32 lStatus) override {
-    if (lStatus != 0)
-      m_bWasEnabled = m_main.isEnabled();
-    m_main.ProgressBar(lStatus);
-  }
-  // A window the wizard disabled stays so after a check.
-  void ProgressBarClear(bool bEnableMe) override {
-    m_main.ProgressBarClear(bEnableMe && m_bWasEnabled);
-  }
-
- private:
-  frmMain& m_main;
-  ProgramContext& m_context;
-  bool m_bWasEnabled = true;
-};
-
-// The build never offers removal, so nothing reaches an editor from here.
-class NoHandOver : public EditorHandOver {
- public:
-  void HandOver(int, const std::vector<qint32>&, const QString&) override {}
-};
-
-}  // namespace
 
 class LayoutForMakeISO::Parts {
  public:
@@ -72,10 +20,10 @@ class LayoutForMakeISO::Parts {
         folder(window.GameFolder()),
         ctx{tools.Layout(), folder, *context.settings, host, *context.log} {}
 
-  JobHost host;
+  MainWindowHost host;
   GameFolderAdapter folder;
   LayoutContext ctx;
-  NoHandOver editor;
+  NoEditor editor;  // the build never offers removal
 };
 
 LayoutForMakeISO::LayoutForMakeISO(MainWindowLayout& tools, frmMain& window,

@@ -7,6 +7,7 @@
 
 #include "GameFolderAdapter.h"
 #include "LayoutPanelController.h"
+#include "MainWindowHost.h"
 #include "clsLayoutFile.h"
 #include "gui/core/ActionButton.h"
 #include "gui/core/ProgramContext.h"
@@ -54,38 +55,6 @@ void EnableEntries(QObject& root, const char* const (&names)[N], bool bEnabled) 
   }
 }
 
-// Dialogs, questions and the progress bar of the main window.
-class MainWindowHost : public LayoutHost {
- public:
-  MainWindowHost(frmMain& window, ProgramContext& context) : m_window(window), m_ctx(context) {}
-
-  void ShowErrorMessage(int n) override {
-    tolvar::ShowErrorMessage(*m_ctx.ui, *m_ctx.settings, n, &m_window);
-  }
-  bool ConfirmYes(int n, const QString& sText) override {
-    return ConfirmMessage(*m_ctx.ui, *m_ctx.settings, n, sText, &m_window) == MsgResult::kYes;
-  }
-  QString SaveFileDialog(const QString& sFilter, const QString& sDefaultName,
-                         const QString& sDefaultExtension, const QString& sInitialFolder,
-                         const QString& sTitle) override {
-    return tolvar::SaveFileDialog(*m_ctx.ui, *m_ctx.settings, sFilter, sDefaultName,
-                                  sDefaultExtension, sInitialFolder, sTitle, kDialogDefault,
-                                  &m_window);
-  }
-  QString OpenFileDialog(const QString& sFilter, const QString& sInitialFolder,
-                         const QString& sTitle) override {
-    return tolvar::OpenFileDialog(*m_ctx.ui, sFilter, QString(), QString(), sInitialFolder, sTitle,
-                                  kDialogDefault, &m_window);
-  }
-  void ShowLog() override { m_window.Log().ShowOrRaise(); }
-  void ProgressBar(qint32 lStatus) override { m_window.ProgressBar(lStatus); }
-  void ProgressBarClear(bool bEnableMe) override { m_window.ProgressBarClear(bEnableMe); }
-
- private:
-  frmMain& m_window;
-  ProgramContext& m_ctx;
-};
-
 // The "Layout File" group and the layout menus.
 class MakePanelView : public LayoutPanelView {
  public:
@@ -115,12 +84,6 @@ class MakePanelView : public LayoutPanelView {
  private:
   frmMain& m_window;
   ProgramContext& m_ctx;
-};
-
-// Until the layout editor exists, nothing takes the hand-over.
-class NoEditor : public EditorHandOver {
- public:
-  void HandOver(int, const std::vector<qint32>&, const QString&) override {}
 };
 
 }  // namespace
