@@ -3,10 +3,8 @@
 // so they may hold only printable ASCII other than '"' and '&'.
 #include <QString>
 
-namespace tolvar::remote {
+namespace tolvar {
 
-bool IsSafeName(const QString& name);
-// The name with every character a safe name may not hold removed.
-QString SafeForm(const QString& name);
+bool IsSafeProfileName(const QString& sName);
 
-}  // namespace tolvar::remote
+}  // namespace tolvar

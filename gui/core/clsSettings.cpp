@@ -1,5 +1,7 @@
 #include "clsSettings.h"
 
+#include "ProfileName.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -53,15 +55,6 @@ QString WithoutTrailingSeparator(QString sFolder) {
     sFolder.chop(1);
   }
   return sFolder;
-}
-
-bool IsSafeProfileName(const QString& sName) {
-  for (QChar c : sName) {
-    const char16_t u = c.unicode();
-    if (u < 32 || u > 126 || u == u'"' || u == u'&')
-      return false;
-  }
-  return true;
 }
 
 }  // namespace

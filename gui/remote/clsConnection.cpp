@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "SafeName.h"
+#include "gui/core/ProfileName.h"
 #include "gui/core/clsSettings.h"
 
 namespace tolvar {
@@ -124,7 +124,7 @@ void clsConnection::LoadConnection(const QString& sXbox) {
   QStringList names;
   s.ReadSectionNames(base + Q("/shortcuts"), Q("shortcut"), names);
   for (const QString& name : names) {
-    if (!remote::IsSafeName(name))
+    if (!IsSafeProfileName(name))
       continue;
     const QString xbe = s.ReadText(base + Q("/shortcuts/") + ShortcutSection(name), QString());
     if (AcceptedShortcutXBE(xbe))
@@ -133,7 +133,7 @@ void clsConnection::LoadConnection(const QString& sXbox) {
 }
 
 bool clsConnection::SaveConnection() {
-  if (m_settings == nullptr || m_sConnection.isEmpty() || !remote::IsSafeName(m_sConnection)) {
+  if (m_settings == nullptr || m_sConnection.isEmpty() || !IsSafeProfileName(m_sConnection)) {
     return false;
   }
   clsSettings& s = *m_settings;
@@ -165,7 +165,7 @@ bool clsConnection::SaveConnection() {
 }
 
 void clsConnection::SaveShortcuts() {
-  if (m_settings == nullptr || !remote::IsSafeName(m_sConnection))
+  if (m_settings == nullptr || !IsSafeProfileName(m_sConnection))
     return;
   clsSettings& s = *m_settings;
   const QString base = Base();
@@ -174,7 +174,7 @@ void clsConnection::SaveShortcuts() {
   const QString list = base + Q("/shortcuts");
   for (const Shortcut& shortcut : m_shortcuts) {
     // An unsafe name would break the predicate that finds its element again.
-    if (!remote::IsSafeName(shortcut.name) || shortcut.name.isEmpty())
+    if (!IsSafeProfileName(shortcut.name) || shortcut.name.isEmpty())
       continue;
     s.WriteAttribute(list, Q("shortcut"), Q("name"), shortcut.name, true);
     s.WriteText(list, ShortcutSection(shortcut.name), shortcut.xbe);
