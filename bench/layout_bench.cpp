@@ -67,12 +67,12 @@ void MakeFixture(const fs::path& work, uint32_t entries) {
     return;
   std::fprintf(stderr, "writing a game folder of %u entries to %s ...\n", entries,
                game.string().c_str());
-  fixture::TreeSpec spec;
-  spec.folders = entries / 20;
-  spec.files = entries - spec.folders - 2;
-  spec.maxSize = 256;
-  spec.seed = 11;
-  const fixture::Tree tree = fixture::GenerateTree(spec);
+  fixture::TreeSpec treeSpec;
+  treeSpec.folders = entries / 20;
+  treeSpec.files = entries - treeSpec.folders - 2;
+  treeSpec.maxSize = 256;
+  treeSpec.seed = 11;
+  const fixture::Tree tree = fixture::GenerateTree(treeSpec);
   fixture::MakeGameFolder(game, {}, tree);
   std::ofstream(work / "Bench.tmp", std::ios::binary) << fixture::MakeLayoutText(tree);
   fs::rename(work / "Bench.tmp", layout);

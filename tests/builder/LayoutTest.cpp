@@ -164,12 +164,12 @@ TEST_F(LayoutBuild, OrderCreateEdgeCases) {
 TEST(LayoutLetterCase, LargeMixedCaseLayoutBuilds) {
   using namespace tolvar::fixture;
   TempDir dir;
-  TreeSpec spec;
-  spec.files = 5200;
-  spec.folders = 300;
-  spec.maxSize = 3000;
-  spec.mixedCase = true;
-  const Tree tree = GenerateTree(spec);
+  TreeSpec treeSpec;
+  treeSpec.files = 5200;
+  treeSpec.folders = 300;
+  treeSpec.maxSize = 3000;
+  treeSpec.mixedCase = true;
+  const Tree tree = GenerateTree(treeSpec);
   MakeGameFolder(dir / "game", XbeSpec{}, tree);
   WriteText(dir / "game.lyt", MakeLayoutText(tree, LayoutCase::kSwapped));
   const RunResult r = Ironloom({"-order", (dir / "game.lyt").string(), "-newlayoutformat",

@@ -40,11 +40,11 @@ class DigestTest : public ::testing::Test {
 };
 
 TEST_F(DigestTest, RecordsHoldMd5sumDigestsInWalkOrder) {
-  fixture::TreeSpec spec;
-  spec.files = 40;
-  spec.folders = 8;
-  spec.maxSize = 3 * kMiB;
-  fixture::MakeGameFolder(Folder(), {}, fixture::GenerateTree(spec));
+  fixture::TreeSpec treeSpec;
+  treeSpec.files = 40;
+  treeSpec.folders = 8;
+  treeSpec.maxSize = 3 * kMiB;
+  fixture::MakeGameFolder(Folder(), {}, fixture::GenerateTree(treeSpec));
   AddFiles({{"empty.bin", 0},
             {"with spaces/a name with spaces.txt", 100},
             {"deep/er/still/nested.dat", 5000},

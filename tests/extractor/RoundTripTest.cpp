@@ -77,15 +77,15 @@ class RoundTrip : public ::testing::Test {
 };
 
 TEST_F(RoundTrip, GameFolderWithEveryKindOfEntry) {
-  tolvar::fixture::TreeSpec spec;
-  spec.files = 5200;
-  spec.folders = 240;
-  spec.minSize = 0;
-  spec.maxSize = 9000;
-  spec.maxDepth = 6;
-  spec.mixedCase = true;
-  spec.seed = 3;
-  tolvar::fixture::Tree tree = tolvar::fixture::GenerateTree(spec);
+  tolvar::fixture::TreeSpec treeSpec;
+  treeSpec.files = 5200;
+  treeSpec.folders = 240;
+  treeSpec.minSize = 0;
+  treeSpec.maxSize = 9000;
+  treeSpec.maxDepth = 6;
+  treeSpec.mixedCase = true;
+  treeSpec.seed = 3;
+  tolvar::fixture::Tree tree = tolvar::fixture::GenerateTree(treeSpec);
   const std::string longName(255, 'L');
   std::string deep = "deep";
   for (int i = 0; i < 40; ++i)
@@ -117,11 +117,11 @@ TEST_F(RoundTrip, SparseFileAboveTwoGiB) {
 }
 
 TEST_F(RoundTrip, VolumeOfAFullDiscDumpAtEachOffset) {
-  tolvar::fixture::TreeSpec spec;
-  spec.files = 60;
-  spec.folders = 8;
-  spec.maxSize = 70000;
-  BuildGame(tolvar::fixture::GenerateTree(spec));
+  tolvar::fixture::TreeSpec treeSpec;
+  treeSpec.files = 60;
+  treeSpec.folders = 8;
+  treeSpec.maxSize = 70000;
+  BuildGame(tolvar::fixture::GenerateTree(treeSpec));
   const std::string image = tolvar::testing::ReadAll(work_ / "game.iso");
   for (const uint64_t offset : kDiscDumpOffsets) {
     SCOPED_TRACE(offset);

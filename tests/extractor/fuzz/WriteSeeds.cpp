@@ -65,11 +65,11 @@ int main(int argc, char** argv) {
   const fs::path ironloom = fs::path(TOLVAR_BIN_DIR) / "ironloom";
   if (fs::exists(ironloom)) {
     tolvar::testing::TempDir work;
-    tolvar::fixture::TreeSpec spec;
-    spec.files = 12;
-    spec.folders = 4;
-    spec.maxSize = 3000;
-    tolvar::fixture::MakeGameFolder(work / "game", {}, tolvar::fixture::GenerateTree(spec));
+    tolvar::fixture::TreeSpec treeSpec;
+    treeSpec.files = 12;
+    treeSpec.folders = 4;
+    treeSpec.maxSize = 3000;
+    tolvar::fixture::MakeGameFolder(work / "game", {}, tolvar::fixture::GenerateTree(treeSpec));
     const auto r = tolvar::testing::RunProgram(
         ironloom.string(), {(work / "game").string(), (work / "game.iso").string()});
     if (r.status != 0) {

@@ -68,11 +68,11 @@ QStringList JobFixture::LogFrom(const QString& first) const {
 std::filesystem::path JobFixture::MakeGame(const std::string& folder, const std::string& layout,
                                            bool dualLayer, uint32_t seed) {
   const auto root = Dir() / folder;
-  fixture::TreeSpec spec;
-  spec.files = 12;
-  spec.folders = 3;
-  spec.seed = seed;
-  const fixture::Tree tree = fixture::GenerateTree(spec);
+  fixture::TreeSpec treeSpec;
+  treeSpec.files = 12;
+  treeSpec.folders = 3;
+  treeSpec.seed = seed;
+  const fixture::Tree tree = fixture::GenerateTree(treeSpec);
   fixture::MakeGameFolder(root, fixture::XbeSpec{}, tree);
   const std::string text = fixture::MakeLayoutText(tree);
   const auto layoutFile = Dir() / layout;

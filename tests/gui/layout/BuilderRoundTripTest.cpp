@@ -20,14 +20,14 @@ namespace fs = std::filesystem;
 class BuilderRoundTrip : public ::testing::Test {
  protected:
   void SetUp() override {
-    fixture::TreeSpec spec;
-    spec.files = 40;
-    spec.folders = 8;
-    spec.minSize = 1;
-    spec.maxSize = 5000;
-    spec.seed = 7;
-    spec.mixedCase = true;
-    fixture::MakeGameFolder(game(), {}, fixture::GenerateTree(spec));
+    fixture::TreeSpec treeSpec;
+    treeSpec.files = 40;
+    treeSpec.folders = 8;
+    treeSpec.minSize = 1;
+    treeSpec.maxSize = 5000;
+    treeSpec.seed = 7;
+    treeSpec.mixedCase = true;
+    fixture::MakeGameFolder(game(), {}, fixture::GenerateTree(treeSpec));
     w.gameFolder.SetLocal(game());
   }
 
