@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "gui/core/GameFolder.h"
 #include "gui/core/LogModel.h"
-#include "gui/core/clsGameFolder.h"
-#include "gui/core/clsSettings.h"
+#include "gui/core/Settings.h"
 #include "gui/layout/GameFolderAdapter.h"
+#include "gui/layout/LayoutFile.h"
 #include "gui/layout/LayoutPanelController.h"
 #include "gui/layout/LayoutVerifier.h"
-#include "gui/layout/clsLayoutFile.h"
 #include "tools/fixture/GameFolderFixture.h"
 
 namespace fs = std::filesystem;
@@ -125,8 +125,8 @@ int main(int argc, char** argv) {
   MakeFixture(work, entries);
   WriteConfiguration(work / "TolvarGUI.xml");
 
-  clsSettings settings(Q(work / "TolvarGUI.xml"), Q(work), Q(work));
-  clsGameFolder gameFolder;
+  Settings settings(Q(work / "TolvarGUI.xml"), Q(work), Q(work));
+  GameFolder gameFolder;
   if (!settings.ConfigurationLoaded() || !gameFolder.FolderSet(Q(work / "game"))) {
     std::fputs("cannot set up the settings or the game folder\n", stderr);
     return 1;
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
   Timings t;
   for (int round = 0; round < rounds; ++round) {
     LogModel log;
-    clsLayoutFile layout(log, host);
+    LayoutFile layout(log, host);
     const LayoutContext ctx{layout, folderView, settings, host, log};
     LayoutPanelController controller(ctx, panel, editor);
 

@@ -1,4 +1,4 @@
-#include "ConfigEncoding.h"
+#include "gui/core/ConfigEncoding.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ConfigPath.h"
+#include "gui/core/ConfigPath.h"
 
 namespace tolvar {
 namespace {

@@ -1,4 +1,4 @@
-#include "LogModel.h"
+#include "gui/core/LogModel.h"
 
 #include <QFont>
 

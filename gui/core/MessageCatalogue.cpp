@@ -1,4 +1,4 @@
-#include "MessageCatalogue.h"
+#include "gui/core/MessageCatalogue.h"
 
 #include <array>
 

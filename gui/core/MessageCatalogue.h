@@ -4,7 +4,7 @@
 // out with CR LF instead.
 #include <QString>
 
-#include "UserInterface.h"
+#include "gui/core/UserInterface.h"
 
 namespace tolvar {
 

@@ -1,4 +1,4 @@
-#include "ProfileName.h"
+#include "gui/core/ProfileName.h"
 
 #include <algorithm>
 

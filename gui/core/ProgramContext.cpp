@@ -1,4 +1,4 @@
-#include "ProgramContext.h"
+#include "gui/core/ProgramContext.h"
 
 #include <QDir>
 #include <QFileInfo>

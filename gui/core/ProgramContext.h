@@ -7,7 +7,7 @@
 
 namespace tolvar {
 
-class clsSettings;
+class Settings;
 class IDesktopShell;
 class IUserInterface;
 class LogModel;
@@ -21,7 +21,7 @@ struct ProgramContext {
   double dTwipsPerPixelY = 15.0;
   int lTimeZoneBias = 0;  // minutes, UTC minus local time
 
-  clsSettings* settings = nullptr;
+  Settings* settings = nullptr;
   LogModel* log = nullptr;
   IUserInterface* ui = nullptr;
   IDesktopShell* shell = nullptr;

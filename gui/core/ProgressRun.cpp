@@ -1,4 +1,4 @@
-#include "ProgressRun.h"
+#include "gui/core/ProgressRun.h"
 
 #include <algorithm>
 #include <cmath>

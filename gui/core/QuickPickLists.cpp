@@ -1,11 +1,11 @@
-#include "QuickPickLists.h"
+#include "gui/core/QuickPickLists.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "clsGameFolder.h"
-#include "clsSettings.h"
-#include "modFileFunctions.h"
+#include "gui/core/FileUtilities.h"
+#include "gui/core/GameFolder.h"
+#include "gui/core/Settings.h"
 
 namespace tolvar {
 namespace {
@@ -53,9 +53,9 @@ std::vector<FileTimeEntry> FindFiles(const QString& sFolder, const QString& sExt
   return found;
 }
 
-QStringList RecentLayouts(const clsSettings& settings) {
+QStringList RecentLayouts(const Settings& settings) {
   QStringList recent;
-  for (int slot = 0; slot < clsSettings::kLayoutMRUSize; ++slot) {
+  for (int slot = 0; slot < Settings::kLayoutMRUSize; ++slot) {
     const QString path = settings.LayoutFileMRU(slot);
     if (!path.isEmpty() && QFileInfo(path).isFile())
       recent << path;
@@ -63,7 +63,7 @@ QStringList RecentLayouts(const clsSettings& settings) {
   return recent;
 }
 
-QStringList RecentAndFolderLayouts(const clsSettings& settings) {
+QStringList RecentAndFolderLayouts(const Settings& settings) {
   QStringList layouts = RecentLayouts(settings);
   std::vector<FileTimeEntry> folder =
       FindFiles(settings.PreviousLayoutFolder(), QStringLiteral(".lyt"));
@@ -79,7 +79,7 @@ QStringList RecentAndFolderLayouts(const clsSettings& settings) {
   return layouts;
 }
 
-QStringList LayoutsLike(const clsSettings& settings, const QString& sName) {
+QStringList LayoutsLike(const Settings& settings, const QString& sName) {
   const QString folder = settings.PreviousLayoutFolder();
   std::vector<FileTimeEntry> like = LayoutsStartingWith(folder, sName);
   if (like.empty() && !sName.isEmpty())
@@ -91,7 +91,7 @@ QStringList LayoutsLike(const clsSettings& settings, const QString& sName) {
   return layouts;
 }
 
-QStringList GameFolders(const clsSettings& settings) {
+QStringList GameFolders(const Settings& settings) {
   const QString parent = ParentFolder(settings.PreviousGameFolder());
   std::vector<FileTimeEntry> folders;
   if (IsDirectory(parent)) {
@@ -105,7 +105,7 @@ QStringList GameFolders(const clsSettings& settings) {
   return NewestPaths(std::move(folders), kMaxGameFolders);
 }
 
-QStringList ImageFiles(const clsSettings& settings) {
+QStringList ImageFiles(const Settings& settings) {
   return NewestPaths(FindFiles(settings.PreviousISOFolder(), QStringLiteral(".iso")), kMaxImages);
 }
 

@@ -6,29 +6,29 @@
 
 #include <vector>
 
-#include "modMain.h"
+#include "gui/core/CommonRoutines.h"
 
 namespace tolvar {
 
-class clsSettings;
+class Settings;
 
 // Files (not folders) of sFolder whose extension is sExtension (with the
 // dot, letter case ignored), with their last-write times, unsorted.
 std::vector<FileTimeEntry> FindFiles(const QString& sFolder, const QString& sExtension);
 
 // The recent-layout slots whose files still exist, in slot order.
-QStringList RecentLayouts(const clsSettings& settings);
+QStringList RecentLayouts(const Settings& settings);
 // The recent layouts, then the newest ".lyt" files of the previous layout
 // folder not yet listed, up to 10; sorted by path.
-QStringList RecentAndFolderLayouts(const clsSettings& settings);
+QStringList RecentAndFolderLayouts(const Settings& settings);
 // ".lyt" files of the previous layout folder whose names start with sName
 // (else with its first character), newest 10, sorted by path; when there
 // are none, the recent layouts.
-QStringList LayoutsLike(const clsSettings& settings, const QString& sName);
+QStringList LayoutsLike(const Settings& settings, const QString& sName);
 // Sub-folders of the previous game folder's parent that hold a default.xbe,
 // newest first, at most 7.
-QStringList GameFolders(const clsSettings& settings);
+QStringList GameFolders(const Settings& settings);
 // ".iso" files of the previous image folder, newest first, at most 10.
-QStringList ImageFiles(const clsSettings& settings);
+QStringList ImageFiles(const Settings& settings);
 
 }  // namespace tolvar

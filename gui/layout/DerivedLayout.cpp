@@ -1,14 +1,14 @@
-#include "DerivedLayout.h"
+#include "gui/layout/DerivedLayout.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "LayoutHost.h"
-#include "LayoutText.h"
-#include "clsLayoutFile.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
-#include "gui/core/clsSettings.h"
+#include "gui/core/Settings.h"
+#include "gui/layout/LayoutFile.h"
+#include "gui/layout/LayoutHost.h"
+#include "gui/layout/LayoutText.h"
 
 namespace tolvar {
 namespace {
@@ -23,7 +23,7 @@ QString WithoutExtension(const QString& sFile) {
 }  // namespace
 
 QString DerivedLayoutName(const LayoutContext& ctx) {
-  const clsLayoutFile& lyt = ctx.layout;
+  const LayoutFile& lyt = ctx.layout;
   if (lyt.LayoutIsEdited())
     return lyt.Filename();
   const QString sProposed = WithoutExtension(lyt.Filename()) + QStringLiteral(" OPT.lyt");

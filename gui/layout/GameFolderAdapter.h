@@ -1,14 +1,14 @@
 #pragma once
-// The main window's clsGameFolder as the layout tools see it.
-#include "LayoutHost.h"
-#include "gui/core/clsGameFolder.h"
+// The main window's GameFolder as the layout tools see it.
+#include "gui/core/GameFolder.h"
+#include "gui/layout/LayoutHost.h"
 
 namespace tolvar {
 
 class GameFolderAdapter : public GameFolderView {
  public:
   // `folder` must outlive the adapter.
-  explicit GameFolderAdapter(const clsGameFolder& folder) : m_folder(folder) {}
+  explicit GameFolderAdapter(const GameFolder& folder) : m_folder(folder) {}
 
   bool FolderIsSet() const override { return m_folder.FolderIsSet(); }
   bool FolderIsLocalPath() const override { return m_folder.FolderIsLocalPath(); }
@@ -26,7 +26,7 @@ class GameFolderAdapter : public GameFolderView {
   }
 
  private:
-  const clsGameFolder& m_folder;
+  const GameFolder& m_folder;
 };
 
 }  // namespace tolvar

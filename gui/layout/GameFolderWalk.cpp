@@ -1,9 +1,9 @@
-#include "GameFolderWalk.h"
+#include "gui/layout/GameFolderWalk.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "LayoutText.h"
+#include "gui/layout/LayoutText.h"
 #include "platform/Cp1252.h"
 
 namespace fs = std::filesystem;

@@ -1,14 +1,14 @@
-#include "LayerOptimiser.h"
+#include "gui/layout/LayerOptimiser.h"
 
 #include <QFileInfo>
 
-#include "DerivedLayout.h"
-#include "LayoutFileIO.h"
-#include "LayoutHost.h"
-#include "clsLayoutFile.h"
+#include "gui/core/FileUtilities.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
-#include "gui/core/modFileFunctions.h"
+#include "gui/layout/DerivedLayout.h"
+#include "gui/layout/LayoutFile.h"
+#include "gui/layout/LayoutFileIO.h"
+#include "gui/layout/LayoutHost.h"
 
 namespace tolvar {
 namespace {
@@ -39,7 +39,7 @@ void AddMarker(QStringList& lines, const char* sMarker) {
 }  // namespace
 
 bool CreateOptType(const LayoutContext& ctx, const QString& sFile, int nType) {
-  const clsLayoutFile& lyt = ctx.layout;
+  const LayoutFile& lyt = ctx.layout;
   const qint32 lStart = lyt.Layer1Start();
   if (lStart < 1 || lStart > lyt.TotalCount())
     return false;

@@ -3,7 +3,7 @@
 // entries first (Type 1 in their order, Type 2 reversed), then layer 0.
 #include <QString>
 
-#include "LayoutContext.h"
+#include "gui/layout/LayoutContext.h"
 
 namespace tolvar {
 

@@ -1,4 +1,4 @@
-#include "LayoutCheck.h"
+#include "gui/layout/LayoutCheck.h"
 
 #include <QStringView>
 

@@ -4,16 +4,16 @@
 // main window owns all of them.
 namespace tolvar {
 
-class clsLayoutFile;
-class clsSettings;
+class LayoutFile;
+class Settings;
 class GameFolderView;
 class LayoutHost;
 class LogModel;
 
 struct LayoutContext {
-  clsLayoutFile& layout;
+  LayoutFile& layout;
   const GameFolderView& gameFolder;
-  clsSettings& settings;
+  Settings& settings;
   LayoutHost& host;
   LogModel& log;
 };

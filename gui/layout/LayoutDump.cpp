@@ -1,16 +1,16 @@
-#include "LayoutDump.h"
+#include "gui/layout/LayoutDump.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "GameFolderWalk.h"
-#include "LayoutFileIO.h"
-#include "LayoutHost.h"
-#include "LayoutText.h"
+#include "gui/core/FileUtilities.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
-#include "gui/core/clsSettings.h"
-#include "gui/core/modFileFunctions.h"
+#include "gui/core/Settings.h"
+#include "gui/layout/GameFolderWalk.h"
+#include "gui/layout/LayoutFileIO.h"
+#include "gui/layout/LayoutHost.h"
+#include "gui/layout/LayoutText.h"
 
 namespace tolvar {
 namespace {

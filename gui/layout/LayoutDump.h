@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "LayoutContext.h"
+#include "gui/layout/LayoutContext.h"
 
 namespace tolvar {
 

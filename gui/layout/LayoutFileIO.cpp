@@ -1,9 +1,9 @@
-#include "LayoutFileIO.h"
+#include "gui/layout/LayoutFileIO.h"
 
 #include <QFile>
 #include <QSaveFile>
 
-#include "LayoutText.h"
+#include "gui/layout/LayoutText.h"
 
 namespace tolvar {
 

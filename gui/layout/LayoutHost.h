@@ -32,7 +32,7 @@ class LayoutHost {
 };
 
 // The chosen game folder: a folder on this computer, or a folder on the
-// console known through its listing. Names follow clsGameFolder.
+// console known through its listing. Names follow GameFolder.
 class GameFolderView {
  public:
   virtual ~GameFolderView() = default;

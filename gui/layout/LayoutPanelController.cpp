@@ -1,17 +1,17 @@
-#include "LayoutPanelController.h"
+#include "gui/layout/LayoutPanelController.h"
 
 #include <QFileInfo>
 
 #include <cmath>
 
-#include "LayerOptimiser.h"
-#include "LayoutDump.h"
-#include "LayoutHost.h"
-#include "LayoutVerifier.h"
-#include "clsLayoutFile.h"
+#include "gui/core/FileUtilities.h"
 #include "gui/core/LogModel.h"
-#include "gui/core/clsSettings.h"
-#include "gui/core/modFileFunctions.h"
+#include "gui/core/Settings.h"
+#include "gui/layout/LayerOptimiser.h"
+#include "gui/layout/LayoutDump.h"
+#include "gui/layout/LayoutFile.h"
+#include "gui/layout/LayoutHost.h"
+#include "gui/layout/LayoutVerifier.h"
 
 namespace tolvar {
 
@@ -20,7 +20,7 @@ LayoutPanelController::LayoutPanelController(const LayoutContext& ctx, LayoutPan
     : ctx_(ctx), view_(view), editor_(editor), locale_(locale) {}
 
 LayoutPanelState LayoutPanelController::State() const {
-  const clsLayoutFile& lyt = ctx_.layout;
+  const LayoutFile& lyt = ctx_.layout;
   LayoutPanelState state;
   if (!lyt.LayoutIsSet())
     return state;
@@ -48,7 +48,7 @@ void LayoutPanelController::RefreshLayoutPanel() {
 
 bool LayoutPanelController::CheckMLayoutFile(const QString& sFile, const QString& sSourceLayout,
                                              bool bClearLog) {
-  clsLayoutFile& lyt = ctx_.layout;
+  LayoutFile& lyt = ctx_.layout;
   if (bClearLog)
     ctx_.log.ClearComments();
   ctx_.log.Comment(QStringLiteral("Opening Layout..."), kIconJob, QString(), kLaunchNone, true,
@@ -75,7 +75,7 @@ bool LayoutPanelController::CheckMLayoutFile(const QString& sFile, const QString
 }
 
 void LayoutPanelController::LogLayoutFacts() {
-  const clsLayoutFile& lyt = ctx_.layout;
+  const LayoutFile& lyt = ctx_.layout;
   QString sInfo = QStringLiteral("Layout Info...");
   if (!lyt.FileLayout().isEmpty())
     sInfo += QStringLiteral("\r\n") + lyt.FileLayout();
@@ -94,7 +94,7 @@ void LayoutPanelController::LogLayoutFacts() {
 }
 
 bool LayoutPanelController::ClearLogForChoice(const QString& sFile) const {
-  const clsLayoutFile& lyt = ctx_.layout;
+  const LayoutFile& lyt = ctx_.layout;
   if (!lyt.LayoutIsSet())
     return true;
   if (sFile.compare(lyt.Filename(), Qt::CaseInsensitive) == 0)

@@ -1,12 +1,12 @@
 #pragma once
 // Opening a layout for the Make ISO panel and the layout commands of the
-// main window: the logic behind frmMain.CheckMLayoutFile, the layout choice,
+// main window: the logic behind MainWindow.CheckMLayoutFile, the layout choice,
 // the layer optimisation, verification and dump commands. The main window
 // shows what it is told through LayoutPanelView.
 #include <QLocale>
 #include <QString>
 
-#include "LayoutContext.h"
+#include "gui/layout/LayoutContext.h"
 
 namespace tolvar {
 

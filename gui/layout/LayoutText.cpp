@@ -1,4 +1,4 @@
-#include "LayoutText.h"
+#include "gui/layout/LayoutText.h"
 
 #include <limits>
 #include <string>

@@ -1,14 +1,14 @@
-#include "LayoutVerifier.h"
+#include "gui/layout/LayoutVerifier.h"
 
 #include <QSet>
 
 #include <filesystem>
 
-#include "GameFolderWalk.h"
-#include "LayoutHost.h"
-#include "clsLayoutFile.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
+#include "gui/layout/GameFolderWalk.h"
+#include "gui/layout/LayoutFile.h"
+#include "gui/layout/LayoutHost.h"
 #include "platform/Cp1252.h"
 #include "platform/PathResolver.h"
 
@@ -63,7 +63,7 @@ class LocalPresence {
 bool VerifyLayout(const LayoutContext& ctx, EditorHandOver& editor, bool bOfferRemoval) {
   if (!HasLayoutAndFolder(ctx))
     return false;
-  const clsLayoutFile& lyt = ctx.layout;
+  const LayoutFile& lyt = ctx.layout;
   const GameFolderView& folder = ctx.gameFolder;
   ctx.log.Comment(QStringLiteral("Verifying Layout Files Exists..."), kIconJob, QString(),
                   kLaunchNone, true, false, true);
@@ -121,7 +121,7 @@ bool VerifyLayout(const LayoutContext& ctx, EditorHandOver& editor, bool bOfferR
 bool VerifyGameFolder(const LayoutContext& ctx) {
   if (!HasLayoutAndFolder(ctx))
     return false;
-  const clsLayoutFile& lyt = ctx.layout;
+  const LayoutFile& lyt = ctx.layout;
   const GameFolderView& folder = ctx.gameFolder;
   ctx.log.Comment(QStringLiteral("Verifying Game Files Exists..."), kIconJob, QString(),
                   kLaunchNone, true, false, true);

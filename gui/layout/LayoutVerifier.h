@@ -2,7 +2,7 @@
 // The two checks between the loaded layout and the game folder: every entry
 // of the layout exists in the folder, and every item of the folder is in the
 // layout.
-#include "LayoutContext.h"
+#include "gui/layout/LayoutContext.h"
 
 namespace tolvar {
 

@@ -1,8 +1,8 @@
-#include "ClosingGuard.h"
+#include "gui/remote/ClosingGuard.h"
 
 #include <QTimer>
 
-#include "FtpClient.h"
+#include "gui/remote/FtpClient.h"
 
 namespace tolvar::remote {
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "ConsoleLogin.h"
+#include "gui/remote/ConsoleLogin.h"
 
 namespace tolvar::remote {
 

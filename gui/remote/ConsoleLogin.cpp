@@ -1,9 +1,9 @@
-#include "ConsoleLogin.h"
+#include "gui/remote/ConsoleLogin.h"
 
-#include "Dashboard.h"
-#include "FtpClient.h"
-#include "FtpErrorText.h"
-#include "clsConnection.h"
+#include "gui/remote/ConnectionProfile.h"
+#include "gui/remote/Dashboard.h"
+#include "gui/remote/FtpClient.h"
+#include "gui/remote/FtpErrorText.h"
 
 namespace tolvar::remote {
 namespace {
@@ -39,7 +39,7 @@ quint16 LearnPathFormat(FtpClient& ftp) {
 
 }  // namespace
 
-bool ConsoleLogin(FtpClient& ftp, clsConnection& profile, const LoginRule& rule,
+bool ConsoleLogin(FtpClient& ftp, ConnectionProfile& profile, const LoginRule& rule,
                   FtpSession& session, ConnectionUpdater* updater, QString* message) {
   BusyScope busy(session);
   message->clear();

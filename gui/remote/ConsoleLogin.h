@@ -6,7 +6,7 @@
 #include <QString>
 
 namespace tolvar {
-class clsConnection;
+class ConnectionProfile;
 }
 
 namespace tolvar::remote {
@@ -50,7 +50,7 @@ struct FtpSession {
 // text to show, or stays empty when the window was cancelled; the
 // connection has been closed (failed log-in) or logged out (rejected
 // dashboard, unlearnable path format). `updater` may be null.
-bool ConsoleLogin(FtpClient& ftp, clsConnection& profile, const LoginRule& rule,
+bool ConsoleLogin(FtpClient& ftp, ConnectionProfile& profile, const LoginRule& rule,
                   FtpSession& session, ConnectionUpdater* updater, QString* message);
 
 }  // namespace tolvar::remote

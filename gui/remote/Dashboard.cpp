@@ -1,4 +1,4 @@
-#include "Dashboard.h"
+#include "gui/remote/Dashboard.h"
 
 namespace tolvar::remote {
 

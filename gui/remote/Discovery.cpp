@@ -1,8 +1,8 @@
-#include "Discovery.h"
+#include "gui/remote/Discovery.h"
 
 #include <QStringList>
 
-#include "FtpReply.h"
+#include "gui/remote/FtpReply.h"
 
 namespace tolvar::remote {
 

@@ -1,4 +1,4 @@
-#include "FtpClient.h"
+#include "gui/remote/FtpClient.h"
 
 #include <QEventLoop>
 #include <QSaveFile>
@@ -6,8 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include "FtpErrors.h"
-#include "FtpTransfer.h"
+#include "gui/remote/FtpErrors.h"
+#include "gui/remote/FtpTransfer.h"
 #include "platform/Cp1252.h"
 
 namespace tolvar::remote {

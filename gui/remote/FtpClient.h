@@ -21,8 +21,8 @@
 #include <functional>
 #include <memory>
 
-#include "FtpListing.h"
-#include "FtpReply.h"
+#include "gui/remote/FtpListing.h"
+#include "gui/remote/FtpReply.h"
 
 class QEventLoop;
 class QTcpServer;

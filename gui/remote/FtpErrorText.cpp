@@ -1,6 +1,6 @@
-#include "FtpErrorText.h"
+#include "gui/remote/FtpErrorText.h"
 
-#include "FtpErrors.h"
+#include "gui/remote/FtpErrors.h"
 
 namespace tolvar::remote {
 namespace {

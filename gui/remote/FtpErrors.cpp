@@ -1,4 +1,4 @@
-#include "FtpErrors.h"
+#include "gui/remote/FtpErrors.h"
 
 namespace tolvar::remote::FtpErrors {
 

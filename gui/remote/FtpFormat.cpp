@@ -1,8 +1,8 @@
-#include "FtpFormat.h"
+#include "gui/remote/FtpFormat.h"
 
 #include <QStringList>
 
-#include "Dashboard.h"
+#include "gui/remote/Dashboard.h"
 
 namespace tolvar::remote {
 namespace {

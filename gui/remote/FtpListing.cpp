@@ -1,4 +1,4 @@
-#include "FtpListing.h"
+#include "gui/remote/FtpListing.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "FtpPaths.h"
+#include "gui/remote/FtpPaths.h"
 
-#include "Dashboard.h"
+#include "gui/remote/Dashboard.h"
 
 namespace tolvar::remote {
 

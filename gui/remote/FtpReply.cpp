@@ -1,4 +1,4 @@
-#include "FtpReply.h"
+#include "gui/remote/FtpReply.h"
 
 #include "platform/Cp1252.h"
 

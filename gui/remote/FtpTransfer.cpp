@@ -6,9 +6,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include "FtpClient.h"
-#include "FtpErrors.h"
-#include "FtpTransfer.h"
+#include "gui/remote/FtpClient.h"
+#include "gui/remote/FtpErrors.h"
+#include "gui/remote/FtpTransfer.h"
 
 namespace tolvar::remote {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "FtpClient.h"
+#include "gui/remote/FtpClient.h"
 
 namespace tolvar::remote {
 

@@ -1,10 +1,10 @@
-#include "RemoteSettings.h"
+#include "gui/remote/RemoteSettings.h"
 
-#include "gui/core/clsSettings.h"
+#include "gui/core/Settings.h"
 
 namespace tolvar::remote {
 
-ConnectionDefaults LoadConnectionDefaults(const clsSettings& settings) {
+ConnectionDefaults LoadConnectionDefaults(const Settings& settings) {
   ConnectionDefaults defaults;
   const QString path = QStringLiteral("/ftp/defaultlogin");
   defaults.userID = settings.ReadAttribute(path, QStringLiteral("userid"), defaults.userID);
@@ -12,7 +12,7 @@ ConnectionDefaults LoadConnectionDefaults(const clsSettings& settings) {
   return defaults;
 }
 
-DiscoverySettings LoadDiscoverySettings(const clsSettings& settings) {
+DiscoverySettings LoadDiscoverySettings(const Settings& settings) {
   DiscoverySettings discovery;
   const QString path = QStringLiteral("/ftp/discovery");
   discovery.address = settings.ReadAttribute(path, QStringLiteral("address"), discovery.address);

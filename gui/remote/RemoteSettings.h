@@ -5,7 +5,7 @@
 #include <QString>
 
 namespace tolvar {
-class clsSettings;
+class Settings;
 }
 
 namespace tolvar::remote {
@@ -16,7 +16,7 @@ struct ConnectionDefaults {
   QString userID = QStringLiteral("xbox");
   QString password = QStringLiteral("qokv");
 };
-ConnectionDefaults LoadConnectionDefaults(const clsSettings& settings);
+ConnectionDefaults LoadConnectionDefaults(const Settings& settings);
 
 // Where the discovery datagram goes: /ftp/discovery, attributes "address"
 // and "port". Tests point it at 127.0.0.1.
@@ -24,6 +24,6 @@ struct DiscoverySettings {
   QString address = QStringLiteral("255.255.255.255");
   quint16 port = 4905;
 };
-DiscoverySettings LoadDiscoverySettings(const clsSettings& settings);
+DiscoverySettings LoadDiscoverySettings(const Settings& settings);
 
 }  // namespace tolvar::remote

@@ -1,10 +1,10 @@
-#include "TcpClient.h"
+#include "gui/remote/TcpClient.h"
 
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
 
-#include "FtpErrors.h"
+#include "gui/remote/FtpErrors.h"
 
 namespace tolvar::remote {
 

@@ -1,9 +1,9 @@
-#include "UdpSocket.h"
+#include "gui/remote/UdpSocket.h"
 
 #include <QNetworkInterface>
 #include <QUdpSocket>
 
-#include "FtpErrors.h"
+#include "gui/remote/FtpErrors.h"
 
 namespace tolvar::remote {
 namespace {

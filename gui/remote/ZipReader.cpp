@@ -1,4 +1,4 @@
-#include "ZipReader.h"
+#include "gui/remote/ZipReader.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "ConfigTestSupport.h"
-#include "GuiTestSupport.h"
-#include "gui/core/clsGameFolder.h"
+#include "gui/core/GameFolder.h"
+#include "tests/gui/core/ConfigTestSupport.h"
+#include "tests/gui/support/GuiTestSupport.h"
 #include "tools/fixture/GameFolderFixture.h"
 
 namespace tolvar {
@@ -62,7 +62,7 @@ TEST(ReadXBETitle, Table) {
 TEST(GameFolder, PcFolder) {
   TempDir dir;
   fixture::WriteXbe(dir / "Halo/DEFAULT.XBE", {.titleId = 0x4D530004, .title = u"Halo: CE"});
-  clsGameFolder folder;
+  GameFolder folder;
   EXPECT_FALSE(folder.FolderSet(QPath(dir / "missing")));
   EXPECT_FALSE(folder.FolderIsSet());
   ASSERT_TRUE(folder.FolderSet(QPath(dir / "Halo/")));
@@ -87,7 +87,7 @@ TEST(GameFolder, SelectFromDialog) {
   TempDir dir;
   fixture::WriteXbe(dir / "Games/Fable/default.xbe", {.title = u"Fable"});
   testing::ScriptedUserInterface ui;
-  clsGameFolder folder;
+  GameFolder folder;
   const QString title = QStringLiteral("Select a Game Folder:");
   EXPECT_FALSE(folder.SelectFromDialog(ui, nullptr, title, QPath(dir / "Games/gone")));
   ui.paths = {QPath(dir / "Games/Fable")};
@@ -104,7 +104,7 @@ TEST(GameFolder, SelectFromDialog) {
 }
 
 TEST(GameFolder, DriveRoot) {
-  clsGameFolder folder;
+  GameFolder folder;
   ASSERT_TRUE(folder.FolderSet(QStringLiteral("/")));
   EXPECT_TRUE(folder.FolderIsRootDrive());
   EXPECT_EQ(folder.Folder(), QStringLiteral("/"));
@@ -120,7 +120,7 @@ class XboxFolder : public ::testing::Test {
                                  QStringLiteral("Demo"), QStringLiteral("4D530004"));
   }
   TempDir dir_;
-  clsGameFolder folder_;
+  GameFolder folder_;
 };
 
 TEST_F(XboxFolder, ContentFileResults) {

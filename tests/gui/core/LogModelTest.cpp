@@ -7,7 +7,8 @@ namespace {
 
 std::vector<int> Icons(const LogModel& log) {
   std::vector<int> icons;
-  for (const auto& e : log.entries()) icons.push_back(e.icon);
+  for (const auto& e : log.entries())
+    icons.push_back(e.icon);
   return icons;
 }
 

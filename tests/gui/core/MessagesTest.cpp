@@ -2,10 +2,10 @@
 // switches, and the error box.
 #include <gtest/gtest.h>
 
-#include "ConfigTestSupport.h"
-#include "GuiTestSupport.h"
-#include "gui/core/clsSettings.h"
-#include "gui/core/modMain.h"
+#include "gui/core/CommonRoutines.h"
+#include "gui/core/Settings.h"
+#include "tests/gui/core/ConfigTestSupport.h"
+#include "tests/gui/support/GuiTestSupport.h"
 
 namespace tolvar {
 namespace {
@@ -39,10 +39,10 @@ class Confirmations : public ::testing::Test {
   Confirmations() {
     const auto file = folder_.Write(
         "<tolvargui ver=\"1.2.0\"><preferences><popupmessages/></preferences></tolvargui>");
-    settings_ = std::make_unique<clsSettings>(testing::QPath(file), QStringLiteral("/opt"));
+    settings_ = std::make_unique<Settings>(testing::QPath(file), QStringLiteral("/opt"));
   }
   testing::ConfigFolder folder_;
-  std::unique_ptr<clsSettings> settings_;
+  std::unique_ptr<Settings> settings_;
   ScriptedUserInterface ui_;
 };
 

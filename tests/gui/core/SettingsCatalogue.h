@@ -10,18 +10,18 @@
 #include <map>
 #include <string>
 
-#include "gui/core/clsSettings.h"
+#include "gui/core/Settings.h"
 
 namespace tolvar::testing {
 
 // One catalogue value as text, so a table can hold every kind.
 struct Key {
   const char* name;
-  std::function<QString(const clsSettings&)> get;
+  std::function<QString(const Settings&)> get;
 };
 
 // Slots 0 to 4 joined by "|".
-inline QString RecentLayouts(const clsSettings& settings) {
+inline QString RecentLayouts(const Settings& settings) {
   QStringList entries;
   for (int i = 0; i < 5; ++i)
     entries << settings.LayoutFileMRU(i);
@@ -36,40 +36,40 @@ inline QString H(quint32 value) {
 }
 
 inline const Key kCatalogue[] = {
-    {"Optimizer", [](const clsSettings& s) { return s.Optimizer(); }},
-    {"VerifyGameFolder", [](const clsSettings& s) { return B(s.VerifyGameFolder()); }},
-    {"ClearLogOnNew", [](const clsSettings& s) { return B(s.ClearLogOnNew()); }},
-    {"AskFilename", [](const clsSettings& s) { return B(s.AskFilename()); }},
-    {"OpenToViewer", [](const clsSettings& s) { return B(s.OpenToViewer()); }},
-    {"LedgerView", [](const clsSettings& s) { return B(s.LedgerView()); }},
+    {"Optimizer", [](const Settings& s) { return s.Optimizer(); }},
+    {"VerifyGameFolder", [](const Settings& s) { return B(s.VerifyGameFolder()); }},
+    {"ClearLogOnNew", [](const Settings& s) { return B(s.ClearLogOnNew()); }},
+    {"AskFilename", [](const Settings& s) { return B(s.AskFilename()); }},
+    {"OpenToViewer", [](const Settings& s) { return B(s.OpenToViewer()); }},
+    {"LedgerView", [](const Settings& s) { return B(s.LedgerView()); }},
     {"Popups",
-     [](const clsSettings& s) {
+     [](const Settings& s) {
        QString bits;
        for (int n = 1; n <= 6; ++n)
          bits += B(s.DisableMessage(n));
        return bits;
      }},
-    {"ListViewForeColor", [](const clsSettings& s) { return H(s.ListViewForeColor()); }},
-    {"ListViewBackColor", [](const clsSettings& s) { return H(s.ListViewBackColor()); }},
-    {"LedgerFirstColor", [](const clsSettings& s) { return H(s.LedgerFirstColor()); }},
-    {"LedgerSecondColor", [](const clsSettings& s) { return H(s.LedgerSecondColor()); }},
-    {"ExternalEditor", [](const clsSettings& s) { return B(s.ExternalEditor()); }},
-    {"ExternalEditorName", [](const clsSettings& s) { return s.ExternalEditorName(); }},
-    {"ExternalEditorPath", [](const clsSettings& s) { return s.ExternalEditorPath(); }},
-    {"ExternalEditorParams", [](const clsSettings& s) { return s.ExternalEditorParams(); }},
-    {"MakerEXE", [](const clsSettings& s) { return s.MakerEXE(); }},
-    {"ExtractEXE", [](const clsSettings& s) { return s.ExtractEXE(); }},
-    {"DownloadLink", [](const clsSettings& s) { return s.DownloadLink(); }},
-    {"PreviousGameFolder", [](const clsSettings& s) { return s.PreviousGameFolder(); }},
-    {"PreviousLayoutFolder", [](const clsSettings& s) { return s.PreviousLayoutFolder(); }},
-    {"PreviousISOFolder", [](const clsSettings& s) { return s.PreviousISOFolder(); }},
-    {"PreviousExtractFolder", [](const clsSettings& s) { return s.PreviousExtractFolder(); }},
-    {"PreviousACLFolder", [](const clsSettings& s) { return s.PreviousACLFolder(); }},
-    {"PreviousDownFolderFTP", [](const clsSettings& s) { return s.PreviousDownFolderFTP(); }},
-    {"LayoutFileMRU", [](const clsSettings& s) { return RecentLayouts(s); }},
+    {"ListViewForeColor", [](const Settings& s) { return H(s.ListViewForeColor()); }},
+    {"ListViewBackColor", [](const Settings& s) { return H(s.ListViewBackColor()); }},
+    {"LedgerFirstColor", [](const Settings& s) { return H(s.LedgerFirstColor()); }},
+    {"LedgerSecondColor", [](const Settings& s) { return H(s.LedgerSecondColor()); }},
+    {"ExternalEditor", [](const Settings& s) { return B(s.ExternalEditor()); }},
+    {"ExternalEditorName", [](const Settings& s) { return s.ExternalEditorName(); }},
+    {"ExternalEditorPath", [](const Settings& s) { return s.ExternalEditorPath(); }},
+    {"ExternalEditorParams", [](const Settings& s) { return s.ExternalEditorParams(); }},
+    {"MakerEXE", [](const Settings& s) { return s.MakerEXE(); }},
+    {"ExtractEXE", [](const Settings& s) { return s.ExtractEXE(); }},
+    {"DownloadLink", [](const Settings& s) { return s.DownloadLink(); }},
+    {"PreviousGameFolder", [](const Settings& s) { return s.PreviousGameFolder(); }},
+    {"PreviousLayoutFolder", [](const Settings& s) { return s.PreviousLayoutFolder(); }},
+    {"PreviousISOFolder", [](const Settings& s) { return s.PreviousISOFolder(); }},
+    {"PreviousExtractFolder", [](const Settings& s) { return s.PreviousExtractFolder(); }},
+    {"PreviousACLFolder", [](const Settings& s) { return s.PreviousACLFolder(); }},
+    {"PreviousDownFolderFTP", [](const Settings& s) { return s.PreviousDownFolderFTP(); }},
+    {"LayoutFileMRU", [](const Settings& s) { return RecentLayouts(s); }},
 };
 
-inline void ExpectCatalogue(const clsSettings& settings,
+inline void ExpectCatalogue(const Settings& settings,
                             const std::map<std::string, QString>& expected, const char* when) {
   for (const Key& key : kCatalogue) {
     EXPECT_EQ(key.get(settings), expected.at(key.name)) << key.name << " " << when;

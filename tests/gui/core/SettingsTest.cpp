@@ -1,11 +1,11 @@
-#include "gui/core/clsSettings.h"
+#include "gui/core/Settings.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "ConfigTestSupport.h"
-#include "SettingsCatalogue.h"
+#include "tests/gui/core/ConfigTestSupport.h"
+#include "tests/gui/core/SettingsCatalogue.h"
 
 namespace tolvar {
 namespace {
@@ -37,14 +37,14 @@ std::string Skeleton(const Parts& parts = {}) {
          "<frmmultigame/></forms>\r\n</tolvargui>\r\n";
 }
 
-class Settings : public ::testing::Test {
+class SettingsTest : public ::testing::Test {
  protected:
-  std::unique_ptr<clsSettings> Open(const std::string& body) {
+  std::unique_ptr<Settings> Open(const std::string& body) {
     file_ = folder_.Write(body);
     return Reopen();
   }
-  std::unique_ptr<clsSettings> Reopen() {
-    auto settings = std::make_unique<clsSettings>(QPath(file_), kInstall, kStart);
+  std::unique_ptr<Settings> Reopen() {
+    auto settings = std::make_unique<Settings>(QPath(file_), kInstall, kStart);
     EXPECT_TRUE(settings->ConfigurationLoaded()) << settings->ConfigurationError().toStdString();
     return settings;
   }
@@ -53,11 +53,11 @@ class Settings : public ::testing::Test {
   std::filesystem::path file_;
 };
 
-TEST_F(Settings, SkeletonGivesTheCatalogueDefaults) {
+TEST_F(SettingsTest, SkeletonGivesTheCatalogueDefaults) {
   ExpectCatalogue(*Open(Skeleton()), CatalogueDefaults(), "on a skeleton");
 }
 
-TEST_F(Settings, EveryKeySurvivesShutdownAndReload) {
+TEST_F(SettingsTest, EveryKeySurvivesShutdownAndReload) {
   testing::WriteText(folder_ / "editor", "");
   const std::string editor = (folder_ / "editor").string();
   {
@@ -122,7 +122,7 @@ TEST_F(Settings, EveryKeySurvivesShutdownAndReload) {
   EXPECT_EQ(ReadAll(file_), once) << "an unchanged run rewrites the same file";
 }
 
-TEST_F(Settings, ColourValuesFollowTheReadingRule) {
+TEST_F(SettingsTest, ColourValuesFollowTheReadingRule) {
   struct Case {
     const char* stored;
     quint32 expected;
@@ -140,7 +140,7 @@ TEST_F(Settings, ColourValuesFollowTheReadingRule) {
   }
 }
 
-TEST_F(Settings, DisableMessageCoversSwitchesOneToSix) {
+TEST_F(SettingsTest, DisableMessageCoversSwitchesOneToSix) {
   auto settings = Open(Skeleton(
       {.preferences =
            "<popupmessages><customscriptmsg disable=\"1\"/><allothermessages disable=\"1\"/>"
@@ -160,7 +160,7 @@ TEST_F(Settings, DisableMessageCoversSwitchesOneToSix) {
             QStringLiteral("1"));
 }
 
-TEST_F(Settings, SwitchesWithoutTheirParentAreNotKept) {
+TEST_F(SettingsTest, SwitchesWithoutTheirParentAreNotKept) {
   {
     auto settings = Open(Skeleton({.preferences = "<optimizer name=\"x\"/>"}));
     for (int n = 1; n <= 6; ++n)
@@ -171,7 +171,7 @@ TEST_F(Settings, SwitchesWithoutTheirParentAreNotKept) {
   EXPECT_FALSE(Reopen()->DisableMessage(1));
 }
 
-TEST_F(Settings, ExternalEditorNeedsNameProgramAndFilePlaceholder) {
+TEST_F(SettingsTest, ExternalEditorNeedsNameProgramAndFilePlaceholder) {
   testing::WriteText(folder_ / "edit", "");
   const std::string present = (folder_ / "edit").string();
   struct Case {
@@ -202,7 +202,7 @@ TEST_F(Settings, ExternalEditorNeedsNameProgramAndFilePlaceholder) {
   }
 }
 
-TEST_F(Settings, RecentLayoutsMoveToTheFront) {
+TEST_F(SettingsTest, RecentLayoutsMoveToTheFront) {
   struct Case {
     const char* name;
     std::vector<const char*> added;  // oldest first, on top of the stored list
@@ -239,7 +239,7 @@ TEST_F(Settings, RecentLayoutsMoveToTheFront) {
   }
 }
 
-TEST_F(Settings, ShutdownWritesFoldersAndListNewestFirst) {
+TEST_F(SettingsTest, ShutdownWritesFoldersAndListNewestFirst) {
   {
     auto settings = Open(
         Skeleton({.layoutmru = "<layoutmru><layout>old</layout><layout></layout></layoutmru>"}));
@@ -256,7 +256,7 @@ TEST_F(Settings, ShutdownWritesFoldersAndListNewestFirst) {
             QStringLiteral("/home/user/start"));
 }
 
-TEST_F(Settings, EmptyRecentListLeavesNoLayoutElements) {
+TEST_F(SettingsTest, EmptyRecentListLeavesNoLayoutElements) {
   Open(Skeleton(
       {.layoutmru =
            "<layoutmru>\r\n\t\t<layout></layout>\r\n\t\t<layout> </layout>\r\n\t</layoutmru>"}));
@@ -265,14 +265,14 @@ TEST_F(Settings, EmptyRecentListLeavesNoLayoutElements) {
   EXPECT_NE(saved.find("<layoutmru>\r\n\t</layoutmru>"), std::string::npos) << saved;
 }
 
-TEST_F(Settings, FailedOpenLoadsNothingAndWritesNothing) {
+TEST_F(SettingsTest, FailedOpenLoadsNothingAndWritesNothing) {
   const std::string body =
       "<tolvargui ver=\"1.1.0\"><preferences><opento viewer=\"0\"/></preferences>"
       "<layoutmru><layout>a</layout></layoutmru></tolvargui>";
   file_ = folder_.Write(body);
   const std::string before = ReadAll(file_);
   {
-    clsSettings settings(QPath(file_), kInstall, kStart);
+    Settings settings(QPath(file_), kInstall, kStart);
     EXPECT_FALSE(settings.ConfigurationLoaded());
     EXPECT_TRUE(settings.ConfigurationError().contains(QStringLiteral("[ERR_XMLVER]")));
     EXPECT_TRUE(settings.OpenToViewer());
@@ -284,7 +284,7 @@ TEST_F(Settings, FailedOpenLoadsNothingAndWritesNothing) {
   EXPECT_EQ(ReadAll(file_), before);
 }
 
-TEST_F(Settings, FormPositionsAreKeptInTwips) {
+TEST_F(SettingsTest, FormPositionsAreKeptInTwips) {
   const FormPosition defaults{100, 200, 6120, 4000};
   {
     auto settings = Open(Skeleton());
@@ -310,7 +310,7 @@ TEST_F(Settings, FormPositionsAreKeptInTwips) {
   EXPECT_EQ(settings->LoadFormPosition(QStringLiteral("frmnowhere"), true, defaults).lLeft, 100);
 }
 
-TEST_F(Settings, ConnectionListKeepsOnlySafeNames) {
+TEST_F(SettingsTest, ConnectionListKeepsOnlySafeNames) {
   const auto settings = Open(
       Skeleton({.ftp = "<ftp><connection name=\"Living Room\"/><connection name=\"A&amp;B\"/>"
                        "<connection name=\"say &quot;hi&quot;\"/><connection name=\"Caf\xE9\"/>"
@@ -321,7 +321,7 @@ TEST_F(Settings, ConnectionListKeepsOnlySafeNames) {
   EXPECT_EQ(names, (QStringList{"Living Room", "~Den!"}));
 }
 
-TEST_F(Settings, PreviousFoldersLoseOneTrailingSeparator) {
+TEST_F(SettingsTest, PreviousFoldersLoseOneTrailingSeparator) {
   struct Case {
     const char* stored;
     const char* expected;

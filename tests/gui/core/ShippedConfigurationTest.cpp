@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "ConfigTestSupport.h"
-#include "SettingsCatalogue.h"
-#include "gui/core/clsSettings.h"
+#include "gui/core/Settings.h"
+#include "tests/gui/core/ConfigTestSupport.h"
+#include "tests/gui/core/SettingsCatalogue.h"
 #include "tests/support/RunProgram.h"
 
 namespace tolvar {
@@ -34,8 +34,7 @@ class ShippedConfiguration : public ::testing::Test {
 TEST_F(ShippedConfiguration, HoldsTheCatalogueDefaults) {
   const auto file = dir_ / "TolvarGUI.xml";
   ASSERT_EQ(Place(file), 0);
-  clsSettings settings(QPath(file), QStringLiteral("/opt/tolvar"),
-                       QStringLiteral("/home/user/start"));
+  Settings settings(QPath(file), QStringLiteral("/opt/tolvar"), QStringLiteral("/home/user/start"));
   ASSERT_TRUE(settings.ConfigurationLoaded()) << settings.ConfigurationError().toStdString();
   testing::ExpectCatalogue(settings, testing::CatalogueDefaults(), "in the shipped file");
 }
@@ -43,7 +42,7 @@ TEST_F(ShippedConfiguration, HoldsTheCatalogueDefaults) {
 TEST_F(ShippedConfiguration, HoldsEveryElementWritesNeed) {
   const auto file = dir_ / "TolvarGUI.xml";
   ASSERT_EQ(Place(file), 0);
-  clsSettings settings(QPath(file), QStringLiteral("/opt/tolvar"), QString());
+  Settings settings(QPath(file), QStringLiteral("/opt/tolvar"), QString());
   ASSERT_TRUE(settings.ConfigurationLoaded());
   for (const char* parent :
        {"/preferences", "/preferences/popupmessages", "/folders", "/layoutmru", "/ftp",

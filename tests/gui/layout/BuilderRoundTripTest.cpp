@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "LayoutTestSupport.h"
 #include "gui/layout/LayerOptimiser.h"
 #include "gui/layout/LayoutDump.h"
 #include "gui/layout/LayoutFileIO.h"
+#include "tests/gui/layout/LayoutTestSupport.h"
 #include "tests/support/ImageReader.h"
 #include "tests/support/RunProgram.h"
 #include "tools/fixture/GameFolderFixture.h"

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "LayoutTestSupport.h"
 #include "gui/layout/LayoutDump.h"
 #include "gui/layout/LayoutVerifier.h"
+#include "tests/gui/layout/LayoutTestSupport.h"
 #include "tools/fixture/GameFolderFixture.h"
 
 namespace tolvar::testing {

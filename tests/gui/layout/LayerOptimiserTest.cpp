@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "LayoutTestSupport.h"
 #include "gui/layout/DerivedLayout.h"
 #include "gui/layout/LayerOptimiser.h"
 #include "gui/layout/LayoutPanelController.h"
+#include "tests/gui/layout/LayoutTestSupport.h"
 
 namespace tolvar::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "LayoutTestSupport.h"
+#include "tests/gui/layout/LayoutTestSupport.h"
 
 namespace tolvar::testing {
 namespace {
@@ -24,7 +24,7 @@ class LayoutLookup : public ::testing::Test {
 };
 
 TEST_F(LayoutLookup, PathsAreFoundIgnoringLetterCaseAndKind) {
-  const clsLayoutFile& l = w.layout;
+  const LayoutFile& l = w.layout;
   EXPECT_TRUE(l.FileExistsLayout("\\MEDIA\\A.BIK"));
   EXPECT_FALSE(l.FileExistsLayout("\\media")) << "a directory is not a file";
   EXPECT_TRUE(l.FolderExistsLayout("\\Media\\Sub"));
@@ -78,7 +78,7 @@ TEST_F(LayoutLookup, AllEntriesBelowADirectoryAppendWithoutDuplicates) {
 }
 
 TEST_F(LayoutLookup, AddedEntriesJoinTheLookupsUntilReset) {
-  clsLayoutFile& l = w.layout;
+  LayoutFile& l = w.layout;
   EXPECT_EQ(l.AddFile("\\extra", u'D', 0), 10);
   EXPECT_EQ(l.AddFile("\\extra\\new.bin", u'F', 1000), 11);
   EXPECT_EQ(l.TotalCount(), 11);

@@ -2,8 +2,8 @@
 // menus, the recent list and the remembered folder get.
 #include <gtest/gtest.h>
 
-#include "LayoutTestSupport.h"
 #include "gui/layout/LayoutPanelController.h"
+#include "tests/gui/layout/LayoutTestSupport.h"
 
 namespace tolvar::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "LayoutTestSupport.h"
+#include "tests/gui/layout/LayoutTestSupport.h"
 
 namespace tolvar::testing {
 namespace {

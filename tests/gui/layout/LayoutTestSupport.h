@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "gui/core/FileUtilities.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
-#include "gui/core/clsSettings.h"
-#include "gui/core/modFileFunctions.h"
+#include "gui/core/Settings.h"
 #include "gui/layout/LayoutContext.h"
+#include "gui/layout/LayoutFile.h"
 #include "gui/layout/LayoutHost.h"
 #include "gui/layout/LayoutText.h"
-#include "gui/layout/clsLayoutFile.h"
 #include "tests/support/TempDir.h"
 
 QT_BEGIN_NAMESPACE
@@ -178,8 +178,8 @@ class LayoutWorld {
     std::filesystem::create_directories(config.parent_path());
     std::filesystem::copy_file(std::filesystem::path(TOLVAR_SOURCE_DIR) / "gui/core/TolvarGUI.xml",
                                config);
-    settings = std::make_unique<clsSettings>(QPath(config), QPath(config.parent_path()),
-                                             QPath(dir.path()));
+    settings =
+        std::make_unique<Settings>(QPath(config), QPath(config.parent_path()), QPath(dir.path()));
   }
 
   LayoutContext Context() { return {layout, gameFolder, *settings, host, log}; }
@@ -210,8 +210,8 @@ class LayoutWorld {
   LogModel log;
   ScriptedHost host;
   TestGameFolder gameFolder;
-  std::unique_ptr<clsSettings> settings;
-  clsLayoutFile layout{log, host};
+  std::unique_ptr<Settings> settings;
+  LayoutFile layout{log, host};
 };
 
 // "D,\,0,0"-style lines joined with CR LF.

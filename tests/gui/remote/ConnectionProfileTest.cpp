@@ -6,8 +6,8 @@
 #include <string>
 
 #include "QtPrinting.h"
-#include "gui/core/clsSettings.h"
-#include "gui/remote/clsConnection.h"
+#include "gui/core/Settings.h"
+#include "gui/remote/ConnectionProfile.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvar {
@@ -24,7 +24,7 @@ std::string Element(const std::string& name, const std::string& inner) {
 class ConnectionProfileTest : public ::testing::Test {
  protected:
   // A configuration whose /ftp holds `ftp`; the settings object reads it.
-  clsSettings& Open(const std::string& ftp) {
+  Settings& Open(const std::string& ftp) {
     m_settings.reset();
     testing::WriteText(File(),
                        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"
@@ -34,9 +34,9 @@ class ConnectionProfileTest : public ::testing::Test {
     return Reopen();
   }
   // The file as the last settings object left it at its end.
-  clsSettings& Reopen() {
+  Settings& Reopen() {
     m_settings.reset();
-    m_settings = std::make_unique<clsSettings>(Q(File().string()), Q(m_dir.path().string()));
+    m_settings = std::make_unique<Settings>(Q(File().string()), Q(m_dir.path().string()));
     EXPECT_TRUE(m_settings->ConfigurationLoaded())
         << m_settings->ConfigurationError().toStdString();
     return *m_settings;
@@ -44,11 +44,11 @@ class ConnectionProfileTest : public ::testing::Test {
   std::filesystem::path File() const { return m_dir / "TolvarGUI.xml"; }
 
   testing::TempDir m_dir;
-  std::unique_ptr<clsSettings> m_settings;
+  std::unique_ptr<Settings> m_settings;
 };
 
 TEST_F(ConnectionProfileTest, LoadsStoredFieldsAndDefaultsForMissingOnes) {
-  clsSettings& settings =
+  Settings& settings =
       Open(Element("Den",
                    "<ipaddress>192.168.1.20</ipaddress><port>2121</port><userid>me</userid>"
                    "<password>pw</password><passivemode enabled=\"1\"/><boostmode enabled=\"0\"/>"
@@ -58,7 +58,7 @@ TEST_F(ConnectionProfileTest, LoadsStoredFieldsAndDefaultsForMissingOnes) {
                    "<gamefolders><folder>F:\\Games</folder><folder>E:\\Apps</folder></gamefolders>"
                    "<shortcuts><shortcut name=\"Dash\">C:\\evoxdash.xbe</shortcut></shortcuts>") +
            Element("Bare", ""));
-  clsConnection den(&settings);
+  ConnectionProfile den(&settings);
   den.LoadConnection(QStringLiteral("Den"));
   EXPECT_EQ(den.Connection(), "Den");
   EXPECT_EQ(den.LoadedName(), "Den");
@@ -106,8 +106,8 @@ TEST_F(ConnectionProfileTest, PortOutOfRangeReadsAndSavesAs21) {
                {"-5", 21}, {"99999999999", 21}, {"65535", 65535}, {"2121", 2121}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
-    clsSettings& settings = Open(Element("P", std::string("<port>") + c.stored + "</port>"));
-    clsConnection profile(&settings);
+    Settings& settings = Open(Element("P", std::string("<port>") + c.stored + "</port>"));
+    ConnectionProfile profile(&settings);
     profile.LoadConnection(QStringLiteral("P"));
     EXPECT_EQ(profile.Port(), c.port);
     ASSERT_TRUE(profile.SaveConnection());
@@ -117,8 +117,8 @@ TEST_F(ConnectionProfileTest, PortOutOfRangeReadsAndSavesAs21) {
 }
 
 TEST_F(ConnectionProfileTest, EmptyLogInUsesTheDefaultsFromTheSettingsAndSavesThem) {
-  clsSettings& settings = Open(Element("P", "<userid></userid><password></password>"));
-  clsConnection profile(&settings);
+  Settings& settings = Open(Element("P", "<userid></userid><password></password>"));
+  ConnectionProfile profile(&settings);
   profile.LoadConnection(QStringLiteral("P"));
   EXPECT_EQ(profile.UserID(), "xbox");
   EXPECT_EQ(profile.Password(), "qokv");
@@ -126,16 +126,16 @@ TEST_F(ConnectionProfileTest, EmptyLogInUsesTheDefaultsFromTheSettingsAndSavesTh
   EXPECT_EQ(settings.ReadText(QStringLiteral("/ftp/connection[@name=\"P\"]/password"), QString()),
             "qokv");
 
-  clsSettings& configured =
+  Settings& configured =
       Open("<defaultlogin userid=\"admin\" password=\"letmein\"/>" + Element("P", ""));
-  clsConnection other(&configured);
+  ConnectionProfile other(&configured);
   other.LoadConnection(QStringLiteral("P"));
   EXPECT_EQ(other.UserID(), "admin");
   EXPECT_EQ(other.Password(), "letmein");
 }
 
 TEST_F(ConnectionProfileTest, GameFoldersAndShortcutsMustBeWellFormed) {
-  clsSettings& settings = Open(Element(
+  Settings& settings = Open(Element(
       "P",
       "<gamefolders><folder>F:\\Games\\</folder><folder>f:\\Lower</folder><folder>F:\\</folder>"
       "<folder>F:\\\\x</folder><folder>F:\\Games/x</folder><folder>D:\\Games</folder>"
@@ -148,7 +148,7 @@ TEST_F(ConnectionProfileTest, GameFoldersAndShortcutsMustBeWellFormed) {
       "<shortcut name=\"Lower drive\">f:\\a.xbe</shortcut>"
       "<shortcut name=\"Dash\">C:\\dash.xbe</shortcut></shortcuts>"
       "<autodetectonfail enabled=\"1\" nickname=\"\"/>"));
-  clsConnection profile(&settings);
+  ConnectionProfile profile(&settings);
   profile.LoadConnection(QStringLiteral("P"));
   QStringList folders;
   for (int i = 1; i <= profile.GameFolderCount(); ++i)
@@ -162,9 +162,9 @@ TEST_F(ConnectionProfileTest, GameFoldersAndShortcutsMustBeWellFormed) {
 }
 
 TEST_F(ConnectionProfileTest, SaveRenamesAndReplacesAndSurvivesTheFile) {
-  clsSettings& settings = Open(Element("A", "<ipaddress>1.2.3.4</ipaddress>") +
-                               Element("Other", "<ipaddress>9.9.9.9</ipaddress>"));
-  clsConnection profile(&settings);
+  Settings& settings = Open(Element("A", "<ipaddress>1.2.3.4</ipaddress>") +
+                            Element("Other", "<ipaddress>9.9.9.9</ipaddress>"));
+  ConnectionProfile profile(&settings);
   profile.LoadConnection(QStringLiteral("A"));
   profile.SetConnection(QStringLiteral("B"));
   profile.SetPort(2121);
@@ -187,8 +187,8 @@ TEST_F(ConnectionProfileTest, SaveRenamesAndReplacesAndSurvivesTheFile) {
   settings.GetConnectionList(names);
   EXPECT_EQ(names, (QStringList{"Other"}));
 
-  clsSettings& reopened = Reopen();  // the first object wrote the file at its end
-  clsConnection loaded(&reopened);
+  Settings& reopened = Reopen();  // the first object wrote the file at its end
+  ConnectionProfile loaded(&reopened);
   loaded.LoadConnection(QStringLiteral("Other"));
   EXPECT_EQ(loaded.IPAddress(), "1.2.3.4");
   EXPECT_EQ(loaded.Port(), 2121);
@@ -205,7 +205,7 @@ TEST_F(ConnectionProfileTest, SaveRenamesAndReplacesAndSurvivesTheFile) {
   loaded.AddShortcut(QStringLiteral("Demo"), QStringLiteral("F:\\Games\\Demo\\default.xbe"));
   loaded.AddShortcut(QStringLiteral("Bad\"Name"), QStringLiteral("F:\\x.xbe"));
   loaded.SaveShortcuts();
-  clsConnection again(&reopened);
+  ConnectionProfile again(&reopened);
   again.LoadConnection(QStringLiteral("Other"));
   ASSERT_EQ(again.ShortcutCount(), 1);
   EXPECT_EQ(again.ShortcutName(1), "Demo");
@@ -213,9 +213,9 @@ TEST_F(ConnectionProfileTest, SaveRenamesAndReplacesAndSurvivesTheFile) {
 }
 
 TEST_F(ConnectionProfileTest, UnsafeOrEmptyNamesAreNotSaved) {
-  clsSettings& settings = Open("");
+  Settings& settings = Open("");
   for (const char* name : {"", "Bad\"Name", "A&B"}) {
-    clsConnection profile(&settings);
+    ConnectionProfile profile(&settings);
     profile.SetConnection(QString::fromLatin1(name));
     EXPECT_FALSE(profile.SaveConnection()) << name;
   }
@@ -240,8 +240,8 @@ TEST_F(ConnectionProfileTest, ActiveConnectionIsChosenByNameIgnoringCase) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    clsSettings& settings = Open(c.ftp);
-    clsConnection active(&settings);
+    Settings& settings = Open(c.ftp);
+    ConnectionProfile active(&settings);
     EXPECT_EQ(LoadActiveConnection(settings, active), c.loaded);
     EXPECT_EQ(active.IPAddress(), c.address);
     EXPECT_EQ(settings.ReadAttribute(QStringLiteral("/ftp/activeconnection"),

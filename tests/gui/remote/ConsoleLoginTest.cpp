@@ -9,15 +9,15 @@
 
 #include "ConsoleEmulator.h"
 #include "QtPrinting.h"
-#include "gui/core/clsSettings.h"
+#include "gui/core/Settings.h"
 #include "gui/remote/ClosingGuard.h"
+#include "gui/remote/ConnectionProfile.h"
 #include "gui/remote/ConsoleLogin.h"
 #include "gui/remote/Dashboard.h"
 #include "gui/remote/FtpClient.h"
 #include "gui/remote/FtpErrorText.h"
 #include "gui/remote/FtpErrors.h"
 #include "gui/remote/FtpPaths.h"
-#include "gui/remote/clsConnection.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
@@ -39,9 +39,9 @@ class ConsoleLoginTest : public ::testing::Test {
     return emulator;
   }
 
-  static clsConnection Profile(int port) {
-    clsConnection profile(nullptr,
-                          ConnectionDefaults{QStringLiteral("xbox"), QStringLiteral("xbox")});
+  static ConnectionProfile Profile(int port) {
+    ConnectionProfile profile(nullptr,
+                              ConnectionDefaults{QStringLiteral("xbox"), QStringLiteral("xbox")});
     profile.SetConnection(QStringLiteral("Test Xbox"));
     profile.SetIPAddress(QStringLiteral("127.0.0.1"));
     profile.SetPort(port);
@@ -108,7 +108,7 @@ TEST_F(ConsoleLoginTest, EachWindowAcceptsItsDashboardsAndLearnsUnknownPathForma
     auto emulator = Start(console.args);
     for (int w = 0; w < 5; ++w) {
       SCOPED_TRACE(std::string(console.name) + " in the " + kWindows[w].window);
-      clsConnection profile = Profile(emulator->FtpPort());
+      ConnectionProfile profile = Profile(emulator->FtpPort());
       FtpClient ftp;
       FtpSession session;
       QString message;
@@ -135,7 +135,7 @@ TEST_F(ConsoleLoginTest, EachWindowAcceptsItsDashboardsAndLearnsUnknownPathForma
 
 TEST_F(ConsoleLoginTest, PathFormatThatCannotBeLearnedEndsWithUnknownDashboard) {
   auto emulator = Start({"--dashboard", "unknown", "--path-format", "colon", "--refuse-cwd-colon"});
-  clsConnection profile = Profile(emulator->FtpPort());
+  ConnectionProfile profile = Profile(emulator->FtpPort());
   FtpClient ftp;
   FtpSession session;
   QString message;
@@ -151,7 +151,7 @@ TEST_F(ConsoleLoginTest, PathFormatThatCannotBeLearnedEndsWithUnknownDashboard) 
 // Finds the console on the right port, as the discovery update would.
 class FakeUpdater : public ConnectionUpdater {
  public:
-  FakeUpdater(clsConnection& profile, int port, bool succeeds)
+  FakeUpdater(ConnectionProfile& profile, int port, bool succeeds)
       : m_profile(profile), m_port(port), m_succeeds(succeeds) {}
   bool UpdateConnection() override {
     ++calls;
@@ -162,7 +162,7 @@ class FakeUpdater : public ConnectionUpdater {
   int calls = 0;
 
  private:
-  clsConnection& m_profile;
+  ConnectionProfile& m_profile;
   int m_port;
   bool m_succeeds;
 };
@@ -193,7 +193,7 @@ TEST_F(ConsoleLoginTest, FailedLoginRunsTheUpdateOnceWhereAllowed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    clsConnection profile = Profile(testing::UnusedPort());
+    ConnectionProfile profile = Profile(testing::UnusedPort());
     profile.SetNickname(QString::fromLatin1(c.nickname));
     profile.SetAutoDetectOnFail(c.autoDetect);
     const int port = c.updatedPort == 0 ? emulator->FtpPort() : testing::UnusedPort();
@@ -211,7 +211,7 @@ TEST_F(ConsoleLoginTest, FailedLoginRunsTheUpdateOnceWhereAllowed) {
 
 TEST_F(ConsoleLoginTest, WrongPasswordShowsTheResetText) {
   auto emulator = Start({"--dashboard", "unleashx", "--password", "secret"});
-  clsConnection profile = Profile(emulator->FtpPort());
+  ConnectionProfile profile = Profile(emulator->FtpPort());
   FtpClient ftp;
   FtpSession session;
   QString message;
@@ -230,7 +230,7 @@ void RunEventsFor(int milliseconds) {
 TEST_F(ConsoleLoginTest, ClosingWhileAFetchRunsDropsTheConnectionAndClosesLater) {
   testing::WriteText(m_dir / "drives" / "E" / "big.bin", std::string(1 << 20, 'x'));
   auto emulator = Start({"--stall-after", "65536"});
-  clsConnection profile = Profile(emulator->FtpPort());
+  ConnectionProfile profile = Profile(emulator->FtpPort());
   FtpClient ftp;
   FtpSession session;
   QString message;
@@ -265,7 +265,7 @@ TEST_F(ConsoleLoginTest, ClosingWhileAFetchRunsDropsTheConnectionAndClosesLater)
 TEST_F(ConsoleLoginTest, IdleWindowsCloseAtOnceAndTheExplorerLogsOut) {
   auto emulator = Start({"--dashboard", "unleashx"});
   for (const ClosingRule& rule : {ClosingRules::kExplorer, ClosingRules::kGameList}) {
-    clsConnection profile = Profile(emulator->FtpPort());
+    ConnectionProfile profile = Profile(emulator->FtpPort());
     FtpClient ftp;
     FtpSession session;
     QString message;
@@ -278,7 +278,7 @@ TEST_F(ConsoleLoginTest, IdleWindowsCloseAtOnceAndTheExplorerLogsOut) {
   EXPECT_EQ(emulator->Commands().count(QStringLiteral("QUIT")), 1);
 
   // Windows that go by State count any connection as in use.
-  clsConnection profile = Profile(emulator->FtpPort());
+  ConnectionProfile profile = Profile(emulator->FtpPort());
   FtpClient ftp;
   FtpSession session;
   QString message;
@@ -304,10 +304,10 @@ TEST_F(ConsoleLoginTest, DemoProfileReachesTheEmulatedConsole) {
        "--config", config.string(), "--port", std::to_string(port)});
   ASSERT_EQ(made.status, 0) << made.err;
 
-  clsSettings settings(QString::fromStdString(config.string()),
-                       QString::fromStdString(m_dir.path().string()));
+  Settings settings(QString::fromStdString(config.string()),
+                    QString::fromStdString(m_dir.path().string()));
   ASSERT_TRUE(settings.ConfigurationLoaded()) << settings.ConfigurationError().toStdString();
-  clsConnection profile(&settings);
+  ConnectionProfile profile(&settings);
   ASSERT_TRUE(LoadActiveConnection(settings, profile));
   EXPECT_EQ(profile.Connection(), "Emulated Xbox");
   EXPECT_EQ(profile.Port(), port);

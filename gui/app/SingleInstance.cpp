@@ -1,0 +1,43 @@
+#include "gui/app/SingleInstance.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace tolvar {
+namespace {
+
+QString UserKey() {
+#ifdef Q_OS_UNIX
+  return QString::number(::getuid());
+#else
+  return qEnvironmentVariable("USERNAME", QStringLiteral("user"));
+#endif
+}
+
+}  // namespace
+
+QString DefaultLockFolder() {
+  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  return runtime.isEmpty() ? QDir::tempPath() : runtime;
+}
+
+SingleInstanceLock::SingleInstanceLock(const QString& sFolder)
+    : m_sFile((sFolder.isEmpty() ? DefaultLockFolder() : sFolder) + QStringLiteral("/TolvarGUI-") +
+              UserKey() + QStringLiteral(".lock")),
+      m_lock(std::make_unique<QLockFile>(m_sFile)) {
+  // Only a dead owner makes a lock stale, never its age.
+  m_lock->setStaleLockTime(0);
+}
+
+SingleInstanceLock::~SingleInstanceLock() = default;
+
+bool SingleInstanceLock::TryLock() {
+  return m_lock->tryLock(0);
+}
+
+}  // namespace tolvar

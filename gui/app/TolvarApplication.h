@@ -1,0 +1,66 @@
+#pragma once
+// The desktop program's start-up routine and the objects that live from
+// start to end: the instance lock, the settings, the log entries and the
+// main window.
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include "gui/core/ProgramContext.h"
+#include "gui/mainwindow/MainWindow.h"
+
+namespace tolvar {
+
+class IDesktopShell;
+class IUserInterface;
+class LogModel;
+class SingleInstanceLock;
+class Settings;
+
+struct StartupRequest {
+  QString sExecutable;    // the running program; its folder holds the configuration
+  QStringList arguments;  // the command line after the program name
+  QString sLockFolder;    // "" for the user's default
+};
+
+enum class StartupOutcome { kAlreadyRunning, kConfigurationError, kRunning };
+
+class TolvarApplication : public QObject {
+  Q_OBJECT
+ public:
+  TolvarApplication(IUserInterface& ui, IDesktopShell& shell);
+  ~TolvarApplication() override;
+
+  // Another instance: nothing shown. A configuration that does not load:
+  // its error in a critical message box. Otherwise the main window is
+  // loaded (with `hooks`) and shown.
+  StartupOutcome Start(const StartupRequest& request, MainWindowHooks hooks = {});
+
+  ProgramContext& Context() { return m_context; }
+  MainWindow* Window() const { return m_main.get(); }
+
+ signals:
+  // The main window has unloaded and the settings are saved.
+  void finished();
+
+ private:
+  void OnMainUnloaded();
+
+  ProgramContext m_context;
+  std::unique_ptr<SingleInstanceLock> m_lock;
+  std::unique_ptr<Settings> m_settings;
+  std::unique_ptr<LogModel> m_log;
+  std::unique_ptr<MainWindow> m_main;
+};
+
+// Plugs the tools of other libraries into the loaded main window.
+using AttachTools = std::function<void(MainWindow& window, ProgramContext& context)>;
+
+// main() of TolvarGUI: the application object, the real dialogs, Start,
+// `attach` once the main window is up, and the event loop until the main
+// window unloads.
+int RunTolvarGUI(int argc, char** argv, const AttachTools& attach = {});
+
+}  // namespace tolvar

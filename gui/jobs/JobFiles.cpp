@@ -1,0 +1,157 @@
+#include "gui/jobs/JobFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include "platform/Cp1252.h"
+
+namespace tolvar {
+namespace {
+
+const char kProduct[] = "TolvarGUI v1.2.0";
+
+// The banner lines (without "ECHO"), ending with an arrow towards the command.
+QStringList BannerLines(JobKind kind) {
+  const QString dots56 = QStringLiteral(" ") + QString(56, '.');
+  const QString dots58 = QString(58, '.');
+  QString title = QStringLiteral(".. ") +
+                  (kind == JobKind::kBuild ? QStringLiteral("Ironloom") : QStringLiteral("Unloom"));
+  const QString tail = QLatin1String(kProduct) + QStringLiteral(" ..");
+  // "ECHO " + title + spaces + tail is 63 characters.
+  title += QString(qMax(1, 63 - 5 - int(title.size()) - int(tail.size())), ' ') + tail;
+  return {dots56,
+          dots58,
+          title,
+          QStringLiteral("..                                                      .."),
+          kind == JobKind::kBuild
+              ? QStringLiteral("..                  READY TO BUILD ISO                  ..")
+              : QStringLiteral("..                 READY TO EXTRACT ISO                 .."),
+          QStringLiteral("..        Please follow any prompts that may show       .."),
+          dots58,
+          dots56,
+          QStringLiteral("          ..."),
+          QStringLiteral("          ..."),
+          QStringLiteral("        ......."),
+          QStringLiteral("         ....."),
+          QStringLiteral("          ..."),
+          QStringLiteral("           .")};
+}
+
+QString QuoteIfSpaced(const QString& s) {
+  return s.contains(' ') ? QLatin1Char('"') + s + QLatin1Char('"') : s;
+}
+
+bool ShellSafe(QChar c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         QStringLiteral("-_./=:,+@%").contains(c);
+}
+
+}  // namespace
+
+JobCommand BuildCommand(const QString& sMakerExe, bool bPad, const QString& sLayout,
+                        const QString& sSourceFolder, const QString& sImage) {
+  JobCommand c{sMakerExe, {}};
+  if (bPad)
+    c.arguments << QStringLiteral("-pad");
+  c.arguments << QStringLiteral("-order") << sLayout << QStringLiteral("-newlayoutformat")
+              << sSourceFolder << sImage;
+  return c;
+}
+
+JobCommand ExtractCommand(const QString& sExtractExe, const QString& sImage,
+                          const QString& sOutputFolder) {
+  return {sExtractExe, {sImage, QStringLiteral("-o"), sOutputFolder}};
+}
+
+QString BatchCommandLine(const JobCommand& command) {
+  QStringList parts{QuoteIfSpaced(command.program)};
+  for (const QString& a : command.arguments)
+    parts << QuoteIfSpaced(a);
+  return parts.join(' ');
+}
+
+QString ShellQuote(const QString& s) {
+  if (!s.isEmpty() && std::all_of(s.begin(), s.end(), ShellSafe))
+    return s;
+  QString quoted = s;
+  quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+  return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString ShellCommandLine(const JobCommand& command) {
+  QStringList parts{ShellQuote(command.program)};
+  for (const QString& a : command.arguments)
+    parts << ShellQuote(a);
+  return parts.join(' ');
+}
+
+QByteArray BatchFileBytes(JobKind kind, const QString& sCommandLine) {
+  QStringList lines{QStringLiteral("@ECHO OFF")};
+  for (const QString& l : BannerLines(kind))
+    lines << QStringLiteral("ECHO ") + l;
+  lines << sCommandLine << QStringLiteral("pause");
+  const std::string text =
+      (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toStdString();
+  const auto cp1252 = Cp1252FromUtf8(text);
+  // A character the code page lacks cannot reach the Windows console intact.
+  const std::string bytes = cp1252 ? *cp1252 : text;
+  return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+QByteArray ShellScriptBytes(JobKind kind, const JobCommand& command) {
+  QStringList lines{QStringLiteral("#!/bin/sh")};
+  for (const QString& l : BannerLines(kind))
+    lines << QStringLiteral("echo ") + ShellQuote(l);
+  lines << ShellCommandLine(command)
+        << QStringLiteral("printf '%s' 'Press ENTER to continue . . . '")
+        << QStringLiteral("read -r _");
+  return (lines.join('\n') + '\n').toUtf8();
+}
+
+QString JobFilePath(JobKind kind, bool bBatchOnly, const QString& sInstallFolder,
+                    const QString& sLayoutOrImage, const QString& sExtension) {
+  if (bBatchOnly) {
+    const QFileInfo f(sLayoutOrImage);
+    const QString stem = f.path() + QLatin1Char('/') + f.completeBaseName();
+    return stem +
+           (kind == JobKind::kBuild ? QStringLiteral(" BUILD ISO")
+                                    : QStringLiteral(" EXTRACT ISO")) +
+           sExtension;
+  }
+  return sInstallFolder + QLatin1Char('/') +
+         (kind == JobKind::kBuild ? QStringLiteral("ISO BUILD - Default")
+                                  : QStringLiteral("ISO EXTRACT - Default")) +
+         sExtension;
+}
+
+QString CleanFolderName(const QString& sName) {
+  QString out;
+  for (QChar c : sName) {
+    if (c.unicode() < 32 || c.unicode() > 126)
+      continue;
+    if (QStringLiteral("\\/:*?\"<>|").contains(c))
+      continue;
+    out += c;
+  }
+  return out.trimmed();
+}
+
+QString FreeOutputFolder(const QString& sBase, const QString& sName) {
+  const QString base = sBase.endsWith('/') ? sBase : sBase + QLatin1Char('/');
+  auto taken = [](const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+      return false;
+    return !(info.isDir() && QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                QDir::Hidden | QDir::System));
+  };
+  QString candidate = base + sName;
+  for (int n = 2; taken(candidate); ++n) {
+    candidate = base + sName + QStringLiteral(" (%1)").arg(n);
+  }
+  return candidate;
+}
+
+}  // namespace tolvar

@@ -1,0 +1,192 @@
+#include "gui/jobs/MakeISOJob.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+#include "gui/core/CommonRoutines.h"
+#include "gui/core/FileUtilities.h"
+#include "gui/core/GameFolder.h"
+#include "gui/core/LogModel.h"
+#include "gui/core/ProgramContext.h"
+#include "gui/core/Settings.h"
+#include "gui/jobs/JobRun.h"
+#include "gui/jobs/MakeISOLayout.h"
+
+namespace tolvar {
+namespace {
+
+constexpr int kErrFileNotFound = 3;
+constexpr int kErrGameFolderNotSet = 4;
+constexpr int kErrLayoutNotSet = 6;
+constexpr int kErrISONotSet = 7;
+constexpr int kConfirmOptimizeFirst = 1;
+constexpr int kConfirmExcludedFiles = 7;
+
+QString L(const char* text) {
+  return QString::fromLatin1(text);
+}
+
+// The last component of a console path (backslashes).
+QString ConsoleName(const QString& sPath) {
+  return sPath.mid(sPath.lastIndexOf(QLatin1Char('\\')) + 1);
+}
+
+}  // namespace
+
+MakeISOJob::MakeISOJob(ProgramContext& context, GameFolder& gameFolder, QObject* parent)
+    : QObject(parent), m_context(context), m_gameFolder(gameFolder) {}
+
+bool MakeISOJob::RemindOptimize() {
+  if (!m_layout || !m_layout->CanOptimize())
+    return true;
+  LogModel& log = *m_context.log;
+  log.Comment(L("Recommendation: Layer Optimize First"), kIconInformation, QString(), kLaunchNone,
+              true, false, true);
+  log.Comment(L("Do you wish to continue?"), kIconQuestion);
+  const bool bYes =
+      ConfirmMessage(*m_context.ui, *m_context.settings, kConfirmOptimizeFirst) == MsgResult::kYes;
+  log.Comment(bYes ? L("> YES") : L("> NO"), kIconTreeEnd);
+  return bYes;
+}
+
+bool MakeISOJob::CheckTools() {
+  const QString maker = m_context.settings->MakerEXE();
+  if (QFileInfo(maker).isFile())
+    return true;
+  LogModel& log = *m_context.log;
+  log.Comment(ErrorText(kErrFileNotFound), kIconError, QString(), kLaunchNone, true, false, true);
+  log.Comment(LogPathName(maker) + L(" was not found."), kIconTreeBranch, maker, kLaunchFolder);
+  log.Comment(L("To continue, you need to install ironloom.exe v2.0x"), kIconTreeBranch);
+  log.Comment(L("into the same folder as TolvarGUI."), kIconTreeEnd);
+  return false;
+}
+
+bool MakeISOJob::CheckChoices(const MakeISOChoices& choices) {
+  int n = 0;
+  if (!m_gameFolder.FolderIsSet())
+    n = kErrGameFolderNotSet;
+  else if (choices.sImage.isEmpty())
+    n = kErrISONotSet;
+  else if (!m_layout || !m_layout->LayoutIsSet())
+    n = kErrLayoutNotSet;
+  if (n != 0)
+    m_context.log->Comment(ErrorText(n), kIconError, QString(), kLaunchNone, true, true, true);
+  return n == 0;
+}
+
+bool MakeISOJob::ConfirmExcludedFiles() {
+  if (!m_context.settings->VerifyGameFolder() || m_layout->VerifyGameFolder())
+    return true;
+  LogModel& log = *m_context.log;
+  log.Comment(L("Do you wish to continue?"), kIconQuestion);
+  const bool bYes =
+      ConfirmMessage(*m_context.ui, *m_context.settings, kConfirmExcludedFiles) == MsgResult::kYes;
+  log.Comment(bYes ? L("> YES") : L("> NO"), kIconTreeEnd);
+  return bYes;
+}
+
+bool MakeISOJob::StartBuild(const MakeISOChoices& choices, bool bBatchOnly) {
+  if (!RemindOptimize() || !CheckTools() || !CheckChoices(choices))
+    return false;
+  if (!m_layout->VerifyLayout() || !ConfirmExcludedFiles())
+    return false;
+  return BuildJob(choices, bBatchOnly);
+}
+
+bool MakeISOJob::BuildJob(const MakeISOChoices& choices, bool bBatchOnly) {
+  if (!m_layout || !m_layout->LayoutIsSet()) {
+    CheckChoices(choices);
+    return false;
+  }
+  QString source = m_gameFolder.Folder();
+  if (!m_gameFolder.FolderIsLocalPath()) {
+    if (!m_gameFolder.Downloaded()) {
+      HandOverToDownload(choices, bBatchOnly);
+      return false;
+    }
+    source = m_gameFolder.DownloadedFolder();
+  }
+  LogModel& log = *m_context.log;
+  const QString layout = m_layout->Filename();
+  log.Comment(L("Creating Batch File..."), kIconJob, QString(), kLaunchNone, true, false, true);
+  log.Comment(LogPathName(source), kIconFolder, source, kLaunchFolder);
+  log.Comment(LogPathName(layout), kIconLayoutFile, layout, kLaunchFile);
+  log.Comment(LogPathName(choices.sImage), kIconImageWrite, choices.sImage, kLaunchFolder);
+
+  const JobCommand command =
+      BuildCommand(m_context.settings->MakerEXE(), choices.bPad, layout, source, choices.sImage);
+  log.Comment(choices.bPad ? L("Padding ISO to 4.38GB") : L("No padding"), kIconTreeBranch);
+  // The builder has no edge buffer; the option is stored and shown only.
+  log.Comment(L("No Outer Edge Buffering"), kIconTreeEnd);
+
+  const QString jobFile = JobFilePath(JobKind::kBuild, bBatchOnly, m_context.sInstallFolder, layout,
+                                      JobFileExtension());
+  if (!RunJobFile(m_context, JobKind::kBuild, command, jobFile, bBatchOnly))
+    return false;
+  if (m_onJobDone)
+    m_onJobDone();
+  return true;
+}
+
+void MakeISOJob::HandOverToDownload(const MakeISOChoices& choices, bool bBatchOnly) {
+  LogModel& log = *m_context.log;
+  const QString consoleFolder = m_gameFolder.Folder();
+  log.Comment(L("Downloading Files..."), kIconJob, QString(), kLaunchNone, true, false, true);
+  log.Comment(QString(QChar(0x2026)) + QLatin1Char('\\') + ConsoleName(consoleFolder), kIconFolder,
+              consoleFolder);
+  DownloadRequest request;
+  request.sSuggestedName = m_gameFolder.DiscTitleForFilename();
+  request.sFolder = consoleFolder;
+  request.sTitle = m_gameFolder.DiscTitle();
+  request.lFolderCount = m_layout->FolderCount();
+  request.lFileCount = m_layout->FileCount();
+  request.lSize = m_layout->DiscSize();
+  m_pending = choices;
+  m_bPendingBatchOnly = bBatchOnly;
+  QTimer::singleShot(kDownloadDelayMs, this, [this, request, consoleFolder] {
+    DownloadFinished finished = [this, consoleFolder](bool bOk, const QString& sLocalFolder) {
+      OnDownloadFinished(consoleFolder, bOk, sLocalFolder);
+    };
+    if (m_download)
+      m_download->StartDownload(request, std::move(finished));
+    else
+      finished(false, QString());
+  });
+}
+
+void MakeISOJob::OnDownloadFinished(const QString& sConsoleFolder, bool bOk,
+                                    const QString& sLocalFolder) {
+  // The user may have chosen another folder while the download ran.
+  const bool bSameFolder = !m_gameFolder.FolderIsLocalPath() &&
+                           m_gameFolder.Folder().compare(sConsoleFolder, Qt::CaseInsensitive) == 0;
+  if (!bOk || sLocalFolder.isEmpty() || !bSameFolder) {
+    m_context.log->Comment(L("Cancelled"), kIconCancelled, QString(), kLaunchNone, true, false,
+                           true);
+    return;
+  }
+  m_gameFolder.SetDownloaded(true);
+  m_gameFolder.SetDownloadedFolder(sLocalFolder);
+  BuildJob(m_pending, m_bPendingBatchOnly);
+}
+
+qint32 MakeISOJob::GetFileListForDownload(QStringList& oFileList) const {
+  oFileList.clear();
+  const qint32 total = m_gameFolder.TotalCountFTP();
+  if (!m_layout || total <= 1)
+    return 0;
+  const QString folder = m_gameFolder.Folder();
+  oFileList << L("D,") + folder;
+  for (qint32 i = 2; i <= total; ++i) {
+    const QString path = m_gameFolder.GetFileFTP(i);
+    if (m_gameFolder.GetTypeFTP(i) == QLatin1String("D")) {
+      if (m_layout->FolderExistsLayout(path))
+        oFileList << L("D,") + folder + path;
+    } else if (m_layout->FileExistsLayout(path)) {
+      oFileList << L("F,") + ConsoleName(path) + QLatin1Char(',') +
+                       QString::number(m_gameFolder.GetSizeFTP(i));
+    }
+  }
+  return qint32(oFileList.size());
+}
+
+}  // namespace tolvar

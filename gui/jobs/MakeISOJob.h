@@ -1,0 +1,74 @@
+#pragma once
+// The Make ISO job: the checks before a build (StartBuild), the job file
+// for ironloom (BuildJob) and, for a game folder still on the console, the
+// hand-over to the download engine and the second pass once it is here.
+// No widgets: the panel hands in its choices.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "gui/jobs/DownloadHandOver.h"
+
+namespace tolvar {
+
+class MakeISOLayout;
+class GameFolder;
+struct ProgramContext;
+
+struct MakeISOChoices {
+  QString sImage;     // the image to write
+  bool bPad = false;  // "Pad ISO to 4.38GB"
+};
+
+class MakeISOJob : public QObject {
+  Q_OBJECT
+ public:
+  // Waited before the download starts, so the click that began the job is
+  // over first.
+  static constexpr int kDownloadDelayMs = 100;
+
+  // `gameFolder` and `context` must outlive the job.
+  MakeISOJob(ProgramContext& context, GameFolder& gameFolder, QObject* parent = nullptr);
+
+  // Null until the layout tools are present: every build then stops at the
+  // missing layout.
+  void SetLayout(MakeISOLayout* layout) { m_layout = layout; }
+  // Null: a console folder cannot be fetched and the job is cancelled.
+  void SetDownloadHandOver(DownloadHandOver* handOver) { m_download = handOver; }
+  // Runs after a job file was written (and started): the panel clears its
+  // game folder, layout and image.
+  void SetOnJobDone(std::function<void()> onJobDone) { m_onJobDone = std::move(onJobDone); }
+
+  // When the layout can still be layer-optimised: logs the advice and asks
+  // confirmation 1. True to go on.
+  bool RemindOptimize();
+  // Every check, then BuildJob. False when a check failed (logged), the
+  // user said no, or the job waits for a download.
+  bool StartBuild(const MakeISOChoices& choices, bool bBatchOnly);
+  bool BuildJob(const MakeISOChoices& choices, bool bBatchOnly);
+
+  // Content-file lines of the console game folder restricted to what the
+  // layout lists: "D,<folder>", then "D,<folder><path>" and
+  // "F,<name>,<bytes>" in listing order. Returns the count.
+  qint32 GetFileListForDownload(QStringList& oFileList) const;
+
+ private:
+  bool CheckTools();
+  bool CheckChoices(const MakeISOChoices& choices);
+  bool ConfirmExcludedFiles();
+  void HandOverToDownload(const MakeISOChoices& choices, bool bBatchOnly);
+  void OnDownloadFinished(const QString& sConsoleFolder, bool bOk, const QString& sLocalFolder);
+
+  ProgramContext& m_context;
+  GameFolder& m_gameFolder;
+  MakeISOLayout* m_layout = nullptr;
+  DownloadHandOver* m_download = nullptr;
+  std::function<void()> m_onJobDone;
+  // The choices of the job waiting for its download.
+  MakeISOChoices m_pending;
+  bool m_bPendingBatchOnly = false;
+};
+
+}  // namespace tolvar

@@ -1,0 +1,153 @@
+#pragma once
+// The desktop program's in-memory layout file: checked before it is
+// accepted, then its header facts and entries, the facts the panel shows and
+// the lookups the layout tools use. Entries are numbered from 1 in file
+// order; sectors are read only to set the layer flags, never kept.
+#include <QString>
+
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "gui/layout/LayoutText.h"
+
+namespace tolvar {
+
+class LayoutHost;
+class LogModel;
+
+class LayoutFile {
+ public:
+  // Reports go to `log`; `host` shows the log after a failure. Both must
+  // outlive the object.
+  LayoutFile(LogModel& log, LayoutHost& host);
+  LayoutFile(const LayoutFile&) = delete;
+  LayoutFile& operator=(const LayoutFile&) = delete;
+
+  // Checks and loads sFile, logging every problem. On failure the object
+  // stays empty.
+  bool LoadLayout(const QString& sFile);
+  void ClearLayout();
+
+  // The file name is set and the file exists.
+  bool LayoutIsSet() const;
+  // Set, derived from another layout (Filename differs from
+  // FilenameOriginal) and that layout still exists.
+  bool LayoutIsEdited() const;
+  const QString& Filename() const { return m_sFilename; }
+  const QString& FilenameOriginal() const { return m_sFilenameOriginal; }
+  void SetFilenameOriginal(const QString& sValue) { m_sFilenameOriginal = sValue; }
+
+  // 20 or 22 when the entry pass met a line it could not use, else 0.
+  int ParseError() const { return m_nParseError; }
+  qint64 DiscSize() const { return m_lDiscSize; }
+  bool DualLayer() const { return m_bDualLayer; }
+  bool OutOfOrder() const { return m_bOutOfOrder; }
+  bool NoSector() const { return m_bNoSector; }
+  bool CanOptimize() const { return m_bDualLayer && !m_bOutOfOrder && !m_bNoSector; }
+  // Index of the first entry at the first sector of layer 1; 0 when none.
+  qint32 Layer1Start() const { return m_lLayer1Start; }
+
+  qint32 FolderCount() const { return static_cast<qint32>(m_lFolderList.size()); }
+  qint32 FileCount() const { return static_cast<qint32>(m_lFileList.size()); }
+  qint32 TotalCount() const { return static_cast<qint32>(m_entries.size()); }
+  qint32 TotalCountOriginal() const { return m_lLoadedCount; }
+
+  // The header comment lines as read, joined by CR LF.
+  const QString& FileLayout() const { return m_sFileLayout; }
+  const std::vector<HeaderFact>& HeaderFacts() const { return m_facts; }
+  // The header facts a derived layout carries over (every fact but the six
+  // its writer replaces), as lines joined by CR LF.
+  QString Comments() const;
+  // Value of the first fact with exactly this key, "" when none; an empty
+  // "DISC TITLE" gives the layout's file name without folder and extension.
+  QString Tag(const QString& sKey) const;
+
+  // Entry lIndex (1-based); out of range gives 0, "" or a null character.
+  qint64 GetSize(qint32 lIndex) const;
+  QString GetFile(qint32 lIndex) const;
+  QChar GetType(qint32 lIndex) const;
+  // "type,path,size,0".
+  QString GetLine(qint32 lIndex) const;
+
+  // The n-th file or directory (1-based): its path, or its entry index.
+  QString GetFileList(qint32 n) const;
+  QString GetFolderList(qint32 n) const;
+  qint32 GetFileListLine(qint32 n) const;
+  qint32 GetFolderListLine(qint32 n) const;
+
+  // Lookups by path with letter case ignored; hashed.
+  bool FileExistsLayout(const QString& sPath) const;
+  bool FolderExistsLayout(const QString& sPath) const;
+  // Whether any entry has the path, and the index of the first that does.
+  bool FileInLayout(const QString& sPath, qint32& lIndex) const;
+
+  // Replaces lFileList with the entries directly in the directory at lIndex,
+  // in file order: its files, its subdirectories when asked, the directory
+  // itself first when asked. Returns the count.
+  qint32 GetSubFiles(qint32 lIndex, std::vector<qint32>& lFileList, bool bIncludeSubFolders,
+                     bool bIncludeParent) const;
+  // Appends to lFileList, skipping entries already in it, every entry below
+  // the directory at lIndex at any depth (files, and directories when
+  // asked), in file order, after the directory itself when asked. Returns
+  // the new count.
+  qint32 GetAllSubFiles(qint32 lIndex, std::vector<qint32>& lFileList, bool bIncludeSubFolders,
+                        bool bIncludeParent) const;
+
+  // Appends an entry ("F" joins the file list, anything else the folder
+  // list) and returns its index.
+  qint32 AddFile(const QString& sPath, QChar cType, qint64 lSize);
+  // Drops the entries added since loading.
+  void ResetAddedFiles();
+
+  // Logs each pair of entries with identical paths (letter case counts).
+  // Changes nothing and always succeeds.
+  bool CheckDuplicates() const;
+
+ private:
+  struct Entry {
+    QString path;
+    qint64 size = 0;
+    QChar type;
+  };
+  using PathMap = std::unordered_map<QString, qint32>;
+  using Children = std::unordered_map<QString, std::vector<qint32>>;
+
+  bool ReadEntries(const QStringList& lines);
+  void ReadHeader(const QStringList& lines);
+  bool CheckDirectoryDefinitions();
+  bool CheckParents(const std::vector<qint32>& lList, bool bFolders);
+  void Index(qint32 lIndex);
+  const Entry* At(qint32 lIndex) const;
+  const Children& ChildIndex() const;
+
+  LogModel& m_log;
+  LayoutHost& m_host;
+
+  std::vector<Entry> m_entries;
+  std::vector<qint32> m_lFileList;
+  std::vector<qint32> m_lFolderList;
+  // Letter-case key -> first index of a file or a directory with that path.
+  PathMap m_files;
+  PathMap m_folders;
+  // Letter-case key of a directory -> the entries directly in it; built on
+  // first use, dropped whenever entries change.
+  mutable std::optional<Children> m_children;
+
+  std::vector<HeaderFact> m_facts;
+  QString m_sFileLayout;
+  QString m_sFilename;
+  QString m_sFilenameOriginal;
+  qint64 m_lDiscSize = 0;
+  qint64 m_lLoadedDiscSize = 0;
+  qint32 m_lLoadedCount = 0;
+  qint32 m_lLoadedFiles = 0;
+  qint32 m_lLoadedFolders = 0;
+  qint32 m_lLayer1Start = 0;
+  int m_nParseError = 0;
+  bool m_bDualLayer = false;
+  bool m_bOutOfOrder = false;
+  bool m_bNoSector = false;
+};
+
+}  // namespace tolvar

@@ -1,0 +1,110 @@
+#include "gui/mainwindow/ActionButton.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tolvar {
+
+ActionButton::ActionButton(const QString& sObjectName, const QString& sCaption,
+                           const QString& sAccessibleName, QWidget* parent)
+    : QToolButton(parent) {
+  setObjectName(sObjectName);
+  setText(sCaption);
+  setAccessibleName(sAccessibleName.isEmpty() ? sCaption : sAccessibleName);
+  if (sCaption.isEmpty() || sCaption != sAccessibleName)
+    setToolTip(accessibleName());
+  setAutoRaise(true);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void ActionButton::SetGreyed(bool bGreyed) {
+  QPalette greyed = palette();
+  if (bGreyed) {
+    greyed.setColor(QPalette::ButtonText, greyed.color(QPalette::Disabled, QPalette::ButtonText));
+    greyed.setColor(QPalette::WindowText, greyed.color(QPalette::Disabled, QPalette::WindowText));
+  }
+  setPalette(bGreyed ? greyed : QPalette());
+  setProperty("greyed", bGreyed);
+}
+
+void ActionButton::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    event->accept();
+    return;
+  }
+  QToolButton::mousePressEvent(event);
+}
+
+void ActionButton::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    if (rect().contains(event->position().toPoint()))
+      emit rightClicked(event->globalPosition().toPoint());
+    event->accept();
+    return;
+  }
+  QToolButton::mouseReleaseEvent(event);
+}
+
+PanelTab::PanelTab(const QString& sObjectName, const QString& sCaption, QWidget* parent)
+    : QAbstractButton(parent) {
+  setObjectName(sObjectName);
+  setText(sCaption);
+  setAccessibleName(sCaption);
+  setCheckable(true);
+  setAutoExclusive(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(Qt::PointingHandCursor);
+}
+
+QSize PanelTab::sizeHint() const {
+  QFont bold = font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  return {metrics.horizontalAdvance(text()) + 24, metrics.height() + 10};
+}
+
+void PanelTab::enterEvent(QEnterEvent* event) {
+  m_bHover = true;
+  update();
+  QAbstractButton::enterEvent(event);
+}
+
+void PanelTab::leaveEvent(QEvent* event) {
+  m_bHover = false;
+  update();
+  QAbstractButton::leaveEvent(event);
+}
+
+void PanelTab::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const bool front = isChecked();
+  const QPalette& pal = palette();
+  // The tab in front starts at the top; the one behind two pixels lower.
+  const QRectF box = QRectF(rect()).adjusted(0.5, front ? 0.5 : 2.5, -0.5, front ? 1 : -0.5);
+  QPainterPath shape;
+  shape.moveTo(box.bottomLeft());
+  shape.lineTo(box.left(), box.top() + 4);
+  shape.quadTo(box.topLeft(), QPointF(box.left() + 4, box.top()));
+  shape.lineTo(box.right() - 4, box.top());
+  shape.quadTo(box.topRight(), QPointF(box.right(), box.top() + 4));
+  shape.lineTo(box.bottomRight());
+  QColor fill = front ? pal.color(QPalette::Window) : pal.color(QPalette::Window).darker(112);
+  if (!front && m_bHover)
+    fill = pal.color(QPalette::Window).darker(104);
+  p.fillPath(shape, fill);
+  p.setPen(QPen(pal.color(QPalette::Mid), 1));
+  p.drawPath(shape);
+  if (hasFocus()) {
+    p.setPen(QPen(pal.color(QPalette::Highlight), 1, Qt::DotLine));
+    p.drawRect(box.adjusted(3, 3, -3, -3));
+  }
+  QFont f = font();
+  f.setBold(front);
+  p.setFont(f);
+  p.setPen(pal.color(QPalette::WindowText));
+  p.drawText(box, Qt::AlignCenter, text());
+}
+
+}  // namespace tolvar

@@ -1,0 +1,217 @@
+#include "gui/mainwindow/ExtractISOPanelController.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+
+#include "gui/core/CommonRoutines.h"
+#include "gui/core/FileDialogs.h"
+#include "gui/core/FileUtilities.h"
+#include "gui/core/GameFolder.h"
+#include "gui/core/LogModel.h"
+#include "gui/core/ProgramContext.h"
+#include "gui/core/QuickPickLists.h"
+#include "gui/core/Settings.h"
+#include "gui/mainwindow/ActionButton.h"
+#include "gui/mainwindow/MainPanels.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/PanelMenus.h"
+
+namespace tolvar {
+namespace {
+
+constexpr int kErrInvalidISO = 9;
+
+QString L(const char* text) {
+  return QString::fromLatin1(text);
+}
+
+}  // namespace
+
+ExtractISOPanelController::ExtractISOPanelController(MainWindow& main, ProgramContext& context)
+    : QObject(&main), m_main(main), m_context(context), m_job(context, main.CurrentGameFolder()) {
+  m_mnuOpenISO = MakePopupMenu(&main, L("mnuOpenISO"));
+  m_mnuBaseFolder = MakePopupMenu(&main, L("mnuExtractTo"));
+  m_mnuStart = MakePopupMenu(&main, L("mnuExtract"));
+  m_job.SetOnJobDone([this] { OnJobDone(); });
+  ConnectPanel();
+}
+
+ExtractISOPanel& ExtractISOPanelController::Panel() const {
+  return m_main.ExtractPanel();
+}
+
+void ExtractISOPanelController::ConnectPanel() {
+  ExtractISOPanel& e = Panel();
+  connect(e.cmdOpenISO, &QToolButton::clicked, this,
+          &ExtractISOPanelController::ChooseImageFromDialog);
+  connect(e.cmdOpenISO, &ActionButton::rightClicked, this,
+          &ExtractISOPanelController::ShowOpenISOMenu);
+  connect(e.cmdBaseFolder, &QToolButton::clicked, this,
+          &ExtractISOPanelController::ChooseBaseFolderFromDialog);
+  connect(e.cmdBaseFolder, &ActionButton::rightClicked, this,
+          &ExtractISOPanelController::ShowBaseFolderMenu);
+  connect(e.cmdExtract, &QToolButton::clicked, this, [this] { StartJob(false); });
+  connect(e.cmdExtract, &ActionButton::rightClicked, this,
+          [this](const QPoint& at) { ShowStartMenu(at, true); });
+  connect(e.imgExtractDisable, &QToolButton::clicked, this,
+          [this] { ShowStartMenu(QCursor::pos(), false); });
+  connect(e.imgExtractDisable, &ActionButton::rightClicked, this,
+          [this](const QPoint& at) { ShowStartMenu(at, false); });
+  connect(e.txtNewFolder, &QLineEdit::textEdited, this, &ExtractISOPanelController::CleanTypedName);
+  connect(e.txtNewFolder, &QLineEdit::textChanged, this,
+          &ExtractISOPanelController::RefreshExtractButton);
+  // The File menu's entries do what the panel's buttons do.
+  for (const auto& [name, slot] :
+       {std::pair{"mnuFileOpenISO", &ExtractISOPanelController::ChooseImageFromDialog},
+        std::pair{"mnuFileExtractTo", &ExtractISOPanelController::ChooseBaseFolderFromDialog}}) {
+    if (auto* entry = m_main.findChild<QAction*>(L(name))) {
+      entry->setEnabled(true);
+      connect(entry, &QAction::triggered, this, slot);
+    }
+  }
+}
+
+void ExtractISOPanelController::CleanTypedName(const QString& sText) {
+  // Characters a folder name cannot hold never reach the box, typed or
+  // pasted; spaces are trimmed only when the job starts.
+  const QString clean = CleanFileName(sText);
+  if (clean == sText)
+    return;
+  QLineEdit& box = *Panel().txtNewFolder;
+  const int cursor = box.cursorPosition() - int(sText.size() - clean.size());
+  box.setText(clean);
+  box.setCursorPosition(qMax(0, cursor));
+}
+
+void ExtractISOPanelController::RefreshExtractButton() {
+  ExtractISOPanel& e = Panel();
+  const bool bReady = m_main.CurrentGameFolder().FolderIsSet() && !m_main.OpenISOFile().isEmpty() &&
+                      !e.txtNewFolder->text().trimmed().isEmpty();
+  e.cmdExtract->setVisible(bReady);
+  e.imgExtractDisable->setVisible(!bReady);
+}
+
+void ExtractISOPanelController::CheckEOpenISOFile(const QString& sFile) {
+  ExtractISOPanel& e = Panel();
+  if (IsISOFile(sFile)) {
+    m_main.SetOpenISOFile(sFile);
+    m_context.settings->SetPreviousISOFolder(ParentFolder(sFile));
+    ShowPathInBox(*e.txtEOpenISO, sFile);
+    const qint64 size = QFileInfo(sFile).size();
+    e.lblEFileSize->setText(FormatKB(size));
+    e.lblEFileSize->setToolTip(QLocale().toString(size) + L(" bytes"));
+    e.txtNewFolder->setText(FileNamePart(RemoveExtension(sFile)));
+  } else {
+    LogModel& log = *m_context.log;
+    log.Comment(ErrorText(kErrInvalidISO), kIconError, QString(), kLaunchNone, true, false, true);
+    log.Comment(LogPathName(sFile) + L(" was not recognized as a valid ISO file."), kIconTreeBranch,
+                sFile);
+    log.Comment(L("To continue, select another ISO file to extract."), kIconTreeEnd);
+  }
+  RefreshExtractButton();
+}
+
+void ExtractISOPanelController::CheckEBaseFolder(const QString& sFolder) {
+  GameFolder& base = m_main.CurrentGameFolder();
+  if (!base.FolderSet(sFolder))
+    return;
+  m_context.settings->SetPreviousExtractFolder(base.Folder());
+  ExtractISOPanel& e = Panel();
+  ShowPathInBox(*e.txtEBaseFolder, base.FolderFriendly());
+  e.lblEFreeSpace->setText(base.DriveFreeSpaceFriendlyKB());
+  e.lblEFreeSpace->setEnabled(true);
+  e.txtNewFolder->setEnabled(true);
+  RefreshExtractButton();
+}
+
+void ExtractISOPanelController::ChooseImageFromDialog() {
+  const QString file = OpenFileDialog(
+      *m_context.ui, L("ISO files (*.iso)|*.iso|All files (*.*)|*.*"), QString(), QString(),
+      m_context.settings->PreviousISOFolder(), L("Open ISO File"), kDialogDefault, &m_main);
+  if (!file.isEmpty())
+    CheckEOpenISOFile(file);
+}
+
+void ExtractISOPanelController::ChooseBaseFolderFromDialog() {
+  const QString folder =
+      BrowseForFolder(*m_context.ui, &m_main, L("Select a Folder:"),
+                      NearestExistingFolder(m_context.settings->PreviousExtractFolder()));
+  if (!folder.isEmpty())
+    CheckEBaseFolder(folder);
+}
+
+void ExtractISOPanelController::ShowOpenISOMenu(const QPoint& globalPos) {
+  QMenu& menu = *m_mnuOpenISO;
+  menu.clear();
+  if (IsDirectory(m_context.settings->PreviousISOFolder())) {
+    AddPathEntries(
+        menu, L("mnuOpenISOPath"), ImageFiles(*m_context.settings),
+        [](const QString& path) { return FileNamePart(path); }, L("No ISO Files Found"));
+    for (QAction* entry : menu.actions()) {
+      if (entry->data().isValid()) {
+        connect(entry, &QAction::triggered, this,
+                [this, path = entry->data().toString()] { CheckEOpenISOFile(path); });
+      }
+    }
+  } else {
+    AddMenuEntry(menu, L("mnuOpenISOPath(0)"), L("No Previously Saved ISO Folder"), false);
+  }
+  menu.addSeparator();
+  connect(AddMenuEntry(menu, L("mnuOpenISODialog"), L("Select From Dialog...")),
+          &QAction::triggered, this, &ExtractISOPanelController::ChooseImageFromDialog);
+  menu.popup(globalPos);
+}
+
+void ExtractISOPanelController::ShowBaseFolderMenu(const QPoint& globalPos) {
+  QMenu& menu = *m_mnuBaseFolder;
+  menu.clear();
+  const QString previous = m_context.settings->PreviousExtractFolder();
+  if (IsDirectory(previous)) {
+    const QFontMetrics metrics(menu.font());
+    QAction* entry = AddMenuEntry(
+        menu, L("mnuExtractToPath(0)"),
+        CompactPath(previous, Panel().txtEBaseFolder->width(),
+                    [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }));
+    entry->setData(previous);
+    connect(entry, &QAction::triggered, this, [this, previous] { CheckEBaseFolder(previous); });
+  } else {
+    AddMenuEntry(menu, L("mnuExtractToPath(0)"), L("No Previously Saved Extract Folder"), false);
+  }
+  menu.addSeparator();
+  connect(AddMenuEntry(menu, L("mnuExtractToDialog"), L("Select From Dialog...")),
+          &QAction::triggered, this, &ExtractISOPanelController::ChooseBaseFolderFromDialog);
+  menu.popup(globalPos);
+}
+
+void ExtractISOPanelController::ShowStartMenu(const QPoint& globalPos, bool bEnabled) {
+  QMenu& menu = *m_mnuStart;
+  menu.clear();
+  connect(AddMenuEntry(menu, L("mnuBatchOnly"), L("Create Batch File Only"), bEnabled),
+          &QAction::triggered, this, [this] { StartJob(true); });
+  menu.popup(globalPos);
+}
+
+bool ExtractISOPanelController::StartJob(bool bBatchOnly) {
+  QLineEdit& box = *Panel().txtNewFolder;
+  QString name = box.text();
+  const bool bOk = m_job.StartExtract(m_main.OpenISOFile(), name, bBatchOnly);
+  // The cleaned name is shown whether or not the job ran (unless the panel
+  // was reset by it).
+  if (!bOk)
+    box.setText(name);
+  return bOk;
+}
+
+void ExtractISOPanelController::OnJobDone() {
+  ResetExtractISOPanel(Panel());
+  m_main.CurrentGameFolder().ClearFolder();
+  m_main.SetOpenISOFile(QString());
+  RefreshExtractButton();
+}
+
+}  // namespace tolvar

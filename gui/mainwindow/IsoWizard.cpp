@@ -1,0 +1,325 @@
+#include "gui/mainwindow/IsoWizard.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+#include "gui/core/CommonRoutines.h"
+#include "gui/core/FileDialogs.h"
+#include "gui/core/FileUtilities.h"
+#include "gui/core/GameFolder.h"
+#include "gui/core/LogModel.h"
+#include "gui/core/MessageCatalogue.h"
+#include "gui/core/ProgramContext.h"
+#include "gui/core/QuickPickLists.h"
+#include "gui/core/Settings.h"
+#include "gui/jobs/MakeISOLayout.h"
+#include "gui/jobs/WizardPages.h"
+#include "gui/mainwindow/IconSet.h"
+#include "gui/mainwindow/ListViewStyle.h"
+#include "gui/mainwindow/MainPanels.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/MakeISOPanelController.h"
+#include "gui/mainwindow/PanelMenus.h"
+
+namespace tolvar {
+namespace {
+
+constexpr int kErrOptFailed = 11;
+constexpr int kConfirmReplaceISO = 6;
+
+QString L(const char* text) {
+  return QString::fromLatin1(text);
+}
+
+void FillList(QListWidget& list, QLabel& label, const QStringList& paths, bool bNameOnly) {
+  list.clear();
+  for (const QString& path : paths) {
+    auto* item = new QListWidgetItem(bNameOnly ? FileNamePart(path) : path, &list);
+    item->setData(IsoWizard::kPathRole, path);
+    item->setToolTip(path);
+  }
+  list.setVisible(!paths.isEmpty());
+  label.setVisible(!paths.isEmpty());
+}
+
+}  // namespace
+
+void IsoWizard::SetupWizard(GameFolder& oGMF, MakeISOLayout& oLYT) {
+  m_gameFolder = &oGMF;
+  m_layout = &oLYT;
+}
+
+void IsoWizard::Load() {
+  const MakeISOPanel& m = m_main.MakePanel();
+  {
+    const QSignalBlocker padBlock(m_chkPad);
+    const QSignalBlocker edgeBlock(m_chkEdgeBuffer);
+    const QSignalBlocker sizeBlock(m_txtEdgeBufferSize);
+    m_chkPad->setChecked(m.chkPad->isChecked());
+    m_chkEdgeBuffer->setChecked(m.chkEdgeBuffer->isChecked());
+    m_txtEdgeBufferSize->setText(m.txtEdgeBufferSize->text());
+  }
+  UpdateEdgeBuffer();
+  for (QListWidget* list : {m_lstGameFolders, m_lstLayouts, m_lstISOFiles, m_lvwConfirm})
+    ApplyListViewStyle(*list, *m_context.settings);
+  ShowPage(kPageWelcome);
+}
+
+bool IsoWizard::CanOptimize() const {
+  return m_layout && m_layout->LayoutIsSet() && m_layout->CanOptimize();
+}
+
+int IsoWizard::OptType() const {
+  return m_optType[1]->isChecked() ? 2 : 1;
+}
+
+void IsoWizard::SetNextEnabled(bool bEnabled) {
+  m_cmdNext->setEnabled(bEnabled);
+}
+
+void IsoWizard::ShowPage(int nPage) {
+  m_nPage = nPage;
+  m_pages->setCurrentIndex(nPage);
+  m_cmdPrevious->setEnabled(nPage != kPageWelcome && nPage != kPageFinished);
+  m_cmdCancel->setEnabled(nPage != kPageFinished);
+  m_cmdNext->setText(nPage == kPageConfirm    ? L("Make ISO")
+                     : nPage == kPageFinished ? L("Exit")
+                                              : L("&Next"));
+  EnterPage(nPage);
+}
+
+void IsoWizard::EnterPage(int nPage) {
+  switch (nPage) {
+    case kPageGameFolder:
+      FillGameFolders();
+      SetNextEnabled(m_gameFolder->FolderIsSet() && !m_gameFolder->FolderIsRootDrive() &&
+                     m_gameFolder->DefaultXBEExists());
+      break;
+    case kPageLayout:
+      FillLayouts();
+      SetNextEnabled(m_layout->LayoutIsSet());
+      break;
+    case kPageOptimize:
+      SetNextEnabled(m_optType[0]->isChecked() || m_optType[1]->isChecked());
+      break;
+    case kPageImage:
+      FillImageProposals();
+      SetNextEnabled(!m_main.SaveISOFile().isEmpty());
+      break;
+    case kPageConfirm:
+      FillConfirmation();
+      SetNextEnabled(true);
+      break;
+    default:
+      SetNextEnabled(true);
+      break;
+  }
+}
+
+void IsoWizard::GoNext() {
+  if (m_nPage == kPageFinished) {
+    close();
+    return;
+  }
+  if (m_nPage == kPageConfirm) {
+    const bool bOk = RunJob();
+    m_lblStatus[0]->setText(bOk ? L("Done") : L("Error"));
+    m_lblStatus[1]->setText(bOk ? L("Ironloom is now running and creating your optimized ISO.")
+                                : L("There was an error during processing of the ISO. Refer to "
+                                    "the log window for more information on the error."));
+    ShowPage(kPageFinished);
+    return;
+  }
+  ShowPage(NextWizardPage(m_nPage, CanOptimize()));
+}
+
+void IsoWizard::GoPrevious() {
+  ShowPage(PreviousWizardPage(m_nPage, CanOptimize()));
+}
+
+void IsoWizard::Oops(const QStringList& lines) {
+  m_context.ui->MessageBox(this, lines.join(QStringLiteral("\r\n")), L(kAppTitle), MsgButtons::kOK,
+                           MsgIcon::kExclamation);
+}
+
+// ---- page 1 -------------------------------------------------------------
+
+void IsoWizard::FillGameFolders() {
+  FillList(*m_lstGameFolders, *m_lblGameFolders, GameFolders(*m_context.settings), true);
+}
+
+void IsoWizard::BrowseGameFolder() {
+  const QString folder =
+      tolvar::BrowseForFolder(*m_context.ui, this, L("Select a Game Folder:"),
+                              NearestExistingFolder(m_context.settings->PreviousGameFolder()));
+  if (!folder.isEmpty())
+    SetGameFolder(folder);
+}
+
+void IsoWizard::SetGameFolder(const QString& sFolder) {
+  if (!m_gameFolder->FolderSet(sFolder))
+    return;
+  // The panel's check refuses (and clears) a folder it cannot use; what it
+  // was is known only before.
+  const bool bRoot = m_gameFolder->FolderIsRootDrive();
+  const bool bXbe = m_gameFolder->DefaultXBEExists();
+  m_make.CheckMGameFolder();
+  if (bRoot || !bXbe) {
+    SetNextEnabled(false);
+    m_txtGameFolder->clear();
+    m_txtGameFolder->setToolTip(QString());
+    Oops(bRoot ? QStringList{L("Oops, the folder you selected was a root folder."),
+                             L("I cannot use root folders when building an ISO."), QString(),
+                             L("Please select another folder.")}
+               : QStringList{L("Oops, the folder you selected was not a valid game folder."),
+                             L("I could not find the file '\\default.xbe' in the folder."),
+                             QString(), L("Please select another folder.")});
+    return;
+  }
+  SetNextEnabled(true);
+  ShowPathInBox(*m_txtGameFolder, m_gameFolder->FolderFriendly());
+}
+
+// ---- page 2 -------------------------------------------------------------
+
+void IsoWizard::FillLayouts() {
+  const Settings& settings = *m_context.settings;
+  QStringList layouts;
+  if (IsDirectory(settings.PreviousLayoutFolder())) {
+    layouts = m_gameFolder->FolderIsSet()
+                  ? LayoutsLike(settings, m_gameFolder->DiscTitleForFilename())
+                  : RecentAndFolderLayouts(settings);
+  }
+  FillList(*m_lstLayouts, *m_lblLayouts, layouts, true);
+}
+
+void IsoWizard::BrowseLayoutFile() {
+  const QString file = tolvar::OpenFileDialog(
+      *m_context.ui, L("Layout files (*.lyt)|*.lyt|All files (*.*)|*.*"), QString(), QString(),
+      m_context.settings->PreviousLayoutFolder(), L("Open Layout File"), kDialogDefault, this);
+  if (!file.isEmpty())
+    SetLayoutFile(file);
+}
+
+void IsoWizard::SetLayoutFile(const QString& sFile) {
+  m_layout->CheckMLayoutFile(sFile, QString(), true);
+  if (m_layout->LayoutIsSet()) {
+    SetNextEnabled(true);
+    ShowPathInBox(*m_txtLayoutFile, m_layout->Filename());
+    return;
+  }
+  SetNextEnabled(false);
+  m_txtLayoutFile->clear();
+  m_txtLayoutFile->setToolTip(QString());
+  Oops({L("Oops, there was an error while trying to load this layout file."),
+        L("See the log window for more information regarding the error."), QString(),
+        L("Please select another layout file.")});
+}
+
+// ---- page 4 -------------------------------------------------------------
+
+void IsoWizard::FillImageProposals() {
+  const QString folder = m_context.settings->PreviousISOFolder();
+  QStringList proposals;
+  if (IsDirectory(folder)) {
+    for (const QString& base : {FileNamePart(RemoveExtension(m_layout->Filename())),
+                                m_gameFolder->DiscTitleForFilename()}) {
+      if (!base.isEmpty())
+        proposals << AddBackslash(folder) + base + L(".iso");
+    }
+  }
+  FillList(*m_lstISOFiles, *m_lblISOFiles, proposals, true);
+}
+
+void IsoWizard::BrowseImageFile() {
+  const QString proposed = FileNamePart(RemoveExtension(m_layout->Filename())) + L(".iso");
+  const QString file = tolvar::SaveFileDialog(
+      *m_context.ui, *m_context.settings, L("ISO files (*.iso)|*.iso|All files (*.*)|*.*"),
+      proposed, L("iso"), NearestExistingFolder(m_context.settings->PreviousISOFolder()),
+      L("Save ISO As"), kDialogDefault, this);
+  if (!file.isEmpty())
+    SetImageFile(file);
+}
+
+void IsoWizard::ChooseImageProposal(const QString& sFile) {
+  if (QFileInfo::exists(sFile) &&
+      ConfirmMessage(*m_context.ui, *m_context.settings, kConfirmReplaceISO, sFile, this) !=
+          MsgResult::kYes) {
+    return;
+  }
+  SetImageFile(sFile);
+}
+
+void IsoWizard::SetImageFile(const QString& sFile) {
+  m_make.CheckMSaveISOFile(sFile);
+  SetNextEnabled(true);
+  ShowPathInBox(*m_txtSaveISO, sFile);
+}
+
+// ---- page 5 -------------------------------------------------------------
+
+void IsoWizard::UpdateEdgeBuffer() {
+  m_txtEdgeBufferSize->setEnabled(m_chkEdgeBuffer->isChecked());
+  m_lblEdgeBufferMB->setEnabled(m_chkEdgeBuffer->isChecked());
+}
+
+void IsoWizard::CopyOptionsToMain() {
+  const MakeISOPanel& m = m_main.MakePanel();
+  m.chkPad->setChecked(m_chkPad->isChecked());
+  m.chkEdgeBuffer->setChecked(m_chkEdgeBuffer->isChecked());
+  m.txtEdgeBufferSize->setText(m_txtEdgeBufferSize->text());
+}
+
+// ---- page 6 and the job -------------------------------------------------
+
+void IsoWizard::FillConfirmation() {
+  WizardChoices c;
+  c.sGameFolder = m_gameFolder->FolderFriendly();
+  c.sLayout = m_layout->Filename();
+  c.bCanOptimize = CanOptimize();
+  c.nOptType = OptType();
+  c.sImage = m_main.SaveISOFile();
+  c.bPad = m_chkPad->isChecked();
+  c.bEdgeBuffer = m_chkEdgeBuffer->isChecked();
+  c.sEdgeBufferSize = m_txtEdgeBufferSize->text();
+  m_lvwConfirm->clear();
+  for (const ConfirmationLine& line : ConfirmationLines(c)) {
+    auto* item = new QListWidgetItem(LogIconFor(line.icon), line.text, m_lvwConfirm);
+    item->setToolTip(line.toolTip);
+    item->setFlags(Qt::ItemIsEnabled);
+  }
+}
+
+bool IsoWizard::OptimizeLayout() {
+  LogModel& log = *m_context.log;
+  const QString source = m_layout->Filename();
+  const QString target = WizardLayoutPath(source);
+  const int nType = OptType();
+  log.Comment(L("Optimizing Layout..."), kIconJob, QString(), kLaunchNone, true, false, true);
+  log.Comment(LogPathName(source), kIconLayoutFile, source, kLaunchFile);
+  log.Comment(OptimizationTitle(nType), kIconTreeEnd, OptimizationDetail(nType));
+  const bool bOk = m_layout->CreateOptType(target, nType);
+  log.Comment(LogPathName(target), kIconLayoutFileNew, target, kLaunchFile);
+  if (!bOk) {
+    log.Comment(ErrorText(kErrOptFailed), kIconError, QString(), kLaunchNone, true, false, true);
+    Oops({L("Oops, there was an error while optimizing your layout."),
+          L("The wizard cannot continue."), QString(), L("Please exit the wizard and try again.")});
+    return false;
+  }
+  log.Comment(L("DONE"), kIconTreeEnd);
+  return m_layout->CheckMLayoutFile(target, source, false);
+}
+
+bool IsoWizard::RunJob() {
+  if (CanOptimize() && !OptimizeLayout())
+    return false;
+  return m_make.ProcessWizardISO();
+}
+
+}  // namespace tolvar

@@ -1,0 +1,108 @@
+#pragma once
+// The ISO creation wizard: eight pages that lead to a Make ISO job. It keeps
+// no selections of its own: every choice goes into the main window's game
+// folder, layout and Make ISO panel, through the panel's own checks.
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+
+namespace tolvar {
+
+class MakeISOLayout;
+class MakeISOPanelController;
+class GameFolder;
+class MainWindow;
+struct MakeISOPanel;
+struct ProgramContext;
+
+class IsoWizard : public QDialog {
+  Q_OBJECT
+ public:
+  // Where the entries of the wizard's lists keep their full path.
+  static constexpr int kPathRole = Qt::UserRole;
+
+  // Shown without a parent window, as the main window is disabled while
+  // the wizard is open; the main window must outlive it.
+  IsoWizard(ProgramContext& context, MainWindow& main, MakeISOPanelController& make);
+  ~IsoWizard() override;
+
+  // The main window's game folder and layout, before the wizard is shown.
+  void SetupWizard(GameFolder& oGMF, MakeISOLayout& oLYT);
+  // Options from the main window, page 0 shown.
+  void Load();
+
+  int CurrentPage() const { return m_nPage; }
+  void GoNext();
+  void GoPrevious();
+
+  // The page commands, as the buttons and lists run them.
+  void SetGameFolder(const QString& sFolder);
+  void BrowseGameFolder();
+  void SetLayoutFile(const QString& sFile);
+  void BrowseLayoutFile();
+  void SetImageFile(const QString& sFile);
+  void ChooseImageProposal(const QString& sFile);
+  void BrowseImageFile();
+
+ private:
+  QWidget* BuildPage(int nPage);
+  QWidget* BuildWelcomePage();
+  QWidget* BuildGameFolderPage();
+  QWidget* BuildLayoutPage();
+  QWidget* BuildOptimizePage();
+  QWidget* BuildImagePage();
+  QWidget* BuildOptionsPage();
+  QWidget* BuildConfirmPage();
+  QWidget* BuildFinishedPage();
+  void ShowPage(int nPage);
+  void EnterPage(int nPage);
+  void FillGameFolders();
+  void FillLayouts();
+  void FillImageProposals();
+  void FillConfirmation();
+  void CopyOptionsToMain();
+  void UpdateEdgeBuffer();
+  bool RunJob();
+  bool OptimizeLayout();
+  bool CanOptimize() const;
+  int OptType() const;
+  void Oops(const QStringList& lines);
+  void SetNextEnabled(bool bEnabled);
+
+  ProgramContext& m_context;
+  MainWindow& m_main;
+  MakeISOPanelController& m_make;
+  GameFolder* m_gameFolder = nullptr;
+  MakeISOLayout* m_layout = nullptr;
+  int m_nPage = 0;
+
+  QStackedWidget* m_pages = nullptr;
+  QLineEdit* m_txtGameFolder = nullptr;
+  QLabel* m_lblGameFolders = nullptr;
+  QListWidget* m_lstGameFolders = nullptr;
+  QLineEdit* m_txtLayoutFile = nullptr;
+  QLabel* m_lblLayouts = nullptr;
+  QListWidget* m_lstLayouts = nullptr;
+  QRadioButton* m_optType[2] = {nullptr, nullptr};
+  QLineEdit* m_txtSaveISO = nullptr;
+  QLabel* m_lblISOFiles = nullptr;
+  QListWidget* m_lstISOFiles = nullptr;
+  QCheckBox* m_chkPad = nullptr;
+  QCheckBox* m_chkEdgeBuffer = nullptr;
+  QLineEdit* m_txtEdgeBufferSize = nullptr;
+  QLabel* m_lblEdgeBufferMB = nullptr;
+  QListWidget* m_lvwConfirm = nullptr;
+  QLabel* m_lblStatus[2] = {nullptr, nullptr};
+  QPushButton* m_cmdPrevious = nullptr;
+  QPushButton* m_cmdNext = nullptr;
+  QPushButton* m_cmdCancel = nullptr;
+};
+
+}  // namespace tolvar

@@ -1,0 +1,475 @@
+#include "gui/mainwindow/MainWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "gui/core/CommonRoutines.h"
+#include "gui/core/FileUtilities.h"
+#include "gui/core/GameFolder.h"
+#include "gui/core/LogModel.h"
+#include "gui/core/ProgramContext.h"
+#include "gui/core/Settings.h"
+#include "gui/mainwindow/AboutBox.h"
+#include "gui/mainwindow/ActionButton.h"
+#include "gui/mainwindow/ExtractISOPanelController.h"
+#include "gui/mainwindow/FormGeometry.h"
+#include "gui/mainwindow/IconSet.h"
+#include "gui/mainwindow/IsoWizard.h"
+#include "gui/mainwindow/ListViewStyle.h"
+#include "gui/mainwindow/LogWindow.h"
+#include "gui/mainwindow/MakeISOPanelController.h"
+#include "gui/mainwindow/OptionsPanel.h"
+
+namespace tolvar {
+namespace {
+
+// Long enough for the window to be shown and the click that started the
+// program to be over.
+constexpr int kStabilizeMs = 150;
+constexpr int kProgressHeightPx = 4;
+
+const QString kFormName = QStringLiteral("frmmain");
+const QString kFormKey = QStringLiteral("/forms/frmmain");
+
+ActionButton* ToolButton(const char* name, const char* caption, ButtonPicture picture,
+                         QWidget* parent) {
+  auto* button = new ActionButton(QString::fromLatin1(name), QString::fromLatin1(caption),
+                                  QString::fromLatin1(caption), parent);
+  button->setIcon(ButtonIcon(picture));
+  button->setIconSize(QSize(24, 24));
+  button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  return button;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(ProgramContext& context)
+    : m_context(context), m_gameFolder(std::make_unique<GameFolder>()) {
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(QString::fromLatin1(kAppTitle));
+  setWindowIcon(ButtonIcon(ButtonPicture::kProgram));
+  // The window is 3975 twips wide: its text is set small, as on the
+  // platform the layout was drawn for.
+  QFont small = font();
+  small.setPointSize(8);
+  setFont(small);
+  BuildWindow();
+  ConnectControls();
+  m_makeJobs = new MakeISOPanelController(*this, m_context);
+  m_extractJobs = new ExtractISOPanelController(*this, m_context);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::BuildWindow() {
+  m_menus = BuildMainMenus(*this);
+  auto* central = new QWidget(this);
+  central->setObjectName(QStringLiteral("picMain"));
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  QWidget* toolBar = BuildToolBar();
+  QWidget* tabs = BuildTabs();
+  column->addWidget(toolBar);
+  column->addWidget(tabs);
+  m_panels = new QStackedWidget(central);
+  m_panels->setObjectName(QStringLiteral("picPanels"));
+  m_panels->setFrameShape(QFrame::StyledPanel);
+  m_make = BuildMakeISOPanel(m_panels);
+  m_extract = BuildExtractISOPanel(m_panels);
+  m_panels->addWidget(m_make.picPanel);
+  m_panels->addWidget(m_extract.picPanel);
+  column->addWidget(m_panels, 1);
+  m_options = new OptionsPanel(m_context, m_menus, {toolBar, tabs, m_panels}, central);
+  column->addWidget(m_options, 1);
+  column->addWidget(BuildStatusRow());
+  setCentralWidget(central);
+
+  m_picProgress = new QWidget(central);
+  m_picProgress->setObjectName(QStringLiteral("picProgress"));
+  m_picProgress->setAutoFillBackground(true);
+  QPalette bar = m_picProgress->palette();
+  bar.setColor(QPalette::Window, bar.color(QPalette::Highlight));
+  m_picProgress->setPalette(bar);
+  m_picProgress->hide();
+
+  m_picLedger = new QLabel(central);
+  m_picLedger->setObjectName(QStringLiteral("picLedger"));
+  m_picLedger->hide();
+
+  m_tmrStabilize = new QTimer(this);
+  m_tmrStabilize->setObjectName(QStringLiteral("tmrStabilize"));
+  m_tmrStabilize->setSingleShot(true);
+  m_tmrStabilize->setInterval(kStabilizeMs);
+}
+
+QWidget* MainWindow::BuildToolBar() {
+  auto* bar = new QWidget;
+  bar->setObjectName(QStringLiteral("picToolBar"));
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(4, 2, 4, 2);
+  row->setSpacing(2);
+  m_cmdGetLayouts = ToolButton("cmdGetLayouts", "Get Layouts", ButtonPicture::kGetLayouts, bar);
+  m_cmdWizard = ToolButton("cmdWizard", "Wizard", ButtonPicture::kWizard, bar);
+  m_cmdXbox = ToolButton("cmdXbox", "Xbox", ButtonPicture::kXbox, bar);
+  m_cmdXbox->setPopupMode(QToolButton::MenuButtonPopup);
+  m_cmdXbox->setMenu(m_menus.mnuXbox);
+  m_cmdWizard->setEnabled(false);
+  row->addWidget(m_cmdGetLayouts);
+  row->addWidget(m_cmdWizard);
+  row->addWidget(m_cmdXbox);
+  row->addStretch(1);
+  return bar;
+}
+
+QWidget* MainWindow::BuildTabs() {
+  auto* strip = new QWidget;
+  strip->setObjectName(QStringLiteral("picTabs"));
+  auto* row = new QHBoxLayout(strip);
+  row->setContentsMargins(4, 2, 4, 0);
+  row->setSpacing(1);
+  m_tabs[0] = new PanelTab(QStringLiteral("tabPanel(0)"), QStringLiteral("Make ISO"), strip);
+  m_tabs[1] = new PanelTab(QStringLiteral("tabPanel(1)"), QStringLiteral("Extract ISO"), strip);
+  row->addWidget(m_tabs[0], 0, Qt::AlignBottom);
+  row->addWidget(m_tabs[1], 0, Qt::AlignBottom);
+  row->addStretch(1);
+  return strip;
+}
+
+QWidget* MainWindow::BuildStatusRow() {
+  auto* strip = new QWidget;
+  strip->setObjectName(QStringLiteral("picStatus"));
+  auto* row = new QHBoxLayout(strip);
+  row->setContentsMargins(2, 2, 2, 2);
+  m_cmdStatus = new ActionButton(QStringLiteral("cmdStatus"), QStringLiteral("View Log Window"),
+                                 QStringLiteral("View Log Window"), strip);
+  m_cmdStatus->setIcon(LogIconFor(kIconInformation));
+  m_cmdStatus->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  m_cmdStatus->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  row->addWidget(m_cmdStatus);
+  return strip;
+}
+
+void MainWindow::ConnectControls() {
+  for (int p = 0; p < 2; ++p)
+    connect(m_tabs[p], &QAbstractButton::clicked, this, [this, p] { SwitchPanel(p); });
+  connect(m_cmdGetLayouts, &QToolButton::clicked, this, &MainWindow::OpenDownloadLink);
+  connect(m_cmdWizard, &QToolButton::clicked, this, &MainWindow::OnWizard);
+  connect(m_cmdXbox, &QToolButton::clicked, this, &MainWindow::ShowXboxMenu);
+  connect(m_cmdXbox, &ActionButton::rightClicked, this,
+          [this](const QPoint& at) { m_menus.mnuXbox->popup(at); });
+  connect(m_cmdStatus, &QToolButton::clicked, this, [this] { m_log->ShowOrRaise(); });
+  connect(m_cmdStatus, &ActionButton::rightClicked, this,
+          [this](const QPoint& at) { m_menus.mnuStatus->popup(at); });
+  connect(m_menus.mnuAlignLogLeft, &QAction::triggered, this, [this] { m_log->AlignLeft(); });
+  connect(m_menus.mnuAlignLogRight, &QAction::triggered, this, [this] { m_log->AlignRight(); });
+  connect(m_menus.mnuFileExit, &QAction::triggered, this, &QWidget::close);
+  connect(m_menus.mnuViewLog, &QAction::triggered, this, [this] { m_log->ShowOrRaise(); });
+  connect(m_menus.mnuHelpGettingStarted, &QAction::triggered, this,
+          [this] { OpenHelpFile(QStringLiteral("TolvarGUI Getting Started.pdf")); });
+  connect(m_menus.mnuHelpHelp, &QAction::triggered, this,
+          [this] { OpenHelpFile(QStringLiteral("TolvarGUI Help.pdf")); });
+  connect(m_menus.mnuHelpAbout, &QAction::triggered, this, &MainWindow::ShowAbout);
+
+  // Folder buttons open the folder last used for their kind of file.
+  const auto Explore = [this](ActionButton* button, const QString& (Settings::*folder)() const) {
+    connect(button, &QToolButton::clicked, this,
+            [this, folder] { ExploreFolder((m_context.settings->*folder)()); });
+  };
+  Explore(m_make.cmdBrowseGameFolder, &Settings::PreviousGameFolder);
+  Explore(m_make.cmdBrowseLayoutFolder, &Settings::PreviousLayoutFolder);
+  Explore(m_make.cmdBrowseISOFolder, &Settings::PreviousISOFolder);
+  Explore(m_extract.cmdBrowseOpenISOFolder, &Settings::PreviousISOFolder);
+  Explore(m_extract.cmdBrowseExtractFolder, &Settings::PreviousExtractFolder);
+
+  // The layout commands arrive with the layout tools.
+  for (ActionButton* b : {m_make.cmdLayoutFile, m_make.cmdOptimizeVerify})
+    b->setEnabled(false);
+  if (auto* options = findChild<QAction*>(QStringLiteral("mnuToolsOptions"))) {
+    options->setEnabled(true);
+    connect(options, &QAction::triggered, this, [this] { m_options->Open(); });
+  }
+  connect(m_tmrStabilize, &QTimer::timeout, this, &MainWindow::OnStabilize);
+}
+
+void MainWindow::SetHooks(MainWindowHooks hooks) {
+  m_hooks = std::move(hooks);
+  ApplyJobHooks();
+}
+
+void MainWindow::ApplyJobHooks() {
+  m_makeJobs->SetLayout(m_hooks.layout);
+  m_makeJobs->SetDownloadHandOver(m_hooks.download);
+  m_makeJobs->SetSelectFromXbox(m_hooks.selectGameFolderFromXbox);
+  if (!m_hooks.openWizard && m_hooks.layout)
+    m_hooks.openWizard = [this] { OpenWizardISO(); };
+  m_cmdWizard->setEnabled(static_cast<bool>(m_hooks.openWizard));
+}
+
+void MainWindow::Load(const QStringList& arguments) {
+  Settings& settings = *m_context.settings;
+  m_picLedger->setPixmap(
+      DrawLedger(settings, m_context.dTwipsPerPixelX, m_context.dTwipsPerPixelY));
+  m_log = std::make_unique<LogWindow>(m_context, *this);
+  m_log->SetTag(QStringLiteral("0"));
+  m_log->SetCurrentTitle([this](const QString& sForm) { return CurrentTitle(sForm); });
+
+  LoadFormPosition(*this, kFormName, false, {kDefaultLeftTwips, kDefaultTopTwips, 0, 0}, m_context);
+  const int width = m_context.PixelsX(kClientWidthTwips);
+  m_picProgress->setMaximumWidth(width);
+  setFixedSize(width, sizeHint().height());
+  m_log->Load();
+
+  ReadStoredOptions();
+  int panel = settings.ReadAttributeOPT(kFormKey + QStringLiteral("/last"),
+                                        QStringLiteral("window"), 0) == 1
+                  ? 1
+                  : 0;
+  NameEditorEntries(m_menus, settings.ExternalEditor() ? settings.ExternalEditorName() : QString());
+  const QColor caption = ThemeGroupBoxTextColor(*this);
+  for (QGroupBox* frame : findChildren<QGroupBox*>()) {
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::WindowText, caption);
+    frame->setPalette(palette);
+  }
+  FillXboxBrowseMenu(*m_menus.mnuXboxBrowse, {}, GlobalBrowseFolders(settings));
+  if (m_hooks.selectActiveConnection)
+    m_hooks.selectActiveConnection();
+
+  m_arguments = arguments;
+  if (!m_arguments.isEmpty()) {
+    setEnabled(false);
+    panel = 0;
+    m_tmrStabilize->start();
+  }
+  SwitchPanel(panel);
+}
+
+void MainWindow::ReadStoredOptions() {
+  const Settings& s = *m_context.settings;
+  m_make.chkPad->setChecked(
+      s.ReadAttributeOPT(kFormKey + QStringLiteral("/pad"), QStringLiteral("enabled"), 1) == 1);
+  m_make.chkEdgeBuffer->setChecked(s.ReadAttributeOPT(kFormKey + QStringLiteral("/edgebuffer"),
+                                                      QStringLiteral("enabled"), 0) == 1);
+  m_make.txtEdgeBufferSize->setText(s.ReadAttribute(kFormKey + QStringLiteral("/edgebuffer"),
+                                                    QStringLiteral("size"), QStringLiteral("20")));
+}
+
+void MainWindow::OnStabilize() {
+  m_tmrStabilize->stop();
+  setEnabled(true);
+  const QString commandLine = m_arguments.join(QLatin1Char(' '));
+  // The whole first argument: here a layout path may hold spaces.
+  const QString path = LongPath(m_arguments.value(0));
+  if (!path.isEmpty() && QFileInfo(path).isFile()) {
+    if (m_hooks.openLayoutFromCommandLine)
+      m_hooks.openLayoutFromCommandLine(path);
+    return;
+  }
+  LogModel& log = *m_context.log;
+  log.Comment(ErrorText(3), kIconError, QString(), kLaunchNone, true, false, true);
+  log.Comment(commandLine + QStringLiteral(" was not found."), kIconTreeBranch);
+  log.Comment(QStringLiteral("To continue, select another file."), kIconTreeEnd);
+}
+
+QString MainWindow::CurrentTitle(const QString& sForm) const {
+  const QString& path = sForm == QLatin1String("1") ? m_sOpenISOFile : m_sLayoutPath;
+  return path.isEmpty() ? QString() : FileNamePart(RemoveExtension(path));
+}
+
+void MainWindow::SwitchPanel(int nPanel) {
+  nPanel = nPanel == 1 ? 1 : 0;
+  m_tabs[nPanel]->setChecked(true);
+  m_panels->setCurrentIndex(nPanel);
+  ApplyPanelToMenus(*this, nPanel);
+  ResetMakeISOPanel(m_make);
+  ResetExtractISOPanel(m_extract);
+  m_gameFolder->ClearFolder();
+  m_sLayoutPath.clear();
+  m_sSaveISOFile.clear();
+  m_sOpenISOFile.clear();
+  if (m_hooks.clearLayout)
+    m_hooks.clearLayout();
+  m_makeJobs->PanelReset();
+  m_extractJobs->RefreshExtractButton();
+  m_context.log->ClearComments();
+  if (m_log)
+    m_log->SetTag(QString::number(nPanel));
+  m_nPanel = nPanel;
+}
+
+void MainWindow::ProgressBar(qint32 lStatus) {
+  if (lStatus != 0) {
+    setEnabled(false);
+    m_progress.Start(lStatus);
+    PlaceProgressBar();
+    m_picProgress->show();
+    m_picProgress->raise();
+    return;
+  }
+  if (m_progress.Count()) {
+    PlaceProgressBar();
+    m_picProgress->repaint();
+    QCoreApplication::processEvents();
+  }
+}
+
+void MainWindow::ProgressBarClear(bool bEnableMe) {
+  m_picProgress->hide();
+  QCoreApplication::processEvents();
+  if (bEnableMe)
+    setEnabled(true);
+}
+
+void MainWindow::PlaceProgressBar() {
+  const QWidget* central = centralWidget();
+  const int width = qMin(m_context.PixelsX(m_progress.WidthTwips()), central->width());
+  m_picProgress->setGeometry(0, central->height() - kProgressHeightPx, width, kProgressHeightPx);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The log sits beside the window's frame, which the platform reports once
+  // the window is up.
+  if (m_log && !m_bLogPlaced) {
+    m_bLogPlaced = true;
+    m_log->show();
+    QTimer::singleShot(0, m_log.get(), &LogWindow::LoadPosition);
+  }
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (m_picProgress && m_picProgress->isVisible())
+    PlaceProgressBar();
+}
+
+void MainWindow::OpenHelpFile(const QString& sFileName) {
+  const QString path = m_context.sInstallFolder + kPathSeparator + sFileName;
+  if (QFileInfo(path).isFile()) {
+    m_context.shell->ShellOpen(QStringLiteral("open"), path);
+    return;
+  }
+  m_context.log->Comment(ErrorText(2), kIconError, QString(), kLaunchNone, true, true, true);
+  m_context.log->Comment(path, kIconTreeEnd);
+  ShowErrorMessage(*m_context.ui, *m_context.settings, 2, this);
+}
+
+void MainWindow::ShowAbout() {
+  AboutBox about(this);
+  m_context.ui->ExecDialog(about);
+}
+
+void MainWindow::OpenDownloadLink() {
+  m_context.shell->ShellOpen(QStringLiteral("open"), m_context.settings->DownloadLink());
+}
+
+void MainWindow::ExploreFolder(const QString& sFolder) {
+  m_context.shell->ShellOpen(QStringLiteral("explore"), NearestExistingFolder(sFolder));
+}
+
+void MainWindow::ShowXboxMenu() {
+  auto* explorer = m_menus.mnuXbox->findChild<QAction*>(QStringLiteral("mnuXboxExplorer"));
+  if (explorer && explorer->isEnabled()) {
+    explorer->trigger();
+    return;
+  }
+  m_menus.mnuXbox->popup(m_cmdXbox->mapToGlobal(QPoint(0, m_cmdXbox->height())));
+}
+
+void MainWindow::OnWizard() {
+  if (!m_hooks.openWizard)
+    return;
+  SwitchPanel(0);
+  m_context.log->Comment(QString::fromLatin1(kAppTitle) + QStringLiteral(" ISO Creation Wizard"),
+                         kIconJob, QString(), kLaunchNone, true, false, true);
+  m_hooks.openWizard();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!m_bUnloaded)
+    Unload();
+  event->accept();
+}
+
+void MainWindow::Unload() {
+  if (m_wizard)
+    m_wizard->close();
+  // Before unloading: the objects the window owns, then the log window.
+  m_gameFolder->ClearFolder();
+  if (m_hooks.releaseObjects)
+    m_hooks.releaseObjects();
+  if (m_log && m_bLogPlaced) {
+    m_log->Unload();
+    m_log.reset();
+  }
+  Settings& s = *m_context.settings;
+  SaveFormPosition(*this, kFormName, false, m_context);
+  const auto Flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
+  s.WriteAttribute(kFormKey, QStringLiteral("last"), QStringLiteral("window"),
+                   QString::number(m_nPanel), false);
+  s.WriteAttribute(kFormKey, QStringLiteral("pad"), QStringLiteral("enabled"),
+                   Flag(m_make.chkPad->isChecked()), false);
+  s.WriteAttribute(kFormKey, QStringLiteral("edgebuffer"), QStringLiteral("enabled"),
+                   Flag(m_make.chkEdgeBuffer->isChecked()), false);
+  s.WriteAttribute(kFormKey, QStringLiteral("edgebuffer"), QStringLiteral("size"),
+                   m_make.txtEdgeBufferSize->text(), false);
+  m_bUnloaded = true;
+  emit unloaded();
+}
+
+void MainWindow::CheckMGameFolder() {
+  m_makeJobs->CheckMGameFolder();
+}
+
+void MainWindow::CheckMSaveISOFile(const QString& sFile) {
+  m_makeJobs->CheckMSaveISOFile(sFile);
+}
+
+bool MainWindow::ProcessWizardISO() {
+  return m_makeJobs->ProcessWizardISO();
+}
+
+qint32 MainWindow::GetFileListForDownload(QStringList& oFileList) const {
+  return m_makeJobs->GetFileListForDownload(oFileList);
+}
+
+IsoWizard* MainWindow::Wizard() const {
+  return m_wizard;
+}
+
+void MainWindow::OpenWizardISO() {
+  if (!m_hooks.layout || m_wizard)
+    return;
+  auto* wizard = new IsoWizard(m_context, *this, *m_makeJobs);
+  wizard->setAttribute(Qt::WA_DeleteOnClose);
+  wizard->SetupWizard(*m_gameFolder, *m_hooks.layout);
+  wizard->Load();
+  m_wizard = wizard;
+  connect(wizard, &QObject::destroyed, this, [this] { setEnabled(true); });
+  setEnabled(false);
+  // Over this window, but never off the screen.
+  QPoint at = geometry().center() - wizard->rect().center();
+  if (const QScreen* display = screen()) {
+    const QRect area = display->availableGeometry();
+    at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() - wizard->width())));
+    at.setY(qBound(area.top(), at.y(), qMax(area.top(), area.bottom() - wizard->height())));
+  }
+  wizard->move(at);
+  wizard->show();
+}
+
+}  // namespace tolvar

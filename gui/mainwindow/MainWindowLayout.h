@@ -1,0 +1,72 @@
+#pragma once
+// The layout tools inside the main window: the "Layout File" group of the
+// Make ISO panel, the layout button with its quick pick, and the layout
+// menus (layer optimisation, verification, the folder dump, the layout in
+// the text editor). The logic stays in LayoutPanelController; this class
+// moves values between it and the window's controls.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QMenu;
+
+namespace tolvar {
+
+class EditorHandOver;
+class LayoutPanelController;
+class GameFolder;
+class LayoutFile;
+class Settings;
+class MainWindow;
+struct ProgramContext;
+
+// What the layout button's pop-up lists: layouts "like" the game's title
+// when a game folder is set, else the recent and folder layouts; or the one
+// disabled entry that says why there are none.
+struct LayoutQuickPick {
+  QStringList layouts;  // full paths
+  QString sEmptyEntry;  // set when `layouts` is empty
+};
+LayoutQuickPick QuickPickLayouts(const Settings& settings, const GameFolder& gameFolder);
+
+class MainWindowLayout : public QObject {
+  Q_OBJECT
+ public:
+  // `window` must be loaded (its log window exists); the object becomes its
+  // child. The window's hooks forward to OpenFromCommandLine, ClearLayout and
+  // Release.
+  MainWindowLayout(MainWindow& window, ProgramContext& context);
+  ~MainWindowLayout() override;
+
+  // The layout editor, when present: it takes the missing entries of a
+  // verification and the viewer of a layout opened from the command line.
+  void SetEditor(EditorHandOver* editor);
+
+  LayoutFile& Layout();
+  LayoutPanelController& Controller();
+
+  // A layout named on the command line; shown in the viewer when the
+  // settings ask for it.
+  void OpenFromCommandLine(const QString& sPath);
+  // The panel was reset: the layout is dropped and its menus disabled.
+  void ClearLayout();
+  // The game folder changed: the verify commands follow it.
+  void GameFolderChanged();
+  // Shutdown: the layout is released.
+  void Release();
+
+  // The layout button's pop-up, built afresh.
+  std::unique_ptr<QMenu> BuildQuickPickMenu();
+
+ private:
+  class Parts;
+  void ConnectControls();
+  void ShowQuickPick(const QPoint& at);
+
+  MainWindow& m_window;
+  std::unique_ptr<Parts> m_parts;
+};
+
+}  // namespace tolvar

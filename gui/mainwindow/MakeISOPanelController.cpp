@@ -1,0 +1,321 @@
+#include "gui/mainwindow/MakeISOPanelController.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCursor>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+
+#include "gui/core/CommonRoutines.h"
+#include "gui/core/FileDialogs.h"
+#include "gui/core/FileUtilities.h"
+#include "gui/core/GameFolder.h"
+#include "gui/core/LogModel.h"
+#include "gui/core/ProgramContext.h"
+#include "gui/core/QuickPickLists.h"
+#include "gui/core/Settings.h"
+#include "gui/jobs/MakeISOLayout.h"
+#include "gui/mainwindow/ActionButton.h"
+#include "gui/mainwindow/MainPanels.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/PanelMenus.h"
+
+namespace tolvar {
+namespace {
+
+constexpr int kErrFileNotFound = 3;
+constexpr int kErrRootFolder = 10;
+constexpr int kConfirmReplaceISO = 6;
+
+const char kISOFilter[] = "ISO files (*.iso)|*.iso|All files (*.*)|*.*";
+
+QString L(const char* text) {
+  return QString::fromLatin1(text);
+}
+
+}  // namespace
+
+MakeISOPanelController::MakeISOPanelController(MainWindow& main, ProgramContext& context)
+    : QObject(&main),
+      m_main(main),
+      m_context(context),
+      m_job(context, main.CurrentGameFolder(), this) {
+  m_mnuGameFolder = MakePopupMenu(&main, L("mnuGameFolder"));
+  m_mnuSaveISO = MakePopupMenu(&main, L("mnuSaveISO"));
+  m_mnuStart = MakePopupMenu(&main, L("mnuMakeISO"));
+  m_job.SetOnJobDone([this] { OnJobDone(); });
+  ConnectPanel();
+}
+
+MakeISOPanel& MakeISOPanelController::Panel() const {
+  return m_main.MakePanel();
+}
+
+void MakeISOPanelController::ConnectPanel() {
+  MakeISOPanel& m = Panel();
+  connect(m.cmdGameFolder, &QToolButton::clicked, this,
+          &MakeISOPanelController::ChooseGameFolderFromDialog);
+  connect(m.cmdGameFolder, &ActionButton::rightClicked, this,
+          &MakeISOPanelController::ShowGameFolderMenu);
+  connect(m.cmdSaveISO, &QToolButton::clicked, this,
+          &MakeISOPanelController::ChooseImageFromDialog);
+  connect(m.cmdSaveISO, &ActionButton::rightClicked, this,
+          &MakeISOPanelController::ShowSaveISOMenu);
+  connect(m.cmdMakeISO, &QToolButton::clicked, this, [this] { StartJob(false); });
+  connect(m.cmdMakeISO, &ActionButton::rightClicked, this,
+          [this](const QPoint& at) { ShowStartMenu(at, true); });
+  const auto greyedMenu = [this] { ShowStartMenu(QCursor::pos(), false); };
+  connect(m.imgMakeISODisable, &QToolButton::clicked, this, greyedMenu);
+  connect(m.imgMakeISODisable, &ActionButton::rightClicked, this,
+          [this](const QPoint& at) { ShowStartMenu(at, false); });
+  connect(m.chkEdgeBuffer, &QCheckBox::toggled, this, &MakeISOPanelController::UpdateEdgeBuffer);
+  // The layout tools show every change of the layout in its box.
+  connect(m.txtMLayoutFile, &QLineEdit::textChanged, this,
+          &MakeISOPanelController::RefreshMakeISOButton);
+  // The File menu's entries do what the panel's buttons do.
+  for (const auto& [name, slot] :
+       {std::pair{"mnuFileOpenGameFolder", &MakeISOPanelController::ChooseGameFolderFromDialog},
+        std::pair{"mnuFileSaveISO", &MakeISOPanelController::ChooseImageFromDialog}}) {
+    if (auto* entry = m_main.findChild<QAction*>(L(name))) {
+      entry->setEnabled(true);
+      connect(entry, &QAction::triggered, this, slot);
+    }
+  }
+}
+
+void MakeISOPanelController::SetLayout(MakeISOLayout* layout) {
+  m_layout = layout;
+  m_job.SetLayout(layout);
+  RefreshMakeISOButton();
+}
+
+void MakeISOPanelController::SetDownloadHandOver(DownloadHandOver* handOver) {
+  m_job.SetDownloadHandOver(handOver);
+}
+
+void MakeISOPanelController::SetSelectFromXbox(std::function<void()> select) {
+  m_selectFromXbox = std::move(select);
+}
+
+void MakeISOPanelController::SetBuildLayoutEnabled(bool bEnabled) {
+  if (auto* build = m_main.findChild<QAction*>(L("mnuToolsGameFolderBuild")))
+    build->setEnabled(bEnabled);
+}
+
+void MakeISOPanelController::LogRefusedFolder(int nError, const QStringList& details) {
+  LogModel& log = *m_context.log;
+  log.Comment(ErrorText(nError), kIconError, QString(), kLaunchNone, true, true, true);
+  for (const QString& line : details)
+    log.Comment(line, kIconTreeBranch);
+  log.Comment(L("To continue, select another game folder."), kIconTreeEnd);
+  ClearGameFolderGroup();
+}
+
+void MakeISOPanelController::CheckMGameFolder() {
+  GameFolder& folder = m_main.CurrentGameFolder();
+  if (!folder.FolderIsSet()) {
+    RefreshMakeISOButton();
+    return;
+  }
+  if (folder.FolderIsRootDrive()) {
+    LogRefusedFolder(kErrRootFolder,
+                     {folder.FolderFriendly() + L(" is a root folder and cannot be used"),
+                      L("as a game folder for building ISO files.")});
+  } else if (!folder.DefaultXBEExists()) {
+    LogRefusedFolder(kErrFileNotFound,
+                     {LogPathName(L("default.xbe")) + L(" was not found in the game folder.")});
+  } else {
+    if (folder.FolderIsLocalPath())
+      m_context.settings->SetPreviousGameFolder(folder.Folder());
+    MakeISOPanel& m = Panel();
+    ShowPathInBox(*m.txtMGameFolder, folder.FolderFriendly());
+    m.lblMGameTitle->setText(folder.DiscTitle());
+    m.lblMGameTitleID->setText(folder.DiscTitleID());
+    SetBuildLayoutEnabled(true);
+    if (m_layout)
+      m_layout->GameFolderChanged();
+  }
+  RefreshMakeISOButton();
+}
+
+void MakeISOPanelController::ClearGameFolderGroup() {
+  m_main.CurrentGameFolder().ClearFolder();
+  ResetGameFolderGroup(Panel());
+  SetBuildLayoutEnabled(false);
+  if (m_layout)
+    m_layout->GameFolderChanged();
+}
+
+void MakeISOPanelController::ClearImageGroup() {
+  m_main.SetSaveISOFile(QString());
+  ResetSaveISOGroup(Panel());
+}
+
+void MakeISOPanelController::PanelReset() {
+  if (m_layout)
+    m_layout->ClearLayout();
+  SetBuildLayoutEnabled(false);
+  RefreshMakeISOButton();
+}
+
+void MakeISOPanelController::CheckMSaveISOFile(const QString& sFile) {
+  m_main.SetSaveISOFile(sFile);
+  const QString folder = ParentFolder(sFile);
+  m_context.settings->SetPreviousISOFolder(folder);
+  MakeISOPanel& m = Panel();
+  ShowPathInBox(*m.txtMSaveISO, sFile);
+  m.lblMFreeSpace->setText(FormatKB(DriveFreeBytes(NearestExistingFolder(folder))));
+  m.lblMFreeSpace->setEnabled(true);
+  m.chkPad->setEnabled(true);
+  RefreshMakeISOButton();
+}
+
+void MakeISOPanelController::RefreshMakeISOButton() {
+  MakeISOPanel& m = Panel();
+  const bool bReady = m_main.CurrentGameFolder().FolderIsSet() && m_layout &&
+                      m_layout->LayoutIsSet() && !m_main.SaveISOFile().isEmpty();
+  m.cmdMakeISO->setVisible(bReady);
+  m.imgMakeISODisable->setVisible(!bReady);
+}
+
+void MakeISOPanelController::UpdateEdgeBuffer() {
+  MakeISOPanel& m = Panel();
+  const bool bOn = m.chkEdgeBuffer->isEnabled() && m.chkEdgeBuffer->isChecked();
+  m.txtEdgeBufferSize->setEnabled(bOn);
+  m.lblEdgeBufferMB->setEnabled(bOn);
+}
+
+void MakeISOPanelController::ChooseGameFolderFromDialog() {
+  if (m_main.CurrentGameFolder().SelectFromDialog(*m_context.ui, &m_main,
+                                                  L("Select a Game Folder:"),
+                                                  m_context.settings->PreviousGameFolder())) {
+    CheckMGameFolder();
+  }
+}
+
+void MakeISOPanelController::ShowGameFolderMenu(const QPoint& globalPos) {
+  QMenu& menu = *m_mnuGameFolder;
+  menu.clear();
+  AddPathEntries(
+      menu, L("mnuGameFolderPath"), GameFolders(*m_context.settings),
+      [](const QString& path) { return FileNamePart(path); }, L("No Game Folders Found"));
+  for (QAction* entry : menu.actions()) {
+    if (entry->data().isValid()) {
+      connect(entry, &QAction::triggered, this, [this, path = entry->data().toString()] {
+        if (m_main.CurrentGameFolder().FolderSet(path))
+          CheckMGameFolder();
+      });
+    }
+  }
+  menu.addSeparator();
+  connect(AddMenuEntry(menu, L("mnuGameFolderPC"), L("Select From PC...")), &QAction::triggered,
+          this, &MakeISOPanelController::ChooseGameFolderFromDialog);
+  QAction* xbox = AddMenuEntry(menu, L("mnuGameFolderXbox"), L("Select From Xbox..."),
+                               static_cast<bool>(m_selectFromXbox));
+  connect(xbox, &QAction::triggered, this, [this] {
+    if (m_selectFromXbox)
+      m_selectFromXbox();
+  });
+  menu.addSeparator();
+  // The same commands as the Tools menu's, enabled alike.
+  for (const auto& [name, tool, caption] :
+       {std::tuple{"mnuGameFolderPatch", "mnuToolsGameFolderPatch", "Patch XBEs..."},
+        std::tuple{"mnuGameFolderBuild", "mnuToolsGameFolderBuild",
+                   "Build Layout From Game Folder..."}}) {
+    QAction* toolAction = m_main.findChild<QAction*>(L(tool));
+    QAction* entry = AddMenuEntry(menu, L(name), L(caption), toolAction && toolAction->isEnabled());
+    if (toolAction)
+      connect(entry, &QAction::triggered, toolAction, &QAction::trigger);
+  }
+  menu.popup(globalPos);
+}
+
+QString MakeISOPanelController::LayoutBaseName() const {
+  return m_layout && m_layout->LayoutIsSet() ? FileNamePart(RemoveExtension(m_layout->Filename()))
+                                             : QString();
+}
+
+void MakeISOPanelController::ChooseImageFromDialog() {
+  const QString layoutName = LayoutBaseName();
+  const QString proposed = !layoutName.isEmpty() ? layoutName + L(".iso")
+                           : m_main.CurrentGameFolder().FolderIsSet()
+                               ? m_main.CurrentGameFolder().DiscTitleForFilename() + L(".iso")
+                               : QString();
+  const QString file =
+      SaveFileDialog(*m_context.ui, *m_context.settings, L(kISOFilter), proposed, L("iso"),
+                     NearestExistingFolder(m_context.settings->PreviousISOFolder()),
+                     L("Save ISO As"), kDialogDefault, &m_main);
+  if (!file.isEmpty())
+    CheckMSaveISOFile(file);
+}
+
+void MakeISOPanelController::ChooseImageProposal(const QString& sFile) {
+  if (QFileInfo::exists(sFile) &&
+      ConfirmMessage(*m_context.ui, *m_context.settings, kConfirmReplaceISO, sFile, &m_main) !=
+          MsgResult::kYes) {
+    return;
+  }
+  CheckMSaveISOFile(sFile);
+}
+
+void MakeISOPanelController::ShowSaveISOMenu(const QPoint& globalPos) {
+  QMenu& menu = *m_mnuSaveISO;
+  menu.clear();
+  const QString folder = m_context.settings->PreviousISOFolder();
+  const auto Proposal = [&](int n, const QString& sBase, const char* sNone) {
+    const QString name = QStringLiteral("mnuSaveISOPath(%1)").arg(n);
+    if (sBase.isEmpty()) {
+      AddMenuEntry(menu, name, L(sNone), false);
+      return;
+    }
+    const QString path = AddBackslash(folder) + sBase + L(".iso");
+    QAction* entry = AddMenuEntry(menu, name, LogPathName(path));
+    entry->setData(path);
+    connect(entry, &QAction::triggered, this, [this, path] { ChooseImageProposal(path); });
+  };
+  if (IsDirectory(folder)) {
+    Proposal(0, LayoutBaseName(), "No Layout Selected");
+    const GameFolder& game = m_main.CurrentGameFolder();
+    Proposal(1, game.FolderIsSet() ? game.DiscTitleForFilename() : QString(),
+             "No Game Folder Selected");
+  } else {
+    AddMenuEntry(menu, L("mnuSaveISOPath(0)"), L("No Previously Saved ISO Folder"), false);
+  }
+  menu.addSeparator();
+  connect(AddMenuEntry(menu, L("mnuSaveISODialog"), L("Select From Dialog...")),
+          &QAction::triggered, this, &MakeISOPanelController::ChooseImageFromDialog);
+  menu.popup(globalPos);
+}
+
+void MakeISOPanelController::ShowStartMenu(const QPoint& globalPos, bool bEnabled) {
+  QMenu& menu = *m_mnuStart;
+  menu.clear();
+  connect(AddMenuEntry(menu, L("mnuBatchOnly"), L("Create Batch File Only"), bEnabled),
+          &QAction::triggered, this, [this] { StartJob(true); });
+  menu.popup(globalPos);
+}
+
+bool MakeISOPanelController::StartJob(bool bBatchOnly) {
+  const MakeISOChoices choices{m_main.SaveISOFile(), Panel().chkPad->isChecked()};
+  return m_job.StartBuild(choices, bBatchOnly);
+}
+
+bool MakeISOPanelController::ProcessWizardISO() {
+  return StartJob(false);
+}
+
+qint32 MakeISOPanelController::GetFileListForDownload(QStringList& oFileList) const {
+  return m_job.GetFileListForDownload(oFileList);
+}
+
+void MakeISOPanelController::OnJobDone() {
+  ClearGameFolderGroup();
+  if (m_layout)
+    m_layout->ClearLayout();
+  ClearImageGroup();
+  RefreshMakeISOButton();
+}
+
+}  // namespace tolvar

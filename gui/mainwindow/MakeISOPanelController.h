@@ -1,0 +1,87 @@
+#pragma once
+// The Make ISO panel at work: choosing the game folder and the image to
+// write (buttons and pop-ups), CheckMGameFolder, CheckMSaveISOFile, the
+// start button and its "Create Batch File Only" pop-up, and the job behind
+// it. The layout group belongs to the layout tools; this class only reads
+// the layout through MakeISOLayout.
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "gui/jobs/MakeISOJob.h"
+
+class QMenu;
+
+namespace tolvar {
+
+class DownloadHandOver;
+class MakeISOLayout;
+class MainWindow;
+struct MakeISOPanel;
+struct ProgramContext;
+
+class MakeISOPanelController : public QObject {
+  Q_OBJECT
+ public:
+  MakeISOPanelController(MainWindow& main, ProgramContext& context);
+
+  void SetLayout(MakeISOLayout* layout);
+  void SetDownloadHandOver(DownloadHandOver* handOver);
+  // "Select From Xbox..." in the game-folder pop-up; disabled while unset.
+  void SetSelectFromXbox(std::function<void()> select);
+
+  // Accepts the game folder now set (or refuses a root or a folder without
+  // default.xbe, logged), then refreshes the start button.
+  void CheckMGameFolder();
+  // The image to write: stored, its folder remembered, shown with the free
+  // space of its drive; the pad option becomes available.
+  void CheckMSaveISOFile(const QString& sFile);
+  // The Make ISO job as the wizard starts it.
+  bool ProcessWizardISO();
+  qint32 GetFileListForDownload(QStringList& oFileList) const;
+  // Make ISO shown only with a game folder, a layout and an image chosen.
+  void RefreshMakeISOButton();
+  // After the panel was reset: the layout is cleared and the commands that
+  // need a game folder are off.
+  void PanelReset();
+
+  // The panel's commands, as its buttons and pop-ups run them.
+  void ChooseGameFolderFromDialog();
+  void ChooseImageFromDialog();
+  void ChooseImageProposal(const QString& sFile);
+  bool StartJob(bool bBatchOnly);
+  void ShowGameFolderMenu(const QPoint& globalPos);
+  void ShowSaveISOMenu(const QPoint& globalPos);
+  void ShowStartMenu(const QPoint& globalPos, bool bEnabled);
+
+  MakeISOJob& Job() { return m_job; }
+  // The pop-ups, named "mnuGameFolder", "mnuSaveISO" and "mnuMakeISO".
+  QMenu& GameFolderMenu() const { return *m_mnuGameFolder; }
+  QMenu& SaveISOMenu() const { return *m_mnuSaveISO; }
+  QMenu& StartMenu() const { return *m_mnuStart; }
+
+ private:
+  MakeISOPanel& Panel() const;
+  void ConnectPanel();
+  void LogRefusedFolder(int nError, const QStringList& details);
+  void ClearGameFolderGroup();
+  void ClearImageGroup();
+  void OnJobDone();
+  void UpdateEdgeBuffer();
+  QString LayoutBaseName() const;
+  void SetBuildLayoutEnabled(bool bEnabled);
+
+  MainWindow& m_main;
+  ProgramContext& m_context;
+  MakeISOJob m_job;
+  MakeISOLayout* m_layout = nullptr;
+  std::function<void()> m_selectFromXbox;
+  QMenu* m_mnuGameFolder = nullptr;
+  QMenu* m_mnuSaveISO = nullptr;
+  QMenu* m_mnuStart = nullptr;
+};
+
+}  // namespace tolvar

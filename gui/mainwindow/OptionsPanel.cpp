@@ -1,0 +1,290 @@
+#include "gui/mainwindow/OptionsPanel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include "gui/core/CommonRoutines.h"
+#include "gui/core/LogModel.h"
+#include "gui/core/ProgramContext.h"
+#include "gui/core/Settings.h"
+#include "gui/jobs/FileAssociation.h"
+#include "gui/mainwindow/ActionButton.h"
+#include "gui/mainwindow/MainMenus.h"
+#include "gui/mainwindow/PanelMenus.h"
+
+namespace tolvar {
+namespace {
+
+QString L(const char* text) {
+  return QString::fromLatin1(text);
+}
+
+QCheckBox* Check(const char* name, const char* caption, QWidget* parent) {
+  auto* box = new QCheckBox(L(caption), parent);
+  box->setObjectName(L(name));
+  return box;
+}
+
+QLineEdit* Entry(const char* name, const char* accessibleName, QWidget* parent) {
+  auto* box = new QLineEdit(parent);
+  box->setObjectName(L(name));
+  box->setAccessibleName(L(accessibleName));
+  return box;
+}
+
+QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
+  auto* button = new QPushButton(L(caption), parent);
+  button->setObjectName(L(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+OptionsPanel::OptionsPanel(ProgramContext& context, const MainMenus& menus, QList<QWidget*> covered,
+                           QWidget* parent)
+    : QWidget(parent), m_context(context), m_menus(menus), m_covered(std::move(covered)) {
+  setObjectName(QStringLiteral("picOptions"));
+  Build();
+  if (auto* openWith = m_menus.mnuOptionsPopup->findChild<QAction*>(L("mnuOptionsOpenWith"))) {
+    openWith->setEnabled(true);
+    connect(openWith, &QAction::triggered, this, &OptionsPanel::OpenConfiguration);
+  }
+  if (auto* defaults = m_menus.mnuOptionsPopup->findChild<QAction*>(L("mnuOptionsDefaults"))) {
+    defaults->setEnabled(true);
+    connect(defaults, &QAction::triggered, this, &OptionsPanel::SetDefaultOptions);
+  }
+  hide();
+}
+
+void OptionsPanel::Build() {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(3, 4, 2, 4);
+  column->setSpacing(2);
+
+  m_txtConfigPath = Entry("txtOptConfigPath", "Configuration File", this);
+  m_txtConfigPath->setReadOnly(true);
+  m_txtConfigPath->setFocusPolicy(Qt::ClickFocus);
+  m_cmdConfigPath = new ActionButton(QStringLiteral("cmdOptConfigPath"), QStringLiteral("..."),
+                                     QStringLiteral("Open Configuration File"), this);
+  m_cmdConfigPath->setFixedWidth(24);
+  auto* config = new QHBoxLayout;
+  config->setSpacing(2);
+  config->addWidget(m_txtConfigPath, 1);
+  config->addWidget(m_cmdConfigPath);
+  column->addLayout(config);
+  connect(m_cmdConfigPath, &QToolButton::clicked, this, &OptionsPanel::OpenConfiguration);
+  connect(m_cmdConfigPath, &ActionButton::rightClicked, this,
+          [this](const QPoint& at) { m_menus.mnuOptionsPopup->popup(at); });
+
+  column->addWidget(BuildChecks());
+  column->addWidget(BuildAssociation());
+  column->addStretch(1);
+
+  auto* buttons = new QHBoxLayout;
+  QPushButton* ok = Button("cmdOptOK", "OK", this);
+  QPushButton* cancel = Button("cmdOptCancel", "Cancel", this);
+  buttons->addStretch(1);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  column->addLayout(buttons);
+  connect(ok, &QPushButton::clicked, this, &OptionsPanel::OK);
+  connect(cancel, &QPushButton::clicked, this, &OptionsPanel::Cancel);
+}
+
+QWidget* OptionsPanel::BuildChecks() {
+  auto* box = new QWidget(this);
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 2, 0, 2);
+  column->setSpacing(1);
+  m_chkLedgerView = Check("chkOptLedgerView", "Ledger style list views", box);
+  m_chkClearLog = Check("chkOptClearLog", "Clear log when opening a new layout", box);
+  m_chkRemindOptimize = Check("chkOptRemindOptimize", "Remind me to layer optimize first", box);
+  m_chkVerifyGameFolder =
+      Check("chkOptVerifyGameFolder", "Verify game folder before creating ISO", box);
+  m_chkWarnReload = Check("chkOptWarnReload", "Warn me when reloading layout in editor", box);
+  m_chkWarnSave = Check("chkOptWarnSave", "Warn me to save when exiting editor", box);
+  m_chkAskFilename = Check("chkOptAskFilename", "Ask for new filename when saving layout", box);
+  m_chkWarnACL = Check("chkOptACLWarning", "Warn me when ACL TitleIDs don't match", box);
+  m_chkScriptMessage =
+      Check("chkOptScriptMessage", "Show script message when running scripts", box);
+  m_chkDisableAll = Check("chkOptDisableAll", "Disable all other message box popups", box);
+  for (QCheckBox* check :
+       {m_chkLedgerView, m_chkClearLog, m_chkRemindOptimize, m_chkVerifyGameFolder, m_chkWarnReload,
+        m_chkWarnSave, m_chkAskFilename, m_chkWarnACL, m_chkScriptMessage, m_chkDisableAll}) {
+    column->addWidget(check);
+  }
+  // Broken by hand: a wrapped label in a window of fixed size is given the
+  // height of one line.
+  auto* note = new QLabel(L("This option will suppress popups such as file\n"
+                            "overwrite messages and negligible errors, but\n"
+                            "critical errors will still be shown."),
+                          box);
+  note->setObjectName(QStringLiteral("lblOptDisableAllNote"));
+  note->setAccessibleName(note->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+  note->setContentsMargins(20, 0, 0, 2);
+  note->setForegroundRole(QPalette::PlaceholderText);
+  QFont small = note->font();
+  small.setPointSizeF(small.pointSizeF() - 0.5);
+  note->setFont(small);
+  column->addWidget(note);
+
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(4);
+  grid->setVerticalSpacing(2);
+  m_txtOptimizer = Entry("txtOptOptimizer", "Optimizer name", box);
+  m_txtTerminal = Entry("txtOptTerminal", "Terminal program", box);
+  m_txtTerminal->setPlaceholderText(L("first one found"));
+  m_txtTerminal->setToolTip(L("The terminal that runs build and extract jobs"));
+  auto* optimizerLabel = new QLabel(L("Optimizer name:"), box);
+  optimizerLabel->setBuddy(m_txtOptimizer);
+  auto* terminalLabel = new QLabel(L("Terminal:"), box);
+  terminalLabel->setBuddy(m_txtTerminal);
+  grid->addWidget(optimizerLabel, 0, 0);
+  grid->addWidget(m_txtOptimizer, 0, 1);
+  grid->addWidget(terminalLabel, 1, 0);
+  grid->addWidget(m_txtTerminal, 1, 1);
+  column->addLayout(grid);
+  return box;
+}
+
+QWidget* OptionsPanel::BuildAssociation() {
+  auto* group = new QGroupBox(L("LYT Association"), this);
+  group->setObjectName(QStringLiteral("fraOptAssociation"));
+  auto* grid = new QGridLayout(group);
+  grid->setContentsMargins(6, 2, 6, 4);
+  grid->setVerticalSpacing(1);
+  grid->addWidget(new QLabel(L("Open layout file to:"), group), 0, 0, 1, 2);
+  m_optMainMenu = new QRadioButton(L("Main menu"), group);
+  m_optMainMenu->setObjectName(QStringLiteral("optOptOpenTo(0)"));
+  m_optViewer = new QRadioButton(L("Layout viewer"), group);
+  m_optViewer->setObjectName(QStringLiteral("optOptOpenTo(1)"));
+  grid->addWidget(m_optMainMenu, 1, 0);
+  grid->addWidget(m_optViewer, 1, 1);
+  QPushButton* associate = Button("cmdOptAssociate", "Associate Now", group);
+  grid->addWidget(associate, 2, 0, 1, 2, Qt::AlignRight);
+  connect(associate, &QPushButton::clicked, this, &OptionsPanel::AssociateNow);
+  return group;
+}
+
+void OptionsPanel::Fill() {
+  const Settings& s = *m_context.settings;
+  ShowPathInBox(*m_txtConfigPath, m_context.sConfigFile);
+  m_chkLedgerView->setChecked(s.LedgerView());
+  m_chkClearLog->setChecked(s.ClearLogOnNew());
+  m_chkRemindOptimize->setChecked(!s.DisableMessage(1));
+  m_chkVerifyGameFolder->setChecked(s.VerifyGameFolder());
+  m_chkWarnReload->setChecked(!s.DisableMessage(2));
+  m_chkWarnSave->setChecked(!s.DisableMessage(3));
+  m_chkAskFilename->setChecked(s.AskFilename());
+  m_chkWarnACL->setChecked(!s.DisableMessage(4));
+  m_chkScriptMessage->setChecked(!s.DisableMessage(5));
+  m_chkDisableAll->setChecked(s.DisableAllOthers());
+  m_txtOptimizer->setText(s.Optimizer());
+  m_txtTerminal->setText(s.TerminalProgram());
+  (s.OpenToViewer() ? m_optViewer : m_optMainMenu)->setChecked(true);
+}
+
+void OptionsPanel::SetMenusEnabled(bool bEnabled) {
+  for (QMenu* menu : {m_menus.mnuFile, m_menus.mnuView, m_menus.mnuOpt, m_menus.mnuVerify,
+                      m_menus.mnuTools, m_menus.mnuHelp}) {
+    menu->menuAction()->setEnabled(bEnabled);
+  }
+}
+
+void OptionsPanel::Open() {
+  SetMenusEnabled(false);
+  m_hidden.clear();
+  for (QWidget* w : m_covered) {
+    if (!w->isHidden()) {
+      m_hidden << w;
+      w->hide();
+    }
+  }
+  show();
+  // The path is shortened to the box's width, known once laid out.
+  if (parentWidget() && parentWidget()->layout())
+    parentWidget()->layout()->activate();
+  layout()->activate();
+  Fill();
+}
+
+void OptionsPanel::OK() {
+  Settings& s = *m_context.settings;
+  s.SetOptimizer(m_txtOptimizer->text());
+  s.SetVerifyGameFolder(m_chkVerifyGameFolder->isChecked());
+  s.SetClearLogOnNew(m_chkClearLog->isChecked());
+  s.SetAskFilename(m_chkAskFilename->isChecked());
+  s.SetOpenToViewer(m_optViewer->isChecked());
+  s.SetLedgerView(m_chkLedgerView->isChecked());
+  const QCheckBox* switches[] = {m_chkRemindOptimize, m_chkWarnReload, m_chkWarnSave, m_chkWarnACL,
+                                 m_chkScriptMessage};
+  for (int n = 1; n <= 5; ++n)
+    s.SetDisableMessage(n, !switches[n - 1]->isChecked());
+  s.SetDisableAllOthers(m_chkDisableAll->isChecked());
+  s.SetTerminalProgram(m_txtTerminal->text());
+  Close();
+}
+
+void OptionsPanel::Cancel() {
+  Close();
+}
+
+void OptionsPanel::Close() {
+  hide();
+  SetMenusEnabled(true);
+  for (QWidget* w : m_hidden)
+    w->show();
+  m_hidden.clear();
+  emit closed();
+}
+
+void OptionsPanel::SetDefaultOptions() {
+  for (QCheckBox* check :
+       {m_chkLedgerView, m_chkClearLog, m_chkRemindOptimize, m_chkVerifyGameFolder, m_chkWarnReload,
+        m_chkWarnSave, m_chkAskFilename, m_chkWarnACL, m_chkScriptMessage}) {
+    check->setChecked(true);
+  }
+  m_chkDisableAll->setChecked(false);
+}
+
+void OptionsPanel::OpenConfiguration() {
+  OpenInEditor(*m_context.shell, *m_context.settings, m_context.sConfigFile);
+}
+
+bool OptionsPanel::AssociateNow() {
+  const QString dataHome =
+      m_sDataHome.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                            : m_sDataHome;
+  const AssociationResult result = WriteLayoutAssociation(dataHome, m_context.sProgramPath);
+  LogModel& log = *m_context.log;
+  if (!result.ok) {
+    // Unlike a registry write, a failure here is said: nothing was associated.
+    log.Comment(QStringLiteral("Association Failed"), kIconError, QString(), kLaunchNone, true,
+                false, true);
+    log.Comment(QStringLiteral("Failed: ") + result.error, kIconTreeBranch, result.error);
+    log.Comment(QStringLiteral("Layout files are not associated with TolvarGUI."), kIconTreeEnd);
+    return false;
+  }
+  log.Comment(QStringLiteral("Association Created"), kIconInformation, QString(), kLaunchNone, true,
+              false, true);
+  log.Comment(QStringLiteral("Double-click a layout file in Windows Explorer"), kIconTreeBranch);
+  log.Comment(QStringLiteral("to open it in TolvarGUI. TolvarGUI only supports a"),
+              kIconTreeBranch);
+  log.Comment(QStringLiteral("single instance, if TolvarGUI is already open then"),
+              kIconTreeBranch);
+  log.Comment(QStringLiteral("opening another layout file will fail."), kIconTreeEnd);
+  return true;
+}
+
+}  // namespace tolvar

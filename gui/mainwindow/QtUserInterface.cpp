@@ -1,0 +1,121 @@
+#include "gui/mainwindow/QtUserInterface.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QUrl>
+
+namespace tolvar {
+
+QStringList QtNameFilters(const QString& sFilter) {
+  const QStringList parts = sFilter.split(QLatin1Char('|'));
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    // "*.*" means every file on the platform the filters were written for.
+    const QString patterns = QString(parts[i + 1])
+                                 .replace(QLatin1String("*.*"), QLatin1String("*"))
+                                 .replace(QLatin1Char(';'), QLatin1Char(' '));
+    QString description = parts[i];
+    if (description.contains(QLatin1Char('(')))
+      description = description.left(description.indexOf(QLatin1Char('('))).trimmed();
+    description += QStringLiteral(" (") + patterns + QLatin1Char(')');
+    filters << description;
+  }
+  return filters;
+}
+
+MsgResult QtUserInterface::MessageBox(QWidget* owner, const QString& sText, const QString& sTitle,
+                                      MsgButtons buttons, MsgIcon icon) {
+  QMessageBox box(owner);
+  box.setWindowTitle(sTitle);
+  box.setText(QString(sText).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+  switch (icon) {
+    case MsgIcon::kInformation:
+      box.setIcon(QMessageBox::Information);
+      break;
+    case MsgIcon::kExclamation:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case MsgIcon::kCritical:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case MsgIcon::kQuestion:
+      box.setIcon(QMessageBox::Question);
+      break;
+  }
+  switch (buttons) {
+    case MsgButtons::kOK:
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
+    case MsgButtons::kYesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      break;
+    case MsgButtons::kYesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      break;
+  }
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return MsgResult::kYes;
+    case QMessageBox::No:
+      return MsgResult::kNo;
+    case QMessageBox::Ok:
+      return MsgResult::kOK;
+    default:
+      return buttons == MsgButtons::kOK ? MsgResult::kOK : MsgResult::kCancel;
+  }
+}
+
+QString QtUserInterface::BrowseForFolder(QWidget* owner, const QString& sTitle,
+                                         const QString& sInitialFolder) {
+  return QFileDialog::getExistingDirectory(owner, sTitle, sInitialFolder,
+                                           QFileDialog::ShowDirsOnly);
+}
+
+namespace {
+
+QString RunFileDialog(QWidget* owner, const FileDialogRequest& request, bool bSave) {
+  QFileDialog dialog(owner, request.sTitle, request.sInitialFolder);
+  dialog.setAcceptMode(bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(bSave || !request.bMustExist ? QFileDialog::AnyFile
+                                                  : QFileDialog::ExistingFile);
+  dialog.setNameFilters(QtNameFilters(request.sFilter));
+  dialog.setDefaultSuffix(request.sDefaultExtension);
+  if (bSave && !request.bConfirmOverwrite)
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (!request.sDefaultName.isEmpty())
+    dialog.selectFile(request.sDefaultName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return {};
+  return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+}  // namespace
+
+QString QtUserInterface::OpenFileDialog(QWidget* owner, const FileDialogRequest& request) {
+  return RunFileDialog(owner, request, false);
+}
+
+QString QtUserInterface::SaveFileDialog(QWidget* owner, const FileDialogRequest& request) {
+  return RunFileDialog(owner, request, true);
+}
+
+int QtUserInterface::ExecDialog(QDialog& dialog) {
+  return dialog.exec();
+}
+
+bool QtDesktopShell::ShellOpen(const QString& sVerb, const QString& sTarget) {
+  Q_UNUSED(sVerb);  // the desktop picks the file manager for folders itself
+  const QUrl url =
+      sTarget.contains(QLatin1String("://")) ? QUrl(sTarget) : QUrl::fromLocalFile(sTarget);
+  return QDesktopServices::openUrl(url);
+}
+
+bool QtDesktopShell::StartProgram(const QString& sProgram, const QStringList& arguments) {
+  return QProcess::startDetached(sProgram, arguments);
+}
+
+}  // namespace tolvar

@@ -1,0 +1,28 @@
+#pragma once
+// The real dialogs and desktop hand-offs of the running program.
+#include "gui/core/UserInterface.h"
+
+namespace tolvar {
+
+// "Layout files (*.lyt)|*.lyt|All files (*.*)|*.*" in the form Qt's file
+// dialogs take: "Layout files (*.lyt);;All files (*)".
+QStringList QtNameFilters(const QString& sFilter);
+
+class QtUserInterface : public IUserInterface {
+ public:
+  MsgResult MessageBox(QWidget* owner, const QString& sText, const QString& sTitle,
+                       MsgButtons buttons, MsgIcon icon) override;
+  QString BrowseForFolder(QWidget* owner, const QString& sTitle,
+                          const QString& sInitialFolder) override;
+  QString OpenFileDialog(QWidget* owner, const FileDialogRequest& request) override;
+  QString SaveFileDialog(QWidget* owner, const FileDialogRequest& request) override;
+  int ExecDialog(QDialog& dialog) override;
+};
+
+class QtDesktopShell : public IDesktopShell {
+ public:
+  bool ShellOpen(const QString& sVerb, const QString& sTarget) override;
+  bool StartProgram(const QString& sProgram, const QStringList& arguments) override;
+};
+
+}  // namespace tolvar

@@ -1,0 +1,203 @@
+#include "gui/remote/ConnectionProfile.h"
+
+#include <QRegularExpression>
+
+#include "gui/core/ProfileName.h"
+#include "gui/core/Settings.h"
+
+namespace tolvar {
+namespace {
+
+QString Q(const char* text) {
+  return QString::fromLatin1(text);
+}
+
+QString Flag(bool value) {
+  return value ? Q("1") : Q("0");
+}
+
+QString ConnectionSection(const QString& name) {
+  return Q("connection[@name=\"") + name + Q("\"]");
+}
+
+QString ShortcutSection(const QString& name) {
+  return Q("shortcut[@name=\"") + name + Q("\"]");
+}
+
+// The whole text as a decimal number, else 0.
+qint32 StoredNumber(const QString& text) {
+  bool ok = false;
+  const qint32 value = text.trimmed().toInt(&ok);
+  return ok ? value : 0;
+}
+
+}  // namespace
+
+QString AcceptedGameFolder(const QString& stored) {
+  // An upper-case console drive, ":\", then a name that does not start with
+  // another backslash; never a "/".
+  static const QRegularExpression form(Q(R"(^[CDEFGHIXYZ]:\\[^\\])"));
+  QString folder = stored;
+  if (folder.endsWith(QLatin1Char('\\')))
+    folder.chop(1);
+  if (!form.match(folder).hasMatch() || folder.contains(QLatin1Char('/')))
+    return QString();
+  return folder;
+}
+
+bool AcceptedShortcutXBE(const QString& stored) {
+  // Any drive but the DVD drive D.
+  static const QRegularExpression form(Q(R"(^[CEFGHIXYZ]:\\)"));
+  return form.match(stored).hasMatch() && stored.endsWith(Q(".xbe"), Qt::CaseInsensitive);
+}
+
+ConnectionProfile::ConnectionProfile(Settings* settings)
+    : ConnectionProfile(settings, settings != nullptr ? remote::LoadConnectionDefaults(*settings)
+                                                      : remote::ConnectionDefaults()) {}
+
+ConnectionProfile::ConnectionProfile(Settings* settings, const remote::ConnectionDefaults& defaults)
+    : m_settings(settings), m_defaults(defaults) {}
+
+QString ConnectionProfile::Base() const {
+  return Q("/ftp/") + ConnectionSection(m_sConnection);
+}
+
+qint32 ConnectionProfile::Port() const {
+  return m_lPort >= 1 && m_lPort <= 65535 ? m_lPort : 21;
+}
+
+QString ConnectionProfile::UserID() const {
+  return m_sUserID.isEmpty() ? m_defaults.userID : m_sUserID;
+}
+
+QString ConnectionProfile::Password() const {
+  return m_sPassword.isEmpty() ? m_defaults.password : m_sPassword;
+}
+
+int ConnectionProfile::VerifyGameFolderConnection() const {
+  if (m_sIPAddress.isEmpty())
+    return 2;
+  return m_sGameFolders.isEmpty() ? 1 : 0;
+}
+
+QString ConnectionProfile::GameFolder(int nIndex) const {
+  return m_sGameFolders.value(nIndex - 1);
+}
+
+QString ConnectionProfile::ShortcutName(int nIndex) const {
+  return nIndex >= 1 && nIndex <= ShortcutCount() ? m_shortcuts[nIndex - 1].name : QString();
+}
+
+QString ConnectionProfile::ShortcutXBE(int nIndex) const {
+  return nIndex >= 1 && nIndex <= ShortcutCount() ? m_shortcuts[nIndex - 1].xbe : QString();
+}
+
+void ConnectionProfile::LoadConnection(const QString& sXbox) {
+  m_sConnection = sXbox;
+  m_sLoadedName = sXbox;
+  m_sGameFolders.clear();
+  m_shortcuts.clear();
+  if (m_settings == nullptr)
+    return;
+  const Settings& s = *m_settings;
+  const QString base = Base();
+  m_sIPAddress = s.ReadText(base + Q("/ipaddress"), QString());
+  m_lPort = StoredNumber(s.ReadText(base + Q("/port"), QString()));
+  m_sUserID = s.ReadText(base + Q("/userid"), QString());
+  m_sPassword = s.ReadText(base + Q("/password"), QString());
+  m_bPassiveMode = s.ReadAttributeBLN(base + Q("/passivemode"), Q("enabled"), false);
+  m_bBoostMode = s.ReadAttributeBLN(base + Q("/boostmode"), Q("enabled"), true);
+  m_bDownloadIcons = s.ReadAttributeBLN(base + Q("/downloadicons"), Q("enabled"), true);
+  m_bVerifyMD5 = s.ReadAttributeBLN(base + Q("/verifymd5"), Q("enabled"), false);
+  m_bAutoDetectOnFail = s.ReadAttributeBLN(base + Q("/autodetectonfail"), Q("enabled"), false);
+  m_sNickname = s.ReadAttribute(base + Q("/autodetectonfail"), Q("nickname"), QString());
+  m_sLayoutFolder = s.ReadText(base + Q("/layoutfolder"), QString());
+
+  QStringList folders;
+  s.ReadTextSection(base + Q("/gamefolders"), Q("folder"), 0, folders);
+  for (const QString& stored : folders) {
+    const QString folder = AcceptedGameFolder(stored);
+    if (!folder.isEmpty())
+      m_sGameFolders.append(folder);
+  }
+
+  QStringList names;
+  s.ReadSectionNames(base + Q("/shortcuts"), Q("shortcut"), names);
+  for (const QString& name : names) {
+    if (!IsSafeProfileName(name))
+      continue;
+    const QString xbe = s.ReadText(base + Q("/shortcuts/") + ShortcutSection(name), QString());
+    if (AcceptedShortcutXBE(xbe))
+      m_shortcuts.append({name, xbe});
+  }
+}
+
+bool ConnectionProfile::SaveConnection() {
+  if (m_settings == nullptr || m_sConnection.isEmpty() || !IsSafeProfileName(m_sConnection)) {
+    return false;
+  }
+  Settings& s = *m_settings;
+  if (!m_sLoadedName.isEmpty() && m_sLoadedName != m_sConnection) {
+    s.DeleteSection(Q("/ftp"), ConnectionSection(m_sLoadedName));
+  }
+  s.DeleteSection(Q("/ftp"), ConnectionSection(m_sConnection));
+  m_sLoadedName = m_sConnection;
+  s.WriteAttribute(Q("/ftp"), Q("connection"), Q("name"), m_sConnection, true);
+
+  const QString base = Base();
+  s.WriteText(base, Q("ipaddress"), m_sIPAddress);
+  s.WriteText(base, Q("port"), QString::number(Port()));
+  s.WriteText(base, Q("userid"), UserID());
+  s.WriteText(base, Q("password"), Password());
+  s.WriteAttribute(base, Q("passivemode"), Q("enabled"), Flag(m_bPassiveMode));
+  s.WriteAttribute(base, Q("boostmode"), Q("enabled"), Flag(m_bBoostMode));
+  s.WriteAttribute(base, Q("downloadicons"), Q("enabled"), Flag(m_bDownloadIcons));
+  s.WriteAttribute(base, Q("verifymd5"), Q("enabled"), Flag(m_bVerifyMD5));
+  s.WriteAttribute(base, Q("autodetectonfail"), Q("enabled"), Flag(m_bAutoDetectOnFail));
+  s.WriteAttribute(base, Q("autodetectonfail"), Q("nickname"), m_sNickname);
+  s.WriteText(base, Q("layoutfolder"), m_sLayoutFolder);
+  s.WriteText(base, Q("gamefolders"), QString());
+  for (const QString& folder : m_sGameFolders) {
+    s.WriteText(base + Q("/gamefolders"), Q("folder"), folder, true);
+  }
+  SaveShortcuts();
+  return true;
+}
+
+void ConnectionProfile::SaveShortcuts() {
+  if (m_settings == nullptr || !IsSafeProfileName(m_sConnection))
+    return;
+  Settings& s = *m_settings;
+  const QString base = Base();
+  s.DeleteSection(base, Q("shortcuts"));
+  s.WriteText(base, Q("shortcuts"), QString());
+  const QString list = base + Q("/shortcuts");
+  for (const Shortcut& shortcut : m_shortcuts) {
+    // An unsafe name would break the predicate that finds its element again.
+    if (!IsSafeProfileName(shortcut.name) || shortcut.name.isEmpty())
+      continue;
+    s.WriteAttribute(list, Q("shortcut"), Q("name"), shortcut.name, true);
+    s.WriteText(list, ShortcutSection(shortcut.name), shortcut.xbe);
+  }
+}
+
+bool LoadActiveConnection(Settings& settings, ConnectionProfile& active) {
+  QStringList names;
+  if (settings.GetConnectionList(names) == 0)
+    return false;
+  const QString stored = settings.ReadAttribute(Q("/ftp/activeconnection"), Q("name"), QString());
+  if (stored.isEmpty()) {
+    settings.WriteAttribute(Q("/ftp"), Q("activeconnection"), Q("name"), names.first());
+    active.LoadConnection(names.first());
+    return true;
+  }
+  for (const QString& name : names) {
+    if (name.compare(stored, Qt::CaseInsensitive) == 0) {
+      active.LoadConnection(name);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace tolvar

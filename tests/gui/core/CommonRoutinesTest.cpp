@@ -1,0 +1,169 @@
+// Shared routines: hex conversions, the editor template, file type checks,
+// list searching and sorting, and the fixed log texts.
+#include <gtest/gtest.h>
+
+#include "gui/core/CommonRoutines.h"
+#include "gui/core/LogModel.h"
+#include "gui/core/Settings.h"
+#include "tests/gui/core/ConfigTestSupport.h"
+#include "tests/gui/support/GuiTestSupport.h"
+
+namespace tolvar {
+namespace {
+
+using testing::QPath;
+using testing::TempDir;
+using testing::WriteText;
+
+TEST(Hex, CheckHexString) {
+  const struct {
+    const char* hex;
+    int result;
+  } cases[] = {{"", 25}, {"ABC", 27}, {"0a", 26}, {"0G", 26}, {" 0", 26}, {"00FFA5", 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(CheckHexString(QString::fromLatin1(c.hex)), c.result) << c.hex;
+}
+
+TEST(Hex, BytesRoundTrip) {
+  const QByteArray bytes("\x00\x0A\x7F\x80\xFF", 5);
+  EXPECT_EQ(BytesToHex(bytes), QStringLiteral("000A7F80FF"));
+  EXPECT_EQ(HexToBytes(QStringLiteral("000A7F80FF")), bytes);
+  EXPECT_TRUE(BytesToHex({}).isEmpty());
+}
+
+TEST(EditorTemplate, PlaceholdersAndDoubledPercent) {
+  const QString path = QStringLiteral("/layouts/My Game.lyt");
+  const struct {
+    const char* tmpl;
+    QString expanded;
+  } cases[] = {
+      {"%%1 %1", "%1 " + path},  // a doubled percent sign never starts a placeholder
+      {"%0%1%0", "\"" + path + "\""}, {"-n %2", "-n " + path},
+      {"%%%1", "%" + path},           {"100%%", "100%"},
+      {"%3 %1", "%3 " + path},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ExpandEditorTemplate(QString::fromLatin1(c.tmpl), path, path), c.expanded) << c.tmpl;
+}
+
+TEST(EditorTemplate, ArgumentsKeepThePathWhole) {
+  const QString spaced = QStringLiteral("/a b/x.lyt");
+  const QString quoted = QStringLiteral("/odd\"name/x.lyt");
+  const struct {
+    const char* tmpl;
+    QString path;
+    QStringList arguments;
+  } cases[] = {
+      {"%1", spaced, {spaced}},
+      {"-n %0%1%0", spaced, {"-n", spaced}},
+      {"--line 1 %1", quoted, {"--line", "1", quoted}},
+      {"%%1 %1", spaced, {"%1", spaced}},
+      {"--file=%1", spaced, {"--file=" + spaced}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(EditorArguments(QString::fromLatin1(c.tmpl), c.path, c.path), c.arguments) << c.tmpl;
+}
+
+TEST(EditorTemplate, ConfiguredEditorStartsWithArgumentList) {
+  TempDir dir;
+  WriteText(dir / "bin/myedit", "#!/bin/sh\n");
+  testing::ConfigFolder folder;
+  const auto file = folder.Write(
+      "<tolvargui ver=\"1.2.0\"><preferences><externaleditor enabled=\"1\"><displayname>My "
+      "&amp;Edit</displayname><path>" +
+      (dir / "bin/myedit").string() +
+      "</path><params>-n %0%1%0</params></externaleditor></preferences></tolvargui>");
+  Settings settings(QPath(file), QStringLiteral("/opt"));
+  ASSERT_TRUE(settings.ExternalEditor());
+  testing::RecordingShell shell;
+  EXPECT_TRUE(OpenInEditor(shell, settings, QStringLiteral("/x y/a.lyt")));
+  ASSERT_EQ(shell.started.size(), 1u);
+  EXPECT_EQ(shell.started[0].sProgram, QPath(dir / "bin/myedit"));
+  EXPECT_EQ(shell.started[0].arguments, (QStringList{"-n", "/x y/a.lyt"}));
+}
+
+TEST(FileTypes, LayoutAndImageFiles) {
+  TempDir dir;
+  WriteText(dir / "f.lyt", "F,\\default.xbe,1,0\r\n");
+  WriteText(dir / "d.LYT", "D,\\,0,0\r\n");
+  WriteText(dir / "c.lyt", "#comment\r\n");
+  WriteText(dir / "x.lyt", "x\r\n");
+  WriteText(dir / "empty.lyt", "");
+  WriteText(dir / "f.txt", "F,\\a,1,0\r\n");
+  WriteText(dir / "g.ISO", "");
+  std::filesystem::create_directories(dir / "dir.lyt");
+  std::filesystem::create_directories(dir / "dir.iso");
+  const struct {
+    const char* name;
+    bool layout;
+    bool iso;
+  } cases[] = {
+      {"f.lyt", true, false},        {"d.LYT", true, false},        {"c.lyt", true, false},
+      {"x.lyt", false, false},       {"empty.lyt", false, false},   {"f.txt", false, false},
+      {"missing.lyt", false, false}, {"dir.lyt", false, false},     {"g.ISO", false, true},
+      {"dir.iso", false, false},     {"missing.iso", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsLayoutFile(QPath(dir / c.name)), c.layout) << c.name;
+    EXPECT_EQ(IsISOFile(QPath(dir / c.name)), c.iso) << c.name;
+  }
+}
+
+TEST(Lists, FindAndSort) {
+  const QStringList list{"Alpha", "beta", "Gamma"};
+  EXPECT_EQ(FindInList(QStringLiteral("BETA"), list), 1);
+  EXPECT_EQ(FindInList(QStringLiteral("delta"), list), -1);
+
+  QStringList names{"b", "B", "a", "A", "c"};
+  SortStrings(names, 1, 3);  // only the middle is sorted
+  EXPECT_EQ(names, (QStringList{"b", "A", "B", "a", "c"}));
+  SortStrings(names, 0, names.size() - 1);
+  EXPECT_EQ(names, (QStringList{"A", "B", "a", "b", "c"}));
+
+  const QDateTime t0 = QDateTime::fromSecsSinceEpoch(1000000);
+  std::vector<FileTimeEntry> files{
+      {t0, "old"}, {t0.addSecs(20), "newest"}, {t0.addSecs(10), "mid"}};
+  SortByFileTime(files, 0, files.size() - 1);
+  EXPECT_EQ(files[0].path, QStringLiteral("newest"));
+  EXPECT_EQ(files[2].path, QStringLiteral("old"));
+}
+
+TEST(XboxBrowseFolders, OnlyXboxDrivePaths) {
+  const struct {
+    const char* stored;
+    const char* listed;
+  } cases[] = {
+      {"F:\\Games\\", "F:\\Games"},
+      {"E:\\Apps", "E:\\Apps"},
+      {"F:\\", "F:\\"},
+      {"f:\\games", "f:\\games"},
+      {"A:\\Games", ""},
+      {"F:", ""},
+      {"F:Games", ""},
+      {"/mnt/f", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(XboxBrowseFolderEntry(QString::fromLatin1(c.stored)), QString::fromLatin1(c.listed))
+        << c.stored;
+  }
+}
+
+TEST(LogTexts, LayoutFormatHelpIsOneBoldEntry) {
+  LogModel log;
+  log.Comment(QStringLiteral("earlier"));
+  LogLayoutFormatHelp(log);
+  const auto& e = log.entries();
+  ASSERT_EQ(e.size(), 9u);  // earlier, the separator, seven lines
+  EXPECT_TRUE(e[1].text.isEmpty());
+  EXPECT_EQ(e[2].text, QStringLiteral("LYT File Format:"));
+  EXPECT_EQ(e[2].icon, kIconInformation);
+  EXPECT_TRUE(e[2].bold);
+  EXPECT_EQ(e[5].text, QStringLiteral("[D,\\[DirectoryName...],0,Sector] <- DIRECTORY"));
+  EXPECT_EQ(e[8].text, QStringLiteral("at this line."));
+  EXPECT_EQ(e[8].icon, kIconNone);
+  EXPECT_FALSE(e[8].bold);
+}
+
+}  // namespace
+}  // namespace tolvar

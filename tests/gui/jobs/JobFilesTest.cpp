@@ -1,0 +1,139 @@
+#include "gui/jobs/JobFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "gui/jobs/FileAssociation.h"
+#include "gui/jobs/JobLauncher.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
+
+namespace tolvar {
+namespace {
+
+using testing::ReadAll;
+using testing::TempDir;
+using testing::WriteText;
+
+QString Q(const std::filesystem::path& p) {
+  return QString::fromStdString(p.string());
+}
+
+TEST(JobFiles, BatchFileBytes) {
+  const JobCommand cmd = BuildCommand(
+      QStringLiteral("C:\\Tools\\ironloom.exe"), true, QStringLiteral("C:\\My Layouts\\Game.lyt"),
+      QStringLiteral("C:\\Games\\Game"), QStringLiteral("C:\\ISO\\Game.iso"));
+  EXPECT_EQ(BatchCommandLine(cmd),
+            "C:\\Tools\\ironloom.exe -pad -order \"C:\\My Layouts\\Game.lyt\" -newlayoutformat "
+            "C:\\Games\\Game C:\\ISO\\Game.iso");
+  const QByteArray bytes = BatchFileBytes(JobKind::kBuild, BatchCommandLine(cmd));
+  const QList<QByteArray> lines = bytes.split('\n');
+  ASSERT_EQ(lines.size(), 18);  // 17 lines, each ended by CR LF
+  EXPECT_TRUE(lines.last().isEmpty());
+  for (int i = 0; i < 17; ++i)
+    EXPECT_TRUE(lines[i].endsWith('\r')) << i;
+  EXPECT_EQ(lines[0], "@ECHO OFF\r");
+  EXPECT_EQ(lines[1], "ECHO  " + QByteArray(56, '.') + "\r");
+  EXPECT_EQ(lines[2], "ECHO " + QByteArray(58, '.') + "\r");
+  EXPECT_EQ(lines[3], "ECHO .. Ironloom                            TolvarGUI v1.2.0 ..\r");
+  EXPECT_EQ(lines[3].size(), 64);  // 63 characters and the CR
+  EXPECT_EQ(lines[5], "ECHO ..                  READY TO BUILD ISO                  ..\r");
+  EXPECT_EQ(lines[7], lines[2]);
+  EXPECT_EQ(lines[8], lines[1]);
+  EXPECT_EQ(lines[11], "ECHO         .......\r");
+  EXPECT_EQ(lines[14], "ECHO            .\r");
+  EXPECT_EQ(lines[15], BatchCommandLine(cmd).toLatin1() + "\r");
+  EXPECT_EQ(lines[16], "pause\r");
+
+  const QList<QByteArray> extract =
+      BatchFileBytes(JobKind::kExtract, QStringLiteral("x")).split('\n');
+  EXPECT_EQ(extract[3], "ECHO .. Unloom                              TolvarGUI v1.2.0 ..\r");
+  EXPECT_EQ(extract[5], "ECHO ..                 READY TO EXTRACT ISO                 ..\r");
+}
+
+TEST(JobFiles, ShellScriptPassesHostileArgumentsUnchanged) {
+  TempDir dir;
+  // A stand-in program that prints each argument on its own line.
+  const auto echoArgs = dir / "show args";
+  WriteText(echoArgs, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\n");
+  std::filesystem::permissions(echoArgs, std::filesystem::perms::owner_all);
+  const QStringList hostile{QStringLiteral("it's a game"),   QStringLiteral("$(touch pwned)"),
+                            QStringLiteral("`touch pwned`"), QStringLiteral("a\"b;c&d|e"),
+                            QStringLiteral("$HOME"),         QStringLiteral("-")};
+  JobCommand cmd{Q(echoArgs), hostile};
+  const auto script = dir / "job.sh";
+  QFile f(Q(script));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(ShellScriptBytes(JobKind::kBuild, cmd));
+  f.close();
+  const auto r = testing::RunProgram("/bin/sh", {script.string()}, "\n");
+  EXPECT_EQ(r.status, 0);
+  std::string expected;
+  for (const QString& a : hostile)
+    expected += "[" + a.toStdString() + "]\n";
+  EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("READY TO BUILD ISO"), std::string::npos);
+  EXPECT_TRUE(r.out.ends_with("Press ENTER to continue . . . "));
+  EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
+}
+
+TEST(JobFiles, NamesAndOutputFolders) {
+  EXPECT_EQ(JobFilePath(JobKind::kBuild, true, "/opt/t", "/L/Game.lyt", ".sh"),
+            "/L/Game BUILD ISO.sh");
+  EXPECT_EQ(JobFilePath(JobKind::kBuild, false, "/opt/t", "/L/Game.lyt", ".sh"),
+            "/opt/t/ISO BUILD - Default.sh");
+  EXPECT_EQ(JobFilePath(JobKind::kExtract, true, "/opt/t", "/I/Game.iso", ".bat"),
+            "/I/Game EXTRACT ISO.bat");
+  EXPECT_EQ(JobFilePath(JobKind::kExtract, false, "/opt/t", "/I/Game.iso", ".sh"),
+            "/opt/t/ISO EXTRACT - Default.sh");
+  EXPECT_EQ(CleanFolderName(QStringLiteral(" Sky: Fall \\/*?\"<>| \u00e9\t")), "Sky Fall");
+
+  TempDir dir;
+  const QString base = Q(dir.path());
+  EXPECT_EQ(FreeOutputFolder(base, "Game"), base + "/Game");
+  QDir().mkpath(base + "/Game");
+  EXPECT_EQ(FreeOutputFolder(base, "Game"), base + "/Game") << "an empty folder is reused";
+  WriteText(dir / "Game/x", "x");
+  WriteText(dir / "Game (2)", "a file");
+  EXPECT_EQ(FreeOutputFolder(base + "/", "Game"), base + "/Game (3)");
+}
+
+TEST(JobLauncher, TerminalChoice) {
+  const auto only = [](std::initializer_list<const char*> present) {
+    return [present](const QString& name) {
+      for (const char* p : present) {
+        if (name == p)
+          return QStringLiteral("/usr/bin/") + name;
+      }
+      return QString();
+    };
+  };
+  EXPECT_EQ(ChooseTerminal("", only({"xterm", "konsole"})), "/usr/bin/xterm");
+  EXPECT_EQ(ChooseTerminal("konsole", only({"xterm", "konsole"})), "/usr/bin/konsole");
+  EXPECT_EQ(ChooseTerminal("missing", only({"gnome-terminal"})), "/usr/bin/gnome-terminal");
+  EXPECT_EQ(ChooseTerminal("", only({})), "");
+  EXPECT_EQ(TerminalArguments("/usr/bin/gnome-terminal", "/j.sh"),
+            (QStringList{"--", "sh", "/j.sh"}));
+  EXPECT_EQ(TerminalArguments("/usr/bin/xterm", "/j.sh"), (QStringList{"-e", "sh", "/j.sh"}));
+}
+
+TEST(FileAssociation, WritesDesktopEntryAndMimeType) {
+  TempDir dir;
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir / "config").string()));
+  const auto result = WriteLayoutAssociation(Q(dir / "data"), "/opt/Tolvar \"x\"/TolvarGUI");
+  EXPECT_TRUE(result.ok) << result.error.toStdString();
+  const std::string entry = ReadAll(dir / "data/applications/tolvargui.desktop");
+  EXPECT_NE(entry.find("Exec=\"/opt/Tolvar \\\\\"x\\\\\"/TolvarGUI\" %f\n"), std::string::npos)
+      << entry;
+  EXPECT_NE(entry.find("MimeType=application/x-tolvar-layout;"), std::string::npos);
+  EXPECT_NE(ReadAll(dir / "data/mime/packages/tolvargui-layout.xml").find("*.lyt"),
+            std::string::npos);
+
+  WriteText(dir / "blocked", "a file where the data folder should be");
+  EXPECT_FALSE(WriteLayoutAssociation(Q(dir / "blocked"), "/x").ok);
+}
+
+}  // namespace
+}  // namespace tolvar

@@ -1,0 +1,169 @@
+// The log window: placement, font size, saving, the context menu and
+// hiding instead of closing.
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QListView>
+
+#include <gtest/gtest.h>
+
+#include "gui/core/ConfigurationDocument.h"
+#include "gui/core/LogModel.h"
+#include "gui/mainwindow/LogWindow.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "tests/gui/core/ConfigTestSupport.h"
+#include "tests/gui/support/GuiTestSupport.h"
+
+namespace tolvar {
+namespace {
+
+using testing::ProgramFixture;
+using testing::QPath;
+using testing::ReadAll;
+using testing::WriteText;
+
+class LogWindowTest : public ::testing::Test {
+ protected:
+  void Start(const std::string& frmlog = "<frmlog/>") {
+    f_ = std::make_unique<ProgramFixture>(testing::ShippedConfigurationWith("<frmlog/>", frmlog));
+    ASSERT_EQ(f_->Start(), StartupOutcome::kRunning);
+  }
+  LogWindow& Log() { return f_->Main().Log(); }
+  LogModel& Entries() { return *f_->Context().log; }
+  QAction* Action(const char* name) { return Log().findChild<QAction*>(QString::fromLatin1(name)); }
+  void Select(std::initializer_list<int> rows, int focus) {
+    QListView& list = Log().List();
+    list.selectionModel()->clear();
+    for (int row : rows)
+      list.selectionModel()->select(Entries().index(row), QItemSelectionModel::Select);
+    list.selectionModel()->setCurrentIndex(Entries().index(focus), QItemSelectionModel::NoUpdate);
+  }
+  std::unique_ptr<ProgramFixture> f_;
+};
+
+TEST_F(LogWindowTest, SitsBesideTheMainWindow) {
+  Start();
+  const QRect main = f_->Main().frameGeometry();
+  EXPECT_TRUE(Log().isVisible());
+  EXPECT_EQ(Log().windowTitle(), QStringLiteral("TolvarGUI Log"));
+  EXPECT_EQ(Log().pos(), QPoint(main.right() + 1, main.top()));
+  EXPECT_EQ(Log().width(), 408);  // 6120 twips
+  EXPECT_EQ(Log().height(), f_->Main().height());
+
+  Log().move(700, 300);
+  f_->Main().findChild<QAction*>(QStringLiteral("mnuAlignLogLeft"))->trigger();
+  EXPECT_EQ(Log().frameGeometry().right() + 1, main.left());
+  EXPECT_EQ(Log().pos().y(), main.top());
+  Log().hide();
+  f_->Main().findChild<QAction*>(QStringLiteral("mnuAlignLogRight"))->trigger();
+  EXPECT_TRUE(Log().isVisible());
+  EXPECT_EQ(Log().pos().x(), main.right() + 1);
+}
+
+TEST_F(LogWindowTest, FontSizeIsClampedAndKept) {
+  const struct {
+    const char* stored;
+    int size;
+  } cases[] = {{"12", 10}, {"7", 8}, {"size", 8}, {"9", 9}, {"", 8}};
+  for (const auto& c : cases) {
+    Start(std::string("<frmlog><font size=\"") + c.stored + "\"/></frmlog>");
+    EXPECT_EQ(Log().FontSize(), c.size) << c.stored;
+    EXPECT_EQ(Log().List().font().pointSize(), c.size) << c.stored;
+    const QString checked = QStringLiteral("mnuFontSize(%1)").arg(c.size);
+    EXPECT_TRUE(Log().findChild<QAction*>(checked)->isChecked()) << c.stored;
+  }
+  Action("mnuFontSize(10)")->trigger();
+  EXPECT_EQ(Log().FontSize(), 10);
+  const std::string saved = f_->CloseAndReadConfiguration();
+  EXPECT_NE(saved.find("<font size=\"10\""), std::string::npos);
+}
+
+TEST_F(LogWindowTest, SavedTextAndProposedName) {
+  Start();
+  EXPECT_EQ(Log().ProposedSaveName(), QStringLiteral("TolvarGUI v1.2.0 LOG.txt"));
+  f_->Main().SetCurrentLayoutPath(QStringLiteral("/layouts/Halo.v2.lyt"));
+  EXPECT_EQ(Log().ProposedSaveName(), QStringLiteral("Halo.v2 LOG.txt"));
+  Log().SetTag(QStringLiteral("1"));
+  EXPECT_EQ(Log().ProposedSaveName(), QStringLiteral("TolvarGUI v1.2.0 LOG.txt"));
+  f_->Main().SetOpenISOFile(QStringLiteral("/isos/Fable.iso"));
+  EXPECT_EQ(Log().ProposedSaveName(), QStringLiteral("Fable LOG.txt"));
+
+  Entries().Comment(QStringLiteral("Creating Batch File..."), kIconJob, {}, kLaunchNone, true);
+  Entries().Comment(QStringLiteral("\u2026/Demo Game"), kIconFolder, QStringLiteral("/g/Demo Game"),
+                    kLaunchFolder);
+  Entries().Comment(QStringLiteral("DONE"), kIconTreeEnd);
+  f_->ui.paths = {QPath(f_->dir / "saved.txt")};
+  Action("mnuLogSave")->trigger();
+  ASSERT_EQ(f_->ui.fileDialogs.size(), 1u);
+  const FileDialogRequest& asked = f_->ui.fileDialogs[0];
+  EXPECT_EQ(asked.sDefaultName, QStringLiteral("Fable LOG.txt"));
+  EXPECT_EQ(asked.sDefaultExtension, QStringLiteral("txt"));
+  EXPECT_EQ(asked.sFilter, QStringLiteral("Text Documents (*.txt)|*.txt|All files (*.*)|*.*"));
+  EXPECT_TRUE(asked.bConfirmOverwrite);
+  EXPECT_EQ(ReadAll(f_->dir / "saved.txt"),
+            "Creating Batch File...\r\n\xe2\x80\xa6/Demo Game (/g/Demo Game)\r\nDONE\r\n");
+
+  EXPECT_FALSE(Log().WriteLogFile(QPath(f_->dir / "no/such/folder/log.txt")));
+  EXPECT_EQ(f_->ui.messages.size(), 1u);
+}
+
+TEST_F(LogWindowTest, ContextMenuFollowsTheFocusedEntry) {
+  Start();
+  WriteText(f_->dir / "games/Demo.lyt", "F,\\a,1,0\r\n");
+  Entries().Comment(QStringLiteral("plain"));
+  Entries().Comment(QStringLiteral("\u2026/Demo.lyt"), kIconLayoutFile,
+                    QPath(f_->dir / "games/Demo.lyt"), kLaunchFile);
+  Entries().Comment(QStringLiteral("\u2026/gone"), kIconFolder, QPath(f_->dir / "games/gone/x"),
+                    kLaunchFolder);
+  const struct {
+    std::initializer_list<int> selected;
+    int focus;
+    bool copy, browse, open;
+  } cases[] = {
+      {{}, 0, false, false, false},
+      {{0}, 0, true, false, false},
+      {{1}, 1, true, true, true},
+      {{2}, 2, true, true, false},
+  };
+  for (const auto& c : cases) {
+    Select(c.selected, c.focus);
+    Log().UpdateContextMenu();
+    EXPECT_EQ(Action("mnuLogCopy")->isEnabled(), c.copy) << c.focus;
+    EXPECT_TRUE(Action("mnuLogCopyAll")->isEnabled());
+    EXPECT_EQ(Action("mnuLogBrowseFolder")->isEnabled(), c.browse) << c.focus;
+    EXPECT_EQ(Action("mnuLogOpenWith")->isEnabled(), c.open) << c.focus;
+  }
+
+  Select({0, 2}, 2);
+  Action("mnuLogCopy")->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("plain\r\n\u2026/gone"));
+  Action("mnuLogCopyAll")->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            QStringLiteral("plain\r\n\u2026/Demo.lyt\r\n\u2026/gone"));
+  Action("mnuLogBrowseFolder")->trigger();
+  ASSERT_EQ(f_->shell.opened.size(), 1u);
+  EXPECT_EQ(f_->shell.opened[0],
+            std::make_pair(QStringLiteral("explore"), QPath(f_->dir / "games")));
+
+  Entries().ClearComments();
+  Log().UpdateContextMenu();
+  EXPECT_FALSE(Action("mnuLogCopyAll")->isEnabled());
+}
+
+TEST_F(LogWindowTest, ClosingOnlyHides) {
+  Start();
+  Entries().Comment(QStringLiteral("kept"));
+  Log().close();
+  EXPECT_FALSE(Log().isVisible());
+  Action("mnuLogExit")->trigger();
+  EXPECT_FALSE(Log().isVisible());
+  f_->Main().findChild<QAction*>(QStringLiteral("mnuViewLog"))->trigger();
+  EXPECT_TRUE(Log().isVisible());
+  EXPECT_EQ(Log().List().model()->rowCount(), 1);
+  Action("mnuLogClear")->trigger();
+  EXPECT_EQ(Entries().rowCount(), 0);
+}
+
+}  // namespace
+}  // namespace tolvar

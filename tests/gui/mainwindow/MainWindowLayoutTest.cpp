@@ -1,0 +1,202 @@
+// The layout tools plugged into the real main window, driven offscreen:
+// the layout button and its quick pick, the panel's "Layout File" group,
+// the layout menus, the command line and the panel reset.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "gui/core/GameFolder.h"
+#include "gui/core/LogModel.h"
+#include "gui/core/Settings.h"
+#include "gui/layout/LayoutFile.h"
+#include "gui/layout/LayoutHost.h"
+#include "gui/layout/LayoutPanelController.h"
+#include "gui/mainwindow/ActionButton.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/MainWindowLayout.h"
+#include "tests/gui/support/GuiTestSupport.h"
+#include "tools/fixture/GameFolderFixture.h"
+
+namespace tolvar {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProgramFixture;
+using testing::QPath;
+using testing::WriteText;
+
+const char kDualLayer[] =
+    "# DISC TITLE  : Demo\r\n#\r\nD,\\,0,100\r\nF,\\default.xbe,1234567,200\r\n"
+    "D,\\media,0,300\r\nF,\\media\\a.bik,1000,1715632\r\n";
+
+class RecordingEditor : public EditorHandOver {
+ public:
+  void HandOver(int nMode, const std::vector<qint32>& lFileList, const QString&) override {
+    calls.emplace_back(nMode, lFileList);
+  }
+  std::vector<std::pair<int, std::vector<qint32>>> calls;
+};
+
+template <typename T = QAction>
+T* Named(QObject& root, const QString& name) {
+  T* found = root.findChild<T*>(name);
+  EXPECT_NE(found, nullptr) << name.toStdString();
+  return found;
+}
+
+class MainWindowLayoutTest : public ::testing::Test {
+ protected:
+  // Starts the program with the layout tools behind the window's hooks, as
+  // the program's composition does.
+  void Start(const QStringList& arguments = {}) {
+    MainWindowHooks hooks;
+    hooks.openLayoutFromCommandLine = [this](const QString& p) { tools->OpenFromCommandLine(p); };
+    hooks.clearLayout = [this] {
+      if (tools)
+        tools->ClearLayout();
+    };
+    hooks.releaseObjects = [this] {
+      if (tools)
+        tools->Release();
+    };
+    ASSERT_EQ(f.Start(arguments, hooks), StartupOutcome::kRunning);
+    tools = new MainWindowLayout(f.Main(), f.Context());
+    tools->SetEditor(&editor);
+  }
+  QString Write(const std::string& name, const std::string& text) {
+    WriteText(f.dir / name, text);
+    return QPath(f.dir / name);
+  }
+  MakeISOPanel& Panel() { return f.Main().MakePanel(); }
+  bool Enabled(const char* name) { return Named(f.Main(), QString::fromLatin1(name))->isEnabled(); }
+
+  ProgramFixture f;
+  MainWindowLayout* tools = nullptr;  // a child of the main window
+  RecordingEditor editor;
+};
+
+TEST_F(MainWindowLayoutTest, TheLayoutButtonOpensALayoutIntoThePanel) {
+  Start();
+  EXPECT_FALSE(Enabled("mnuOptType(0)"));
+  EXPECT_TRUE(Panel().cmdOptimizeVerifyGreyed->isVisibleTo(Panel().picPanel));
+  const QString file = Write("lyt/Demo.lyt", kDualLayer);
+  f.ui.paths.push_back(file);
+  QTest::mouseClick(Panel().cmdLayoutFile, Qt::LeftButton);
+
+  ASSERT_EQ(f.ui.fileDialogs.size(), 1u);
+  EXPECT_EQ(f.ui.fileDialogs[0].sTitle, "Open Layout File");
+  EXPECT_EQ(f.ui.fileDialogs[0].sFilter, "Layout files (*.lyt)|*.lyt|All files (*.*)|*.*");
+  EXPECT_EQ(Panel().txtMLayoutFile->toolTip(), file);
+  EXPECT_EQ(Panel().lblMDiscTitle->text(), "Demo");
+  EXPECT_EQ(Panel().lblMFolders->text(), "2");
+  EXPECT_EQ(Panel().lblMFiles->text(), "2");
+  EXPECT_EQ(Panel().lblMSize->text(), "1,207 KB");
+  EXPECT_EQ(Panel().lblMSize->toolTip(), "1,235,567 bytes");
+  EXPECT_TRUE(Panel().cmdOptimizeVerify->isVisibleTo(Panel().picPanel));
+  EXPECT_FALSE(Panel().cmdOptimizeVerifyGreyed->isVisibleTo(Panel().picPanel));
+  EXPECT_EQ(f.Main().CurrentTitle("0"), "Demo");
+  for (const char* on : {"mnuOptType(0)", "mnuOptContextType(1)", "mnuOptEdit(0)",
+                         "mnuViewLayout(1)", "mnuOptContextACL(0)"}) {
+    EXPECT_TRUE(Enabled(on)) << on;
+  }
+  EXPECT_FALSE(Enabled("mnuVerifySelect(0)")) << "no game folder";
+  EXPECT_EQ(f.Context().settings->LayoutFileMRU(0), file);
+
+  // A panel switch drops the layout and its menus.
+  f.Main().SwitchPanel(0);
+  EXPECT_FALSE(tools->Layout().LayoutIsSet());
+  EXPECT_FALSE(Enabled("mnuOptType(0)"));
+  EXPECT_FALSE(Enabled("mnuOptEdit(0)"));
+  EXPECT_EQ(Panel().txtMLayoutFile->text(), "Select a Layout File...");
+}
+
+TEST_F(MainWindowLayoutTest, ALayoutOnTheCommandLineOpensIntoTheViewer) {
+  const QString file = Write("Cmd.lyt", kDualLayer);
+  Start({file});
+  QTRY_VERIFY(tools->Layout().LayoutIsSet());
+  EXPECT_EQ(tools->Layout().Filename(), file);
+  ASSERT_EQ(editor.calls.size(), 1u);
+  EXPECT_EQ(editor.calls[0].first, kEditorViewer);
+}
+
+TEST_F(MainWindowLayoutTest, TypeOneFromTheMenuReopensTheResult) {
+  Start();
+  const QString file = Write("Game.lyt", kDualLayer);
+  ASSERT_TRUE(tools->Controller().OpenChosenLayout(file));
+  const QString opt = QPath(f.dir / "Game Type1.lyt");
+  f.ui.paths.push_back(opt);  // AskFilename is on in the shipped configuration
+  Named(f.Main(), "mnuOptType(0)")->trigger();
+  EXPECT_EQ(f.ui.fileDialogs.back().sTitle, "Save Layout File As");
+  EXPECT_EQ(f.ui.fileDialogs.back().sDefaultName, "Game OPT.lyt");
+  EXPECT_EQ(tools->Layout().Filename(), opt);
+  EXPECT_EQ(tools->Layout().FilenameOriginal(), file);
+  EXPECT_EQ(tools->Layout().GetFile(1), "\\media\\a.bik");
+  EXPECT_FALSE(Enabled("mnuOptType(0)"));
+}
+
+TEST_F(MainWindowLayoutTest, TheQuickPickListsLayoutsOfThePreviousFolder) {
+  Start();
+  Settings& settings = *f.Context().settings;
+  settings.SetPreviousLayoutFolder(QPath(f.dir / "missing"));
+  auto menu = tools->BuildQuickPickMenu();
+  QAction* none = Named(*menu, "mnuLayoutFilePick(0)");
+  EXPECT_EQ(none->text(), "No Previously Saved Layout Folder");
+  EXPECT_FALSE(none->isEnabled());
+
+  fs::create_directories(f.dir / "empty");
+  settings.SetPreviousLayoutFolder(QPath(f.dir / "empty"));
+  EXPECT_EQ(Named(*tools->BuildQuickPickMenu(), "mnuLayoutFilePick(0)")->text(),
+            "No Layout Files Found");
+
+  Write("lyts/Alpha.lyt", kDualLayer);
+  const QString beta = Write("lyts/Beta.lyt", kDualLayer);
+  settings.SetPreviousLayoutFolder(QPath(f.dir / "lyts"));
+  menu = tools->BuildQuickPickMenu();
+  EXPECT_EQ(Named(*menu, "mnuLayoutFilePick(0)")->text(), "Alpha.lyt");
+  QAction* second = Named(*menu, "mnuLayoutFilePick(1)");
+  EXPECT_EQ(second->text(), "Beta.lyt");
+  EXPECT_TRUE(Named(*menu, "mnuLayoutFilePickDialog")->isEnabled());
+  second->trigger();
+  EXPECT_EQ(tools->Layout().Filename(), beta);
+
+  // With a game folder, the layouts named like its title come first.
+  fixture::XbeSpec xbe;
+  xbe.title = u"Beta";
+  fixture::MakeGameFolder(f.dir / "game", xbe, {});
+  ASSERT_TRUE(f.Main().CurrentGameFolder().FolderSet(QPath(f.dir / "game")));
+  menu = tools->BuildQuickPickMenu();
+  EXPECT_EQ(Named(*menu, "mnuLayoutFilePick(0)")->text(), "Beta.lyt");
+  EXPECT_EQ(menu->findChild<QAction*>("mnuLayoutFilePick(1)"), nullptr);
+}
+
+TEST_F(MainWindowLayoutTest, VerificationAsksBeforeHandingMissingEntriesToTheEditor) {
+  Start();
+  fixture::Tree tree;
+  tree.files = {{"media/a.bik", 3}};
+  fixture::MakeGameFolder(f.dir / "game", {}, tree);
+  ASSERT_TRUE(tools->Controller().OpenChosenLayout(Write(
+      "Game.lyt", "D,\\,0,0\r\nF,\\default.xbe,1,0\r\nD,\\media,0,0\r\nF,\\media\\b.bik,1,0\r\n")));
+  ASSERT_TRUE(f.Main().CurrentGameFolder().FolderSet(QPath(f.dir / "game")));
+  tools->GameFolderChanged();
+  ASSERT_TRUE(Enabled("mnuVerifySelect(0)"));
+
+  f.ui.answers.push_back(MsgResult::kYes);
+  Named(f.Main(), "mnuVerifySelect(0)")->trigger();
+  ASSERT_FALSE(f.ui.messages.empty());
+  EXPECT_TRUE(f.ui.messages.back().sText.startsWith("ERRORS DETECTED: 1 Missing Files\\Folders"));
+  ASSERT_EQ(editor.calls.size(), 1u);
+  EXPECT_EQ(editor.calls[0], std::make_pair(int(kEditorRemove), std::vector<qint32>{4}));
+
+  Named(f.Main(), "mnuVerifySelect(1)")->trigger();
+  EXPECT_TRUE(f.Context().log->AllText().contains("MISSING> F,\\media\\a.bik"));
+}
+
+}  // namespace
+}  // namespace tolvar

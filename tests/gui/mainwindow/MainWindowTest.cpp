@@ -1,0 +1,292 @@
+// The main window driven offscreen: panels and their menus, stored options,
+// shutdown, help, tool bar, progress bar and accessible controls.
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "gui/core/ConfigurationDocument.h"
+#include "gui/core/LogModel.h"
+#include "gui/core/Settings.h"
+#include "gui/mainwindow/LogWindow.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "tests/gui/core/ConfigTestSupport.h"
+#include "tests/gui/support/GuiTestSupport.h"
+
+namespace tolvar {
+namespace {
+
+using testing::ProgramFixture;
+using testing::QPath;
+using testing::WriteText;
+
+template <typename T = QWidget>
+T* Named(QObject& root, const char* name) {
+  T* found = root.findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(found, nullptr) << name;
+  return found;
+}
+
+void Click(QWidget* widget) {
+  ASSERT_NE(widget, nullptr);
+  QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void StartWith(const std::string& configuration) {
+    f_ = std::make_unique<ProgramFixture>(configuration);
+    ASSERT_EQ(f_->Start(), StartupOutcome::kRunning);
+  }
+  void Start(const std::string& frmmain = "<frmmain/>") {
+    StartWith(testing::ShippedConfigurationWith("<frmmain/>", frmmain));
+  }
+  MainWindow& Main() { return f_->Main(); }
+  std::unique_ptr<ProgramFixture> f_;
+};
+
+TEST_F(MainWindowTest, PanelSwitchShowsEachPanelsMenuEntries) {
+  Start();
+  const char* makeOnly[] = {"mnuFileOpenGameFolder",
+                            "mnuFileOpenLayout",
+                            "mnuFileSaveISO",
+                            "mnuViewLayout(0)",
+                            "mnuViewLayout(1)",
+                            "mnuViewSep",
+                            "mnuOpt",
+                            "mnuVerify",
+                            "mnuToolsGameFolderPatch",
+                            "mnuToolsMultiGameLayoutMaker",
+                            "mnuToolsGameFolderBuild"};
+  const char* extractOnly[] = {"mnuFileOpenISO", "mnuFileExtractTo"};
+  const char* always[] = {"mnuFile",
+                          "mnuFileExit",
+                          "mnuView",
+                          "mnuViewLog",
+                          "mnuTools",
+                          "mnuToolsXboxExplorer",
+                          "mnuToolsDownloadLayouts",
+                          "mnuToolsOptions",
+                          "mnuToolsConnections",
+                          "mnuHelp"};
+  for (int panel : {1, 0, 1}) {
+    f_->Context().log->Comment(QStringLiteral("before the switch"));
+    Click(Named(Main(), panel == 0 ? "tabPanel(0)" : "tabPanel(1)"));
+    EXPECT_EQ(Main().CurrentPanel(), panel);
+    for (const char* name : makeOnly)
+      EXPECT_EQ(Named<QAction>(Main(), name)->isVisible(), panel == 0) << name << " on " << panel;
+    for (const char* name : extractOnly)
+      EXPECT_EQ(Named<QAction>(Main(), name)->isVisible(), panel == 1) << name << " on " << panel;
+    for (const char* name : always)
+      EXPECT_TRUE(Named<QAction>(Main(), name)->isVisible()) << name << " on " << panel;
+    EXPECT_EQ(Named(Main(), "picPanel(0)")->isVisible(), panel == 0);
+    EXPECT_EQ(Named(Main(), "picPanel(1)")->isVisible(), panel == 1);
+    EXPECT_EQ(f_->Context().log->rowCount(), 0) << "the log is cleared";
+    EXPECT_EQ(Main().Log().Tag(), QString::number(panel));
+  }
+}
+
+TEST_F(MainWindowTest, PanelResetShowsPromptsAndGreyedStart) {
+  Start();
+  auto* newFolder = Named<QLineEdit>(Main(), "txtNewFolder");
+  newFolder->setEnabled(true);
+  newFolder->setText(QStringLiteral("Typed"));
+  Click(Named(Main(), "tabPanel(1)"));
+  EXPECT_EQ(Named<QLineEdit>(Main(), "txtEOpenISO")->text(),
+            QStringLiteral("Select an ISO to Extract..."));
+  EXPECT_EQ(Named<QLineEdit>(Main(), "txtEBaseFolder")->text(),
+            QStringLiteral("Select a Base Game Folder..."));
+  EXPECT_TRUE(newFolder->text().isEmpty());
+  EXPECT_FALSE(newFolder->isEnabled());
+  EXPECT_FALSE(Named(Main(), "cmdExtract")->isVisible());
+  EXPECT_TRUE(Named(Main(), "imgExtractDisable")->isVisible());
+  Click(Named(Main(), "tabPanel(0)"));
+  EXPECT_EQ(Named<QLineEdit>(Main(), "txtMGameFolder")->text(),
+            QStringLiteral("Select a Game Folder..."));
+  EXPECT_EQ(Named<QLineEdit>(Main(), "txtMLayoutFile")->text(),
+            QStringLiteral("Select a Layout File..."));
+  EXPECT_EQ(Named<QLineEdit>(Main(), "txtMSaveISO")->text(),
+            QStringLiteral("Select an ISO to Make..."));
+  EXPECT_FALSE(Named(Main(), "chkPad")->isEnabled());
+  EXPECT_FALSE(Named(Main(), "cmdMakeISO")->isVisible());
+  EXPECT_TRUE(Named(Main(), "imgMakeISODisable")->isVisible());
+}
+
+TEST_F(MainWindowTest, LoadsStoredOptionsAndPosition) {
+  Start(
+      "<frmmain><position left=\"1500\" top=\"3000\"/><pad enabled=\"0\"/>"
+      "<edgebuffer enabled=\"1\" size=\"35\"/><last window=\"1\"/></frmmain>");
+  EXPECT_EQ(Main().pos(), QPoint(100, 200));
+  EXPECT_EQ(Main().width(), 265) << "3975 twips of client width";
+  EXPECT_FALSE(Named<QCheckBox>(Main(), "chkPad")->isChecked());
+  EXPECT_TRUE(Named<QCheckBox>(Main(), "chkEdgeBuffer")->isChecked());
+  EXPECT_EQ(Named<QLineEdit>(Main(), "txtEdgeBufferSize")->text(), QStringLiteral("35"));
+  EXPECT_EQ(Main().CurrentPanel(), 1);
+  // Defaults: ticked pad, no buffer, 20 MB, Make ISO, 600 twips from the corner.
+  Start();
+  EXPECT_EQ(Main().pos(), QPoint(40, 40));
+  EXPECT_TRUE(Named<QCheckBox>(Main(), "chkPad")->isChecked());
+  EXPECT_FALSE(Named<QCheckBox>(Main(), "chkEdgeBuffer")->isChecked());
+  EXPECT_EQ(Named<QLineEdit>(Main(), "txtEdgeBufferSize")->text(), QStringLiteral("20"));
+  EXPECT_EQ(Main().CurrentPanel(), 0);
+}
+
+TEST_F(MainWindowTest, ShutdownWritesItsSettings) {
+  Start();
+  Click(Named(Main(), "tabPanel(1)"));
+  Named<QCheckBox>(Main(), "chkPad")->setChecked(false);
+  Named<QCheckBox>(Main(), "chkEdgeBuffer")->setChecked(true);
+  Named<QLineEdit>(Main(), "txtEdgeBufferSize")->setText(QString());
+  Main().move(150, 75);
+  Main().Log().SetFontSize(9);
+  const std::string saved = f_->CloseAndReadConfiguration();
+
+  ConfigurationDocument config;
+  ASSERT_TRUE(config.OpenConfigurationXMF(QPath(f_->ConfigFile()), "tolvargui", "1.2.0"));
+  const struct {
+    const char* path;
+    const char* attribute;
+    const char* value;
+  } cases[] = {
+      {"/forms/frmmain/last", "window", "1"},        {"/forms/frmmain/pad", "enabled", "0"},
+      {"/forms/frmmain/edgebuffer", "enabled", "1"}, {"/forms/frmmain/position", "left", "2250"},
+      {"/forms/frmmain/position", "top", "1125"},    {"/forms/frmmain/position", "width", "(none)"},
+      {"/forms/frmlog/font", "size", "9"},           {"/forms/frmlog/position", "width", "6120"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(config.ReadAttribute(c.path, c.attribute, "(none)"), QString::fromLatin1(c.value))
+        << c.path << " " << c.attribute;
+  }
+  EXPECT_NE(saved.find("<edgebuffer enabled=\"1\" size=\"\""), std::string::npos)
+      << "the size is kept as typed, also when empty";
+}
+
+TEST_F(MainWindowTest, MissingHelpFileIsLoggedAndReported) {
+  Start();
+  Named<QAction>(Main(), "mnuHelpHelp")->trigger();
+  const auto& e = f_->Context().log->entries();
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[0].text, QStringLiteral("[ERR_HELPNOTFOUND] Help file not found"));
+  EXPECT_EQ(e[0].icon, kIconError);
+  EXPECT_TRUE(e[0].bold);
+  EXPECT_EQ(e[1].text, QPath(f_->InstallFolder() / "TolvarGUI Help.pdf"));
+  EXPECT_EQ(e[1].icon, kIconTreeEnd);
+  ASSERT_EQ(f_->ui.messages.size(), 1u);
+  EXPECT_EQ(f_->ui.messages[0].sText, QStringLiteral("[ERR_HELPNOTFOUND] Help file not found"));
+
+  WriteText(f_->InstallFolder() / "TolvarGUI Getting Started.pdf", "%PDF");
+  Named<QAction>(Main(), "mnuHelpGettingStarted")->trigger();
+  ASSERT_EQ(f_->shell.opened.size(), 1u);
+  EXPECT_EQ(f_->shell.opened[0].second,
+            QPath(f_->InstallFolder() / "TolvarGUI Getting Started.pdf"));
+}
+
+TEST_F(MainWindowTest, ToolBarAndFolderButtonsHandOffToTheDesktop) {
+  Start();
+  std::filesystem::create_directories(f_->dir / "layouts");
+  f_->Context().settings->SetPreviousLayoutFolder(QPath(f_->dir / "layouts/deleted/since"));
+  Click(Named(Main(), "cmdGetLayouts"));
+  Click(Named(Main(), "cmdBrowseFolder(1)"));
+  ASSERT_EQ(f_->shell.opened.size(), 2u);
+  EXPECT_EQ(f_->shell.opened[0],
+            std::make_pair(QStringLiteral("open"),
+                           QStringLiteral("http://layout-download-address-not-set.invalid/")));
+  EXPECT_EQ(f_->shell.opened[1],
+            std::make_pair(QStringLiteral("explore"), QPath(f_->dir / "layouts")));
+  Named<QAction>(Main(), "mnuHelpAbout")->trigger();
+  EXPECT_EQ(f_->ui.dialogs, std::vector<QString>{QStringLiteral("frmAbout")});
+}
+
+TEST_F(MainWindowTest, WizardButtonWaitsForItsWindow) {
+  Start();
+  EXPECT_FALSE(Named(Main(), "cmdWizard")->isEnabled());
+  int opened = 0;
+  MainWindowHooks hooks;
+  hooks.openWizard = [&opened] { ++opened; };
+  Main().SetHooks(std::move(hooks));
+  Click(Named(Main(), "tabPanel(1)"));
+  Click(Named(Main(), "cmdWizard"));
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(Main().CurrentPanel(), 0);
+  ASSERT_EQ(f_->Context().log->rowCount(), 1);
+  EXPECT_EQ(f_->Context().log->entries()[0].text,
+            QStringLiteral("TolvarGUI v1.2.0 ISO Creation Wizard"));
+}
+
+TEST(ProgressRun, MovesAboutFiftyTimesPerRun) {
+  const struct {
+    qint32 total;
+    int moves;
+  } cases[] = {{1000, 50}, {100000, 50}, {149, 49}, {7, 7}, {1, 1}};
+  for (const auto& c : cases) {
+    ProgressRun run;
+    run.Start(c.total);
+    int moves = 0;
+    for (qint32 i = 0; i < c.total; ++i)
+      moves += run.Count() ? 1 : 0;
+    EXPECT_EQ(moves, c.moves) << c.total;
+    EXPECT_GE(run.WidthTwips(), 3900) << c.total;  // the last move is within a step of the end
+  }
+}
+
+TEST_F(MainWindowTest, ProgressBarRunsAcrossTheWindow) {
+  Start();
+  QWidget* bar = Named(Main(), "picProgress");
+  Main().ProgressBar(120);
+  EXPECT_FALSE(Main().isEnabled());
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->width(), 1);
+  for (int i = 0; i < 60; ++i)
+    Main().ProgressBar(0);
+  EXPECT_EQ(bar->width(), 133);  // half of the 265 pixels
+  for (int i = 0; i < 60; ++i)
+    Main().ProgressBar(0);
+  EXPECT_EQ(bar->width(), 265);
+  Main().ProgressBarClear(false);
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_FALSE(Main().isEnabled());
+  Main().ProgressBarClear(true);
+  EXPECT_TRUE(Main().isEnabled());
+}
+
+TEST_F(MainWindowTest, EditorNameReachesEveryOpenWithEntry) {
+  testing::TempDir dir;
+  WriteText(dir / "myedit", "#!/bin/sh\n");
+  using testing::ReplaceOnce;
+  std::string config = testing::ShippedConfigurationWith("<externaleditor enabled=\"0\">",
+                                                         "<externaleditor enabled=\"1\">");
+  config =
+      ReplaceOnce(config, "<displayname></displayname>", "<displayname>My&amp;Edit</displayname>");
+  config = ReplaceOnce(config, "<path></path>", "<path>" + (dir / "myedit").string() + "</path>");
+  config = ReplaceOnce(config, "<params></params>", "<params>%1</params>");
+  StartWith(config);
+  EXPECT_EQ(Named<QAction>(Main(), "mnuViewLayout(1)")->text(), QStringLiteral("...With MyEdit"));
+  EXPECT_EQ(Named<QAction>(Main(), "mnuOptContextViewLayout(1)")->text(),
+            QStringLiteral("...With MyEdit"));
+  EXPECT_EQ(Named<QAction>(Main(), "mnuOptionsOpenWith")->text(),
+            QStringLiteral("Open With MyEdit"));
+  EXPECT_EQ(Named<QAction>(Main().Log(), "mnuLogOpenWith")->text(),
+            QStringLiteral("Open With MyEdit"));
+}
+
+TEST_F(MainWindowTest, EveryControlHasAnAccessibleName) {
+  Start();
+  for (QWidget* window : {static_cast<QWidget*>(&Main()), static_cast<QWidget*>(&Main().Log())}) {
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+      if (button->objectName().startsWith(QLatin1String("qt_")))
+        continue;  // parts of Qt's own widgets
+      EXPECT_FALSE(button->accessibleName().isEmpty() && button->text().isEmpty())
+          << button->objectName().toStdString();
+    }
+    for (QLineEdit* box : window->findChildren<QLineEdit*>())
+      EXPECT_FALSE(box->accessibleName().isEmpty()) << box->objectName().toStdString();
+  }
+  EXPECT_EQ(Named(Main(), "cmdBrowseFolder(0)")->accessibleName(), QStringLiteral("Browse Folder"));
+}
+
+}  // namespace
+}  // namespace tolvar

@@ -1,0 +1,184 @@
+// The options panel driven offscreen: opening and closing over the work
+// panels, the preferences round trip through the configuration file, the
+// defaults, the configuration file's button, and the layout association.
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include "gui/core/ConfigurationDocument.h"
+#include "gui/core/LogModel.h"
+#include "gui/core/Settings.h"
+#include "gui/jobs/FileAssociation.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/MakeISOPanelController.h"
+#include "gui/mainwindow/OptionsPanel.h"
+#include "tests/gui/core/ConfigTestSupport.h"
+#include "tests/gui/mainwindow/JobTestSupport.h"
+
+namespace tolvar {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Click;
+using testing::JobFixture;
+using testing::Named;
+using testing::Pick;
+using testing::QPath;
+using testing::ReadAll;
+using testing::RightClick;
+
+// Every check box of the panel with the preference it shows.
+const char* const kChecks[] = {"chkOptLedgerView",       "chkOptClearLog",   "chkOptRemindOptimize",
+                               "chkOptVerifyGameFolder", "chkOptWarnReload", "chkOptWarnSave",
+                               "chkOptAskFilename",      "chkOptACLWarning", "chkOptScriptMessage",
+                               "chkOptDisableAll"};
+
+class OptionsPanelTest : public ::testing::Test {
+ protected:
+  MainWindow& Main() { return f_.Main(); }
+  void Open() { Named<QAction>(Main(), "mnuToolsOptions")->trigger(); }
+  QCheckBox* Check(const char* name) { return Named<QCheckBox>(Main(), name); }
+  // The ticks of every box, as "1" and "0".
+  QString Ticks() {
+    QString ticks;
+    for (const char* name : kChecks)
+      ticks += Check(name)->isChecked() ? '1' : '0';
+    return ticks;
+  }
+  JobFixture f_;
+};
+
+TEST_F(OptionsPanelTest, TakesThePlaceOfThePanelsWhileOpen) {
+  Click(Named(Main(), "tabPanel(1)"));
+  Open();
+  EXPECT_TRUE(Named(Main(), "picOptions")->isVisible());
+  for (const char* hidden : {"picToolBar", "picTabs", "picPanels"})
+    EXPECT_FALSE(Named(Main(), hidden)->isVisible()) << hidden;
+  for (const char* menu : {"mnuFile", "mnuView", "mnuOpt", "mnuVerify", "mnuTools", "mnuHelp"})
+    EXPECT_FALSE(Named<QMenu>(Main(), menu)->menuAction()->isEnabled()) << menu;
+  EXPECT_EQ(Named<QLineEdit>(Main(), "txtOptConfigPath")->toolTip(),
+            QPath(f_.program.ConfigFile()));
+  Click(Named(Main(), "cmdOptCancel"));
+  EXPECT_FALSE(Named(Main(), "picOptions")->isVisible());
+  for (const char* shown : {"picToolBar", "picTabs", "picPanels", "picPanel(1)"})
+    EXPECT_TRUE(Named(Main(), shown)->isVisible()) << shown;
+  EXPECT_TRUE(Named<QMenu>(Main(), "mnuTools")->menuAction()->isEnabled());
+}
+
+TEST_F(OptionsPanelTest, OkStoresEveryControlAndTheFileKeepsThem) {
+  Open();
+  EXPECT_EQ(Ticks(), "1111111110") << "the shipped preferences";
+  EXPECT_TRUE(Named<QRadioButton>(Main(), "optOptOpenTo(1)")->isChecked());
+  EXPECT_EQ(Named<QLineEdit>(Main(), "txtOptTerminal")->text(), testing::kTerminal);
+  for (const char* name : kChecks)
+    Check(name)->toggle();
+  Named<QLineEdit>(Main(), "txtOptOptimizer")->setText("Sam \"S\" & Co");
+  Named<QLineEdit>(Main(), "txtOptTerminal")->setText(" konsole ");
+  Named<QRadioButton>(Main(), "optOptOpenTo(0)")->setChecked(true);
+  Click(Named(Main(), "cmdOptOK"));
+
+  const Settings& s = *f_.Context().settings;
+  EXPECT_FALSE(s.LedgerView() || s.ClearLogOnNew() || s.VerifyGameFolder() || s.AskFilename() ||
+               s.OpenToViewer());
+  for (int n = 1; n <= 6; ++n)
+    EXPECT_TRUE(s.DisableMessage(n)) << n;
+  EXPECT_EQ(s.Optimizer(), "Sam \"S\" & Co");
+  EXPECT_EQ(s.TerminalProgram(), "konsole");
+
+  f_.program.CloseAndReadConfiguration();
+  Settings reread(QPath(f_.program.ConfigFile()), QPath(f_.InstallFolder()));
+  ASSERT_TRUE(reread.ConfigurationLoaded());
+  EXPECT_EQ(reread.Optimizer(), "Sam \"S\" & Co");
+  EXPECT_EQ(reread.TerminalProgram(), "konsole");
+  EXPECT_FALSE(reread.VerifyGameFolder() || reread.OpenToViewer() || reread.LedgerView());
+  for (int n = 1; n <= 6; ++n)
+    EXPECT_TRUE(reread.DisableMessage(n)) << n;
+}
+
+TEST_F(OptionsPanelTest, DefaultsAreOnlyProposedUntilOk) {
+  f_.Context().settings->SetDisableAllOthers(true);
+  f_.Context().settings->SetVerifyGameFolder(false);
+  f_.Context().settings->SetOptimizer("Kept");
+  Open();
+  EXPECT_EQ(Ticks(), "1110111111");
+  RightClick(Named(Main(), "cmdOptConfigPath"));
+  ASSERT_TRUE(Pick(*Main().Menus().mnuOptionsPopup, "mnuOptionsDefaults"));
+  EXPECT_EQ(Ticks(), "1111111110");
+  EXPECT_EQ(Named<QLineEdit>(Main(), "txtOptOptimizer")->text(), "Kept");
+  Click(Named(Main(), "cmdOptCancel"));
+  EXPECT_TRUE(f_.Context().settings->DisableAllOthers());
+  EXPECT_FALSE(f_.Context().settings->VerifyGameFolder());
+
+  Open();
+  EXPECT_EQ(Ticks(), "1110111111") << "Cancel stored nothing";
+  Named<QAction>(*Main().Menus().mnuOptionsPopup, "mnuOptionsDefaults")->trigger();
+  Click(Named(Main(), "cmdOptOK"));
+  EXPECT_FALSE(f_.Context().settings->DisableAllOthers());
+  EXPECT_TRUE(f_.Context().settings->VerifyGameFolder());
+}
+
+TEST_F(OptionsPanelTest, ConfigurationButtonOpensTheFile) {
+  Open();
+  Click(Named(Main(), "cmdOptConfigPath"));
+  // The text editor found here, or the desktop's program for the file.
+  const QString file = QPath(f_.program.ConfigFile());
+  const auto& shell = f_.Shell();
+  EXPECT_TRUE((shell.opened.size() == 1 && shell.opened[0].second == file) ||
+              (shell.started.size() == 1 && shell.started[0].arguments == QStringList{file}));
+}
+
+TEST_F(OptionsPanelTest, UntickedReminderLetsTheBuildGoOnWithoutAQuestion) {
+  Open();
+  Check("chkOptRemindOptimize")->setChecked(false);
+  Click(Named(Main(), "cmdOptOK"));
+  f_.ChooseGameFolder(f_.MakeGame("Game", "Dual.lyt", true));
+  f_.ChooseLayout(f_.Dir() / "Dual.lyt");
+  f_.ChooseImage(f_.Dir() / "Game.iso");
+  Named<QCheckBox>(Main(), "chkPad")->setChecked(false);
+  const size_t asked = f_.Ui().messages.size();
+  EXPECT_TRUE(Main().MakeJobs().StartJob(false));
+  EXPECT_EQ(f_.Ui().messages.size(), asked);
+  EXPECT_EQ(
+      f_.LogFrom("Recommendation: Layer Optimize First").mid(0, 3),
+      (QStringList{"Recommendation: Layer Optimize First", "Do you wish to continue?", "> YES"}));
+}
+
+TEST_F(OptionsPanelTest, AssociationIsWrittenOrReportedAsFailed) {
+  const fs::path data = f_.Dir() / "data";
+  // Where xdg-mime, when present, records the default handler.
+  const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((f_.Dir() / "config").string()));
+  Open();
+  Main().Options().SetDataHome(QPath(data));
+  Click(Named(Main(), "cmdOptAssociate"));
+  const std::string entry = ReadAll(data / "applications/tolvargui.desktop");
+  EXPECT_NE(entry.find("Exec=\"" + (f_.InstallFolder() / "TolvarGUI").string() + "\" %f"),
+            std::string::npos)
+      << entry;
+  EXPECT_TRUE(fs::exists(data / "mime/packages/tolvargui-layout.xml"));
+  EXPECT_EQ(f_.LogTexts(),
+            (QStringList{"Association Created", "Double-click a layout file in Windows Explorer",
+                         "to open it in TolvarGUI. TolvarGUI only supports a",
+                         "single instance, if TolvarGUI is already open then",
+                         "opening another layout file will fail."}));
+
+  f_.Context().log->ClearComments();
+  testing::WriteText(f_.Dir() / "blocked", "a file where the data folder should be");
+  Main().Options().SetDataHome(QPath(f_.Dir() / "blocked"));
+  Click(Named(Main(), "cmdOptAssociate"));
+  const QStringList log = f_.LogTexts();
+  ASSERT_FALSE(log.isEmpty());
+  EXPECT_EQ(log[0], "Association Failed");
+  EXPECT_FALSE(log.contains("Association Created"));
+  EXPECT_EQ(f_.Context().log->entries()[0].icon, kIconError);
+  qputenv("XDG_CONFIG_HOME", configHome);
+}
+
+}  // namespace
+}  // namespace tolvar

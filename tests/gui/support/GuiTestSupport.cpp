@@ -1,0 +1,126 @@
+#include "tests/gui/support/GuiTestSupport.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+
+#include <stdexcept>
+
+#include "gui/mainwindow/MainWindow.h"
+
+namespace tolvar::testing {
+
+MsgResult ScriptedUserInterface::MessageBox(QWidget*, const QString& sText, const QString& sTitle,
+                                            MsgButtons buttons, MsgIcon icon) {
+  messages.push_back({sText, sTitle, buttons, icon});
+  if (!answers.empty()) {
+    const MsgResult answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  switch (buttons) {
+    case MsgButtons::kOK:
+      return MsgResult::kOK;
+    case MsgButtons::kYesNo:
+      return MsgResult::kNo;
+    case MsgButtons::kYesNoCancel:
+      return MsgResult::kCancel;
+  }
+  return MsgResult::kCancel;
+}
+
+QString ScriptedUserInterface::NextPath() {
+  if (paths.empty())
+    return {};
+  QString path = paths.front();
+  paths.pop_front();
+  return path;
+}
+
+QString ScriptedUserInterface::BrowseForFolder(QWidget*, const QString& sTitle,
+                                               const QString& sInitialFolder) {
+  folderPickers.emplace_back(sTitle, sInitialFolder);
+  return NextPath();
+}
+
+QString ScriptedUserInterface::OpenFileDialog(QWidget*, const FileDialogRequest& request) {
+  fileDialogs.push_back(request);
+  return NextPath();
+}
+
+QString ScriptedUserInterface::SaveFileDialog(QWidget*, const FileDialogRequest& request) {
+  fileDialogs.push_back(request);
+  return NextPath();
+}
+
+int ScriptedUserInterface::ExecDialog(QDialog& dialog) {
+  dialogs.push_back(dialog.objectName());
+  if (dialogResults.empty())
+    return QDialog::Rejected;
+  const int result = dialogResults.front();
+  dialogResults.pop_front();
+  return result;
+}
+
+bool RecordingShell::ShellOpen(const QString& sVerb, const QString& sTarget) {
+  opened.emplace_back(sVerb, sTarget);
+  return true;
+}
+
+bool RecordingShell::StartProgram(const QString& sProgram, const QStringList& arguments) {
+  started.push_back({sProgram, arguments});
+  return true;
+}
+
+QString QPath(const std::filesystem::path& path) {
+  return QString::fromStdString(path.string());
+}
+
+std::string ShippedConfiguration() {
+  return ReadAll(std::filesystem::path(TOLVAR_SOURCE_DIR) / "gui/core/TolvarGUI.xml");
+}
+
+std::string ReplaceOnce(std::string text, const std::string& find, const std::string& replace) {
+  const size_t at = text.find(find);
+  if (at == std::string::npos)
+    throw std::runtime_error("not in the configuration: " + find);
+  return text.replace(at, find.size(), replace);
+}
+
+std::string ShippedConfigurationWith(const std::string& find, const std::string& replace) {
+  return ReplaceOnce(ShippedConfiguration(), find, replace);
+}
+
+ProgramFixture::ProgramFixture(const std::string& configuration) {
+  std::filesystem::create_directories(dir / "lock");
+  WriteText(ConfigFile(), configuration);
+}
+
+ProgramFixture::~ProgramFixture() {
+  program.reset();
+}
+
+StartupRequest ProgramFixture::Request(const QStringList& arguments) const {
+  return {QPath(InstallFolder() / "TolvarGUI"), arguments, QPath(dir / "lock")};
+}
+
+StartupOutcome ProgramFixture::Start(const QStringList& arguments, MainWindowHooks hooks) {
+  program = std::make_unique<TolvarApplication>(ui, shell);
+  const StartupOutcome outcome = program->Start(Request(arguments), std::move(hooks));
+  // Lets the windows settle as they do before the first click.
+  QCoreApplication::processEvents();
+  return outcome;
+}
+
+std::unique_ptr<TolvarApplication> ProgramFixture::StartAnother(ScriptedUserInterface& otherUi,
+                                                                StartupOutcome& outcome) {
+  auto other = std::make_unique<TolvarApplication>(otherUi, shell);
+  outcome = other->Start(Request({QStringLiteral("layout.lyt")}));
+  return other;
+}
+
+std::string ProgramFixture::CloseAndReadConfiguration() {
+  Main().close();
+  return ReadAll(ConfigFile());
+}
+
+}  // namespace tolvar::testing
