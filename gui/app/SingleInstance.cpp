@@ -26,10 +26,10 @@ QString DefaultLockFolder() {
   return runtime.isEmpty() ? QDir::tempPath() : runtime;
 }
 
-SingleInstanceLock::SingleInstanceLock(const QString& sFolder)
-    : m_sFile((sFolder.isEmpty() ? DefaultLockFolder() : sFolder) + QStringLiteral("/TolvarGUI-") +
-              UserKey() + QStringLiteral(".lock")),
-      m_lock(std::make_unique<QLockFile>(m_sFile)) {
+SingleInstanceLock::SingleInstanceLock(const QString& folder)
+    : m_file((folder.isEmpty() ? DefaultLockFolder() : folder) + QStringLiteral("/TolvarGUI-") +
+             UserKey() + QStringLiteral(".lock")),
+      m_lock(std::make_unique<QLockFile>(m_file)) {
   // Only a dead owner makes a lock stale, never its age.
   m_lock->setStaleLockTime(0);
 }

@@ -14,18 +14,18 @@ QString DefaultLockFolder();
 
 class SingleInstanceLock {
  public:
-  // sFolder "" means DefaultLockFolder().
-  explicit SingleInstanceLock(const QString& sFolder = QString());
+  // folder "" means DefaultLockFolder().
+  explicit SingleInstanceLock(const QString& folder = QString());
   ~SingleInstanceLock();
   SingleInstanceLock(const SingleInstanceLock&) = delete;
   SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
 
   // True when this is the only instance; the lock is held until destruction.
   bool TryLock();
-  const QString& FileName() const { return m_sFile; }
+  const QString& FileName() const { return m_file; }
 
  private:
-  QString m_sFile;
+  QString m_file;
   std::unique_ptr<QLockFile> m_lock;
 };
 

@@ -24,18 +24,18 @@ TolvarApplication::~TolvarApplication() {
 }
 
 StartupOutcome TolvarApplication::Start(const StartupRequest& request, MainWindowHooks hooks) {
-  m_lock = std::make_unique<SingleInstanceLock>(request.sLockFolder);
+  m_lock = std::make_unique<SingleInstanceLock>(request.lockFolder);
   if (!m_lock->TryLock()) {
     m_lock.reset();
     return StartupOutcome::kAlreadyRunning;
   }
 
-  m_context.SetProgramPath(request.sExecutable);
+  m_context.SetProgramPath(request.executable);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     m_context.SetScreenDpi(screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY());
-  m_context.lTimeZoneBias = TimeZoneBias();
+  m_context.timeZoneBias = TimeZoneBias();
 
-  m_settings = std::make_unique<Settings>(m_context.sConfigFile, m_context.sInstallFolder,
+  m_settings = std::make_unique<Settings>(m_context.configFile, m_context.installFolder,
                                           QDir::currentPath());
   if (!m_settings->ConfigurationLoaded()) {
     m_context.ui->MessageBox(nullptr, m_settings->ConfigurationError(),

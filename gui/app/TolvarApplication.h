@@ -20,9 +20,9 @@ class SingleInstanceLock;
 class Settings;
 
 struct StartupRequest {
-  QString sExecutable;    // the running program; its folder holds the configuration
+  QString executable;     // the running program; its folder holds the configuration
   QStringList arguments;  // the command line after the program name
-  QString sLockFolder;    // "" for the user's default
+  QString lockFolder;     // "" for the user's default
 };
 
 enum class StartupOutcome { kAlreadyRunning, kConfigurationError, kRunning };

@@ -18,14 +18,14 @@ namespace {
 // replacements untouched.
 constexpr QChar kPercentMark = QChar(0);
 
-QString MarkDoubledPercent(const QString& sTemplate) {
-  return QString(sTemplate).replace(QLatin1String("%%"), QString(kPercentMark));
+QString MarkDoubledPercent(const QString& templateValue) {
+  return QString(templateValue).replace(QLatin1String("%%"), QString(kPercentMark));
 }
 
-QString ExpandMarked(QString text, const QString& sPath, const QString& sShortPath) {
+QString ExpandMarked(QString text, const QString& path, const QString& shortPath) {
   text.replace(QLatin1String("%0"), QLatin1String("\""));
-  text.replace(QLatin1String("%1"), sPath);
-  text.replace(QLatin1String("%2"), sShortPath);
+  text.replace(QLatin1String("%1"), path);
+  text.replace(QLatin1String("%2"), shortPath);
   text.replace(kPercentMark, QLatin1Char('%'));
   return text;
 }
@@ -47,12 +47,12 @@ QString DefaultTextEditor() {
 
 }  // namespace
 
-MsgResult ConfirmMessage(IUserInterface& ui, const Settings& settings, int n, const QString& sText,
+MsgResult ConfirmMessage(IUserInterface& ui, const Settings& settings, int n, const QString& text,
                          QWidget* owner) {
   if (settings.DisableMessage(n))
     return n == 3 ? MsgResult::kNo : MsgResult::kYes;
-  const Confirmation c = ConfirmationFor(n, sText);
-  return ui.MessageBox(owner, c.sText, c.sTitle, c.buttons, c.icon);
+  const Confirmation c = ConfirmationFor(n, text);
+  return ui.MessageBox(owner, c.text, c.title, c.buttons, c.icon);
 }
 
 void ShowErrorMessage(IUserInterface& ui, const Settings& settings, int n, QWidget* owner) {
@@ -62,39 +62,39 @@ void ShowErrorMessage(IUserInterface& ui, const Settings& settings, int n, QWidg
                 MsgIcon::kExclamation);
 }
 
-QString ExpandEditorTemplate(const QString& sTemplate, const QString& sPath,
-                             const QString& sShortPath) {
-  return ExpandMarked(MarkDoubledPercent(sTemplate), sPath, sShortPath);
+QString ExpandEditorTemplate(const QString& templateValue, const QString& path,
+                             const QString& shortPath) {
+  return ExpandMarked(MarkDoubledPercent(templateValue), path, shortPath);
 }
 
-QStringList EditorArguments(const QString& sTemplate, const QString& sPath,
-                            const QString& sShortPath) {
+QStringList EditorArguments(const QString& templateValue, const QString& path,
+                            const QString& shortPath) {
   // %0 is the template's own quoting, so it takes part in the split.
   const QString quoted =
-      MarkDoubledPercent(sTemplate).replace(QLatin1String("%0"), QLatin1String("\""));
+      MarkDoubledPercent(templateValue).replace(QLatin1String("%0"), QLatin1String("\""));
   QStringList arguments;
   for (const QString& piece : QProcess::splitCommand(quoted))
-    arguments << ExpandMarked(piece, sPath, sShortPath);
+    arguments << ExpandMarked(piece, path, shortPath);
   return arguments;
 }
 
-bool OpenInEditor(IDesktopShell& shell, const Settings& settings, const QString& sPath) {
+bool OpenInEditor(IDesktopShell& shell, const Settings& settings, const QString& path) {
   if (settings.ExternalEditor()) {
     return shell.StartProgram(
         settings.ExternalEditorPath(),
-        EditorArguments(settings.ExternalEditorParams(), sPath, ShortPath(sPath)));
+        EditorArguments(settings.ExternalEditorParams(), path, ShortPath(path)));
   }
   const QString editor = DefaultTextEditor();
   if (!editor.isEmpty())
-    return shell.StartProgram(editor, {sPath});
-  return shell.ShellOpen(QStringLiteral("open"), sPath);
+    return shell.StartProgram(editor, {path});
+  return shell.ShellOpen(QStringLiteral("open"), path);
 }
 
-bool IsLayoutFile(const QString& sPath) {
-  if (Extension(sPath).compare(QLatin1String(".lyt"), Qt::CaseInsensitive) != 0)
+bool IsLayoutFile(const QString& path) {
+  if (Extension(path).compare(QLatin1String(".lyt"), Qt::CaseInsensitive) != 0)
     return false;
-  QFile file(sPath);
-  if (!QFileInfo(sPath).isFile() || !file.open(QIODevice::ReadOnly))
+  QFile file(path);
+  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
     return false;
   char first = 0;
   if (file.read(&first, 1) != 1)
@@ -102,50 +102,50 @@ bool IsLayoutFile(const QString& sPath) {
   return first == 'F' || first == 'D' || first == '#';
 }
 
-bool IsISOFile(const QString& sPath) {
-  return Extension(sPath).compare(QLatin1String(".iso"), Qt::CaseInsensitive) == 0 &&
-         QFileInfo(sPath).isFile();
+bool IsISOFile(const QString& path) {
+  return Extension(path).compare(QLatin1String(".iso"), Qt::CaseInsensitive) == 0 &&
+         QFileInfo(path).isFile();
 }
 
-int CheckHexString(const QString& sHex) {
-  if (sHex.isEmpty())
+int CheckHexString(const QString& hex) {
+  if (hex.isEmpty())
     return 25;
-  if (sHex.size() % 2 != 0)
+  if (hex.size() % 2 != 0)
     return 27;
-  for (QChar c : sHex) {
+  for (QChar c : hex) {
     if (!QStringView(u"0123456789ABCDEF").contains(c))
       return 26;
   }
   return 0;
 }
 
-QByteArray HexToBytes(const QString& sHex) {
-  return QByteArray::fromHex(sHex.toLatin1());
+QByteArray HexToBytes(const QString& hex) {
+  return QByteArray::fromHex(hex.toLatin1());
 }
 
 QString BytesToHex(const QByteArray& bytes) {
   return QString::fromLatin1(bytes.toHex().toUpper());
 }
 
-qsizetype FindInList(const QString& sText, const QStringList& list) {
+qsizetype FindInList(const QString& text, const QStringList& list) {
   for (qsizetype i = 0; i < list.size(); ++i) {
-    if (list[i].compare(sText, Qt::CaseInsensitive) == 0)
+    if (list[i].compare(text, Qt::CaseInsensitive) == 0)
       return i;
   }
   return -1;
 }
 
-void SortStrings(QStringList& list, qsizetype nLow, qsizetype nHigh) {
-  if (nLow < 0 || nHigh >= list.size() || nLow >= nHigh)
+void SortStrings(QStringList& list, qsizetype low, qsizetype high) {
+  if (low < 0 || high >= list.size() || low >= high)
     return;
-  std::sort(list.begin() + nLow, list.begin() + nHigh + 1,
+  std::sort(list.begin() + low, list.begin() + high + 1,
             [](const QString& a, const QString& b) { return a.compare(b) < 0; });
 }
 
-void SortByFileTime(std::vector<FileTimeEntry>& list, size_t nLow, size_t nHigh) {
-  if (nHigh >= list.size() || nLow >= nHigh)
+void SortByFileTime(std::vector<FileTimeEntry>& list, size_t low, size_t high) {
+  if (high >= list.size() || low >= high)
     return;
-  std::stable_sort(list.begin() + ptrdiff_t(nLow), list.begin() + ptrdiff_t(nHigh) + 1,
+  std::stable_sort(list.begin() + ptrdiff_t(low), list.begin() + ptrdiff_t(high) + 1,
                    [](const FileTimeEntry& a, const FileTimeEntry& b) { return a.time > b.time; });
 }
 
@@ -177,14 +177,14 @@ void LogDownloadLayoutsIntro(LogModel& log) {
               kIconInformation, QString(), kLaunchNone, true);
 }
 
-QString XboxBrowseFolderEntry(const QString& sValue) {
-  if (sValue.size() < 3 || !QStringView(u"CDEFGHIXYZ").contains(sValue[0].toUpper()) ||
-      sValue[1] != QLatin1Char(':') || sValue[2] != QLatin1Char('\\')) {
+QString XboxBrowseFolderEntry(const QString& value) {
+  if (value.size() < 3 || !QStringView(u"CDEFGHIXYZ").contains(value[0].toUpper()) ||
+      value[1] != QLatin1Char(':') || value[2] != QLatin1Char('\\')) {
     return QString();
   }
-  if (sValue.size() == 3)
-    return sValue;
-  return sValue.endsWith(QLatin1Char('\\')) ? sValue.left(sValue.size() - 1) : sValue;
+  if (value.size() == 3)
+    return value;
+  return value.endsWith(QLatin1Char('\\')) ? value.left(value.size() - 1) : value;
 }
 
 QStringList GlobalBrowseFolders(const Settings& settings) {

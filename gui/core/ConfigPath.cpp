@@ -15,8 +15,8 @@ std::optional<ConfigPathStep> ReadStep(std::string_view text, size_t& pos) {
   size_t end = pos;
   while (end < text.size() && IsNameChar(text[end]))
     ++end;
-  step.sName = text.substr(pos, end - pos);
-  if (!IsConfigName(step.sName))
+  step.name = text.substr(pos, end - pos);
+  if (!IsConfigName(step.name))
     return std::nullopt;
   pos = end;
   if (pos == text.size() || text[pos] != '[')
@@ -29,8 +29,8 @@ std::optional<ConfigPathStep> ReadStep(std::string_view text, size_t& pos) {
   end = pos;
   while (end < text.size() && IsNameChar(text[end]))
     ++end;
-  step.sAttribute = text.substr(pos, end - pos);
-  if (!IsConfigName(step.sAttribute))
+  step.attribute = text.substr(pos, end - pos);
+  if (!IsConfigName(step.attribute))
     return std::nullopt;
   pos = end;
   if (text.substr(pos, 2) != "=\"")
@@ -39,38 +39,38 @@ std::optional<ConfigPathStep> ReadStep(std::string_view text, size_t& pos) {
   end = text.find('"', pos);
   if (end == std::string_view::npos)
     return std::nullopt;
-  step.sValue = text.substr(pos, end - pos);
+  step.value = text.substr(pos, end - pos);
   pos = end + 1;
   if (pos == text.size() || text[pos] != ']')
     return std::nullopt;
   ++pos;
-  step.bHasPredicate = true;
+  step.hasPredicate = true;
   return step;
 }
 
 }  // namespace
 
-bool IsConfigName(std::string_view sName) {
-  if (sName.empty())
+bool IsConfigName(std::string_view name) {
+  if (name.empty())
     return false;
-  const char first = sName.front();
+  const char first = name.front();
   if ((first >= '0' && first <= '9') || first == '-' || first == '.')
     return false;
-  for (char c : sName) {
+  for (char c : name) {
     if (!IsNameChar(c))
       return false;
   }
   return true;
 }
 
-std::optional<std::vector<ConfigPathStep>> ParseConfigPath(std::string_view sPath) {
+std::optional<std::vector<ConfigPathStep>> ParseConfigPath(std::string_view path) {
   std::vector<ConfigPathStep> steps;
   size_t pos = 0;
-  while (pos < sPath.size()) {
-    if (sPath[pos] != '/')
+  while (pos < path.size()) {
+    if (path[pos] != '/')
       return std::nullopt;
     ++pos;
-    auto step = ReadStep(sPath, pos);
+    auto step = ReadStep(path, pos);
     if (!step)
       return std::nullopt;
     steps.push_back(std::move(*step));
@@ -78,10 +78,10 @@ std::optional<std::vector<ConfigPathStep>> ParseConfigPath(std::string_view sPat
   return steps;
 }
 
-std::optional<ConfigPathStep> ParseConfigSection(std::string_view sSection) {
+std::optional<ConfigPathStep> ParseConfigSection(std::string_view section) {
   size_t pos = 0;
-  auto step = ReadStep(sSection, pos);
-  if (!step || pos != sSection.size())
+  auto step = ReadStep(section, pos);
+  if (!step || pos != section.size())
     return std::nullopt;
   return step;
 }

@@ -10,20 +10,20 @@
 namespace tolvar {
 
 struct ConfigPathStep {
-  std::string sName;
-  bool bHasPredicate = false;
-  std::string sAttribute;
-  std::string sValue;
+  std::string name;
+  bool hasPredicate = false;
+  std::string attribute;
+  std::string value;
 };
 
 // "" gives no steps (the root itself); a malformed path gives nullopt.
-std::optional<std::vector<ConfigPathStep>> ParseConfigPath(std::string_view sPath);
+std::optional<std::vector<ConfigPathStep>> ParseConfigPath(std::string_view path);
 
 // One step without the leading "/", as used for sections.
-std::optional<ConfigPathStep> ParseConfigSection(std::string_view sSection);
+std::optional<ConfigPathStep> ParseConfigSection(std::string_view section);
 
 // Element and attribute names: ASCII letters, digits, '_', '-', '.', and any
 // non-ASCII byte; not starting with a digit, '-' or '.'.
-bool IsConfigName(std::string_view sName);
+bool IsConfigName(std::string_view name);
 
 }  // namespace tolvar

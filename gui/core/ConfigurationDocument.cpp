@@ -58,12 +58,12 @@ QString TextContent(pugi::xml_node node) {
 }
 
 bool MatchesStep(pugi::xml_node node, const ConfigPathStep& step) {
-  if (node.type() != pugi::node_element || step.sName != node.name())
+  if (node.type() != pugi::node_element || step.name != node.name())
     return false;
-  if (!step.bHasPredicate)
+  if (!step.hasPredicate)
     return true;
-  const pugi::xml_attribute attribute = node.attribute(step.sAttribute.c_str());
-  return attribute && step.sValue == attribute.value();
+  const pugi::xml_attribute attribute = node.attribute(step.attribute.c_str());
+  return attribute && step.value == attribute.value();
 }
 
 // True when node ends the path "//root/step1/.../stepN".
@@ -158,15 +158,15 @@ bool NamesFitCp1252(pugi::xml_node node) {
   return true;
 }
 
-// Writes a sibling file and renames it over sFile, so a failure at any point
+// Writes a sibling file and renames it over file, so a failure at any point
 // leaves the previous file intact.
-bool WriteDocument(const pugi::xml_document& document, const QString& sFile) {
-  if (sFile.isEmpty() || !NamesFitCp1252(document))
+bool WriteDocument(const pugi::xml_document& document, const QString& path) {
+  if (path.isEmpty() || !NamesFitCp1252(document))
     return false;
   StringWriter writer;
   document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
   const std::string bytes = kDeclaration + EncodeConfigText(writer.text) + "\r\n";
-  QSaveFile file(sFile);
+  QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly))
     return false;
   // Connection profiles keep console passwords here: readable by the user only.
@@ -218,21 +218,21 @@ ConfigurationDocument::ConfigurationDocument()
     : m_document(std::make_unique<pugi::xml_document>()) {}
 ConfigurationDocument::~ConfigurationDocument() = default;
 
-bool ConfigurationDocument::OpenConfigurationXMF(const QString& sFile, const QString& sRoot,
-                                                 const QString& sVersion) {
-  m_sRoot = sRoot;
-  m_sFile = sFile;
-  m_sError.clear();
-  m_bLoaded = false;
+bool ConfigurationDocument::OpenConfigurationXMF(const QString& path, const QString& rootName,
+                                                 const QString& versionText) {
+  m_root = rootName;
+  m_file = path;
+  m_error.clear();
+  m_loaded = false;
   m_document = std::make_unique<pugi::xml_document>();
 
-  QFile file(sFile);
+  QFile file(path);
   if (!file.exists()) {
-    m_sError = FileErrorText(pugi::status_file_not_found);
+    m_error = FileErrorText(pugi::status_file_not_found);
     return false;
   }
   if (!file.open(QIODevice::ReadOnly)) {
-    m_sError = FileErrorText(pugi::status_io_error);
+    m_error = FileErrorText(pugi::status_io_error);
     return false;
   }
   const QByteArray bytes = file.readAll();
@@ -240,124 +240,123 @@ bool ConfigurationDocument::OpenConfigurationXMF(const QString& sFile, const QSt
   const pugi::xml_parse_result result =
       m_document->load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
   if (!result) {
-    m_sError = ParseErrorText(int(result.status), result.description(), text,
-                              size_t(std::max<std::ptrdiff_t>(result.offset, 0)));
+    m_error = ParseErrorText(int(result.status), result.description(), text,
+                             size_t(std::max<std::ptrdiff_t>(result.offset, 0)));
     return false;
   }
 
   const pugi::xml_node root = m_document->document_element();
-  if (FromUtf8(root.name()) != sRoot) {
-    m_sError = QString::fromLatin1(kLoadHeading) +
-               QStringLiteral("[ERR_XMLROOT] Unrecognized configuration file");
+  if (FromUtf8(root.name()) != rootName) {
+    m_error = QString::fromLatin1(kLoadHeading) +
+              QStringLiteral("[ERR_XMLROOT] Unrecognized configuration file");
     return false;
   }
   const pugi::xml_attribute version = root.attribute("ver");
-  if (!version || FromUtf8(version.value()) != sVersion) {
-    m_sError = QString::fromLatin1(kLoadHeading) +
-               QStringLiteral("[ERR_XMLVER] Unrecognized configuration version");
+  if (!version || FromUtf8(version.value()) != versionText) {
+    m_error = QString::fromLatin1(kLoadHeading) +
+              QStringLiteral("[ERR_XMLVER] Unrecognized configuration version");
     return false;
   }
-  m_bLoaded = true;
+  m_loaded = true;
   return true;
 }
 
-bool ConfigurationDocument::CreateConfigurationXMF(const QString& sFile, const QString& sRoot,
-                                                   const QString& sVersion) {
-  const std::string root = Utf8(sRoot);
+bool ConfigurationDocument::CreateConfigurationXMF(const QString& file, const QString& rootName,
+                                                   const QString& version) {
+  const std::string root = Utf8(rootName);
   if (!IsConfigName(root))
     return false;
   pugi::xml_document document;
   pugi::xml_node element = document.append_child(root.c_str());
-  element.append_attribute("ver").set_value(Utf8(sVersion).c_str());
+  element.append_attribute("ver").set_value(Utf8(version).c_str());
   element.append_child(pugi::node_pcdata).set_value("\r\n");
-  return WriteDocument(document, sFile);
+  return WriteDocument(document, file);
 }
 
 bool ConfigurationDocument::SaveConfiguration() {
-  return m_bLoaded && WriteDocument(*m_document, m_sFile);
+  return m_loaded && WriteDocument(*m_document, m_file);
 }
 
-pugi::xml_node ConfigurationDocument::Select(const QString& sPath) const {
-  if (!m_bLoaded)
+pugi::xml_node ConfigurationDocument::Select(const QString& path) const {
+  if (!m_loaded)
     return {};
-  const auto steps = ParseConfigPath(Utf8(sPath));
+  const auto steps = ParseConfigPath(Utf8(path));
   if (!steps)
     return {};
-  return FindFirst(*m_document, Utf8(m_sRoot), *steps);
+  return FindFirst(*m_document, Utf8(m_root), *steps);
 }
 
-QString ConfigurationDocument::ReadText(const QString& sPath, const QString& sDefault) const {
-  const pugi::xml_node target = Select(sPath);
+QString ConfigurationDocument::ReadText(const QString& path, const QString& defaultValue) const {
+  const pugi::xml_node target = Select(path);
   if (!target)
-    return sDefault;
+    return defaultValue;
   const QString text = TextContent(target);
-  return text.isEmpty() ? sDefault : text;
+  return text.isEmpty() ? defaultValue : text;
 }
 
-int ConfigurationDocument::ReadTextSection(const QString& sPath, const QString& sSection, int nMax,
-                                           QStringList& sList) const {
-  return CollectDistinct(Select(sPath), ParseConfigSection(Utf8(sSection)),
-                         nMax <= 0 ? kUnlimited : nMax, TextContent, sList);
+int ConfigurationDocument::ReadTextSection(const QString& path, const QString& section, int max,
+                                           QStringList& list) const {
+  return CollectDistinct(Select(path), ParseConfigSection(Utf8(section)),
+                         max <= 0 ? kUnlimited : max, TextContent, list);
 }
 
-int ConfigurationDocument::ReadSectionNames(const QString& sPath, const QString& sSection,
-                                            QStringList& sList) const {
-  return CollectDistinct(Select(sPath), ParseConfigSection(Utf8(sSection)), kUnlimited, NameOf,
-                         sList);
+int ConfigurationDocument::ReadSectionNames(const QString& path, const QString& section,
+                                            QStringList& list) const {
+  return CollectDistinct(Select(path), ParseConfigSection(Utf8(section)), kUnlimited, NameOf, list);
 }
 
-QString ConfigurationDocument::ReadAttribute(const QString& sPath, const QString& sAttribute,
-                                             const QString& sDefault) const {
-  const pugi::xml_node target = Select(sPath);
+QString ConfigurationDocument::ReadAttribute(const QString& path, const QString& attribute,
+                                             const QString& defaultValue) const {
+  const pugi::xml_node target = Select(path);
   if (!target)
-    return sDefault;
-  const QString value = FromUtf8(target.attribute(Utf8(sAttribute).c_str()).value());
-  return value.isEmpty() ? sDefault : value;
+    return defaultValue;
+  const QString value = FromUtf8(target.attribute(Utf8(attribute).c_str()).value());
+  return value.isEmpty() ? defaultValue : value;
 }
 
-bool ConfigurationDocument::ReadAttributeBLN(const QString& sPath, const QString& sAttribute,
-                                             bool bDefault) const {
-  const QString value = ReadAttribute(sPath, sAttribute, QString());
+bool ConfigurationDocument::ReadAttributeBLN(const QString& path, const QString& attribute,
+                                             bool isDefault) const {
+  const QString value = ReadAttribute(path, attribute, QString());
   if (value == QLatin1String("1"))
     return true;
   if (value == QLatin1String("0"))
     return false;
-  return bDefault;
+  return isDefault;
 }
 
-qint16 ConfigurationDocument::ReadAttributeOPT(const QString& sPath, const QString& sAttribute,
-                                               qint16 nDefault) const {
-  const QString value = ReadAttribute(sPath, sAttribute, QString());
+qint16 ConfigurationDocument::ReadAttributeOPT(const QString& path, const QString& attribute,
+                                               qint16 defaultValue) const {
+  const QString value = ReadAttribute(path, attribute, QString());
   if (value == QLatin1String("1"))
     return 1;
   if (value == QLatin1String("0"))
     return 0;
-  return nDefault;
+  return defaultValue;
 }
 
-qint16 ConfigurationDocument::ReadAttributeINT(const QString& sPath, const QString& sAttribute,
-                                               qint16 nDefault) const {
+qint16 ConfigurationDocument::ReadAttributeINT(const QString& path, const QString& attribute,
+                                               qint16 defaultValue) const {
   bool ok = false;
-  const qint16 value = ReadAttribute(sPath, sAttribute, QString()).toShort(&ok, 10);
-  return ok ? value : nDefault;
+  const qint16 value = ReadAttribute(path, attribute, QString()).toShort(&ok, 10);
+  return ok ? value : defaultValue;
 }
 
-qint32 ConfigurationDocument::ReadAttributeLNG(const QString& sPath, const QString& sAttribute,
-                                               qint32 lDefault) const {
+qint32 ConfigurationDocument::ReadAttributeLNG(const QString& path, const QString& attribute,
+                                               qint32 defaultValue) const {
   bool ok = false;
-  const qint32 value = ReadAttribute(sPath, sAttribute, QString()).toInt(&ok, 10);
-  return ok ? value : lDefault;
+  const qint32 value = ReadAttribute(path, attribute, QString()).toInt(&ok, 10);
+  return ok ? value : defaultValue;
 }
 
-bool ConfigurationDocument::DeleteSection(const QString& sPath, const QString& sSection,
-                                          bool /*bRemove*/) {
-  const auto steps = ParseConfigPath(Utf8(sPath));
-  const auto section = ParseConfigSection(Utf8(sSection));
+bool ConfigurationDocument::DeleteSection(const QString& path, const QString& sectionName,
+                                          bool /*remove*/) {
+  const auto steps = ParseConfigPath(Utf8(path));
+  const auto section = ParseConfigSection(Utf8(sectionName));
   if (!steps || !section)
     return false;
-  if (!m_bLoaded)
+  if (!m_loaded)
     return true;
-  pugi::xml_node target = FindFirst(*m_document, Utf8(m_sRoot), *steps);
+  pugi::xml_node target = FindFirst(*m_document, Utf8(m_root), *steps);
   if (!target)
     return true;
   std::vector<pugi::xml_node> doomed;
@@ -376,56 +375,56 @@ bool ConfigurationDocument::DeleteSection(const QString& sPath, const QString& s
   return true;
 }
 
-pugi::xml_node ConfigurationDocument::SectionForWrite(const QString& sPath, const QString& sSection,
-                                                      bool bNewNode) {
-  const auto section = ParseConfigSection(Utf8(sSection));
-  pugi::xml_node target = section ? Select(sPath) : pugi::xml_node();
+pugi::xml_node ConfigurationDocument::SectionForWrite(const QString& path,
+                                                      const QString& sectionName, bool newNode) {
+  const auto section = ParseConfigSection(Utf8(sectionName));
+  pugi::xml_node target = section ? Select(path) : pugi::xml_node();
   if (!target)
     return {};
-  if (!bNewNode) {
+  if (!newNode) {
     if (pugi::xml_node existing = FirstMatchingChild(target, *section))
       return existing;
   }
   // A new child is named by the section, so a predicate cannot create one.
-  if (section->bHasPredicate)
+  if (section->hasPredicate)
     return {};
 
-  const auto depth = size_t(sPath.count(QLatin1Char('/')));
+  const auto depth = size_t(path.count(QLatin1Char('/')));
   const std::string before = "\r\n" + std::string(depth + 1, '\t');
   const std::string after = "\r\n" + std::string(depth, '\t');
   pugi::xml_node last = target.last_child();
   if (last.type() != pugi::node_pcdata)
     last = target.append_child(pugi::node_pcdata);
   last.set_value(before.c_str());
-  pugi::xml_node element = target.append_child(section->sName.c_str());
+  pugi::xml_node element = target.append_child(section->name.c_str());
   target.append_child(pugi::node_pcdata).set_value(after.c_str());
   return element;
 }
 
-bool ConfigurationDocument::WriteText(const QString& sPath, const QString& sSection,
-                                      const QString& sValue, bool bNewNode) {
-  pugi::xml_node element = SectionForWrite(sPath, sSection, bNewNode);
+bool ConfigurationDocument::WriteText(const QString& path, const QString& section,
+                                      const QString& value, bool newNode) {
+  pugi::xml_node element = SectionForWrite(path, section, newNode);
   if (!element)
     return false;
   element.remove_children();
-  if (!sValue.isEmpty())
-    element.append_child(pugi::node_pcdata).set_value(Utf8(sValue).c_str());
+  if (!value.isEmpty())
+    element.append_child(pugi::node_pcdata).set_value(Utf8(value).c_str());
   return true;
 }
 
-bool ConfigurationDocument::WriteAttribute(const QString& sPath, const QString& sSection,
-                                           const QString& sAttribute, const QString& sValue,
-                                           bool bNewNode) {
-  const std::string name = Utf8(sAttribute);
+bool ConfigurationDocument::WriteAttribute(const QString& path, const QString& section,
+                                           const QString& attributeName, const QString& value,
+                                           bool newNode) {
+  const std::string name = Utf8(attributeName);
   if (!IsConfigName(name))
     return false;
-  pugi::xml_node element = SectionForWrite(sPath, sSection, bNewNode);
+  pugi::xml_node element = SectionForWrite(path, section, newNode);
   if (!element)
     return false;
   pugi::xml_attribute attribute = element.attribute(name.c_str());
   if (!attribute)
     attribute = element.append_attribute(name.c_str());
-  attribute.set_value(Utf8(sValue).c_str());
+  attribute.set_value(Utf8(value).c_str());
   return true;
 }
 

@@ -29,73 +29,73 @@ class ConfigurationDocument {
   ConfigurationDocument(const ConfigurationDocument&) = delete;
   ConfigurationDocument& operator=(const ConfigurationDocument&) = delete;
 
-  // Loads sFile; true only when it parses, its root element is named sRoot
-  // and its "ver" attribute is exactly sVersion. Otherwise ConfigurationError
+  // Loads file; true only when it parses, its root element is named root
+  // and its "ver" attribute is exactly version. Otherwise ConfigurationError
   // holds the text to show. Never creates the file.
-  bool OpenConfigurationXMF(const QString& sFile, const QString& sRoot, const QString& sVersion);
+  bool OpenConfigurationXMF(const QString& file, const QString& root, const QString& version);
 
-  // Writes a fresh document (declaration, empty root with "ver") to sFile.
+  // Writes a fresh document (declaration, empty root with "ver") to file.
   // Leaves the open document alone. True when the file was written.
-  bool CreateConfigurationXMF(const QString& sFile, const QString& sRoot, const QString& sVersion);
+  bool CreateConfigurationXMF(const QString& file, const QString& root, const QString& version);
 
   // Replaces the opened file atomically (a sibling file, then a rename).
   // False when nothing was opened or the file could not be written; the
   // document in memory is unchanged either way.
   bool SaveConfiguration();
 
-  bool ConfigurationLoaded() const { return m_bLoaded; }
-  const QString& ConfigurationError() const { return m_sError; }
-  const QString& ConfigurationFile() const { return m_sFile; }
+  bool ConfigurationLoaded() const { return m_loaded; }
+  const QString& ConfigurationError() const { return m_error; }
+  const QString& ConfigurationFile() const { return m_file; }
 
-  // Text content of the target, or sDefault when missing or empty.
-  QString ReadText(const QString& sPath, const QString& sDefault) const;
+  // Text content of the target, or defaultValue when missing or empty.
+  QString ReadText(const QString& path, const QString& defaultValue) const;
 
-  // Non-empty texts of the target's children matching sSection, in document
-  // order, skipping repeats (letter case ignored), at most nMax (0: 32767).
-  // sList is replaced by the texts; the result is their number.
-  int ReadTextSection(const QString& sPath, const QString& sSection, int nMax,
-                      QStringList& sList) const;
+  // Non-empty texts of the target's children matching section, in document
+  // order, skipping repeats (letter case ignored), at most max (0: 32767).
+  // list is replaced by the texts; the result is their number.
+  int ReadTextSection(const QString& path, const QString& section, int max,
+                      QStringList& list) const;
 
   // As ReadTextSection, without a limit, taking each child's "name" attribute.
-  int ReadSectionNames(const QString& sPath, const QString& sSection, QStringList& sList) const;
+  int ReadSectionNames(const QString& path, const QString& section, QStringList& list) const;
 
-  // The attribute's value, or sDefault when the node or attribute is missing
+  // The attribute's value, or defaultValue when the node or attribute is missing
   // or the value is empty.
-  QString ReadAttribute(const QString& sPath, const QString& sAttribute,
-                        const QString& sDefault) const;
-  // "1" gives true, "0" false, anything else bDefault.
-  bool ReadAttributeBLN(const QString& sPath, const QString& sAttribute, bool bDefault) const;
-  // "1" gives 1, "0" gives 0, anything else nDefault.
-  qint16 ReadAttributeOPT(const QString& sPath, const QString& sAttribute, qint16 nDefault) const;
+  QString ReadAttribute(const QString& path, const QString& attribute,
+                        const QString& defaultValue) const;
+  // "1" gives true, "0" false, anything else isDefault.
+  bool ReadAttributeBLN(const QString& path, const QString& attribute, bool isDefault) const;
+  // "1" gives 1, "0" gives 0, anything else defaultValue.
+  qint16 ReadAttributeOPT(const QString& path, const QString& attribute, qint16 defaultValue) const;
   // Decimal number in range, else the default.
-  qint16 ReadAttributeINT(const QString& sPath, const QString& sAttribute, qint16 nDefault) const;
-  qint32 ReadAttributeLNG(const QString& sPath, const QString& sAttribute, qint32 lDefault) const;
+  qint16 ReadAttributeINT(const QString& path, const QString& attribute, qint16 defaultValue) const;
+  qint32 ReadAttributeLNG(const QString& path, const QString& attribute, qint32 defaultValue) const;
 
-  // Removes every child of the target matching sSection. True unless the
+  // Removes every child of the target matching section. True unless the
   // path or section is malformed; a missing target counts as done.
-  // bRemove is accepted for callers' sake and changes nothing.
-  bool DeleteSection(const QString& sPath, const QString& sSection, bool bRemove = true);
+  // remove is accepted for callers' sake and changes nothing.
+  bool DeleteSection(const QString& path, const QString& section, bool remove = true);
 
-  // Sets the text of the target's child sSection (a bare element name when
-  // a new child may be needed). bNewNode true always appends a new child;
+  // Sets the text of the target's child section (a bare element name when
+  // a new child may be needed). newNode true always appends a new child;
   // false reuses the first matching one. The target must exist: missing
   // ancestors are never created, and the result is then false.
-  bool WriteText(const QString& sPath, const QString& sSection, const QString& sValue,
-                 bool bNewNode = false);
-  bool WriteAttribute(const QString& sPath, const QString& sSection, const QString& sAttribute,
-                      const QString& sValue, bool bNewNode = false);
+  bool WriteText(const QString& path, const QString& section, const QString& value,
+                 bool newNode = false);
+  bool WriteAttribute(const QString& path, const QString& section, const QString& attribute,
+                      const QString& value, bool newNode = false);
 
  private:
   // The first element the path selects; null when none or malformed.
-  pugi::xml_node Select(const QString& sPath) const;
+  pugi::xml_node Select(const QString& path) const;
   // The element a write goes to, created with its indentation when needed.
-  pugi::xml_node SectionForWrite(const QString& sPath, const QString& sSection, bool bNewNode);
+  pugi::xml_node SectionForWrite(const QString& path, const QString& section, bool newNode);
 
   std::unique_ptr<pugi::xml_document> m_document;
-  bool m_bLoaded = false;
-  QString m_sRoot;  // paths are looked up as "//" + m_sRoot + path
-  QString m_sFile;
-  QString m_sError;
+  bool m_loaded = false;
+  QString m_root;  // paths are looked up as "//" + m_root + path
+  QString m_file;
+  QString m_error;
 };
 
 }  // namespace tolvar

@@ -8,46 +8,44 @@
 namespace tolvar {
 namespace {
 
-FileDialogRequest Request(const QString& sFilter, const QString& sDefaultName,
-                          const QString& sDefaultExtension, const QString& sInitialFolder,
-                          const QString& sTitle) {
+FileDialogRequest Request(const QString& filter, const QString& defaultName,
+                          const QString& defaultExtension, const QString& initialFolder,
+                          const QString& title) {
   FileDialogRequest request;
-  request.sFilter = sFilter;
-  request.sDefaultName = sDefaultName;
-  request.sDefaultExtension = sDefaultExtension;
-  request.sInitialFolder = sInitialFolder;
-  request.sTitle = sTitle;
+  request.filter = filter;
+  request.defaultName = defaultName;
+  request.defaultExtension = defaultExtension;
+  request.initialFolder = initialFolder;
+  request.title = title;
   return request;
 }
 
 }  // namespace
 
-QString BrowseForFolder(IUserInterface& ui, QWidget* owner, const QString& sTitle,
-                        const QString& sInitialFolder) {
+QString BrowseForFolder(IUserInterface& ui, QWidget* owner, const QString& title,
+                        const QString& initialFolder) {
   QString start;
-  if (sInitialFolder.trimmed().isEmpty())
+  if (initialFolder.trimmed().isEmpty())
     start = PathRoot(QDir::currentPath());
   else
-    start = IsRoot(sInitialFolder) ? AddBackslash(sInitialFolder) : RemoveBackslash(sInitialFolder);
-  return ui.BrowseForFolder(owner, sTitle, start);
+    start = IsRoot(initialFolder) ? AddBackslash(initialFolder) : RemoveBackslash(initialFolder);
+  return ui.BrowseForFolder(owner, title, start);
 }
 
-QString OpenFileDialog(IUserInterface& ui, const QString& sFilter, const QString& sDefaultName,
-                       const QString& sDefaultExtension, const QString& sInitialFolder,
-                       const QString& sTitle, int nFlags, QWidget* owner) {
-  FileDialogRequest request =
-      Request(sFilter, sDefaultName, sDefaultExtension, sInitialFolder, sTitle);
-  request.bMustExist = (nFlags & kDialogNoChecks) == 0;
+QString OpenFileDialog(IUserInterface& ui, const QString& filter, const QString& defaultName,
+                       const QString& defaultExtension, const QString& initialFolder,
+                       const QString& title, int flags, QWidget* owner) {
+  FileDialogRequest request = Request(filter, defaultName, defaultExtension, initialFolder, title);
+  request.mustExist = (flags & kDialogNoChecks) == 0;
   return ui.OpenFileDialog(owner, request);
 }
 
-QString SaveFileDialog(IUserInterface& ui, const Settings& settings, const QString& sFilter,
-                       const QString& sDefaultName, const QString& sDefaultExtension,
-                       const QString& sInitialFolder, const QString& sTitle, int nFlags,
+QString SaveFileDialog(IUserInterface& ui, const Settings& settings, const QString& filter,
+                       const QString& defaultName, const QString& defaultExtension,
+                       const QString& initialFolder, const QString& title, int flags,
                        QWidget* owner) {
-  FileDialogRequest request =
-      Request(sFilter, sDefaultName, sDefaultExtension, sInitialFolder, sTitle);
-  request.bConfirmOverwrite = (nFlags & kDialogNoChecks) == 0 && !settings.DisableAllOthers();
+  FileDialogRequest request = Request(filter, defaultName, defaultExtension, initialFolder, title);
+  request.confirmOverwrite = (flags & kDialogNoChecks) == 0 && !settings.DisableAllOthers();
   return ui.SaveFileDialog(owner, request);
 }
 

@@ -14,19 +14,19 @@ class Settings;
 // boxes are switched off).
 enum FileDialogFlags : int { kDialogDefault = 0, kDialogNoChecks = 1 };
 
-// Starts at sInitialFolder without its trailing separator (a root keeps
+// Starts at initialFolder without its trailing separator (a root keeps
 // it); an empty value starts at the root of the current folder. Returns the
 // chosen folder or "".
-QString BrowseForFolder(IUserInterface& ui, QWidget* owner, const QString& sTitle,
-                        const QString& sInitialFolder);
+QString BrowseForFolder(IUserInterface& ui, QWidget* owner, const QString& title,
+                        const QString& initialFolder);
 
-QString OpenFileDialog(IUserInterface& ui, const QString& sFilter, const QString& sDefaultName,
-                       const QString& sDefaultExtension, const QString& sInitialFolder,
-                       const QString& sTitle, int nFlags, QWidget* owner);
+QString OpenFileDialog(IUserInterface& ui, const QString& filter, const QString& defaultName,
+                       const QString& defaultExtension, const QString& initialFolder,
+                       const QString& title, int flags, QWidget* owner);
 
-QString SaveFileDialog(IUserInterface& ui, const Settings& settings, const QString& sFilter,
-                       const QString& sDefaultName, const QString& sDefaultExtension,
-                       const QString& sInitialFolder, const QString& sTitle, int nFlags,
+QString SaveFileDialog(IUserInterface& ui, const Settings& settings, const QString& filter,
+                       const QString& defaultName, const QString& defaultExtension,
+                       const QString& initialFolder, const QString& title, int flags,
                        QWidget* owner);
 
 }  // namespace tolvar

@@ -37,8 +37,8 @@ bool ReadAt(QFile& file, qint64 offset, qint64 size, QByteArray& out) {
 }
 
 // A relative Xbox path that stays inside its folder.
-bool IsInsideFolder(const QString& sRelative) {
-  for (const QString& part : sRelative.split(QLatin1Char('\\'))) {
+bool IsInsideFolder(const QString& relative) {
+  for (const QString& part : relative.split(QLatin1Char('\\'))) {
     if (part == QLatin1String("..") || part == QLatin1String("."))
       return false;
   }
@@ -47,10 +47,10 @@ bool IsInsideFolder(const QString& sRelative) {
 
 }  // namespace
 
-QString FindDefaultXBE(const QString& sFolder) {
-  if (sFolder.isEmpty())
+QString FindDefaultXBE(const QString& folder) {
+  if (folder.isEmpty())
     return QString();
-  PathResolver resolver(std::filesystem::path(sFolder.toStdString()));
+  PathResolver resolver(std::filesystem::path(folder.toStdString()));
   const auto found = resolver.Resolve("\\default.xbe");
   return found && std::filesystem::is_regular_file(*found) ? QString::fromStdString(found->string())
                                                            : QString();
@@ -69,10 +69,10 @@ QString CleanXbeTitle(const std::u16string& units) {
   return title;
 }
 
-XbeTitle ReadXBETitle(const QString& sPath) {
+XbeTitle ReadXBETitle(const QString& path) {
   XbeTitle result;
-  QFile file(sPath);
-  if (!sPath.isEmpty() && file.open(QIODevice::ReadOnly) && file.size() > kSmallestReadable) {
+  QFile file(path);
+  if (!path.isEmpty() && file.open(QIODevice::ReadOnly) && file.size() > kSmallestReadable) {
     QByteArray base;
     QByteArray certificate;
     if (ReadAt(file, kBaseAddressOffset, 4, base) &&
@@ -86,46 +86,46 @@ XbeTitle ReadXBETitle(const QString& sPath) {
         std::u16string units;
         for (int i = 0; i < kTitleNameUnits; ++i)
           units += char16_t(quint8(name[2 * i]) | (quint8(name[2 * i + 1]) << 8));
-        result.sTitle = CleanXbeTitle(units);
-        result.sTitleID =
+        result.title = CleanXbeTitle(units);
+        result.titleID =
             QStringLiteral("%1").arg(LittleEndian32(id), 8, 16, QLatin1Char('0')).toUpper();
       }
     }
   }
-  if (result.sTitle.isEmpty())
-    result.sTitle = QStringLiteral("Unknown");
-  if (result.sTitleID.isEmpty())
-    result.sTitleID = QStringLiteral("00000000");
+  if (result.title.isEmpty())
+    result.title = QStringLiteral("Unknown");
+  if (result.titleID.isEmpty())
+    result.titleID = QStringLiteral("00000000");
   return result;
 }
 
-bool GameFolder::FolderSet(const QString& sFolder) {
-  if (sFolder.isEmpty() || !IsDirectory(sFolder))
+bool GameFolder::FolderSet(const QString& folder) {
+  if (folder.isEmpty() || !IsDirectory(folder))
     return false;
-  m_bRootDrive = IsRootDrive(sFolder);
-  m_bLocal = true;
-  m_sFolder = RemoveBackslash(sFolder);
-  const XbeTitle xbe = ReadXBETitle(FindDefaultXBE(m_sFolder));
-  m_sDiscTitle = xbe.sTitle;
-  m_sDiscTitleID = xbe.sTitleID;
+  m_rootDrive = IsRootDrive(folder);
+  m_local = true;
+  m_folder = RemoveBackslash(folder);
+  const XbeTitle xbe = ReadXBETitle(FindDefaultXBE(m_folder));
+  m_discTitle = xbe.title;
+  m_discTitleID = xbe.titleID;
   return true;
 }
 
-bool GameFolder::SelectFromDialog(IUserInterface& ui, QWidget* owner, const QString& sTitle,
-                                  const QString& sInitFolder) {
-  const QString start = !m_sFolder.isEmpty() && m_bLocal && IsDirectory(m_sFolder)
-                            ? m_sFolder
-                            : NearestExistingFolder(sInitFolder);
-  const QString chosen = BrowseForFolder(ui, owner, sTitle, start);
+bool GameFolder::SelectFromDialog(IUserInterface& ui, QWidget* owner, const QString& title,
+                                  const QString& initFolder) {
+  const QString start = !m_folder.isEmpty() && m_local && IsDirectory(m_folder)
+                            ? m_folder
+                            : NearestExistingFolder(initFolder);
+  const QString chosen = BrowseForFolder(ui, owner, title, start);
   return !chosen.isEmpty() && FolderSet(chosen);
 }
 
-int GameFolder::FolderSetXbox(const QString& sContentFile, const QString& sFolder,
-                              const QString& sTitle, const QString& sTitleID) {
-  QString folder = sFolder.trimmed();
+int GameFolder::FolderSetXbox(const QString& contentFile, const QString& consoleFolder,
+                              const QString& title, const QString& titleID) {
+  QString folder = consoleFolder.trimmed();
   if (folder.endsWith(QLatin1Char('\\')))
     folder.chop(1);
-  QFile file(sContentFile);
+  QFile file(contentFile);
   if (!file.open(QIODevice::ReadOnly))
     return kXboxEmptyFile;
   const QByteArray bytes = file.readAll();
@@ -159,9 +159,9 @@ int GameFolder::FolderSetXbox(const QString& sContentFile, const QString& sFolde
       listing.push_back({0, QLatin1Char('D'), relative});
       prefix = relative + QLatin1Char('\\');
     } else if (fields[0] == QLatin1String("F")) {
-      bool bNumber = false;
-      const double size = fields.size() > 2 ? fields[2].trimmed().toDouble(&bNumber) : 0.0;
-      if (!bNumber || size < 0)
+      bool number = false;
+      const double size = fields.size() > 2 ? fields[2].trimmed().toDouble(&number) : 0.0;
+      if (!number || size < 0)
         return kXboxTooFewFields;
       if (fields[1].isEmpty() || fields[1].contains(QLatin1Char('\\')) ||
           fields[1].contains(QLatin1Char('/')) || !IsInsideFolder(fields[1])) {
@@ -177,14 +177,14 @@ int GameFolder::FolderSetXbox(const QString& sContentFile, const QString& sFolde
 
   static const QRegularExpression driveRoot(QStringLiteral("^[A-Z]:$"));
   m_listing = std::move(listing);
-  m_bRootDrive = driveRoot.match(folder).hasMatch();
-  m_bLocal = false;
-  m_bDownloaded = false;
-  m_sDownloadedFolder.clear();
-  m_sFolder = folder;
-  m_sDiscTitle = sTitle;
-  m_sDiscTitleID = sTitleID;
-  m_bDefaultXBE = HasEntry(QLatin1Char('F'), QStringLiteral("\\default.xbe"));
+  m_rootDrive = driveRoot.match(folder).hasMatch();
+  m_local = false;
+  m_downloaded = false;
+  m_downloadedFolder.clear();
+  m_folder = folder;
+  m_discTitle = title;
+  m_discTitleID = titleID;
+  m_defaultXBE = HasEntry(QLatin1Char('F'), QStringLiteral("\\default.xbe"));
   return kXboxOK;
 }
 
@@ -193,73 +193,73 @@ void GameFolder::ClearFolder() {
 }
 
 bool GameFolder::FolderIsSet() const {
-  if (m_sFolder.isEmpty())
+  if (m_folder.isEmpty())
     return false;
-  return m_bLocal ? IsDirectory(m_sFolder) : true;
+  return m_local ? IsDirectory(m_folder) : true;
 }
 
 QString GameFolder::FolderFriendly() const {
-  if (!m_bRootDrive)
-    return m_sFolder;
-  const QChar separator = m_bLocal ? kPathSeparator : QLatin1Char('\\');
-  return m_sFolder.endsWith(separator) ? m_sFolder : m_sFolder + separator;
+  if (!m_rootDrive)
+    return m_folder;
+  const QChar separator = m_local ? kPathSeparator : QLatin1Char('\\');
+  return m_folder.endsWith(separator) ? m_folder : m_folder + separator;
 }
 
-QString GameFolder::FolderEllipsed(double lWidthTwips, double dTwipsPerPixel) const {
-  return CompactPath(FolderFriendly(), lWidthTwips, dTwipsPerPixel, QFont());
+QString GameFolder::FolderEllipsed(double widthTwips, double twipsPerPixel) const {
+  return CompactPath(FolderFriendly(), widthTwips, twipsPerPixel, QFont());
 }
 
 QString GameFolder::DiscTitleForFilename() const {
-  return CleanFileName(m_sDiscTitle);
+  return CleanFileName(m_discTitle);
 }
 
 bool GameFolder::DefaultXBEExists() const {
-  if (!m_bLocal)
-    return m_bDefaultXBE;
-  return !m_sFolder.isEmpty() && !FindDefaultXBE(m_sFolder).isEmpty();
+  if (!m_local)
+    return m_defaultXBE;
+  return !m_folder.isEmpty() && !FindDefaultXBE(m_folder).isEmpty();
 }
 
 qint64 GameFolder::DriveFreeSpace() const {
-  return m_bLocal && !m_sFolder.isEmpty() ? DriveFreeBytes(FolderFriendly()) : 0;
+  return m_local && !m_folder.isEmpty() ? DriveFreeBytes(FolderFriendly()) : 0;
 }
 
 QString GameFolder::DriveFreeSpaceFriendlyKB() const {
-  return m_bLocal ? FormatKB(DriveFreeSpace()) : QStringLiteral("Unknown");
+  return m_local ? FormatKB(DriveFreeSpace()) : QStringLiteral("Unknown");
 }
 
-const GameFolder::Entry* GameFolder::EntryAt(int lLine) const {
-  return lLine >= 1 && lLine <= TotalCountFTP() ? &m_listing[size_t(lLine - 1)] : nullptr;
+const GameFolder::Entry* GameFolder::EntryAt(int line) const {
+  return line >= 1 && line <= TotalCountFTP() ? &m_listing[size_t(line - 1)] : nullptr;
 }
 
-qint64 GameFolder::GetSizeFTP(int lLine) const {
-  const Entry* e = EntryAt(lLine);
+qint64 GameFolder::GetSizeFTP(int line) const {
+  const Entry* e = EntryAt(line);
   return e ? e->size : 0;
 }
 
-QString GameFolder::GetFileFTP(int lLine) const {
-  const Entry* e = EntryAt(lLine);
+QString GameFolder::GetFileFTP(int line) const {
+  const Entry* e = EntryAt(line);
   return e ? e->path : QString();
 }
 
-QString GameFolder::GetTypeFTP(int lLine) const {
-  const Entry* e = EntryAt(lLine);
+QString GameFolder::GetTypeFTP(int line) const {
+  const Entry* e = EntryAt(line);
   return e ? QString(e->type) : QString();
 }
 
-bool GameFolder::HasEntry(QChar type, const QString& sPath) const {
+bool GameFolder::HasEntry(QChar type, const QString& path) const {
   for (const Entry& e : m_listing) {
-    if (e.type == type && e.path.compare(sPath, Qt::CaseInsensitive) == 0)
+    if (e.type == type && e.path.compare(path, Qt::CaseInsensitive) == 0)
       return true;
   }
   return false;
 }
 
-bool GameFolder::FileExistsFTP(const QString& sPath) const {
-  return HasEntry(QLatin1Char('F'), sPath);
+bool GameFolder::FileExistsFTP(const QString& path) const {
+  return HasEntry(QLatin1Char('F'), path);
 }
 
-bool GameFolder::FolderExistsFTP(const QString& sPath) const {
-  return HasEntry(QLatin1Char('D'), sPath);
+bool GameFolder::FolderExistsFTP(const QString& path) const {
+  return HasEntry(QLatin1Char('D'), path);
 }
 
 }  // namespace tolvar

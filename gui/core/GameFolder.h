@@ -13,17 +13,17 @@ namespace tolvar {
 class IUserInterface;
 
 struct XbeTitle {
-  QString sTitle;    // "Unknown" when none could be read
-  QString sTitleID;  // 8 upper-case hex digits, "00000000" when unknown
+  QString title;    // "Unknown" when none could be read
+  QString titleID;  // 8 upper-case hex digits, "00000000" when unknown
 };
 
 // Title and title ID of an XBE file. Anything unreadable, too short, or
 // with a certificate outside the file gives "Unknown" and "00000000".
-XbeTitle ReadXBETitle(const QString& sPath);
+XbeTitle ReadXBETitle(const QString& path);
 
 // The folder's default.xbe, its name matched ignoring letter case; "" when
 // there is none.
-QString FindDefaultXBE(const QString& sFolder);
+QString FindDefaultXBE(const QString& folder);
 
 // The title bytes as they appear in file names: only codes 32 to 126,
 // without \ / : * ? " < > |.
@@ -43,49 +43,49 @@ class GameFolder {
 
   GameFolder() = default;
 
-  // A PC folder: false (and nothing changed) unless sFolder is an existing
+  // A PC folder: false (and nothing changed) unless folder is an existing
   // directory. Reads the title from default.xbe (found ignoring letter case).
-  bool FolderSet(const QString& sFolder);
+  bool FolderSet(const QString& folder);
   // The folder picker, starting at the current folder when one is set on
-  // this computer, else at the nearest existing folder of sInitFolder; the
+  // this computer, else at the nearest existing folder of initFolder; the
   // choice is set as by FolderSet. False when cancelled.
-  bool SelectFromDialog(IUserInterface& ui, QWidget* owner, const QString& sTitle,
-                        const QString& sInitFolder);
+  bool SelectFromDialog(IUserInterface& ui, QWidget* owner, const QString& title,
+                        const QString& initFolder);
   // An Xbox folder from a content file (Windows-1252 text). On an error the
   // previous folder stays; the listing may be partly rebuilt.
-  int FolderSetXbox(const QString& sContentFile, const QString& sFolder, const QString& sTitle,
-                    const QString& sTitleID);
+  int FolderSetXbox(const QString& contentFile, const QString& folder, const QString& title,
+                    const QString& titleID);
   void ClearFolder();
 
   // A PC folder that still exists, or any Xbox folder.
   bool FolderIsSet() const;
-  const QString& Folder() const { return m_sFolder; }
-  const QString& DiscTitle() const { return m_sDiscTitle; }
-  const QString& DiscTitleID() const { return m_sDiscTitleID; }
+  const QString& Folder() const { return m_folder; }
+  const QString& DiscTitle() const { return m_discTitle; }
+  const QString& DiscTitleID() const { return m_discTitleID; }
   // The folder with a trailing separator when it is a root.
   QString FolderFriendly() const;
   // FolderFriendly shortened to a box this wide, in this context's units.
-  QString FolderEllipsed(double lWidthTwips, double dTwipsPerPixel) const;
+  QString FolderEllipsed(double widthTwips, double twipsPerPixel) const;
   QString DiscTitleForFilename() const;
   bool DefaultXBEExists() const;
   qint64 DriveFreeSpace() const;
   // Free kilobytes with thousands separators and " KB"; "Unknown" on the Xbox.
   QString DriveFreeSpaceFriendlyKB() const;
-  bool FolderIsRootDrive() const { return m_bRootDrive; }
-  bool FolderIsLocalPath() const { return m_bLocal; }
+  bool FolderIsRootDrive() const { return m_rootDrive; }
+  bool FolderIsLocalPath() const { return m_local; }
 
   // The Xbox listing, 1-based; entry 1 is the folder itself ("D", "\").
   int TotalCountFTP() const { return int(m_listing.size()); }
-  qint64 GetSizeFTP(int lLine) const;
-  QString GetFileFTP(int lLine) const;
-  QString GetTypeFTP(int lLine) const;
-  bool FileExistsFTP(const QString& sPath) const;
-  bool FolderExistsFTP(const QString& sPath) const;
+  qint64 GetSizeFTP(int line) const;
+  QString GetFileFTP(int line) const;
+  QString GetTypeFTP(int line) const;
+  bool FileExistsFTP(const QString& path) const;
+  bool FolderExistsFTP(const QString& path) const;
 
-  bool Downloaded() const { return m_bDownloaded; }
-  void SetDownloaded(bool bValue) { m_bDownloaded = bValue; }
-  const QString& DownloadedFolder() const { return m_sDownloadedFolder; }
-  void SetDownloadedFolder(const QString& sValue) { m_sDownloadedFolder = sValue; }
+  bool Downloaded() const { return m_downloaded; }
+  void SetDownloaded(bool value) { m_downloaded = value; }
+  const QString& DownloadedFolder() const { return m_downloadedFolder; }
+  void SetDownloadedFolder(const QString& value) { m_downloadedFolder = value; }
 
  private:
   struct Entry {
@@ -93,17 +93,17 @@ class GameFolder {
     QChar type;    // 'D' or 'F'
     QString path;  // relative to the folder, starting with "\"
   };
-  const Entry* EntryAt(int lLine) const;
-  bool HasEntry(QChar type, const QString& sPath) const;
+  const Entry* EntryAt(int line) const;
+  bool HasEntry(QChar type, const QString& path) const;
 
-  bool m_bRootDrive = false;
-  bool m_bLocal = true;
-  bool m_bDefaultXBE = false;
-  bool m_bDownloaded = false;
-  QString m_sDownloadedFolder;
-  QString m_sFolder;
-  QString m_sDiscTitle;
-  QString m_sDiscTitleID;
+  bool m_rootDrive = false;
+  bool m_local = true;
+  bool m_defaultXBE = false;
+  bool m_downloaded = false;
+  QString m_downloadedFolder;
+  QString m_folder;
+  QString m_discTitle;
+  QString m_discTitleID;
   std::vector<Entry> m_listing;
 };
 

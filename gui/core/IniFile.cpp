@@ -21,8 +21,8 @@ QString Unquoted(QString value) {
 
 }  // namespace
 
-IniFile IniFile::Load(const QString& sFile) {
-  QFile file(sFile);
+IniFile IniFile::Load(const QString& path) {
+  QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     return {};
   return Parse(file.readAll());
@@ -52,23 +52,23 @@ IniFile IniFile::Parse(const QByteArray& bytes) {
   return ini;
 }
 
-const IniFile::Section* IniFile::Find(const QString& sSection) const {
+const IniFile::Section* IniFile::Find(const QString& name) const {
   for (const Section& section : m_sections) {
-    if (section.name.compare(sSection.trimmed(), Qt::CaseInsensitive) == 0)
+    if (section.name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
       return &section;
   }
   return nullptr;
 }
 
-QString IniFile::Value(const QString& sSection, const QString& sKey,
-                       const QString& sDefault) const {
-  if (const Section* section = Find(sSection)) {
+QString IniFile::Value(const QString& sectionName, const QString& keyName,
+                       const QString& defaultValue) const {
+  if (const Section* section = Find(sectionName)) {
     for (const auto& [key, value] : section->keys) {
-      if (key.compare(sKey.trimmed(), Qt::CaseInsensitive) == 0)
+      if (key.compare(keyName.trimmed(), Qt::CaseInsensitive) == 0)
         return Unquoted(value).left(kMaxValue);
     }
   }
-  QString fallback = sDefault;
+  QString fallback = defaultValue;
   while (fallback.endsWith(QLatin1Char(' ')))
     fallback.chop(1);
   return fallback.left(kMaxValue);
@@ -81,9 +81,9 @@ QStringList IniFile::SectionNames() const {
   return names;
 }
 
-QString ReadIniString(const QString& sFile, const QString& sSection, const QString& sKey,
-                      const QString& sDefault) {
-  return IniFile::Load(sFile).Value(sSection, sKey, sDefault);
+QString ReadIniString(const QString& file, const QString& section, const QString& key,
+                      const QString& defaultValue) {
+  return IniFile::Load(file).Value(section, key, defaultValue);
 }
 
 }  // namespace tolvar

@@ -14,12 +14,12 @@ namespace tolvar {
 class IniFile {
  public:
   // An unreadable file reads as empty.
-  static IniFile Load(const QString& sFile);
+  static IniFile Load(const QString& file);
   static IniFile Parse(const QByteArray& bytes);
 
-  // The key's value, or sDefault (trailing spaces removed) when the section
+  // The key's value, or defaultValue (trailing spaces removed) when the section
   // or key is missing. Values are cut to 2047 characters.
-  QString Value(const QString& sSection, const QString& sKey, const QString& sDefault) const;
+  QString Value(const QString& section, const QString& key, const QString& defaultValue) const;
   QStringList SectionNames() const;
 
  private:
@@ -27,12 +27,12 @@ class IniFile {
     QString name;
     std::vector<std::pair<QString, QString>> keys;
   };
-  const Section* Find(const QString& sSection) const;
+  const Section* Find(const QString& section) const;
   std::vector<Section> m_sections;
 };
 
 // One value of an INI file (see IniFile).
-QString ReadIniString(const QString& sFile, const QString& sSection, const QString& sKey,
-                      const QString& sDefault);
+QString ReadIniString(const QString& file, const QString& section, const QString& key,
+                      const QString& defaultValue);
 
 }  // namespace tolvar

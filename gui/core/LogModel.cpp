@@ -6,41 +6,41 @@ namespace tolvar {
 
 LogModel::LogModel(QObject* parent) : QAbstractListModel(parent) {}
 
-int LogModel::Comment(const QString& sComment, int lIcon, const QString& sToolTip, int lLaunchAs,
-                      bool bBold, bool bAddTreeLines, bool bAddSeperator) {
+int LogModel::Comment(const QString& comment, int icon, const QString& toolTip, int launchAs,
+                      bool bold, bool addTreeLines, bool addSeperator) {
   std::vector<LogEntry> added;
-  if (sComment.isEmpty()) {
+  if (comment.isEmpty()) {
     added.push_back({});
     Append(std::move(added));
     return kIconNone;
   }
-  const QStringList lines = sComment.split(QStringLiteral("\r\n"));
-  if (bAddSeperator && !entries_.empty())
+  const QStringList lines = comment.split(QStringLiteral("\r\n"));
+  if (addSeperator && !entries_.empty())
     added.push_back({});
   for (qsizetype i = 0; i < lines.size(); ++i) {
     LogEntry e;
     e.text = lines[i];
     if (i == 0) {
-      if (bAddTreeLines && lIcon == kIconNone) {
-        lIcon = lines.size() == 1 ? kIconTreeEnd : kIconTreeBranch;
+      if (addTreeLines && icon == kIconNone) {
+        icon = lines.size() == 1 ? kIconTreeEnd : kIconTreeBranch;
       }
-      e.icon = lIcon;
-      e.toolTip = sToolTip;
-      e.launchAs = lLaunchAs;
-      e.bold = bBold;
-    } else if (bAddTreeLines) {
+      e.icon = icon;
+      e.toolTip = toolTip;
+      e.launchAs = launchAs;
+      e.bold = bold;
+    } else if (addTreeLines) {
       e.icon = i == lines.size() - 1 ? kIconTreeEnd : kIconTreeBranch;
     }
     added.push_back(std::move(e));
   }
   Append(std::move(added));
-  return lIcon;
+  return icon;
 }
 
-void LogModel::CommentQueue(const QStringList& sComments, int lIcon) {
+void LogModel::CommentQueue(const QStringList& comments, int icon) {
   std::vector<LogEntry> added;
-  for (const QString& s : sComments)
-    added.push_back({s, lIcon, false, {}, kLaunchNone});
+  for (const QString& s : comments)
+    added.push_back({s, icon, false, {}, kLaunchNone});
   Append(std::move(added));
 }
 

@@ -45,15 +45,15 @@ class LogModel : public QAbstractListModel {
 
   explicit LogModel(QObject* parent = nullptr);
 
-  // Adds `sComment` split at CR LF, one entry per line. With tree lines the
-  // first line takes lIcon (or, when 0, 19 for a single line and 18 for
+  // Adds `comment` split at CR LF, one entry per line. With tree lines the
+  // first line takes icon (or, when 0, 19 for a single line and 18 for
   // several) and the rest 18 with the last 19. With the separator, a blank
   // entry goes first unless the log is empty. An empty comment adds one blank
   // entry. Returns the icon the first line got.
-  int Comment(const QString& sComment, int lIcon = kIconNone, const QString& sToolTip = QString(),
-              int lLaunchAs = kLaunchNone, bool bBold = false, bool bAddTreeLines = false,
-              bool bAddSeperator = false);
-  void CommentQueue(const QStringList& sComments, int lIcon);
+  int Comment(const QString& comment, int icon = kIconNone, const QString& toolTip = QString(),
+              int launchAs = kLaunchNone, bool bold = false, bool addTreeLines = false,
+              bool addSeperator = false);
+  void CommentQueue(const QStringList& comments, int icon);
   void ClearComments();
 
   const std::vector<LogEntry>& entries() const { return entries_; }

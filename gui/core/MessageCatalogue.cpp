@@ -58,68 +58,68 @@ QString ErrorText(int n) {
   return Lines(QString::fromLatin1(kErrors[size_t(n - 1)]));
 }
 
-Confirmation ConfirmationFor(int n, const QString& sText) {
+Confirmation ConfirmationFor(int n, const QString& text) {
   const QString title = QString::fromLatin1(kAppTitle);
   const auto L = [](const char* s) { return QString::fromLatin1(s); };
   Confirmation c{QString(), title, MsgButtons::kYesNo, MsgIcon::kExclamation};
   switch (n) {
     case 1:
-      c.sText = L("Layer optimization is recommended before creating an ISO or|any type of layout "
-                  "editting is done. Layer optimization moves|the layer 1 files to the beginning "
-                  "of the layout and moves the|layer 0 files to the end of the layout where seek, "
-                  "access, and|transfer times may be better. Are you sure you want to perform|"
-                  "this operation before layer optimization?") +
-                L(kContinue);
+      c.text = L("Layer optimization is recommended before creating an ISO or|any type of layout "
+                 "editting is done. Layer optimization moves|the layer 1 files to the beginning "
+                 "of the layout and moves the|layer 0 files to the end of the layout where seek, "
+                 "access, and|transfer times may be better. Are you sure you want to perform|"
+                 "this operation before layer optimization?") +
+               L(kContinue);
       c.icon = MsgIcon::kInformation;
       break;
     case 2:
-      c.sText = L("You will lose any changes made to this layout.") + L(kContinue);
+      c.text = L("You will lose any changes made to this layout.") + L(kContinue);
       break;
     case 3:
-      c.sText = L("The layout file has changed.||Do you want to save the changes?");
+      c.text = L("The layout file has changed.||Do you want to save the changes?");
       c.buttons = MsgButtons::kYesNoCancel;
       break;
     case 4:
-      c.sText = L("WARNING: TitleID Mismatch||Could not verify the TitleID of this ACL file.|This "
-                  "warning could have happened for a few reasons:||1. TitleID of Default.XBE and "
-                  "ACL file did not match|2. Game Folder was not set to gather TitleID "
-                  "information|3. ACL file did not contain TitleID information") +
-                L(kContinue);
+      c.text = L("WARNING: TitleID Mismatch||Could not verify the TitleID of this ACL file.|This "
+                 "warning could have happened for a few reasons:||1. TitleID of Default.XBE and "
+                 "ACL file did not match|2. Game Folder was not set to gather TitleID "
+                 "information|3. ACL file did not contain TitleID information") +
+               L(kContinue);
       break;
     case 5:
-      c.sText = sText + L(kContinue);
+      c.text = text + L(kContinue);
       c.icon = MsgIcon::kInformation;
       break;
     case 6:
-      c.sText = sText + L(" already exists.|Do you want to replace it?");
-      c.sTitle = L("Save ISO As");
+      c.text = text + L(" already exists.|Do you want to replace it?");
+      c.title = L("Save ISO As");
       break;
     case 7:
-      c.sText = L("WARNING: Excluded Files\\Folder Detected||One or more files exists in the game "
-                  "folder that|were excluded from the layout file. Be sure that|you DO NOT want "
-                  "to include these files in your|final ISO. View the layout file for clues about|"
-                  "their exclusions.") +
-                L(kContinue);
+      c.text = L("WARNING: Excluded Files\\Folder Detected||One or more files exists in the game "
+                 "folder that|were excluded from the layout file. Be sure that|you DO NOT want "
+                 "to include these files in your|final ISO. View the layout file for clues about|"
+                 "their exclusions.") +
+               L(kContinue);
       break;
     case 8:
-      c.sText = L("ERRORS DETECTED: ") + sText +
-                L(" Missing Files\\Folders|The files listed was specified in the layout file|but "
-                  "was not found in your game folder.|Ironloom will not build the ISO until "
-                  "the|errors are fixed.||If you are certain that the missing files are|"
-                  "intentional, for example you deleted demo files|from the game folder, "
-                  "TolvarGUI can remove these|files from the layout.||Would you like to remove "
-                  "these files from the layout now?");
+      c.text = L("ERRORS DETECTED: ") + text +
+               L(" Missing Files\\Folders|The files listed was specified in the layout file|but "
+                 "was not found in your game folder.|Ironloom will not build the ISO until "
+                 "the|errors are fixed.||If you are certain that the missing files are|"
+                 "intentional, for example you deleted demo files|from the game folder, "
+                 "TolvarGUI can remove these|files from the layout.||Would you like to remove "
+                 "these files from the layout now?");
       break;
     case 9:
-      c.sText = L("Connection '") + sText + L("' already exists.|Do you want to replace it?");
-      c.sTitle = L("Save Connection As");
+      c.text = L("Connection '") + text + L("' already exists.|Do you want to replace it?");
+      c.title = L("Save Connection As");
       break;
     default:
       c.buttons = MsgButtons::kOK;
       c.icon = MsgIcon::kInformation;
       break;
   }
-  c.sText = Lines(c.sText);
+  c.text = Lines(c.text);
   return c;
 }
 

@@ -16,15 +16,15 @@ inline constexpr char kAppTitle[] = "TolvarGUI v1.2.0";
 QString ErrorText(int n);
 
 struct Confirmation {
-  QString sText;  // CR LF line breaks
-  QString sTitle;
+  QString text;  // CR LF line breaks
+  QString title;
   MsgButtons buttons = MsgButtons::kOK;
   MsgIcon icon = MsgIcon::kInformation;
 };
 
-// What confirmation n shows; sText is the caller's part (a path, a count, a
+// What confirmation n shows; text is the caller's part (a path, a count, a
 // name) for the messages that take one. Numbers outside 1 to 9 give an empty
 // OK box.
-Confirmation ConfirmationFor(int n, const QString& sText = QString());
+Confirmation ConfirmationFor(int n, const QString& text = QString());
 
 }  // namespace tolvar

@@ -4,8 +4,8 @@
 
 namespace tolvar {
 
-bool IsSafeProfileName(const QString& sName) {
-  return std::all_of(sName.begin(), sName.end(), [](QChar c) {
+bool IsSafeProfileName(const QString& name) {
+  return std::all_of(name.begin(), name.end(), [](QChar c) {
     const char16_t u = c.unicode();
     return u >= 32 && u <= 126 && u != u'"' && u != u'&';
   });

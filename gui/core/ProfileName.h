@@ -5,6 +5,6 @@
 
 namespace tolvar {
 
-bool IsSafeProfileName(const QString& sName);
+bool IsSafeProfileName(const QString& name);
 
 }  // namespace tolvar

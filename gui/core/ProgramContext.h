@@ -13,32 +13,32 @@ class IUserInterface;
 class LogModel;
 
 struct ProgramContext {
-  QString sInstallFolder;      // folder of the executable, no trailing separator
-  QString sProgramPath;        // sInstallFolder + "/" + executable base name
-  QString sConfigFile;         // sInstallFolder + "/" + executable base name + ".xml"
-  QString sTitleImagesFolder;  // sInstallFolder + "/TitleImages/"
-  double dTwipsPerPixelX = 15.0;
-  double dTwipsPerPixelY = 15.0;
-  int lTimeZoneBias = 0;  // minutes, UTC minus local time
+  QString installFolder;      // folder of the executable, no trailing separator
+  QString programPath;        // installFolder + "/" + executable base name
+  QString configFile;         // installFolder + "/" + executable base name + ".xml"
+  QString titleImagesFolder;  // installFolder + "/TitleImages/"
+  double twipsPerPixelX = 15.0;
+  double twipsPerPixelY = 15.0;
+  int timeZoneBias = 0;  // minutes, UTC minus local time
 
   Settings* settings = nullptr;
   LogModel* log = nullptr;
   IUserInterface* ui = nullptr;
   IDesktopShell* shell = nullptr;
 
-  // sInstallFolder + "/Temp/", created on the first request; the trailing
+  // installFolder + "/Temp/", created on the first request; the trailing
   // separator is part of the result.
   QString GetTempFolder() const;
 
   // Folders and file names from the path of the running executable.
-  void SetProgramPath(const QString& sExecutable);
+  void SetProgramPath(const QString& executable);
   // Twips-per-pixel factors of a screen with these logical dots per inch.
-  void SetScreenDpi(double dDpiX, double dDpiY);
+  void SetScreenDpi(double dpiX, double dpiY);
 
-  int PixelsX(double dTwips) const;
-  int PixelsY(double dTwips) const;
-  qint32 TwipsX(int nPixels) const;
-  qint32 TwipsY(int nPixels) const;
+  int PixelsX(double twips) const;
+  int PixelsY(double twips) const;
+  qint32 TwipsX(int pixels) const;
+  qint32 TwipsY(int pixels) const;
 };
 
 }  // namespace tolvar

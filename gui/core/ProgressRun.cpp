@@ -5,19 +5,19 @@
 
 namespace tolvar {
 
-void ProgressRun::Start(qint32 lTotal) {
-  m_lTotal = std::max<qint32>(lTotal, 1);
-  m_lCount = 0;
-  m_lStep = std::max<qint32>(1, qint32(std::lround(m_lTotal * 0.02)));
-  m_lWidth = kStartWidthTwips;
+void ProgressRun::Start(qint32 total) {
+  m_total = std::max<qint32>(total, 1);
+  m_count = 0;
+  m_step = std::max<qint32>(1, qint32(std::lround(m_total * 0.02)));
+  m_width = kStartWidthTwips;
 }
 
 bool ProgressRun::Count() {
-  ++m_lCount;
-  if (m_lCount % m_lStep != 0)
+  ++m_count;
+  if (m_count % m_step != 0)
     return false;
-  const double fraction = std::min(1.0, double(m_lCount) / double(m_lTotal));
-  m_lWidth = qint32(std::lround(fraction * kFullWidthTwips));
+  const double fraction = std::min(1.0, double(m_count) / double(m_total));
+  m_width = qint32(std::lround(fraction * kFullWidthTwips));
   return true;
 }
 

@@ -14,12 +14,12 @@ constexpr int kMaxLayouts = 10;
 constexpr int kMaxGameFolders = 7;
 constexpr int kMaxImages = 10;
 
-QStringList NewestPaths(std::vector<FileTimeEntry> entries, int nMax) {
+QStringList NewestPaths(std::vector<FileTimeEntry> entries, int max) {
   if (!entries.empty())
     SortByFileTime(entries, 0, entries.size() - 1);
   QStringList paths;
   for (const FileTimeEntry& e : entries) {
-    if (paths.size() >= nMax)
+    if (paths.size() >= max)
       break;
     paths << e.path;
   }
@@ -30,25 +30,25 @@ void SortAll(QStringList& list) {
   SortStrings(list, 0, list.size() - 1);
 }
 
-std::vector<FileTimeEntry> LayoutsStartingWith(const QString& sFolder, const QString& sStart) {
-  std::vector<FileTimeEntry> all = FindFiles(sFolder, QStringLiteral(".lyt"));
+std::vector<FileTimeEntry> LayoutsStartingWith(const QString& folder, const QString& start) {
+  std::vector<FileTimeEntry> all = FindFiles(folder, QStringLiteral(".lyt"));
   std::erase_if(all, [&](const FileTimeEntry& e) {
-    return !FileNamePart(e.path).startsWith(sStart, Qt::CaseInsensitive);
+    return !FileNamePart(e.path).startsWith(start, Qt::CaseInsensitive);
   });
   return all;
 }
 
 }  // namespace
 
-std::vector<FileTimeEntry> FindFiles(const QString& sFolder, const QString& sExtension) {
+std::vector<FileTimeEntry> FindFiles(const QString& folder, const QString& extension) {
   std::vector<FileTimeEntry> found;
-  if (!IsDirectory(sFolder))
+  if (!IsDirectory(folder))
     return found;
-  const QFileInfoList entries = QDir(sFolder).entryInfoList(
-      {QLatin1Char('*') + sExtension}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  const QFileInfoList entries = QDir(folder).entryInfoList(
+      {QLatin1Char('*') + extension}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
   for (const QFileInfo& info : entries) {
-    if (info.isFile() && Extension(info.fileName()).compare(sExtension, Qt::CaseInsensitive) == 0)
-      found.push_back({info.lastModified(), AddBackslash(sFolder) + info.fileName()});
+    if (info.isFile() && Extension(info.fileName()).compare(extension, Qt::CaseInsensitive) == 0)
+      found.push_back({info.lastModified(), AddBackslash(folder) + info.fileName()});
   }
   return found;
 }
@@ -79,11 +79,11 @@ QStringList RecentAndFolderLayouts(const Settings& settings) {
   return layouts;
 }
 
-QStringList LayoutsLike(const Settings& settings, const QString& sName) {
+QStringList LayoutsLike(const Settings& settings, const QString& name) {
   const QString folder = settings.PreviousLayoutFolder();
-  std::vector<FileTimeEntry> like = LayoutsStartingWith(folder, sName);
-  if (like.empty() && !sName.isEmpty())
-    like = LayoutsStartingWith(folder, sName.left(1));
+  std::vector<FileTimeEntry> like = LayoutsStartingWith(folder, name);
+  if (like.empty() && !name.isEmpty())
+    like = LayoutsStartingWith(folder, name.left(1));
   QStringList layouts = NewestPaths(std::move(like), kMaxLayouts);
   if (layouts.isEmpty())
     return RecentLayouts(settings);

@@ -12,19 +12,19 @@ namespace tolvar {
 
 class Settings;
 
-// Files (not folders) of sFolder whose extension is sExtension (with the
+// Files (not folders) of folder whose extension is extension (with the
 // dot, letter case ignored), with their last-write times, unsorted.
-std::vector<FileTimeEntry> FindFiles(const QString& sFolder, const QString& sExtension);
+std::vector<FileTimeEntry> FindFiles(const QString& folder, const QString& extension);
 
 // The recent-layout slots whose files still exist, in slot order.
 QStringList RecentLayouts(const Settings& settings);
 // The recent layouts, then the newest ".lyt" files of the previous layout
 // folder not yet listed, up to 10; sorted by path.
 QStringList RecentAndFolderLayouts(const Settings& settings);
-// ".lyt" files of the previous layout folder whose names start with sName
+// ".lyt" files of the previous layout folder whose names start with name
 // (else with its first character), newest 10, sorted by path; when there
 // are none, the recent layouts.
-QStringList LayoutsLike(const Settings& settings, const QString& sName);
+QStringList LayoutsLike(const Settings& settings, const QString& name);
 // Sub-folders of the previous game folder's parent that hold a default.xbe,
 // newest first, at most 7.
 QStringList GameFolders(const Settings& settings);

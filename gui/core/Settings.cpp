@@ -42,41 +42,41 @@ QString Q(const char* text) {
 }
 
 // Splits "/a/b/c" into the parent "/a/b" and the last step "c".
-std::pair<QString, QString> SplitKey(const char* sPath) {
-  const QString path = Q(sPath);
+std::pair<QString, QString> SplitKey(const char* key) {
+  const QString path = Q(key);
   const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
   return {path.left(slash), path.mid(slash + 1)};
 }
 
-QString WithoutTrailingSeparator(QString sFolder) {
-  sFolder = sFolder.trimmed();
-  if (sFolder.size() > 1 &&
-      (sFolder.endsWith(QLatin1Char('\\')) || sFolder.endsWith(QLatin1Char('/')))) {
-    sFolder.chop(1);
+QString WithoutTrailingSeparator(QString folder) {
+  folder = folder.trimmed();
+  if (folder.size() > 1 &&
+      (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))) {
+    folder.chop(1);
   }
-  return sFolder;
+  return folder;
 }
 
 }  // namespace
 
-Settings::Settings(const QString& sConfigFile, const QString& sInstallFolder,
-                   const QString& sStartFolder) {
-  if (!OpenConfigurationXMF(sConfigFile, Q(kRootName), Q(kVersion)))
+Settings::Settings(const QString& configFile, const QString& installFolder,
+                   const QString& startFolder) {
+  if (!OpenConfigurationXMF(configFile, Q(kRootName), Q(kVersion)))
     return;
-  LoadPreviousFolders(sStartFolder.isEmpty() ? QDir::currentPath() : sStartFolder);
+  LoadPreviousFolders(startFolder.isEmpty() ? QDir::currentPath() : startFolder);
   QStringList layouts;
   ReadTextSection(Q("/layoutmru"), Q("layout"), kLayoutMRUSize, layouts);
   for (int i = 0; i < layouts.size() && i < kLayoutMRUSize; ++i)
-    m_sLayoutMRU[i] = layouts[i];
-  LoadPreferences(sInstallFolder);
+    m_layoutMRU[i] = layouts[i];
+  LoadPreferences(installFolder);
   for (int i = 0; i < 6; ++i) {
-    m_bPopupDisabled[i] = ReadAttributeBLN(Q(kPopupKeys[i]), Q("disable"), false);
+    m_popupDisabled[i] = ReadAttributeBLN(Q(kPopupKeys[i]), Q("disable"), false);
   }
   LoadExternalEditor();
-  m_bLedgerView = ReadAttributeBLN(Q("/preferences/listviewdisplay"), Q("asledger"), true);
-  m_lListViewForeColor = ReadColorAttribute(Q("/preferences/listviewdisplay/listviewtext"),
-                                            Q("color"), kSystemWindowText);
-  m_lListViewBackColor =
+  m_ledgerView = ReadAttributeBLN(Q("/preferences/listviewdisplay"), Q("asledger"), true);
+  m_listViewForeColor = ReadColorAttribute(Q("/preferences/listviewdisplay/listviewtext"),
+                                           Q("color"), kSystemWindowText);
+  m_listViewBackColor =
       ReadColorAttribute(Q("/preferences/listviewdisplay/listviewback"), Q("color"), kSystemWindow);
 }
 
@@ -84,51 +84,51 @@ Settings::~Settings() {
   Shutdown();
 }
 
-void Settings::LoadPreviousFolders(const QString& sStartFolder) {
-  for (size_t i = 0; i < m_sPreviousFolder.size(); ++i) {
+void Settings::LoadPreviousFolders(const QString& startFolder) {
+  for (size_t i = 0; i < m_previousFolder.size(); ++i) {
     const QString path = QStringLiteral("/folders/") + Q(kFolderKeys[i]);
-    m_sPreviousFolder[i] = WithoutTrailingSeparator(ReadText(path, sStartFolder));
+    m_previousFolder[i] = WithoutTrailingSeparator(ReadText(path, startFolder));
   }
 }
 
-void Settings::LoadPreferences(const QString& sInstallFolder) {
-  m_sOptimizer = ReadAttribute(Q("/preferences/optimizer"), Q("name"), QString());
-  m_bVerifyGameFolder =
+void Settings::LoadPreferences(const QString& installFolder) {
+  m_optimizer = ReadAttribute(Q("/preferences/optimizer"), Q("name"), QString());
+  m_verifyGameFolder =
       ReadAttributeBLN(Q("/preferences/verifygamefolder"), Q("beforecreatingiso"), true);
-  m_bClearLogOnNew = ReadAttributeBLN(Q("/preferences/clearlog"), Q("whenopeningnewlayout"), true);
-  m_bAskFilename = ReadAttributeBLN(Q("/preferences/whensavinglayout"), Q("askforfilename"), true);
-  m_bOpenToViewer = ReadAttributeBLN(Q("/preferences/opento"), Q("viewer"), true);
-  const QString folder = sInstallFolder + QLatin1Char('/');
-  m_sMakerEXE = ReadText(Q("/preferences/loomkit/makerexe"), folder + Q("ironloom") + kExeSuffix);
-  m_sExtractEXE = ReadText(Q("/preferences/loomkit/extractexe"), folder + Q("unloom") + kExeSuffix);
-  m_sTerminalProgram = ReadAttribute(Q("/preferences/terminal"), Q("program"), QString()).trimmed();
+  m_clearLogOnNew = ReadAttributeBLN(Q("/preferences/clearlog"), Q("whenopeningnewlayout"), true);
+  m_askFilename = ReadAttributeBLN(Q("/preferences/whensavinglayout"), Q("askforfilename"), true);
+  m_openToViewer = ReadAttributeBLN(Q("/preferences/opento"), Q("viewer"), true);
+  const QString folder = installFolder + QLatin1Char('/');
+  m_makerEXE = ReadText(Q("/preferences/loomkit/makerexe"), folder + Q("ironloom") + kExeSuffix);
+  m_extractEXE = ReadText(Q("/preferences/loomkit/extractexe"), folder + Q("unloom") + kExeSuffix);
+  m_terminalProgram = ReadAttribute(Q("/preferences/terminal"), Q("program"), QString()).trimmed();
 }
 
 void Settings::LoadExternalEditor() {
-  m_bExternalEditor = false;
+  m_externalEditor = false;
   if (!ReadAttributeBLN(Q("/preferences/externaleditor"), Q("enabled"), false))
     return;
   QString name = ReadText(Q("/preferences/externaleditor/displayname"), QString());
   name = name.remove(QLatin1Char('&')).trimmed();
   if (name.isEmpty())
     return;
-  m_sExternalEditorName = name;
-  m_sExternalEditorPath = ReadText(Q("/preferences/externaleditor/path"), QString());
-  if (m_sExternalEditorPath.isEmpty() || !QFileInfo(m_sExternalEditorPath).isFile())
+  m_externalEditorName = name;
+  m_externalEditorPath = ReadText(Q("/preferences/externaleditor/path"), QString());
+  if (m_externalEditorPath.isEmpty() || !QFileInfo(m_externalEditorPath).isFile())
     return;
-  m_sExternalEditorParams = ReadText(Q("/preferences/externaleditor/params"), QString());
-  m_bExternalEditor = m_sExternalEditorParams.contains(QLatin1String("%1")) ||
-                      m_sExternalEditorParams.contains(QLatin1String("%2"));
+  m_externalEditorParams = ReadText(Q("/preferences/externaleditor/params"), QString());
+  m_externalEditor = m_externalEditorParams.contains(QLatin1String("%1")) ||
+                     m_externalEditorParams.contains(QLatin1String("%2"));
 }
 
 void Settings::Shutdown() {
   if (!ConfigurationLoaded())
     return;
-  for (size_t i = 0; i < m_sPreviousFolder.size(); ++i) {
-    WriteText(Q("/folders"), Q(kFolderKeys[i]), m_sPreviousFolder[i], false);
+  for (size_t i = 0; i < m_previousFolder.size(); ++i) {
+    WriteText(Q("/folders"), Q(kFolderKeys[i]), m_previousFolder[i], false);
   }
   DeleteSection(Q("/layoutmru"), Q("layout"));
-  for (const QString& file : m_sLayoutMRU) {
+  for (const QString& file : m_layoutMRU) {
     if (!file.isEmpty())
       WriteText(Q("/layoutmru"), Q("layout"), file, true);
   }
@@ -137,14 +137,14 @@ void Settings::Shutdown() {
 
 // ---- catalogue ----------------------------------------------------------
 
-quint32 Settings::ReadColorAttribute(const QString& sPath, const QString& sAttribute,
-                                     quint32 lDefault) const {
-  const QString value = ReadAttribute(sPath, sAttribute, QString()).right(8);
+quint32 Settings::ReadColorAttribute(const QString& path, const QString& attribute,
+                                     quint32 defaultValue) const {
+  const QString value = ReadAttribute(path, attribute, QString()).right(8);
   if (value.isEmpty() || value.size() % 2 != 0)
-    return lDefault;
+    return defaultValue;
   for (QChar c : value) {
     if (!QStringLiteral("0123456789ABCDEF").contains(c))
-      return lDefault;
+      return defaultValue;
   }
   return value.toUInt(nullptr, 16);
 }
@@ -163,110 +163,110 @@ QString Settings::DownloadLink() const {
   return ReadAttribute(Q("/preferences/downloadlayouts"), Q("url"), Q(kDefaultDownloadLink));
 }
 
-int Settings::GetConnectionList(QStringList& sConnectionList) const {
-  ReadSectionNames(Q("/ftp"), Q("connection"), sConnectionList);
-  sConnectionList.removeIf([](const QString& name) { return !IsSafeProfileName(name); });
-  return int(sConnectionList.size());
+int Settings::GetConnectionList(QStringList& connectionList) const {
+  ReadSectionNames(Q("/ftp"), Q("connection"), connectionList);
+  connectionList.removeIf([](const QString& name) { return !IsSafeProfileName(name); });
+  return int(connectionList.size());
 }
 
-void Settings::WriteFlag(const char* sPath, const char* sAttribute, bool bValue) {
-  const auto [parent, section] = SplitKey(sPath);
-  WriteAttribute(parent, section, Q(sAttribute), bValue ? Q("1") : Q("0"), false);
+void Settings::WriteFlag(const char* path, const char* attribute, bool value) {
+  const auto [parent, section] = SplitKey(path);
+  WriteAttribute(parent, section, Q(attribute), value ? Q("1") : Q("0"), false);
 }
 
-void Settings::SetOptimizer(const QString& sValue) {
-  m_sOptimizer = sValue;
-  WriteAttribute(Q("/preferences"), Q("optimizer"), Q("name"), sValue, false);
+void Settings::SetOptimizer(const QString& value) {
+  m_optimizer = value;
+  WriteAttribute(Q("/preferences"), Q("optimizer"), Q("name"), value, false);
 }
 
-void Settings::SetTerminalProgram(const QString& sValue) {
-  m_sTerminalProgram = sValue.trimmed();
-  WriteAttribute(Q("/preferences"), Q("terminal"), Q("program"), m_sTerminalProgram, false);
+void Settings::SetTerminalProgram(const QString& value) {
+  m_terminalProgram = value.trimmed();
+  WriteAttribute(Q("/preferences"), Q("terminal"), Q("program"), m_terminalProgram, false);
 }
 
-void Settings::SetVerifyGameFolder(bool bValue) {
-  m_bVerifyGameFolder = bValue;
-  WriteFlag("/preferences/verifygamefolder", "beforecreatingiso", bValue);
+void Settings::SetVerifyGameFolder(bool value) {
+  m_verifyGameFolder = value;
+  WriteFlag("/preferences/verifygamefolder", "beforecreatingiso", value);
 }
 
-void Settings::SetClearLogOnNew(bool bValue) {
-  m_bClearLogOnNew = bValue;
-  WriteFlag("/preferences/clearlog", "whenopeningnewlayout", bValue);
+void Settings::SetClearLogOnNew(bool value) {
+  m_clearLogOnNew = value;
+  WriteFlag("/preferences/clearlog", "whenopeningnewlayout", value);
 }
 
-void Settings::SetAskFilename(bool bValue) {
-  m_bAskFilename = bValue;
-  WriteFlag("/preferences/whensavinglayout", "askforfilename", bValue);
+void Settings::SetAskFilename(bool value) {
+  m_askFilename = value;
+  WriteFlag("/preferences/whensavinglayout", "askforfilename", value);
 }
 
-void Settings::SetOpenToViewer(bool bValue) {
-  m_bOpenToViewer = bValue;
-  WriteFlag("/preferences/opento", "viewer", bValue);
+void Settings::SetOpenToViewer(bool value) {
+  m_openToViewer = value;
+  WriteFlag("/preferences/opento", "viewer", value);
 }
 
-void Settings::SetLedgerView(bool bValue) {
-  m_bLedgerView = bValue;
-  WriteFlag("/preferences/listviewdisplay", "asledger", bValue);
+void Settings::SetLedgerView(bool value) {
+  m_ledgerView = value;
+  WriteFlag("/preferences/listviewdisplay", "asledger", value);
 }
 
-void Settings::SetDisableAllOthers(bool bValue) {
-  m_bPopupDisabled[5] = bValue;
-  WriteFlag(kPopupKeys[5], "disable", bValue);
+void Settings::SetDisableAllOthers(bool value) {
+  m_popupDisabled[5] = value;
+  WriteFlag(kPopupKeys[5], "disable", value);
 }
 
 bool Settings::DisableMessage(int n) const {
-  return n >= 1 && n <= 6 ? m_bPopupDisabled[size_t(n - 1)] : false;
+  return n >= 1 && n <= 6 ? m_popupDisabled[size_t(n - 1)] : false;
 }
 
-void Settings::SetDisableMessage(int n, bool bValue) {
+void Settings::SetDisableMessage(int n, bool value) {
   if (n < 1 || n > 5)
     return;
-  m_bPopupDisabled[size_t(n - 1)] = bValue;
-  WriteFlag(kPopupKeys[n - 1], "disable", bValue);
+  m_popupDisabled[size_t(n - 1)] = value;
+  WriteFlag(kPopupKeys[n - 1], "disable", value);
 }
 
 // ---- recent layouts and window positions -------------------------------
 
-void Settings::AddLayoutFileMRU(const QString& sFile) {
-  if (sFile.isEmpty())
+void Settings::AddLayoutFileMRU(const QString& file) {
+  if (file.isEmpty())
     return;
   int slot = kLayoutMRUSize - 1;
   for (int i = 0; i < kLayoutMRUSize; ++i) {
-    if (m_sLayoutMRU[i].compare(sFile, Qt::CaseInsensitive) == 0) {
+    if (m_layoutMRU[i].compare(file, Qt::CaseInsensitive) == 0) {
       slot = i;
       break;
     }
   }
   for (int i = slot; i > 0; --i)
-    m_sLayoutMRU[i] = m_sLayoutMRU[i - 1];
-  m_sLayoutMRU[0] = sFile;
+    m_layoutMRU[i] = m_layoutMRU[i - 1];
+  m_layoutMRU[0] = file;
 }
 
-QString Settings::LayoutFileMRU(int nIndex) const {
-  return nIndex >= 0 && nIndex < kLayoutMRUSize ? m_sLayoutMRU[size_t(nIndex)] : QString();
+QString Settings::LayoutFileMRU(int index) const {
+  return index >= 0 && index < kLayoutMRUSize ? m_layoutMRU[size_t(index)] : QString();
 }
 
-FormPosition Settings::LoadFormPosition(const QString& sFormName, bool bAll,
+FormPosition Settings::LoadFormPosition(const QString& formName, bool all,
                                         const FormPosition& defaults) const {
-  const QString path = QStringLiteral("/forms/") + sFormName + QStringLiteral("/position");
+  const QString path = QStringLiteral("/forms/") + formName + QStringLiteral("/position");
   FormPosition position = defaults;
-  position.lLeft = ReadAttributeLNG(path, Q("left"), defaults.lLeft);
-  position.lTop = ReadAttributeLNG(path, Q("top"), defaults.lTop);
-  if (bAll) {
-    position.lWidth = ReadAttributeLNG(path, Q("width"), defaults.lWidth);
-    position.lHeight = ReadAttributeLNG(path, Q("height"), defaults.lHeight);
+  position.left = ReadAttributeLNG(path, Q("left"), defaults.left);
+  position.top = ReadAttributeLNG(path, Q("top"), defaults.top);
+  if (all) {
+    position.width = ReadAttributeLNG(path, Q("width"), defaults.width);
+    position.height = ReadAttributeLNG(path, Q("height"), defaults.height);
   }
   return position;
 }
 
-void Settings::SaveFormPosition(const QString& sFormName, const FormPosition& position, bool bAll) {
-  const QString parent = QStringLiteral("/forms/") + sFormName;
+void Settings::SaveFormPosition(const QString& formName, const FormPosition& position, bool all) {
+  const QString parent = QStringLiteral("/forms/") + formName;
   const QString section = Q("position");
-  WriteAttribute(parent, section, Q("left"), QString::number(position.lLeft), false);
-  WriteAttribute(parent, section, Q("top"), QString::number(position.lTop), false);
-  if (bAll) {
-    WriteAttribute(parent, section, Q("width"), QString::number(position.lWidth), false);
-    WriteAttribute(parent, section, Q("height"), QString::number(position.lHeight), false);
+  WriteAttribute(parent, section, Q("left"), QString::number(position.left), false);
+  WriteAttribute(parent, section, Q("top"), QString::number(position.top), false);
+  if (all) {
+    WriteAttribute(parent, section, Q("width"), QString::number(position.width), false);
+    WriteAttribute(parent, section, Q("height"), QString::number(position.height), false);
   }
 }
 

@@ -22,25 +22,25 @@ enum class MsgResult { kOK, kYes, kNo, kCancel };
 struct FileDialogRequest {
   // Description and pattern pairs separated by "|":
   // "Layout files (*.lyt)|*.lyt|All files (*.*)|*.*".
-  QString sFilter;
-  QString sDefaultName;
-  QString sDefaultExtension;  // without the dot
-  QString sInitialFolder;
-  QString sTitle;
-  bool bMustExist = true;         // open dialogs
-  bool bConfirmOverwrite = true;  // save dialogs
+  QString filter;
+  QString defaultName;
+  QString defaultExtension;  // without the dot
+  QString initialFolder;
+  QString title;
+  bool mustExist = true;         // open dialogs
+  bool confirmOverwrite = true;  // save dialogs
 };
 
 class IUserInterface {
  public:
   virtual ~IUserInterface() = default;
 
-  // sText may hold CR LF line breaks.
-  virtual MsgResult MessageBox(QWidget* owner, const QString& sText, const QString& sTitle,
+  // text may hold CR LF line breaks.
+  virtual MsgResult MessageBox(QWidget* owner, const QString& text, const QString& title,
                                MsgButtons buttons, MsgIcon icon) = 0;
   // The chosen folder, or empty when cancelled.
-  virtual QString BrowseForFolder(QWidget* owner, const QString& sTitle,
-                                  const QString& sInitialFolder) = 0;
+  virtual QString BrowseForFolder(QWidget* owner, const QString& title,
+                                  const QString& initialFolder) = 0;
   // The chosen file, or empty when cancelled.
   virtual QString OpenFileDialog(QWidget* owner, const FileDialogRequest& request) = 0;
   virtual QString SaveFileDialog(QWidget* owner, const FileDialogRequest& request) = 0;
@@ -52,11 +52,11 @@ class IDesktopShell {
  public:
   virtual ~IDesktopShell() = default;
 
-  // sVerb "open" (a document or address) or "explore" (a folder). False when
+  // verb "open" (a document or address) or "explore" (a folder). False when
   // the desktop refused.
-  virtual bool ShellOpen(const QString& sVerb, const QString& sTarget) = 0;
-  // Starts sProgram detached with exactly these arguments.
-  virtual bool StartProgram(const QString& sProgram, const QStringList& arguments) = 0;
+  virtual bool ShellOpen(const QString& verb, const QString& target) = 0;
+  // Starts program detached with exactly these arguments.
+  virtual bool StartProgram(const QString& program, const QStringList& arguments) = 0;
 };
 
 }  // namespace tolvar

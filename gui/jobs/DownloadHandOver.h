@@ -10,17 +10,17 @@ namespace tolvar {
 
 // What the job records for the download engine.
 struct DownloadRequest {
-  QString sSuggestedName;  // the game's title as a file name
-  QString sFolder;         // the console folder, for example F:\Games\Demo
-  QString sTitle;
-  qint32 lFolderCount = -1;  // of the layout; -1 when unknown
-  qint32 lFileCount = -1;
-  qint64 lSize = -1;  // bytes
+  QString suggestedName;  // the game's title as a file name
+  QString folder;         // the console folder, for example F:\Games\Demo
+  QString title;
+  qint32 folderCount = -1;  // of the layout; -1 when unknown
+  qint32 fileCount = -1;
+  qint64 size = -1;  // bytes
 };
 
-// bOk with the folder on this computer that received the copy; false when
+// ok with the folder on this computer that received the copy; false when
 // the download failed or the user cancelled.
-using DownloadFinished = std::function<void(bool bOk, const QString& sLocalFolder)>;
+using DownloadFinished = std::function<void(bool ok, const QString& localFolder)>;
 
 class DownloadHandOver {
  public:

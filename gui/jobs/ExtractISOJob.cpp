@@ -23,24 +23,24 @@ constexpr int kErrNewFolderNotSet = 5;
 ExtractISOJob::ExtractISOJob(ProgramContext& context, const GameFolder& baseFolder)
     : m_context(context), m_baseFolder(baseFolder) {}
 
-void ExtractISOJob::LogMissing(const QString& sPath, const char* sFirstAdvice,
-                               const char* sLastAdvice) {
+void ExtractISOJob::LogMissing(const QString& path, const char* firstAdvice,
+                               const char* lastAdvice) {
   LogModel& log = *m_context.log;
   log.Comment(ErrorText(kErrFileNotFound), kIconError, QString(), kLaunchNone, true, false, true);
-  log.Comment(LogPathName(sPath) + QStringLiteral(" was not found."), kIconTreeBranch, sPath);
-  log.Comment(QString::fromLatin1(sFirstAdvice), kIconTreeBranch);
-  log.Comment(QString::fromLatin1(sLastAdvice), kIconTreeEnd);
+  log.Comment(LogPathName(path) + QStringLiteral(" was not found."), kIconTreeBranch, path);
+  log.Comment(QString::fromLatin1(firstAdvice), kIconTreeBranch);
+  log.Comment(QString::fromLatin1(lastAdvice), kIconTreeEnd);
 }
 
-bool ExtractISOJob::StartExtract(const QString& sImage, QString& sNewFolder, bool bBatchOnly) {
+bool ExtractISOJob::StartExtract(const QString& image, QString& newFolder, bool batchOnly) {
   const QString extractor = m_context.settings->ExtractEXE();
   if (!QFileInfo(extractor).isFile()) {
     LogMissing(extractor, "To continue, you need to install unloom.exe v2.0x",
                "into the same folder as TolvarGUI.");
     return false;
   }
-  if (!QFileInfo(sImage).isFile()) {
-    LogMissing(sImage, "The file may have been deleted, moved, or renamed.",
+  if (!QFileInfo(image).isFile()) {
+    LogMissing(image, "The file may have been deleted, moved, or renamed.",
                "To continue, select another file.");
     return false;
   }
@@ -50,27 +50,27 @@ bool ExtractISOJob::StartExtract(const QString& sImage, QString& sNewFolder, boo
                 true);
     return false;
   }
-  sNewFolder = CleanFolderName(sNewFolder);
-  if (sNewFolder.isEmpty()) {
+  newFolder = CleanFolderName(newFolder);
+  if (newFolder.isEmpty()) {
     log.Comment(ErrorText(kErrNewFolderNotSet), kIconError, QString(), kLaunchNone, true, true,
                 true);
     return false;
   }
-  return ExtractJob(sImage, sNewFolder, bBatchOnly);
+  return ExtractJob(image, newFolder, batchOnly);
 }
 
-bool ExtractISOJob::ExtractJob(const QString& sImage, const QString& sNewFolder, bool bBatchOnly) {
+bool ExtractISOJob::ExtractJob(const QString& image, const QString& newFolder, bool batchOnly) {
   LogModel& log = *m_context.log;
   log.Comment(QStringLiteral("Creating Batch File..."), kIconJob, QString(), kLaunchNone, true,
               false, true);
-  log.Comment(LogPathName(sImage), kIconImageRead, sImage);
-  const QString output = FreeOutputFolder(m_baseFolder.Folder(), sNewFolder);
+  log.Comment(LogPathName(image), kIconImageRead, image);
+  const QString output = FreeOutputFolder(m_baseFolder.Folder(), newFolder);
   log.Comment(LogPathName(output), kIconFolder, output);
 
-  const JobCommand command = ExtractCommand(m_context.settings->ExtractEXE(), sImage, output);
-  const QString jobFile = JobFilePath(JobKind::kExtract, bBatchOnly, m_context.sInstallFolder,
-                                      sImage, JobFileExtension());
-  if (!RunJobFile(m_context, JobKind::kExtract, command, jobFile, bBatchOnly))
+  const JobCommand command = ExtractCommand(m_context.settings->ExtractEXE(), image, output);
+  const QString jobFile =
+      JobFilePath(JobKind::kExtract, batchOnly, m_context.installFolder, image, JobFileExtension());
+  if (!RunJobFile(m_context, JobKind::kExtract, command, jobFile, batchOnly))
     return false;
   if (m_onJobDone)
     m_onJobDone();

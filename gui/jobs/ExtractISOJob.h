@@ -19,15 +19,15 @@ class ExtractISOJob {
   // Runs after a job file was written (and started): the panel resets.
   void SetOnJobDone(std::function<void()> onJobDone) { m_onJobDone = std::move(onJobDone); }
 
-  // Every check, then ExtractJob. sNewFolder is cleaned in place (the panel
+  // Every check, then ExtractJob. newFolder is cleaned in place (the panel
   // shows the cleaned name). False when a check failed (logged).
-  bool StartExtract(const QString& sImage, QString& sNewFolder, bool bBatchOnly);
-  // The output folder is the base folder and sNewFolder, or the first of
+  bool StartExtract(const QString& image, QString& newFolder, bool batchOnly);
+  // The output folder is the base folder and newFolder, or the first of
   // " (2)", " (3)" ... that is free or empty.
-  bool ExtractJob(const QString& sImage, const QString& sNewFolder, bool bBatchOnly);
+  bool ExtractJob(const QString& image, const QString& newFolder, bool batchOnly);
 
  private:
-  void LogMissing(const QString& sPath, const char* sFirstAdvice, const char* sLastAdvice);
+  void LogMissing(const QString& path, const char* firstAdvice, const char* lastAdvice);
 
   ProgramContext& m_context;
   const GameFolder& m_baseFolder;

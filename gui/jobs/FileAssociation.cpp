@@ -47,7 +47,7 @@ bool RunIfPresent(const QString& tool, const QStringList& args) {
 
 }  // namespace
 
-QString DesktopEntryText(const QString& sExecutable) {
+QString DesktopEntryText(const QString& executable) {
   return QStringLiteral(
              "[Desktop Entry]\n"
              "Type=Application\n"
@@ -58,7 +58,7 @@ QString DesktopEntryText(const QString& sExecutable) {
              "Terminal=false\n"
              "Categories=Utility;\n"
              "NoDisplay=false\n")
-      .arg(ExecArgument(sExecutable), QLatin1String(kLayoutMimeType));
+      .arg(ExecArgument(executable), QLatin1String(kLayoutMimeType));
 }
 
 QString MimePackageText() {
@@ -74,11 +74,11 @@ QString MimePackageText() {
       .arg(QLatin1String(kLayoutMimeType));
 }
 
-AssociationResult WriteLayoutAssociation(const QString& sDataHome, const QString& sExecutable) {
-  const QString desktop = sDataHome + QStringLiteral("/applications/") + kDesktopFileName;
-  const QString mimeFolder = sDataHome + QStringLiteral("/mime");
+AssociationResult WriteLayoutAssociation(const QString& dataHome, const QString& executable) {
+  const QString desktop = dataHome + QStringLiteral("/applications/") + kDesktopFileName;
+  const QString mimeFolder = dataHome + QStringLiteral("/mime");
   const QString package = mimeFolder + QStringLiteral("/packages/tolvargui-layout.xml");
-  if (!WriteFile(desktop, DesktopEntryText(sExecutable)))
+  if (!WriteFile(desktop, DesktopEntryText(executable)))
     return {false, desktop};
   if (!WriteFile(package, MimePackageText()))
     return {false, package};

@@ -9,8 +9,8 @@ namespace tolvar {
 inline constexpr char kLayoutMimeType[] = "application/x-tolvar-layout";
 inline constexpr char kDesktopFileName[] = "tolvargui.desktop";
 
-// The desktop entry's text for the program at `sExecutable`.
-QString DesktopEntryText(const QString& sExecutable);
+// The desktop entry's text for the program at `executable`.
+QString DesktopEntryText(const QString& executable);
 // The shared-mime-info package declaring "*.lyt".
 QString MimePackageText();
 
@@ -19,8 +19,8 @@ struct AssociationResult {
   QString error;  // the file or step that failed
 };
 
-// Writes both files below `sDataHome` (normally ~/.local/share), refreshes
+// Writes both files below `dataHome` (normally ~/.local/share), refreshes
 // the MIME database and sets the default handler when the tools exist.
-AssociationResult WriteLayoutAssociation(const QString& sDataHome, const QString& sExecutable);
+AssociationResult WriteLayoutAssociation(const QString& dataHome, const QString& executable);
 
 }  // namespace tolvar

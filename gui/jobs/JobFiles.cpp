@@ -50,19 +50,19 @@ bool ShellSafe(QChar c) {
 
 }  // namespace
 
-JobCommand BuildCommand(const QString& sMakerExe, bool bPad, const QString& sLayout,
-                        const QString& sSourceFolder, const QString& sImage) {
-  JobCommand c{sMakerExe, {}};
-  if (bPad)
+JobCommand BuildCommand(const QString& makerExe, bool pad, const QString& layout,
+                        const QString& sourceFolder, const QString& image) {
+  JobCommand c{makerExe, {}};
+  if (pad)
     c.arguments << QStringLiteral("-pad");
-  c.arguments << QStringLiteral("-order") << sLayout << QStringLiteral("-newlayoutformat")
-              << sSourceFolder << sImage;
+  c.arguments << QStringLiteral("-order") << layout << QStringLiteral("-newlayoutformat")
+              << sourceFolder << image;
   return c;
 }
 
-JobCommand ExtractCommand(const QString& sExtractExe, const QString& sImage,
-                          const QString& sOutputFolder) {
-  return {sExtractExe, {sImage, QStringLiteral("-o"), sOutputFolder}};
+JobCommand ExtractCommand(const QString& extractExe, const QString& image,
+                          const QString& outputFolder) {
+  return {extractExe, {image, QStringLiteral("-o"), outputFolder}};
 }
 
 QString BatchCommandLine(const JobCommand& command) {
@@ -87,11 +87,11 @@ QString ShellCommandLine(const JobCommand& command) {
   return parts.join(' ');
 }
 
-QByteArray BatchFileBytes(JobKind kind, const QString& sCommandLine) {
+QByteArray BatchFileBytes(JobKind kind, const QString& commandLine) {
   QStringList lines{QStringLiteral("@ECHO OFF")};
   for (const QString& l : BannerLines(kind))
     lines << QStringLiteral("ECHO ") + l;
-  lines << sCommandLine << QStringLiteral("pause");
+  lines << commandLine << QStringLiteral("pause");
   const std::string text =
       (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toStdString();
   const auto cp1252 = Cp1252FromUtf8(text);
@@ -110,25 +110,25 @@ QByteArray ShellScriptBytes(JobKind kind, const JobCommand& command) {
   return (lines.join('\n') + '\n').toUtf8();
 }
 
-QString JobFilePath(JobKind kind, bool bBatchOnly, const QString& sInstallFolder,
-                    const QString& sLayoutOrImage, const QString& sExtension) {
-  if (bBatchOnly) {
-    const QFileInfo f(sLayoutOrImage);
+QString JobFilePath(JobKind kind, bool batchOnly, const QString& installFolder,
+                    const QString& layoutOrImage, const QString& extension) {
+  if (batchOnly) {
+    const QFileInfo f(layoutOrImage);
     const QString stem = f.path() + QLatin1Char('/') + f.completeBaseName();
     return stem +
            (kind == JobKind::kBuild ? QStringLiteral(" BUILD ISO")
                                     : QStringLiteral(" EXTRACT ISO")) +
-           sExtension;
+           extension;
   }
-  return sInstallFolder + QLatin1Char('/') +
+  return installFolder + QLatin1Char('/') +
          (kind == JobKind::kBuild ? QStringLiteral("ISO BUILD - Default")
                                   : QStringLiteral("ISO EXTRACT - Default")) +
-         sExtension;
+         extension;
 }
 
-QString CleanFolderName(const QString& sName) {
+QString CleanFolderName(const QString& name) {
   QString out;
-  for (QChar c : sName) {
+  for (QChar c : name) {
     if (c.unicode() < 32 || c.unicode() > 126)
       continue;
     if (QStringLiteral("\\/:*?\"<>|").contains(c))
@@ -138,8 +138,8 @@ QString CleanFolderName(const QString& sName) {
   return out.trimmed();
 }
 
-QString FreeOutputFolder(const QString& sBase, const QString& sName) {
-  const QString base = sBase.endsWith('/') ? sBase : sBase + QLatin1Char('/');
+QString FreeOutputFolder(const QString& parent, const QString& name) {
+  const QString base = parent.endsWith('/') ? parent : parent + QLatin1Char('/');
   auto taken = [](const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())
@@ -147,9 +147,9 @@ QString FreeOutputFolder(const QString& sBase, const QString& sName) {
     return !(info.isDir() && QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot |
                                                 QDir::Hidden | QDir::System));
   };
-  QString candidate = base + sName;
+  QString candidate = base + name;
   for (int n = 2; taken(candidate); ++n) {
-    candidate = base + sName + QStringLiteral(" (%1)").arg(n);
+    candidate = base + name + QStringLiteral(" (%1)").arg(n);
   }
   return candidate;
 }

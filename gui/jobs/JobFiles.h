@@ -18,23 +18,23 @@ struct JobCommand {
 };
 
 // ironloom [-pad] -order LAYOUT -newlayoutformat FOLDER IMAGE
-JobCommand BuildCommand(const QString& sMakerExe, bool bPad, const QString& sLayout,
-                        const QString& sSourceFolder, const QString& sImage);
+JobCommand BuildCommand(const QString& makerExe, bool pad, const QString& layout,
+                        const QString& sourceFolder, const QString& image);
 // unloom IMAGE -o FOLDER
-JobCommand ExtractCommand(const QString& sExtractExe, const QString& sImage,
-                          const QString& sOutputFolder);
+JobCommand ExtractCommand(const QString& extractExe, const QString& image,
+                          const QString& outputFolder);
 
 // The Windows command line: each part in double quotes when it holds a space.
 QString BatchCommandLine(const JobCommand& command);
 
 // One argument for a POSIX shell: single-quoted unless it is made only of
 // characters no shell treats specially.
-QString ShellQuote(const QString& sArgument);
+QString ShellQuote(const QString& argument);
 QString ShellCommandLine(const JobCommand& command);
 
 // The batch file: Windows-1252, CR LF after every line, the banner, the
 // command line and "pause".
-QByteArray BatchFileBytes(JobKind kind, const QString& sCommandLine);
+QByteArray BatchFileBytes(JobKind kind, const QString& commandLine);
 
 // The shell script: the same banner as echo lines, the command, and a pause
 // that waits for ENTER. UTF-8, LF line ends.
@@ -42,16 +42,16 @@ QByteArray ShellScriptBytes(JobKind kind, const JobCommand& command);
 
 // Where the job file goes: beside the layout (build) or the image (extract)
 // when only the file is wanted, else the default file in the installation
-// folder, which every job replaces. `sExtension` is ".sh" or ".bat".
-QString JobFilePath(JobKind kind, bool bBatchOnly, const QString& sInstallFolder,
-                    const QString& sLayoutOrImage, const QString& sExtension);
+// folder, which every job replaces. `extension` is ".sh" or ".bat".
+QString JobFilePath(JobKind kind, bool batchOnly, const QString& installFolder,
+                    const QString& layoutOrImage, const QString& extension);
 
 // A new-folder name with every character outside codes 32 to 126 and every
 // \ / : * ? " < > | removed, trimmed.
-QString CleanFolderName(const QString& sName);
+QString CleanFolderName(const QString& name);
 
-// `sBase`/`sName`, or with " (2)", " (3)" ... appended while that path exists
+// `base`/`name`, or with " (2)", " (3)" ... appended while that path exists
 // and is not an empty folder.
-QString FreeOutputFolder(const QString& sBase, const QString& sName);
+QString FreeOutputFolder(const QString& base, const QString& name);
 
 }  // namespace tolvar

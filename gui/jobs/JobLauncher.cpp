@@ -13,13 +13,12 @@ QStringList DefaultTerminals() {
           QStringLiteral("gnome-terminal")};
 }
 
-QString ChooseTerminal(const QString& sSetting,
-                       const std::function<QString(const QString&)>& find) {
+QString ChooseTerminal(const QString& setting, const std::function<QString(const QString&)>& find) {
   const auto lookUp = [&](const QString& name) {
     return find ? find(name) : QStandardPaths::findExecutable(name);
   };
-  if (!sSetting.trimmed().isEmpty()) {
-    const QString found = lookUp(sSetting.trimmed());
+  if (!setting.trimmed().isEmpty()) {
+    const QString found = lookUp(setting.trimmed());
     if (!found.isEmpty())
       return found;
   }
@@ -31,23 +30,23 @@ QString ChooseTerminal(const QString& sSetting,
   return {};
 }
 
-QStringList TerminalArguments(const QString& sTerminal, const QString& sScript) {
+QStringList TerminalArguments(const QString& terminal, const QString& script) {
   // gnome-terminal takes the command after "--"; the others after "-e".
-  const bool dashDash = QFileInfo(sTerminal).fileName() == QStringLiteral("gnome-terminal");
-  return {dashDash ? QStringLiteral("--") : QStringLiteral("-e"), QStringLiteral("sh"), sScript};
+  const bool dashDash = QFileInfo(terminal).fileName() == QStringLiteral("gnome-terminal");
+  return {dashDash ? QStringLiteral("--") : QStringLiteral("-e"), QStringLiteral("sh"), script};
 }
 
-bool StartJobScript(const QString& sTerminalSetting, const QString& sScript) {
-  const QString terminal = ChooseTerminal(sTerminalSetting);
+bool StartJobScript(const QString& terminalSetting, const QString& script) {
+  const QString terminal = ChooseTerminal(terminalSetting);
   if (terminal.isEmpty())
     return false;
-  return QProcess::startDetached(terminal, TerminalArguments(terminal, sScript),
-                                 QFileInfo(sScript).absolutePath());
+  return QProcess::startDetached(terminal, TerminalArguments(terminal, script),
+                                 QFileInfo(script).absolutePath());
 }
 
-bool StartJobScript(IDesktopShell& shell, const QString& sTerminalSetting, const QString& sScript) {
-  const QString terminal = ChooseTerminal(sTerminalSetting);
-  return !terminal.isEmpty() && shell.StartProgram(terminal, TerminalArguments(terminal, sScript));
+bool StartJobScript(IDesktopShell& shell, const QString& terminalSetting, const QString& script) {
+  const QString terminal = ChooseTerminal(terminalSetting);
+  return !terminal.isEmpty() && shell.StartProgram(terminal, TerminalArguments(terminal, script));
 }
 
 }  // namespace tolvar

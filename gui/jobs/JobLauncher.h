@@ -15,15 +15,15 @@ QStringList DefaultTerminals();
 // The terminal to use: the setting when it names a program found on PATH or
 // by its path, else the first default found; empty when there is none.
 // `find` looks a program up (QStandardPaths::findExecutable by default).
-QString ChooseTerminal(const QString& sSetting,
+QString ChooseTerminal(const QString& setting,
                        const std::function<QString(const QString&)>& find = {});
 
 // Arguments that make `terminal` run `sh <script>`.
-QStringList TerminalArguments(const QString& sTerminal, const QString& sScript);
+QStringList TerminalArguments(const QString& terminal, const QString& script);
 
 // Starts the script detached; false when no terminal is found or it does not start.
-bool StartJobScript(const QString& sTerminalSetting, const QString& sScript);
+bool StartJobScript(const QString& terminalSetting, const QString& script);
 // The same through `shell`, which starts the terminal with its arguments.
-bool StartJobScript(IDesktopShell& shell, const QString& sTerminalSetting, const QString& sScript);
+bool StartJobScript(IDesktopShell& shell, const QString& terminalSetting, const QString& script);
 
 }  // namespace tolvar

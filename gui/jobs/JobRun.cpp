@@ -15,8 +15,8 @@ namespace {
 
 constexpr int kErrShellError = 1;
 
-bool WriteJobFile(const QString& sPath, const QByteArray& bytes) {
-  QSaveFile file(sPath);
+bool WriteJobFile(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly))
     return false;
   if (file.write(bytes) != bytes.size()) {
@@ -26,15 +26,15 @@ bool WriteJobFile(const QString& sPath, const QByteArray& bytes) {
   if (!file.commit())
     return false;
   // Runnable by hand as well, as the user may start a file written alone.
-  QFile::setPermissions(sPath, QFile::permissions(sPath) | QFileDevice::ExeOwner);
+  QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
   return true;
 }
 
-bool StartJob(const ProgramContext& context, const QString& sJobFile) {
+bool StartJob(const ProgramContext& context, const QString& jobFile) {
 #ifdef Q_OS_WIN
-  return context.shell->StartProgram(QStringLiteral("cmd.exe"), {QStringLiteral("/k"), sJobFile});
+  return context.shell->StartProgram(QStringLiteral("cmd.exe"), {QStringLiteral("/k"), jobFile});
 #else
-  return StartJobScript(*context.shell, context.settings->TerminalProgram(), sJobFile);
+  return StartJobScript(*context.shell, context.settings->TerminalProgram(), jobFile);
 #endif
 }
 
@@ -57,23 +57,23 @@ QByteArray JobFileBytes(JobKind kind, const JobCommand& command) {
 }
 
 bool RunJobFile(const ProgramContext& context, JobKind kind, const JobCommand& command,
-                const QString& sJobFile, bool bBatchOnly) {
+                const QString& jobFile, bool batchOnly) {
   LogModel& log = *context.log;
-  if (!WriteJobFile(sJobFile, JobFileBytes(kind, command))) {
+  if (!WriteJobFile(jobFile, JobFileBytes(kind, command))) {
     log.Comment(ErrorText(kErrShellError), kIconError, QString(), kLaunchNone, true, false, true);
-    log.Comment(LogPathName(sJobFile) + QStringLiteral(" could not be written."), kIconTreeBranch,
-                sJobFile, kLaunchFolder);
+    log.Comment(LogPathName(jobFile) + QStringLiteral(" could not be written."), kIconTreeBranch,
+                jobFile, kLaunchFolder);
     log.Comment(QStringLiteral("To continue, check that the folder can be written to."),
                 kIconTreeEnd);
     return false;
   }
-  log.Comment(LogPathName(sJobFile), kIconBatchFile, sJobFile, kLaunchFile);
-  if (bBatchOnly) {
+  log.Comment(LogPathName(jobFile), kIconBatchFile, jobFile, kLaunchFile);
+  if (batchOnly) {
     log.Comment(QStringLiteral("Batch File Created"), kIconTreeBranch);
     log.Comment(QStringLiteral("DONE"), kIconTreeEnd);
     return true;
   }
-  if (!StartJob(context, sJobFile)) {
+  if (!StartJob(context, jobFile)) {
     log.Comment(ErrorText(kErrShellError), kIconError, QString(), kLaunchNone, true);
     return false;
   }

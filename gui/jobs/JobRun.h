@@ -16,10 +16,10 @@ QString JobFileExtension();
 // The job file for this platform.
 QByteArray JobFileBytes(JobKind kind, const JobCommand& command);
 
-// Writes sJobFile and logs it; with bBatchOnly logs that it was created,
+// Writes jobFile and logs it; with batchOnly logs that it was created,
 // else starts it and logs that it runs. False (logged as an error) when the
 // file cannot be written or the terminal does not start.
 bool RunJobFile(const ProgramContext& context, JobKind kind, const JobCommand& command,
-                const QString& sJobFile, bool bBatchOnly);
+                const QString& jobFile, bool batchOnly);
 
 }  // namespace tolvar

@@ -27,8 +27,8 @@ QString L(const char* text) {
 }
 
 // The last component of a console path (backslashes).
-QString ConsoleName(const QString& sPath) {
-  return sPath.mid(sPath.lastIndexOf(QLatin1Char('\\')) + 1);
+QString ConsoleName(const QString& path) {
+  return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
 }
 
 }  // namespace
@@ -43,10 +43,10 @@ bool MakeISOJob::RemindOptimize() {
   log.Comment(L("Recommendation: Layer Optimize First"), kIconInformation, QString(), kLaunchNone,
               true, false, true);
   log.Comment(L("Do you wish to continue?"), kIconQuestion);
-  const bool bYes =
+  const bool yes =
       ConfirmMessage(*m_context.ui, *m_context.settings, kConfirmOptimizeFirst) == MsgResult::kYes;
-  log.Comment(bYes ? L("> YES") : L("> NO"), kIconTreeEnd);
-  return bYes;
+  log.Comment(yes ? L("> YES") : L("> NO"), kIconTreeEnd);
+  return yes;
 }
 
 bool MakeISOJob::CheckTools() {
@@ -65,7 +65,7 @@ bool MakeISOJob::CheckChoices(const MakeISOChoices& choices) {
   int n = 0;
   if (!m_gameFolder.FolderIsSet())
     n = kErrGameFolderNotSet;
-  else if (choices.sImage.isEmpty())
+  else if (choices.image.isEmpty())
     n = kErrISONotSet;
   else if (!m_layout || !m_layout->LayoutIsSet())
     n = kErrLayoutNotSet;
@@ -79,21 +79,21 @@ bool MakeISOJob::ConfirmExcludedFiles() {
     return true;
   LogModel& log = *m_context.log;
   log.Comment(L("Do you wish to continue?"), kIconQuestion);
-  const bool bYes =
+  const bool yes =
       ConfirmMessage(*m_context.ui, *m_context.settings, kConfirmExcludedFiles) == MsgResult::kYes;
-  log.Comment(bYes ? L("> YES") : L("> NO"), kIconTreeEnd);
-  return bYes;
+  log.Comment(yes ? L("> YES") : L("> NO"), kIconTreeEnd);
+  return yes;
 }
 
-bool MakeISOJob::StartBuild(const MakeISOChoices& choices, bool bBatchOnly) {
+bool MakeISOJob::StartBuild(const MakeISOChoices& choices, bool batchOnly) {
   if (!RemindOptimize() || !CheckTools() || !CheckChoices(choices))
     return false;
   if (!m_layout->VerifyLayout() || !ConfirmExcludedFiles())
     return false;
-  return BuildJob(choices, bBatchOnly);
+  return BuildJob(choices, batchOnly);
 }
 
-bool MakeISOJob::BuildJob(const MakeISOChoices& choices, bool bBatchOnly) {
+bool MakeISOJob::BuildJob(const MakeISOChoices& choices, bool batchOnly) {
   if (!m_layout || !m_layout->LayoutIsSet()) {
     CheckChoices(choices);
     return false;
@@ -101,7 +101,7 @@ bool MakeISOJob::BuildJob(const MakeISOChoices& choices, bool bBatchOnly) {
   QString source = m_gameFolder.Folder();
   if (!m_gameFolder.FolderIsLocalPath()) {
     if (!m_gameFolder.Downloaded()) {
-      HandOverToDownload(choices, bBatchOnly);
+      HandOverToDownload(choices, batchOnly);
       return false;
     }
     source = m_gameFolder.DownloadedFolder();
@@ -111,41 +111,41 @@ bool MakeISOJob::BuildJob(const MakeISOChoices& choices, bool bBatchOnly) {
   log.Comment(L("Creating Batch File..."), kIconJob, QString(), kLaunchNone, true, false, true);
   log.Comment(LogPathName(source), kIconFolder, source, kLaunchFolder);
   log.Comment(LogPathName(layout), kIconLayoutFile, layout, kLaunchFile);
-  log.Comment(LogPathName(choices.sImage), kIconImageWrite, choices.sImage, kLaunchFolder);
+  log.Comment(LogPathName(choices.image), kIconImageWrite, choices.image, kLaunchFolder);
 
   const JobCommand command =
-      BuildCommand(m_context.settings->MakerEXE(), choices.bPad, layout, source, choices.sImage);
-  log.Comment(choices.bPad ? L("Padding ISO to 4.38GB") : L("No padding"), kIconTreeBranch);
+      BuildCommand(m_context.settings->MakerEXE(), choices.pad, layout, source, choices.image);
+  log.Comment(choices.pad ? L("Padding ISO to 4.38GB") : L("No padding"), kIconTreeBranch);
   // The builder has no edge buffer; the option is stored and shown only.
   log.Comment(L("No Outer Edge Buffering"), kIconTreeEnd);
 
-  const QString jobFile = JobFilePath(JobKind::kBuild, bBatchOnly, m_context.sInstallFolder, layout,
-                                      JobFileExtension());
-  if (!RunJobFile(m_context, JobKind::kBuild, command, jobFile, bBatchOnly))
+  const QString jobFile =
+      JobFilePath(JobKind::kBuild, batchOnly, m_context.installFolder, layout, JobFileExtension());
+  if (!RunJobFile(m_context, JobKind::kBuild, command, jobFile, batchOnly))
     return false;
   if (m_onJobDone)
     m_onJobDone();
   return true;
 }
 
-void MakeISOJob::HandOverToDownload(const MakeISOChoices& choices, bool bBatchOnly) {
+void MakeISOJob::HandOverToDownload(const MakeISOChoices& choices, bool batchOnly) {
   LogModel& log = *m_context.log;
   const QString consoleFolder = m_gameFolder.Folder();
   log.Comment(L("Downloading Files..."), kIconJob, QString(), kLaunchNone, true, false, true);
   log.Comment(QString(QChar(0x2026)) + QLatin1Char('\\') + ConsoleName(consoleFolder), kIconFolder,
               consoleFolder);
   DownloadRequest request;
-  request.sSuggestedName = m_gameFolder.DiscTitleForFilename();
-  request.sFolder = consoleFolder;
-  request.sTitle = m_gameFolder.DiscTitle();
-  request.lFolderCount = m_layout->FolderCount();
-  request.lFileCount = m_layout->FileCount();
-  request.lSize = m_layout->DiscSize();
+  request.suggestedName = m_gameFolder.DiscTitleForFilename();
+  request.folder = consoleFolder;
+  request.title = m_gameFolder.DiscTitle();
+  request.folderCount = m_layout->FolderCount();
+  request.fileCount = m_layout->FileCount();
+  request.size = m_layout->DiscSize();
   m_pending = choices;
-  m_bPendingBatchOnly = bBatchOnly;
+  m_pendingBatchOnly = batchOnly;
   QTimer::singleShot(kDownloadDelayMs, this, [this, request, consoleFolder] {
-    DownloadFinished finished = [this, consoleFolder](bool bOk, const QString& sLocalFolder) {
-      OnDownloadFinished(consoleFolder, bOk, sLocalFolder);
+    DownloadFinished finished = [this, consoleFolder](bool ok, const QString& localFolder) {
+      OnDownloadFinished(consoleFolder, ok, localFolder);
     };
     if (m_download)
       m_download->StartDownload(request, std::move(finished));
@@ -154,39 +154,39 @@ void MakeISOJob::HandOverToDownload(const MakeISOChoices& choices, bool bBatchOn
   });
 }
 
-void MakeISOJob::OnDownloadFinished(const QString& sConsoleFolder, bool bOk,
-                                    const QString& sLocalFolder) {
+void MakeISOJob::OnDownloadFinished(const QString& consoleFolder, bool ok,
+                                    const QString& localFolder) {
   // The user may have chosen another folder while the download ran.
-  const bool bSameFolder = !m_gameFolder.FolderIsLocalPath() &&
-                           m_gameFolder.Folder().compare(sConsoleFolder, Qt::CaseInsensitive) == 0;
-  if (!bOk || sLocalFolder.isEmpty() || !bSameFolder) {
+  const bool sameFolder = !m_gameFolder.FolderIsLocalPath() &&
+                          m_gameFolder.Folder().compare(consoleFolder, Qt::CaseInsensitive) == 0;
+  if (!ok || localFolder.isEmpty() || !sameFolder) {
     m_context.log->Comment(L("Cancelled"), kIconCancelled, QString(), kLaunchNone, true, false,
                            true);
     return;
   }
   m_gameFolder.SetDownloaded(true);
-  m_gameFolder.SetDownloadedFolder(sLocalFolder);
-  BuildJob(m_pending, m_bPendingBatchOnly);
+  m_gameFolder.SetDownloadedFolder(localFolder);
+  BuildJob(m_pending, m_pendingBatchOnly);
 }
 
-qint32 MakeISOJob::GetFileListForDownload(QStringList& oFileList) const {
-  oFileList.clear();
+qint32 MakeISOJob::GetFileListForDownload(QStringList& fileList) const {
+  fileList.clear();
   const qint32 total = m_gameFolder.TotalCountFTP();
   if (!m_layout || total <= 1)
     return 0;
   const QString folder = m_gameFolder.Folder();
-  oFileList << L("D,") + folder;
+  fileList << L("D,") + folder;
   for (qint32 i = 2; i <= total; ++i) {
     const QString path = m_gameFolder.GetFileFTP(i);
     if (m_gameFolder.GetTypeFTP(i) == QLatin1String("D")) {
       if (m_layout->FolderExistsLayout(path))
-        oFileList << L("D,") + folder + path;
+        fileList << L("D,") + folder + path;
     } else if (m_layout->FileExistsLayout(path)) {
-      oFileList << L("F,") + ConsoleName(path) + QLatin1Char(',') +
-                       QString::number(m_gameFolder.GetSizeFTP(i));
+      fileList << L("F,") + ConsoleName(path) + QLatin1Char(',') +
+                      QString::number(m_gameFolder.GetSizeFTP(i));
     }
   }
-  return qint32(oFileList.size());
+  return qint32(fileList.size());
 }
 
 }  // namespace tolvar

@@ -18,8 +18,8 @@ class GameFolder;
 struct ProgramContext;
 
 struct MakeISOChoices {
-  QString sImage;     // the image to write
-  bool bPad = false;  // "Pad ISO to 4.38GB"
+  QString image;     // the image to write
+  bool pad = false;  // "Pad ISO to 4.38GB"
 };
 
 class MakeISOJob : public QObject {
@@ -46,20 +46,20 @@ class MakeISOJob : public QObject {
   bool RemindOptimize();
   // Every check, then BuildJob. False when a check failed (logged), the
   // user said no, or the job waits for a download.
-  bool StartBuild(const MakeISOChoices& choices, bool bBatchOnly);
-  bool BuildJob(const MakeISOChoices& choices, bool bBatchOnly);
+  bool StartBuild(const MakeISOChoices& choices, bool batchOnly);
+  bool BuildJob(const MakeISOChoices& choices, bool batchOnly);
 
   // Content-file lines of the console game folder restricted to what the
   // layout lists: "D,<folder>", then "D,<folder><path>" and
   // "F,<name>,<bytes>" in listing order. Returns the count.
-  qint32 GetFileListForDownload(QStringList& oFileList) const;
+  qint32 GetFileListForDownload(QStringList& fileList) const;
 
  private:
   bool CheckTools();
   bool CheckChoices(const MakeISOChoices& choices);
   bool ConfirmExcludedFiles();
-  void HandOverToDownload(const MakeISOChoices& choices, bool bBatchOnly);
-  void OnDownloadFinished(const QString& sConsoleFolder, bool bOk, const QString& sLocalFolder);
+  void HandOverToDownload(const MakeISOChoices& choices, bool batchOnly);
+  void OnDownloadFinished(const QString& consoleFolder, bool ok, const QString& localFolder);
 
   ProgramContext& m_context;
   GameFolder& m_gameFolder;
@@ -68,7 +68,7 @@ class MakeISOJob : public QObject {
   std::function<void()> m_onJobDone;
   // The choices of the job waiting for its download.
   MakeISOChoices m_pending;
-  bool m_bPendingBatchOnly = false;
+  bool m_pendingBatchOnly = false;
 };
 
 }  // namespace tolvar

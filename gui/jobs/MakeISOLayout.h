@@ -20,13 +20,13 @@ class MakeISOLayout {
   virtual qint32 FileCount() const = 0;
   virtual qint64 DiscSize() const = 0;
   // Lookups by image path ("\media\a.bik"), letter case ignored.
-  virtual bool FileExistsLayout(const QString& sPath) const = 0;
-  virtual bool FolderExistsLayout(const QString& sPath) const = 0;
+  virtual bool FileExistsLayout(const QString& path) const = 0;
+  virtual bool FolderExistsLayout(const QString& path) const = 0;
 
-  // Loads sFile as the current layout, logs its facts and fills the panel;
-  // sSourceLayout is the layout it was derived from ("" for itself).
-  virtual bool CheckMLayoutFile(const QString& sFile, const QString& sSourceLayout,
-                                bool bClearLog) = 0;
+  // Loads file as the current layout, logs its facts and fills the panel;
+  // sourceLayout is the layout it was derived from ("" for itself).
+  virtual bool CheckMLayoutFile(const QString& file, const QString& sourceLayout,
+                                bool clearLog) = 0;
   // The panel's layout group reset to its prompt; the layout is cleared.
   virtual void ClearLayout() = 0;
   // The game folder changed: the menus that need both are brought up to date.
@@ -37,8 +37,8 @@ class MakeISOLayout {
   virtual bool VerifyLayout() = 0;
   // The game folder holds nothing the layout leaves out (logged).
   virtual bool VerifyGameFolder() = 0;
-  // Writes the layer-optimised layout (nType 1 or 2) to sFile.
-  virtual bool CreateOptType(const QString& sFile, int nType) = 0;
+  // Writes the layer-optimised layout (type 1 or 2) to file.
+  virtual bool CreateOptType(const QString& file, int type) = 0;
 };
 
 }  // namespace tolvar

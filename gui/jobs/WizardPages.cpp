@@ -20,57 +20,57 @@ constexpr std::array<const char*, kWizardPageCount> kCaptions = {
 };
 
 // " …/" and the last name, as the confirmation list shows a path.
-QString ListedPath(const QString& sPath) {
-  return QLatin1Char(' ') + LogPathName(sPath);
+QString ListedPath(const QString& path) {
+  return QLatin1Char(' ') + LogPathName(path);
 }
 
 }  // namespace
 
-QString WizardCaption(int nPage) {
-  return nPage >= 0 && nPage < kWizardPageCount ? QString::fromLatin1(kCaptions[size_t(nPage)])
-                                                : QString();
+QString WizardCaption(int page) {
+  return page >= 0 && page < kWizardPageCount ? QString::fromLatin1(kCaptions[size_t(page)])
+                                              : QString();
 }
 
-int NextWizardPage(int nPage, bool bCanOptimize) {
-  if (nPage == kPageLayout && !bCanOptimize)
+int NextWizardPage(int page, bool canOptimize) {
+  if (page == kPageLayout && !canOptimize)
     return kPageImage;
-  return nPage < kPageFinished ? nPage + 1 : nPage;
+  return page < kPageFinished ? page + 1 : page;
 }
 
-int PreviousWizardPage(int nPage, bool bCanOptimize) {
-  if (nPage == kPageImage && !bCanOptimize)
+int PreviousWizardPage(int page, bool canOptimize) {
+  if (page == kPageImage && !canOptimize)
     return kPageLayout;
   // Nothing leads back from the last page: the job has run.
-  return nPage > kPageWelcome && nPage < kPageFinished ? nPage - 1 : nPage;
+  return page > kPageWelcome && page < kPageFinished ? page - 1 : page;
 }
 
-QString OptimizationTitle(int nType) {
-  return QStringLiteral("Applying Type %1 Layer Optimization").arg(nType == 2 ? 2 : 1);
+QString OptimizationTitle(int type) {
+  return QStringLiteral("Applying Type %1 Layer Optimization").arg(type == 2 ? 2 : 1);
 }
 
-QString OptimizationDetail(int nType) {
-  return nType == 2 ? QStringLiteral("Layer 1 First, Reverse File Order")
-                    : QStringLiteral("Layer 1 First, Normal File Order");
+QString OptimizationDetail(int type) {
+  return type == 2 ? QStringLiteral("Layer 1 First, Reverse File Order")
+                   : QStringLiteral("Layer 1 First, Normal File Order");
 }
 
 std::vector<ConfirmationLine> ConfirmationLines(const WizardChoices& c) {
   std::vector<ConfirmationLine> lines;
-  lines.push_back({kIconFolder, ListedPath(c.sGameFolder),
-                   QStringLiteral("Using Game Folder: ") + c.sGameFolder});
+  lines.push_back({kIconFolder, ListedPath(c.gameFolder),
+                   QStringLiteral("Using Game Folder: ") + c.gameFolder});
   lines.push_back(
-      {kIconLayoutFile, ListedPath(c.sLayout), QStringLiteral("Using Layout File: ") + c.sLayout});
-  if (c.bCanOptimize)
+      {kIconLayoutFile, ListedPath(c.layout), QStringLiteral("Using Layout File: ") + c.layout});
+  if (c.canOptimize)
     lines.push_back(
-        {kIconLayoutFileNew, OptimizationTitle(c.nOptType), OptimizationDetail(c.nOptType)});
+        {kIconLayoutFileNew, OptimizationTitle(c.optType), OptimizationDetail(c.optType)});
   lines.push_back(
-      {kIconImageWrite, ListedPath(c.sImage), QStringLiteral("Saving to ISO: ") + c.sImage});
-  if (c.bPad) {
+      {kIconImageWrite, ListedPath(c.image), QStringLiteral("Saving to ISO: ") + c.image});
+  if (c.pad) {
     lines.push_back({kIconTreeBranch, QStringLiteral("Padding ISO to 4.38GB"), QString()});
     lines.push_back({kIconTreeEnd,
-                     c.bEdgeBuffer ? QStringLiteral("Outer Edge Buffering of ") +
-                                         QString::number(c.sEdgeBufferSize.toLongLong()) +
-                                         QStringLiteral("MB")
-                                   : QStringLiteral("No Outer Edge Buffering"),
+                     c.edgeBuffer
+                         ? QStringLiteral("Outer Edge Buffering of ") +
+                               QString::number(c.edgeBufferSize.toLongLong()) + QStringLiteral("MB")
+                         : QStringLiteral("No Outer Edge Buffering"),
                      QString()});
   } else {
     // Without padding there is no outer edge to buffer.
@@ -80,8 +80,8 @@ std::vector<ConfirmationLine> ConfirmationLines(const WizardChoices& c) {
   return lines;
 }
 
-QString WizardLayoutPath(const QString& sLayout) {
-  return RemoveExtension(sLayout) + QStringLiteral(" WIZARD.lyt");
+QString WizardLayoutPath(const QString& layout) {
+  return RemoveExtension(layout) + QStringLiteral(" WIZARD.lyt");
 }
 
 }  // namespace tolvar

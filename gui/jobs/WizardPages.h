@@ -20,17 +20,17 @@ enum WizardPage : int {
 };
 inline constexpr int kWizardPageCount = 8;
 
-QString WizardCaption(int nPage);
+QString WizardCaption(int page);
 
 // The page "&Next" and "&Previous" lead to; the optimisation page is
 // skipped both ways when the layout cannot be optimised. Next from the
 // confirmation page (the job) and from the last page are the caller's.
-int NextWizardPage(int nPage, bool bCanOptimize);
-int PreviousWizardPage(int nPage, bool bCanOptimize);
+int NextWizardPage(int page, bool canOptimize);
+int PreviousWizardPage(int page, bool canOptimize);
 
 // "Type 1" (normal order) or "Type 2" (reverse).
-QString OptimizationTitle(int nType);   // "Applying Type 1 Layer Optimization"
-QString OptimizationDetail(int nType);  // "Layer 1 First, Normal File Order"
+QString OptimizationTitle(int type);   // "Applying Type 1 Layer Optimization"
+QString OptimizationDetail(int type);  // "Layer 1 First, Normal File Order"
 
 struct ConfirmationLine {
   int icon = 0;  // log icon number
@@ -39,21 +39,21 @@ struct ConfirmationLine {
 };
 
 struct WizardChoices {
-  QString sGameFolder;
-  QString sLayout;
-  bool bCanOptimize = false;
-  int nOptType = 1;
-  QString sImage;
-  bool bPad = false;
-  bool bEdgeBuffer = false;
-  QString sEdgeBufferSize;  // digits as typed
+  QString gameFolder;
+  QString layout;
+  bool canOptimize = false;
+  int optType = 1;
+  QString image;
+  bool pad = false;
+  bool edgeBuffer = false;
+  QString edgeBufferSize;  // digits as typed
 };
 
 // What the confirmation page lists for these choices.
 std::vector<ConfirmationLine> ConfirmationLines(const WizardChoices& choices);
 
-// The layout a wizard optimisation writes: sLayout without its extension,
+// The layout a wizard optimisation writes: layout without its extension,
 // then " WIZARD.lyt".
-QString WizardLayoutPath(const QString& sLayout);
+QString WizardLayoutPath(const QString& layout);
 
 }  // namespace tolvar

@@ -15,8 +15,8 @@ namespace {
 
 constexpr int kCannotOverwrite = 13;
 
-QString WithoutExtension(const QString& sFile) {
-  const QFileInfo info(sFile);
+QString WithoutExtension(const QString& file) {
+  const QFileInfo info(file);
   return info.dir().filePath(info.completeBaseName());
 }
 
@@ -26,43 +26,42 @@ QString DerivedLayoutName(const LayoutContext& ctx) {
   const LayoutFile& lyt = ctx.layout;
   if (lyt.LayoutIsEdited())
     return lyt.Filename();
-  const QString sProposed = WithoutExtension(lyt.Filename()) + QStringLiteral(" OPT.lyt");
+  const QString proposed = WithoutExtension(lyt.Filename()) + QStringLiteral(" OPT.lyt");
   if (!ctx.settings.AskFilename())
-    return sProposed;
-  const QString sChosen = ctx.host.SaveFileDialog(
-      QString::fromLatin1(kLayoutFilter), QFileInfo(sProposed).fileName(), QStringLiteral("lyt"),
+    return proposed;
+  const QString chosen = ctx.host.SaveFileDialog(
+      QString::fromLatin1(kLayoutFilter), QFileInfo(proposed).fileName(), QStringLiteral("lyt"),
       ctx.settings.PreviousLayoutFolder(), QStringLiteral("Save Layout File As"));
-  if (sChosen.isEmpty())
+  if (chosen.isEmpty())
     return QString();
-  if (sChosen.compare(lyt.FilenameOriginal(), Qt::CaseInsensitive) == 0) {
+  if (chosen.compare(lyt.FilenameOriginal(), Qt::CaseInsensitive) == 0) {
     ctx.log.Comment(ErrorText(kCannotOverwrite), kIconError, QString(), kLaunchNone, true, true,
                     true);
     ctx.host.ShowErrorMessage(kCannotOverwrite);
     return QString();
   }
-  return sChosen;
+  return chosen;
 }
 
-QStringList DerivedHeader(const LayoutContext& ctx, const QString& sOptType,
-                          const QString& sOptTypeEx) {
-  const bool bGameSet = ctx.gameFolder.FolderIsSet();
-  const bool bGameTitle = bGameSet && !ctx.gameFolder.DiscTitle().isEmpty();
-  const bool bGameTitleID = bGameSet && !ctx.gameFolder.DiscTitleID().isEmpty();
+QStringList DerivedHeader(const LayoutContext& ctx, const QString& optType,
+                          const QString& optTypeEx) {
+  const bool gameSet = ctx.gameFolder.FolderIsSet();
+  const bool gameTitle = gameSet && !ctx.gameFolder.DiscTitle().isEmpty();
+  const bool gameTitleID = gameSet && !ctx.gameFolder.DiscTitleID().isEmpty();
   QStringList lines{
       KeyLine(QStringLiteral("OPTIMIZER"), ctx.settings.Optimizer()),
-      KeyLine(QStringLiteral("OPT-TYPE"), sOptType),
-      KeyLine(QStringLiteral("OPT-TYPE-EX"), sOptTypeEx),
+      KeyLine(QStringLiteral("OPT-TYPE"), optType),
+      KeyLine(QStringLiteral("OPT-TYPE-EX"), optTypeEx),
       KeyLine(QStringLiteral("CREATED BY"), QString::fromLatin1(kAppTitle)),
-      KeyLine(QStringLiteral("DISC TITLE"), bGameTitle
+      KeyLine(QStringLiteral("DISC TITLE"), gameTitle
                                                 ? ctx.gameFolder.DiscTitle()
                                                 : ctx.layout.Tag(QStringLiteral("DISC TITLE"))),
-      KeyLine(QStringLiteral("TITLE ID"), bGameTitleID
-                                              ? ctx.gameFolder.DiscTitleID()
-                                              : ctx.layout.Tag(QStringLiteral("TITLE ID"))),
+      KeyLine(QStringLiteral("TITLE ID"), gameTitleID ? ctx.gameFolder.DiscTitleID()
+                                                      : ctx.layout.Tag(QStringLiteral("TITLE ID"))),
   };
-  const QString sComments = ctx.layout.Comments();
-  if (!sComments.isEmpty())
-    lines += sComments.split(QStringLiteral("\r\n"));
+  const QString comments = ctx.layout.Comments();
+  if (!comments.isEmpty())
+    lines += comments.split(QStringLiteral("\r\n"));
   return lines;
 }
 

@@ -17,7 +17,7 @@ QString DerivedLayoutName(const LayoutContext& ctx);
 // The key lines of a derived layout's header followed by the facts the
 // loaded layout carries over. Title and title ID come from the game folder
 // when it has a title, else from the layout's header.
-QStringList DerivedHeader(const LayoutContext& ctx, const QString& sOptType,
-                          const QString& sOptTypeEx);
+QStringList DerivedHeader(const LayoutContext& ctx, const QString& optType,
+                          const QString& optTypeEx);
 
 }  // namespace tolvar

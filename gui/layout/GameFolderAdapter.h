@@ -17,12 +17,12 @@ class GameFolderAdapter : public GameFolderView {
   QString DiscTitleID() const override { return m_folder.DiscTitleID(); }
   bool DefaultXBEExists() const override { return m_folder.DefaultXBEExists(); }
   qint32 TotalCountFTP() const override { return m_folder.TotalCountFTP(); }
-  QString GetTypeFTP(qint32 lLine) const override { return m_folder.GetTypeFTP(lLine); }
-  QString GetFileFTP(qint32 lLine) const override { return m_folder.GetFileFTP(lLine); }
-  qint64 GetSizeFTP(qint32 lLine) const override { return m_folder.GetSizeFTP(lLine); }
-  bool FileExistsFTP(const QString& sPath) const override { return m_folder.FileExistsFTP(sPath); }
-  bool FolderExistsFTP(const QString& sPath) const override {
-    return m_folder.FolderExistsFTP(sPath);
+  QString GetTypeFTP(qint32 line) const override { return m_folder.GetTypeFTP(line); }
+  QString GetFileFTP(qint32 line) const override { return m_folder.GetFileFTP(line); }
+  qint64 GetSizeFTP(qint32 line) const override { return m_folder.GetSizeFTP(line); }
+  bool FileExistsFTP(const QString& path) const override { return m_folder.FileExistsFTP(path); }
+  bool FolderExistsFTP(const QString& path) const override {
+    return m_folder.FolderExistsFTP(path);
   }
 
  private:

@@ -22,22 +22,22 @@ struct Child {
 
 class Walker {
  public:
-  Walker(FolderWalk& walk, bool bSizes) : walk_(walk), sizes_(bSizes) {}
+  Walker(FolderWalk& walk, bool sizes) : walk_(walk), sizes_(sizes) {}
 
-  void Walk(const fs::path& host, const QString& sPath, bool bStorable) {
+  void Walk(const fs::path& host, const QString& path, bool storable) {
     ancestors_.push_back(host);
     std::vector<Child> children = List(host);
-    const QString prefix = sPath == u"\\" ? sPath : sPath + QLatin1Char('\\');
+    const QString prefix = path == u"\\" ? path : path + QLatin1Char('\\');
     for (const Child& c : children) {
       if (!c.directory)
-        walk_.items.push_back({false, prefix + c.name, c.size, bStorable && c.storable});
+        walk_.items.push_back({false, prefix + c.name, c.size, storable && c.storable});
     }
     for (const Child& c : children) {
       if (!c.directory || c.name.startsWith(u'.') || LinksBack(c.host))
         continue;
-      const QString path = prefix + c.name;
-      walk_.items.push_back({true, path, 0, bStorable && c.storable});
-      Walk(c.host, path, bStorable && c.storable);
+      const QString childPath = prefix + c.name;
+      walk_.items.push_back({true, childPath, 0, storable && c.storable});
+      Walk(c.host, childPath, storable && c.storable);
     }
     ancestors_.pop_back();
   }
@@ -95,9 +95,9 @@ class Walker {
 
 }  // namespace
 
-FolderWalk WalkGameFolder(const QString& sFolder, bool bSizes) {
+FolderWalk WalkGameFolder(const QString& folder, bool sizes) {
   FolderWalk walk;
-  Walker(walk, bSizes).Walk(fs::path(sFolder.toStdString()), QStringLiteral("\\"), true);
+  Walker(walk, sizes).Walk(fs::path(folder.toStdString()), QStringLiteral("\\"), true);
   return walk;
 }
 

@@ -24,7 +24,7 @@ struct FolderWalk {
 // at once by its own contents; subfolders whose name begins with "." are
 // skipped. Names come in the order Windows lists them (by name, letter case
 // ignored). A folder linking back to one being walked is not entered.
-// Sizes are read only when bSizes is true.
-FolderWalk WalkGameFolder(const QString& sFolder, bool bSizes);
+// Sizes are read only when sizes is true.
+FolderWalk WalkGameFolder(const QString& folder, bool sizes);
 
 }  // namespace tolvar

@@ -22,72 +22,72 @@ struct TypeTexts {
   const char* detail;
 };
 
-const TypeTexts& Texts(int nType) {
+const TypeTexts& Texts(int type) {
   static const TypeTexts kType1{"TYPE-1", "Layer 1 first, NORMAL file order",
                                 "Applying Type 1 Layer Optimization",
                                 "Layer 1 First, Normal File Order"};
   static const TypeTexts kType2{"TYPE-2", "Layer 1 first, REVERSE file order",
                                 "Applying Type 2 Layer Optimization",
                                 "Layer 1 First, Reverse File Order"};
-  return nType == kOptType2 ? kType2 : kType1;
+  return type == kOptType2 ? kType2 : kType1;
 }
 
-void AddMarker(QStringList& lines, const char* sMarker) {
-  lines << QStringLiteral("#") << QString::fromLatin1(sMarker) << QStringLiteral("#");
+void AddMarker(QStringList& lines, const char* marker) {
+  lines << QStringLiteral("#") << QString::fromLatin1(marker) << QStringLiteral("#");
 }
 
 }  // namespace
 
-bool CreateOptType(const LayoutContext& ctx, const QString& sFile, int nType) {
+bool CreateOptType(const LayoutContext& ctx, const QString& file, int type) {
   const LayoutFile& lyt = ctx.layout;
-  const qint32 lStart = lyt.Layer1Start();
-  if (lStart < 1 || lStart > lyt.TotalCount())
+  const qint32 start = lyt.Layer1Start();
+  if (start < 1 || start > lyt.TotalCount())
     return false;
-  const TypeTexts& texts = Texts(nType);
+  const TypeTexts& texts = Texts(type);
   QStringList lines =
       DerivedHeader(ctx, QString::fromLatin1(texts.optType), QString::fromLatin1(texts.optTypeEx));
   lines.reserve(lines.size() + lyt.TotalCount() + 6);
   AddMarker(lines, "# <<<<< LAYER 1 BEGINS HERE >>>>>");
-  if (nType == kOptType2) {
-    for (qint32 i = lyt.TotalCount(); i >= lStart; --i)
+  if (type == kOptType2) {
+    for (qint32 i = lyt.TotalCount(); i >= start; --i)
       lines << lyt.GetLine(i);
   } else {
-    for (qint32 i = lStart; i <= lyt.TotalCount(); ++i)
+    for (qint32 i = start; i <= lyt.TotalCount(); ++i)
       lines << lyt.GetLine(i);
   }
   AddMarker(lines, "# <<<<< LAYER 0 BEGINS HERE >>>>>");
-  for (qint32 i = 1; i < lStart; ++i)
+  for (qint32 i = 1; i < start; ++i)
     lines << lyt.GetLine(i);
-  QString sError;
-  if (!WriteLayoutFile(sFile, lines, sError)) {
-    ctx.log.Comment(sError, kIconTreeBranch, sFile, kLaunchFolder);
+  QString error;
+  if (!WriteLayoutFile(file, lines, error)) {
+    ctx.log.Comment(error, kIconTreeBranch, file, kLaunchFolder);
     return false;
   }
   return true;
 }
 
-QString ApplyOptType(const LayoutContext& ctx, int nType) {
-  const QString sOutput = DerivedLayoutName(ctx);
-  if (sOutput.isEmpty())
+QString ApplyOptType(const LayoutContext& ctx, int type) {
+  const QString output = DerivedLayoutName(ctx);
+  if (output.isEmpty())
     return QString();
-  const TypeTexts& texts = Texts(nType);
-  const QString sSource = ctx.layout.Filename();
+  const TypeTexts& texts = Texts(type);
+  const QString source = ctx.layout.Filename();
   ctx.log.Comment(QStringLiteral("Optimizing Layout..."), kIconJob, QString(), kLaunchNone, true,
                   false, true);
-  ctx.log.Comment(LogPathName(QFileInfo(sSource).path()), kIconFolder, QFileInfo(sSource).path(),
+  ctx.log.Comment(LogPathName(QFileInfo(source).path()), kIconFolder, QFileInfo(source).path(),
                   kLaunchFolder);
-  ctx.log.Comment(LogPathName(sSource), kIconLayoutFile, sSource, kLaunchFile);
+  ctx.log.Comment(LogPathName(source), kIconLayoutFile, source, kLaunchFile);
   ctx.log.Comment(QString::fromLatin1(texts.title), kIconTreeBranch);
   ctx.log.Comment(QString::fromLatin1(texts.detail), kIconTreeBranch);
-  const bool bOk = CreateOptType(ctx, sOutput, nType);
-  ctx.log.Comment(LogPathName(sOutput), kIconLayoutFile, sOutput, kLaunchFile);
-  if (!bOk) {
+  const bool ok = CreateOptType(ctx, output, type);
+  ctx.log.Comment(LogPathName(output), kIconLayoutFile, output, kLaunchFile);
+  if (!ok) {
     ctx.log.Comment(ErrorText(kOptFailed), kIconError, QString(), kLaunchNone, true, true, true);
     ctx.host.ShowErrorMessage(kOptFailed);
     return QString();
   }
   ctx.log.Comment(QStringLiteral("DONE"), kIconTreeEnd);
-  return sOutput;
+  return output;
 }
 
 }  // namespace tolvar

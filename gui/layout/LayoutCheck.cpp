@@ -20,26 +20,26 @@ enum LayoutError : int {
 
 constexpr int kMaxReported = 25;
 
-QString Shown(const QString& sLine) {
-  if (sLine.isEmpty())
+QString Shown(const QString& line) {
+  if (line.isEmpty())
     return QStringLiteral("<BLANK LINE>");
-  if (sLine.trimmed().isEmpty())
+  if (line.trimmed().isEmpty())
     return QStringLiteral("<WHITE SPACE>");
-  return sLine;
+  return line;
 }
 
 // The errors of one line, in the order they are reported.
-std::vector<int> LineErrors(const QString& sLine, int& nFolders) {
-  if (sLine.startsWith(u'#'))
+std::vector<int> LineErrors(const QString& line, int& folders) {
+  if (line.startsWith(u'#'))
     return {};
-  if (!sLine.startsWith(u'D') && !sLine.startsWith(u'F'))
+  if (!line.startsWith(u'D') && !line.startsWith(u'F'))
     return {kUnrecognizedLine};
-  const QList<QStringView> fields = QStringView(sLine).split(u',');
+  const QList<QStringView> fields = QStringView(line).split(u',');
   if (fields.size() != 4)
     return {kBadArguments};
   std::vector<int> errors;
   if (fields[0] == u"D")
-    ++nFolders;
+    ++folders;
   else if (fields[0] != u"F")
     errors.push_back(kUnrecognizedCommand);
   if (!fields[1].startsWith(u'\\'))
@@ -54,24 +54,24 @@ std::vector<int> LineErrors(const QString& sLine, int& nFolders) {
 }  // namespace
 
 int CheckLayoutLines(const QStringList& lines, LogModel& log) {
-  int nErrors = 0;
-  int nFolders = 0;
+  int errors = 0;
+  int folders = 0;
   for (qsizetype i = 0; i < lines.size(); ++i) {
-    for (int n : LineErrors(lines[i], nFolders)) {
-      if (++nErrors > kMaxReported) {
+    for (int n : LineErrors(lines[i], folders)) {
+      if (++errors > kMaxReported) {
         log.Comment(QStringLiteral("Too many errors found, returning first 25."), kIconTreeEnd);
-        return nErrors;
+        return errors;
       }
       log.Comment(ErrorText(n) + QStringLiteral("\r\nLINE:") + QString::number(i + 1) +
                       QStringLiteral("> ") + Shown(lines[i]),
                   kIconError, QString(), kLaunchNone, true, true, true);
     }
   }
-  if (nFolders == 0) {
-    ++nErrors;
+  if (folders == 0) {
+    ++errors;
     log.Comment(ErrorText(kNoFolders), kIconError, QString(), kLaunchNone, true, true, true);
   }
-  return nErrors;
+  return errors;
 }
 
 }  // namespace tolvar

@@ -55,14 +55,14 @@ bool AppendLocalEntries(const LayoutContext& ctx, QStringList& lines) {
 
 }  // namespace
 
-QStringList DumpHeader(const QString& sOptimizer, const QString& sTitle, const QString& sTitleID) {
+QStringList DumpHeader(const QString& optimizer, const QString& title, const QString& titleID) {
   return {
-      KeyLine(QStringLiteral("OPTIMIZER"), sOptimizer),
+      KeyLine(QStringLiteral("OPTIMIZER"), optimizer),
       KeyLine(QStringLiteral("OPT-TYPE"), QStringLiteral("STATIC-DUMP")),
       KeyLine(QStringLiteral("OPT-TYPE-EX"), QStringLiteral("Game folder dump, ascending order")),
       KeyLine(QStringLiteral("CREATED BY"), QString::fromLatin1(kAppTitle)),
-      KeyLine(QStringLiteral("DISC TITLE"), sTitle),
-      KeyLine(QStringLiteral("TITLE ID"), sTitleID),
+      KeyLine(QStringLiteral("DISC TITLE"), title),
+      KeyLine(QStringLiteral("TITLE ID"), titleID),
       KeyLine(QStringLiteral("VIDEO MODE"), QString()),
       KeyLine(QStringLiteral("PUBLISHER"), QString()),
       KeyLine(QStringLiteral("SOURCE DISC"), QStringLiteral("Backup")),
@@ -81,21 +81,21 @@ QString BuildLayoutFromGameFolder(const LayoutContext& ctx) {
   }
   if (!folder.DefaultXBEExists()) {
     LogError(ctx, kFileNotFound);
-    const QString sXbe = folder.FolderIsLocalPath()
-                             ? LogPathName(QDir(folder.Folder()).filePath("default.xbe"))
-                             : QStringLiteral("…\\default.xbe");
-    ctx.log.Comment(sXbe + QStringLiteral(" was not found in the game folder."), kIconTreeBranch,
+    const QString xbe = folder.FolderIsLocalPath()
+                            ? LogPathName(QDir(folder.Folder()).filePath("default.xbe"))
+                            : QStringLiteral("…\\default.xbe");
+    ctx.log.Comment(xbe + QStringLiteral(" was not found in the game folder."), kIconTreeBranch,
                     folder.Folder(), kLaunchFolder);
     ctx.log.Comment(QStringLiteral("To continue, select another game folder."), kIconTreeEnd);
     return QString();
   }
-  const QString sFile = ctx.host.SaveFileDialog(
+  const QString file = ctx.host.SaveFileDialog(
       QString::fromLatin1(kLayoutFilter),
       LastComponent(folder.Folder()) + QStringLiteral(" CUSTOM.lyt"), QStringLiteral("lyt"),
       ctx.settings.PreviousLayoutFolder(), QStringLiteral("Save Layout File As"));
-  if (sFile.isEmpty())
+  if (file.isEmpty())
     return QString();
-  ctx.settings.SetPreviousLayoutFolder(QFileInfo(sFile).absolutePath());
+  ctx.settings.SetPreviousLayoutFolder(QFileInfo(file).absolutePath());
 
   ctx.log.Comment(QStringLiteral("Building Game Folder Layout..."), kIconJob, QString(),
                   kLaunchNone, true, false, true);
@@ -105,7 +105,7 @@ QString BuildLayoutFromGameFolder(const LayoutContext& ctx) {
     ctx.log.Comment(QStringLiteral("…\\") + LastComponent(folder.Folder()), kIconFolder,
                     folder.Folder());
   }
-  ctx.log.Comment(LogPathName(sFile), kIconLayoutFile, sFile, kLaunchFile);
+  ctx.log.Comment(LogPathName(file), kIconLayoutFile, file, kLaunchFile);
 
   QStringList lines =
       DumpHeader(ctx.settings.Optimizer(), folder.DiscTitle(), folder.DiscTitleID());
@@ -113,10 +113,10 @@ QString BuildLayoutFromGameFolder(const LayoutContext& ctx) {
     AppendConsoleEntries(folder, lines);
   else if (!AppendLocalEntries(ctx, lines))
     return QString();
-  QString sError;
-  if (!WriteLayoutFile(sFile, lines, sError)) {
-    ctx.log.Comment(QStringLiteral("The layout file could not be written.\r\n") + sError,
-                    kIconError, sFile, kLaunchFolder, true, true, true);
+  QString error;
+  if (!WriteLayoutFile(file, lines, error)) {
+    ctx.log.Comment(QStringLiteral("The layout file could not be written.\r\n") + error, kIconError,
+                    file, kLaunchFolder, true, true, true);
     return QString();
   }
   ctx.log.Comment(QStringLiteral("DONE"), kIconTreeEnd);
@@ -128,7 +128,7 @@ QString BuildLayoutFromGameFolder(const LayoutContext& ctx) {
                                  "optimization when the original layout is not\r\n"
                                  "available, for example home-brew games."),
                   kIconInformation, QString(), kLaunchNone, true, true, true);
-  return sFile;
+  return file;
 }
 
 }  // namespace tolvar

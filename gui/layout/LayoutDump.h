@@ -9,7 +9,7 @@
 namespace tolvar {
 
 // The header of a dump up to and including the root line.
-QStringList DumpHeader(const QString& sOptimizer, const QString& sTitle, const QString& sTitleID);
+QStringList DumpHeader(const QString& optimizer, const QString& title, const QString& titleID);
 
 // Asks for the file, writes the dump and logs it. Returns the written file,
 // or "" when the user cancelled or it failed (logged). The caller opens the

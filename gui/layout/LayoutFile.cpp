@@ -13,11 +13,11 @@ namespace tolvar {
 namespace {
 
 // Keys the writer of a derived layout writes itself.
-bool IsReplacedKey(const QString& sKey) {
+bool IsReplacedKey(const QString& key) {
   static const QStringList kReplaced = {QStringLiteral("OPTIMIZER"),   QStringLiteral("OPT-TYPE"),
                                         QStringLiteral("OPT-TYPE-EX"), QStringLiteral("CREATED BY"),
                                         QStringLiteral("DISC TITLE"),  QStringLiteral("TITLE ID")};
-  return kReplaced.contains(sKey);
+  return kReplaced.contains(key);
 }
 
 }  // namespace
@@ -26,29 +26,29 @@ LayoutFile::LayoutFile(LogModel& log, LayoutHost& host) : m_log(log), m_host(hos
 
 void LayoutFile::ClearLayout() {
   m_entries.clear();
-  m_lFileList.clear();
-  m_lFolderList.clear();
+  m_fileList.clear();
+  m_folderList.clear();
   m_files.clear();
   m_folders.clear();
   m_children.reset();
   m_facts.clear();
-  m_sFileLayout.clear();
-  m_sFilename.clear();
-  m_sFilenameOriginal.clear();
-  m_lDiscSize = m_lLoadedDiscSize = 0;
-  m_lLoadedCount = m_lLoadedFiles = m_lLoadedFolders = 0;
-  m_lLayer1Start = 0;
-  m_nParseError = 0;
-  m_bDualLayer = m_bOutOfOrder = m_bNoSector = false;
+  m_fileLayout.clear();
+  m_filename.clear();
+  m_filenameOriginal.clear();
+  m_discSize = m_loadedDiscSize = 0;
+  m_loadedCount = m_loadedFiles = m_loadedFolders = 0;
+  m_layer1Start = 0;
+  m_parseError = 0;
+  m_dualLayer = m_outOfOrder = m_noSector = false;
 }
 
 bool LayoutFile::LayoutIsSet() const {
-  return !m_sFilename.isEmpty() && QFileInfo::exists(m_sFilename);
+  return !m_filename.isEmpty() && QFileInfo::exists(m_filename);
 }
 
 bool LayoutFile::LayoutIsEdited() const {
-  return LayoutIsSet() && m_sFilename != m_sFilenameOriginal && !m_sFilenameOriginal.isEmpty() &&
-         QFileInfo::exists(m_sFilenameOriginal);
+  return LayoutIsSet() && m_filename != m_filenameOriginal && !m_filenameOriginal.isEmpty() &&
+         QFileInfo::exists(m_filenameOriginal);
 }
 
 QString LayoutFile::Comments() const {
@@ -64,42 +64,42 @@ QString LayoutFile::Comments() const {
   return lines.join(QStringLiteral("\r\n"));
 }
 
-QString LayoutFile::Tag(const QString& sKey) const {
+QString LayoutFile::Tag(const QString& key) const {
   QString value;
   for (const HeaderFact& fact : m_facts) {
-    if (fact.key == sKey) {
+    if (fact.key == key) {
       value = fact.value;
       break;
     }
   }
-  if (value.isEmpty() && sKey == QStringLiteral("DISC TITLE"))
-    value = QFileInfo(m_sFilename).completeBaseName();
+  if (value.isEmpty() && key == QStringLiteral("DISC TITLE"))
+    value = QFileInfo(m_filename).completeBaseName();
   return value;
 }
 
-const LayoutFile::Entry* LayoutFile::At(qint32 lIndex) const {
-  if (lIndex < 1 || lIndex > TotalCount())
+const LayoutFile::Entry* LayoutFile::At(qint32 index) const {
+  if (index < 1 || index > TotalCount())
     return nullptr;
-  return &m_entries[static_cast<size_t>(lIndex - 1)];
+  return &m_entries[static_cast<size_t>(index - 1)];
 }
 
-qint64 LayoutFile::GetSize(qint32 lIndex) const {
-  const Entry* e = At(lIndex);
+qint64 LayoutFile::GetSize(qint32 index) const {
+  const Entry* e = At(index);
   return e ? e->size : 0;
 }
 
-QString LayoutFile::GetFile(qint32 lIndex) const {
-  const Entry* e = At(lIndex);
+QString LayoutFile::GetFile(qint32 index) const {
+  const Entry* e = At(index);
   return e ? e->path : QString();
 }
 
-QChar LayoutFile::GetType(qint32 lIndex) const {
-  const Entry* e = At(lIndex);
+QChar LayoutFile::GetType(qint32 index) const {
+  const Entry* e = At(index);
   return e ? e->type : QChar();
 }
 
-QString LayoutFile::GetLine(qint32 lIndex) const {
-  const Entry* e = At(lIndex);
+QString LayoutFile::GetLine(qint32 index) const {
+  const Entry* e = At(index);
   return e ? EntryLine(e->type, e->path, e->size) : QString();
 }
 
@@ -112,39 +112,39 @@ QString LayoutFile::GetFolderList(qint32 n) const {
 }
 
 qint32 LayoutFile::GetFileListLine(qint32 n) const {
-  return n >= 1 && n <= FileCount() ? m_lFileList[static_cast<size_t>(n - 1)] : 0;
+  return n >= 1 && n <= FileCount() ? m_fileList[static_cast<size_t>(n - 1)] : 0;
 }
 
 qint32 LayoutFile::GetFolderListLine(qint32 n) const {
-  return n >= 1 && n <= FolderCount() ? m_lFolderList[static_cast<size_t>(n - 1)] : 0;
+  return n >= 1 && n <= FolderCount() ? m_folderList[static_cast<size_t>(n - 1)] : 0;
 }
 
-bool LayoutFile::FileExistsLayout(const QString& sPath) const {
-  return m_files.contains(LayoutKey(sPath));
+bool LayoutFile::FileExistsLayout(const QString& path) const {
+  return m_files.contains(LayoutKey(path));
 }
 
-bool LayoutFile::FolderExistsLayout(const QString& sPath) const {
-  return m_folders.contains(LayoutKey(sPath));
+bool LayoutFile::FolderExistsLayout(const QString& path) const {
+  return m_folders.contains(LayoutKey(path));
 }
 
-bool LayoutFile::FileInLayout(const QString& sPath, qint32& lIndex) const {
-  const QString key = LayoutKey(sPath);
+bool LayoutFile::FileInLayout(const QString& path, qint32& index) const {
+  const QString key = LayoutKey(path);
   const auto f = m_files.find(key);
   const auto d = m_folders.find(key);
   const qint32 file = f == m_files.end() ? 0 : f->second;
   const qint32 folder = d == m_folders.end() ? 0 : d->second;
-  lIndex = file == 0 ? folder : (folder == 0 ? file : std::min(file, folder));
-  return lIndex != 0;
+  index = file == 0 ? folder : (folder == 0 ? file : std::min(file, folder));
+  return index != 0;
 }
 
-void LayoutFile::Index(qint32 lIndex) {
-  const Entry& e = m_entries[static_cast<size_t>(lIndex - 1)];
+void LayoutFile::Index(qint32 index) {
+  const Entry& e = m_entries[static_cast<size_t>(index - 1)];
   if (e.type == u'F') {
-    m_lFileList.push_back(lIndex);
-    m_files.try_emplace(LayoutKey(e.path), lIndex);
+    m_fileList.push_back(index);
+    m_files.try_emplace(LayoutKey(e.path), index);
   } else {
-    m_lFolderList.push_back(lIndex);
-    m_folders.try_emplace(LayoutKey(e.path), lIndex);
+    m_folderList.push_back(index);
+    m_folders.try_emplace(LayoutKey(e.path), index);
   }
   m_children.reset();
 }
@@ -161,30 +161,30 @@ const LayoutFile::Children& LayoutFile::ChildIndex() const {
   return *m_children;
 }
 
-qint32 LayoutFile::GetSubFiles(qint32 lIndex, std::vector<qint32>& lFileList,
-                               bool bIncludeSubFolders, bool bIncludeParent) const {
-  lFileList.clear();
-  const Entry* dir = At(lIndex);
+qint32 LayoutFile::GetSubFiles(qint32 index, std::vector<qint32>& fileList, bool includeSubFolders,
+                               bool includeParent) const {
+  fileList.clear();
+  const Entry* dir = At(index);
   if (!dir || dir->type != u'D')
     return 0;
-  if (bIncludeParent)
-    lFileList.push_back(lIndex);
+  if (includeParent)
+    fileList.push_back(index);
   const Children& children = ChildIndex();
   const auto it = children.find(LayoutKey(dir->path));
   if (it != children.end()) {
     for (qint32 child : it->second) {
-      if (bIncludeSubFolders || GetType(child) == u'F')
-        lFileList.push_back(child);
+      if (includeSubFolders || GetType(child) == u'F')
+        fileList.push_back(child);
     }
   }
-  return static_cast<qint32>(lFileList.size());
+  return static_cast<qint32>(fileList.size());
 }
 
-qint32 LayoutFile::GetAllSubFiles(qint32 lIndex, std::vector<qint32>& lFileList,
-                                  bool bIncludeSubFolders, bool bIncludeParent) const {
-  const Entry* dir = At(lIndex);
+qint32 LayoutFile::GetAllSubFiles(qint32 index, std::vector<qint32>& fileList,
+                                  bool includeSubFolders, bool includeParent) const {
+  const Entry* dir = At(index);
   if (!dir || dir->type != u'D')
-    return static_cast<qint32>(lFileList.size());
+    return static_cast<qint32>(fileList.size());
   // Walk down through the child index; every directory is visited once even
   // when the layout lists it twice.
   std::vector<qint32> below;
@@ -202,44 +202,44 @@ qint32 LayoutFile::GetAllSubFiles(qint32 lIndex, std::vector<qint32>& lFileList,
         QString key = LayoutKey(e.path);
         if (visited.insert(key).second)
           pending.push_back(std::move(key));
-        if (!bIncludeSubFolders)
+        if (!includeSubFolders)
           continue;
       }
       below.push_back(child);
     }
   }
   std::sort(below.begin(), below.end());
-  std::unordered_set<qint32> listed(lFileList.begin(), lFileList.end());
-  if (bIncludeParent && listed.insert(lIndex).second)
-    lFileList.push_back(lIndex);
+  std::unordered_set<qint32> listed(fileList.begin(), fileList.end());
+  if (includeParent && listed.insert(index).second)
+    fileList.push_back(index);
   for (qint32 i : below) {
     if (listed.insert(i).second)
-      lFileList.push_back(i);
+      fileList.push_back(i);
   }
-  return static_cast<qint32>(lFileList.size());
+  return static_cast<qint32>(fileList.size());
 }
 
-qint32 LayoutFile::AddFile(const QString& sPath, QChar cType, qint64 lSize) {
-  m_entries.push_back({sPath, lSize, cType});
-  m_lDiscSize += lSize;
+qint32 LayoutFile::AddFile(const QString& path, QChar type, qint64 size) {
+  m_entries.push_back({path, size, type});
+  m_discSize += size;
   Index(TotalCount());
   return TotalCount();
 }
 
 void LayoutFile::ResetAddedFiles() {
-  if (TotalCount() == m_lLoadedCount)
+  if (TotalCount() == m_loadedCount)
     return;
-  for (qint32 i = m_lLoadedCount + 1; i <= TotalCount(); ++i) {
+  for (qint32 i = m_loadedCount + 1; i <= TotalCount(); ++i) {
     const Entry& e = m_entries[static_cast<size_t>(i - 1)];
     PathMap& map = e.type == u'F' ? m_files : m_folders;
     const auto it = map.find(LayoutKey(e.path));
     if (it != map.end() && it->second == i)
       map.erase(it);
   }
-  m_entries.resize(static_cast<size_t>(m_lLoadedCount));
-  m_lFileList.resize(static_cast<size_t>(m_lLoadedFiles));
-  m_lFolderList.resize(static_cast<size_t>(m_lLoadedFolders));
-  m_lDiscSize = m_lLoadedDiscSize;
+  m_entries.resize(static_cast<size_t>(m_loadedCount));
+  m_fileList.resize(static_cast<size_t>(m_loadedFiles));
+  m_folderList.resize(static_cast<size_t>(m_loadedFolders));
+  m_discSize = m_loadedDiscSize;
   m_children.reset();
 }
 

@@ -24,9 +24,9 @@ class LayoutFile {
   LayoutFile(const LayoutFile&) = delete;
   LayoutFile& operator=(const LayoutFile&) = delete;
 
-  // Checks and loads sFile, logging every problem. On failure the object
+  // Checks and loads file, logging every problem. On failure the object
   // stays empty.
-  bool LoadLayout(const QString& sFile);
+  bool LoadLayout(const QString& file);
   void ClearLayout();
 
   // The file name is set and the file exists.
@@ -34,41 +34,41 @@ class LayoutFile {
   // Set, derived from another layout (Filename differs from
   // FilenameOriginal) and that layout still exists.
   bool LayoutIsEdited() const;
-  const QString& Filename() const { return m_sFilename; }
-  const QString& FilenameOriginal() const { return m_sFilenameOriginal; }
-  void SetFilenameOriginal(const QString& sValue) { m_sFilenameOriginal = sValue; }
+  const QString& Filename() const { return m_filename; }
+  const QString& FilenameOriginal() const { return m_filenameOriginal; }
+  void SetFilenameOriginal(const QString& value) { m_filenameOriginal = value; }
 
   // 20 or 22 when the entry pass met a line it could not use, else 0.
-  int ParseError() const { return m_nParseError; }
-  qint64 DiscSize() const { return m_lDiscSize; }
-  bool DualLayer() const { return m_bDualLayer; }
-  bool OutOfOrder() const { return m_bOutOfOrder; }
-  bool NoSector() const { return m_bNoSector; }
-  bool CanOptimize() const { return m_bDualLayer && !m_bOutOfOrder && !m_bNoSector; }
+  int ParseError() const { return m_parseError; }
+  qint64 DiscSize() const { return m_discSize; }
+  bool DualLayer() const { return m_dualLayer; }
+  bool OutOfOrder() const { return m_outOfOrder; }
+  bool NoSector() const { return m_noSector; }
+  bool CanOptimize() const { return m_dualLayer && !m_outOfOrder && !m_noSector; }
   // Index of the first entry at the first sector of layer 1; 0 when none.
-  qint32 Layer1Start() const { return m_lLayer1Start; }
+  qint32 Layer1Start() const { return m_layer1Start; }
 
-  qint32 FolderCount() const { return static_cast<qint32>(m_lFolderList.size()); }
-  qint32 FileCount() const { return static_cast<qint32>(m_lFileList.size()); }
+  qint32 FolderCount() const { return static_cast<qint32>(m_folderList.size()); }
+  qint32 FileCount() const { return static_cast<qint32>(m_fileList.size()); }
   qint32 TotalCount() const { return static_cast<qint32>(m_entries.size()); }
-  qint32 TotalCountOriginal() const { return m_lLoadedCount; }
+  qint32 TotalCountOriginal() const { return m_loadedCount; }
 
   // The header comment lines as read, joined by CR LF.
-  const QString& FileLayout() const { return m_sFileLayout; }
+  const QString& FileLayout() const { return m_fileLayout; }
   const std::vector<HeaderFact>& HeaderFacts() const { return m_facts; }
   // The header facts a derived layout carries over (every fact but the six
   // its writer replaces), as lines joined by CR LF.
   QString Comments() const;
   // Value of the first fact with exactly this key, "" when none; an empty
   // "DISC TITLE" gives the layout's file name without folder and extension.
-  QString Tag(const QString& sKey) const;
+  QString Tag(const QString& key) const;
 
-  // Entry lIndex (1-based); out of range gives 0, "" or a null character.
-  qint64 GetSize(qint32 lIndex) const;
-  QString GetFile(qint32 lIndex) const;
-  QChar GetType(qint32 lIndex) const;
+  // Entry index (1-based); out of range gives 0, "" or a null character.
+  qint64 GetSize(qint32 index) const;
+  QString GetFile(qint32 index) const;
+  QChar GetType(qint32 index) const;
   // "type,path,size,0".
-  QString GetLine(qint32 lIndex) const;
+  QString GetLine(qint32 index) const;
 
   // The n-th file or directory (1-based): its path, or its entry index.
   QString GetFileList(qint32 n) const;
@@ -77,26 +77,26 @@ class LayoutFile {
   qint32 GetFolderListLine(qint32 n) const;
 
   // Lookups by path with letter case ignored; hashed.
-  bool FileExistsLayout(const QString& sPath) const;
-  bool FolderExistsLayout(const QString& sPath) const;
+  bool FileExistsLayout(const QString& path) const;
+  bool FolderExistsLayout(const QString& path) const;
   // Whether any entry has the path, and the index of the first that does.
-  bool FileInLayout(const QString& sPath, qint32& lIndex) const;
+  bool FileInLayout(const QString& path, qint32& index) const;
 
-  // Replaces lFileList with the entries directly in the directory at lIndex,
+  // Replaces fileList with the entries directly in the directory at index,
   // in file order: its files, its subdirectories when asked, the directory
   // itself first when asked. Returns the count.
-  qint32 GetSubFiles(qint32 lIndex, std::vector<qint32>& lFileList, bool bIncludeSubFolders,
-                     bool bIncludeParent) const;
-  // Appends to lFileList, skipping entries already in it, every entry below
-  // the directory at lIndex at any depth (files, and directories when
+  qint32 GetSubFiles(qint32 index, std::vector<qint32>& fileList, bool includeSubFolders,
+                     bool includeParent) const;
+  // Appends to fileList, skipping entries already in it, every entry below
+  // the directory at index at any depth (files, and directories when
   // asked), in file order, after the directory itself when asked. Returns
   // the new count.
-  qint32 GetAllSubFiles(qint32 lIndex, std::vector<qint32>& lFileList, bool bIncludeSubFolders,
-                        bool bIncludeParent) const;
+  qint32 GetAllSubFiles(qint32 index, std::vector<qint32>& fileList, bool includeSubFolders,
+                        bool includeParent) const;
 
   // Appends an entry ("F" joins the file list, anything else the folder
   // list) and returns its index.
-  qint32 AddFile(const QString& sPath, QChar cType, qint64 lSize);
+  qint32 AddFile(const QString& path, QChar type, qint64 size);
   // Drops the entries added since loading.
   void ResetAddedFiles();
 
@@ -116,17 +116,17 @@ class LayoutFile {
   bool ReadEntries(const QStringList& lines);
   void ReadHeader(const QStringList& lines);
   bool CheckDirectoryDefinitions();
-  bool CheckParents(const std::vector<qint32>& lList, bool bFolders);
-  void Index(qint32 lIndex);
-  const Entry* At(qint32 lIndex) const;
+  bool CheckParents(const std::vector<qint32>& list, bool folders);
+  void Index(qint32 index);
+  const Entry* At(qint32 index) const;
   const Children& ChildIndex() const;
 
   LogModel& m_log;
   LayoutHost& m_host;
 
   std::vector<Entry> m_entries;
-  std::vector<qint32> m_lFileList;
-  std::vector<qint32> m_lFolderList;
+  std::vector<qint32> m_fileList;
+  std::vector<qint32> m_folderList;
   // Letter-case key -> first index of a file or a directory with that path.
   PathMap m_files;
   PathMap m_folders;
@@ -135,19 +135,19 @@ class LayoutFile {
   mutable std::optional<Children> m_children;
 
   std::vector<HeaderFact> m_facts;
-  QString m_sFileLayout;
-  QString m_sFilename;
-  QString m_sFilenameOriginal;
-  qint64 m_lDiscSize = 0;
-  qint64 m_lLoadedDiscSize = 0;
-  qint32 m_lLoadedCount = 0;
-  qint32 m_lLoadedFiles = 0;
-  qint32 m_lLoadedFolders = 0;
-  qint32 m_lLayer1Start = 0;
-  int m_nParseError = 0;
-  bool m_bDualLayer = false;
-  bool m_bOutOfOrder = false;
-  bool m_bNoSector = false;
+  QString m_fileLayout;
+  QString m_filename;
+  QString m_filenameOriginal;
+  qint64 m_discSize = 0;
+  qint64 m_loadedDiscSize = 0;
+  qint32 m_loadedCount = 0;
+  qint32 m_loadedFiles = 0;
+  qint32 m_loadedFolders = 0;
+  qint32 m_layer1Start = 0;
+  int m_parseError = 0;
+  bool m_dualLayer = false;
+  bool m_outOfOrder = false;
+  bool m_noSector = false;
 };
 
 }  // namespace tolvar

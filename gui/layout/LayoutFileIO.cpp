@@ -7,35 +7,35 @@
 
 namespace tolvar {
 
-bool ReadLayoutFile(const QString& sFile, QString& sText, QString& sError) {
-  QFile file(sFile);
+bool ReadLayoutFile(const QString& path, QString& text, QString& error) {
+  QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    sError = file.errorString();
+    error = file.errorString();
     return false;
   }
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
-    sError = file.errorString();
+    error = file.errorString();
     return false;
   }
-  sText = DecodeLayoutBytes(bytes);
+  text = DecodeLayoutBytes(bytes);
   return true;
 }
 
-bool WriteLayoutFile(const QString& sFile, const QStringList& lines, QString& sError) {
+bool WriteLayoutFile(const QString& path, const QStringList& lines, QString& error) {
   const auto bytes = EncodeLayoutLines(lines);
   if (!bytes) {
     for (const QString& line : lines) {
       if (!EncodeLayoutLines({line})) {
-        sError = QStringLiteral("Cannot be stored in a layout file (not Windows-1252): ") + line;
+        error = QStringLiteral("Cannot be stored in a layout file (not Windows-1252): ") + line;
         break;
       }
     }
     return false;
   }
-  QSaveFile file(sFile);
+  QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-    sError = file.errorString();
+    error = file.errorString();
     return false;
   }
   return true;

@@ -7,12 +7,12 @@
 
 namespace tolvar {
 
-// The whole file as text. On failure sError holds the system's reason.
-bool ReadLayoutFile(const QString& sFile, QString& sText, QString& sError);
+// The whole file as text. On failure error holds the system's reason.
+bool ReadLayoutFile(const QString& file, QString& text, QString& error);
 
 // Writes every line with CR LF. Fails, leaving any existing file untouched,
 // when the file cannot be written or a line holds a character Windows-1252
-// cannot store; sError says which.
-bool WriteLayoutFile(const QString& sFile, const QStringList& lines, QString& sError);
+// cannot store; error says which.
+bool WriteLayoutFile(const QString& file, const QStringList& lines, QString& error);
 
 }  // namespace tolvar

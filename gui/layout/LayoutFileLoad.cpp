@@ -17,41 +17,40 @@ constexpr int kFileNotFound = 3;
 constexpr int kInvalidLayoutFile = 8;
 constexpr int kMaxMissingShown = 50;
 
-bool IsEntryLine(const QString& sLine) {
-  return sLine.startsWith(u'D') || sLine.startsWith(u'F');
+bool IsEntryLine(const QString& line) {
+  return line.startsWith(u'D') || line.startsWith(u'F');
 }
 
 }  // namespace
 
-bool LayoutFile::LoadLayout(const QString& sFile) {
+bool LayoutFile::LoadLayout(const QString& file) {
   ClearLayout();
-  if (!QFileInfo(sFile).isFile()) {
+  if (!QFileInfo(file).isFile()) {
     m_log.Comment(ErrorText(kFileNotFound), kIconError, QString(), kLaunchNone, true, true, true);
-    m_log.Comment(QStringLiteral("The layout file was not found, the file"), kIconTreeBranch,
-                  sFile);
+    m_log.Comment(QStringLiteral("The layout file was not found, the file"), kIconTreeBranch, file);
     m_log.Comment(QStringLiteral("may have been deleted, moved, or renamed."), kIconTreeBranch);
     m_log.Comment(QStringLiteral("To continue, select another layout file."), kIconTreeEnd);
     return false;
   }
-  if (!IsLayoutFile(sFile)) {
+  if (!IsLayoutFile(file)) {
     m_log.Comment(ErrorText(kInvalidLayoutFile), kIconError, QString(), kLaunchNone, true, true,
                   true);
     m_log.Comment(QStringLiteral("The file was not recognized as a valid layout file."),
-                  kIconTreeBranch, sFile, kLaunchFolder);
+                  kIconTreeBranch, file, kLaunchFolder);
     m_log.Comment(QStringLiteral("Refer to the layout file format for more information."),
                   kIconTreeEnd);
     m_host.ShowLog();
     return false;
   }
-  QString sText;
-  QString sError;
-  if (!ReadLayoutFile(sFile, sText, sError)) {
-    m_log.Comment(QStringLiteral("The layout file could not be read.\r\n") + sError, kIconError,
-                  sFile, kLaunchFolder, true, true, true);
+  QString text;
+  QString error;
+  if (!ReadLayoutFile(file, text, error)) {
+    m_log.Comment(QStringLiteral("The layout file could not be read.\r\n") + error, kIconError,
+                  file, kLaunchFolder, true, true, true);
     m_host.ShowLog();
     return false;
   }
-  const QStringList lines = SplitLines(sText);
+  const QStringList lines = SplitLines(text);
 
   m_log.Comment(QStringLiteral("Parsing Layout..."), kIconTreeBranch);
   if (CheckLayoutLines(lines, m_log) > 0) {
@@ -67,12 +66,12 @@ bool LayoutFile::LoadLayout(const QString& sFile) {
   }
   ReadHeader(lines);
   if (!ReadEntries(lines) || !CheckDirectoryDefinitions()) {
-    const int nParseError = m_nParseError;
+    const int parseError = m_parseError;
     ClearLayout();
-    m_nParseError = nParseError;
+    m_parseError = parseError;
     return false;
   }
-  m_sFilename = sFile;
+  m_filename = file;
   m_log.Comment(QStringLiteral("OK"), kIconTreeEnd);
   return true;
 }
@@ -87,91 +86,91 @@ void LayoutFile::ReadHeader(const QStringList& lines) {
     header << line;
     m_facts.push_back(ParseHeaderFact(line));
   }
-  m_sFileLayout = header.join(QStringLiteral("\r\n"));
+  m_fileLayout = header.join(QStringLiteral("\r\n"));
 }
 
 bool LayoutFile::ReadEntries(const QStringList& lines) {
   m_entries.reserve(static_cast<size_t>(lines.size()));
   m_files.reserve(static_cast<size_t>(lines.size()));
-  qint64 lPrevious = 0;
+  qint64 previous = 0;
   for (const QString& line : lines) {
     if (line.startsWith(u'#'))
       continue;
     if (!IsEntryLine(line)) {
-      m_nParseError = 20;
+      m_parseError = 20;
       return false;
     }
     const QList<QStringView> fields = QStringView(line).split(u',');
     if (fields.size() != 4) {
-      m_nParseError = 22;
+      m_parseError = 22;
       return false;
     }
-    const qint64 lSector = LayoutNumber(fields[3]);
+    const qint64 sector = LayoutNumber(fields[3]);
     m_entries.push_back({fields[1].toString(), LayoutNumber(fields[2]), line.at(0)});
-    m_lDiscSize += m_entries.back().size;
+    m_discSize += m_entries.back().size;
     Index(TotalCount());
-    if (lSector == kLayer1StartSector && !m_bDualLayer) {
-      m_bDualLayer = true;
-      m_lLayer1Start = TotalCount();
+    if (sector == kLayer1StartSector && !m_dualLayer) {
+      m_dualLayer = true;
+      m_layer1Start = TotalCount();
     }
-    if (lSector == 0)
-      m_bNoSector = true;
-    if (lSector <= lPrevious)
-      m_bOutOfOrder = true;
-    lPrevious = lSector;
+    if (sector == 0)
+      m_noSector = true;
+    if (sector <= previous)
+      m_outOfOrder = true;
+    previous = sector;
   }
   // Sectors that are missing or not ascending say nothing about layers.
-  if (m_bNoSector || m_bOutOfOrder)
-    m_bDualLayer = false;
-  m_lLoadedCount = TotalCount();
-  m_lLoadedFiles = FileCount();
-  m_lLoadedFolders = FolderCount();
-  m_lLoadedDiscSize = m_lDiscSize;
+  if (m_noSector || m_outOfOrder)
+    m_dualLayer = false;
+  m_loadedCount = TotalCount();
+  m_loadedFiles = FileCount();
+  m_loadedFolders = FolderCount();
+  m_loadedDiscSize = m_discSize;
   return true;
 }
 
 bool LayoutFile::CheckDirectoryDefinitions() {
-  return CheckParents(m_lFolderList, true) && CheckParents(m_lFileList, false);
+  return CheckParents(m_folderList, true) && CheckParents(m_fileList, false);
 }
 
-bool LayoutFile::CheckParents(const std::vector<qint32>& lList, bool bFolders) {
-  const QString sFor =
-      bFolders ? QStringLiteral(",#,# FOR FOLDER ") : QStringLiteral(",#,# FOR FILE ");
+bool LayoutFile::CheckParents(const std::vector<qint32>& list, bool folders) {
+  const QString forValue =
+      folders ? QStringLiteral(",#,# FOR FOLDER ") : QStringLiteral(",#,# FOR FILE ");
   QStringList shown;
-  int nMissing = 0;
-  QString sPrevious;
-  bool bPreviousMissing = false;
-  for (qint32 i : lList) {
+  int missing = 0;
+  QString previous;
+  bool previousMissing = false;
+  for (qint32 i : list) {
     const QString& path = m_entries[static_cast<size_t>(i - 1)].path;
     QString parent = ParentPath(path);
-    if (!sPrevious.isNull() && parent == sPrevious) {
-      nMissing += bPreviousMissing ? 1 : 0;
+    if (!previous.isNull() && parent == previous) {
+      missing += previousMissing ? 1 : 0;
       continue;
     }
-    bPreviousMissing = !FolderExistsLayout(parent);
-    if (bPreviousMissing) {
-      ++nMissing;
+    previousMissing = !FolderExistsLayout(parent);
+    if (previousMissing) {
+      ++missing;
       if (shown.size() < kMaxMissingShown)
-        shown << QStringLiteral("MISSING> D,") + parent + sFor + path;
+        shown << QStringLiteral("MISSING> D,") + parent + forValue + path;
     }
-    sPrevious = std::move(parent);
+    previous = std::move(parent);
   }
-  if (nMissing == 0)
+  if (missing == 0)
     return true;
   m_log.CommentQueue(shown, kIconTreeBranch);
-  if (nMissing > kMaxMissingShown)
+  if (missing > kMaxMissingShown)
     m_log.Comment(QStringLiteral("Too many errors found, returning first 50."), kIconTreeBranch);
-  const QString sCount = QString::number(nMissing);
-  if (bFolders) {
+  const QString count = QString::number(missing);
+  if (folders) {
     m_log.Comment(
-        QStringLiteral("ERRORS DETECTED: Missing Sub-Directory Definition \r\n") + sCount +
-            (nMissing == 1 ? QStringLiteral(" directory") : QStringLiteral(" directories")) +
+        QStringLiteral("ERRORS DETECTED: Missing Sub-Directory Definition \r\n") + count +
+            (missing == 1 ? QStringLiteral(" directory") : QStringLiteral(" directories")) +
             QStringLiteral(" with a missing sub-directory definition.\r\n"
                            "Every directory must have a parent directory definition."),
         kIconError, QString(), kLaunchNone, true, true, true);
   } else {
-    m_log.Comment(QStringLiteral("ERRORS DETECTED: Missing Directory Definition \r\n") + sCount +
-                      (nMissing == 1 ? QStringLiteral(" file") : QStringLiteral(" files")) +
+    m_log.Comment(QStringLiteral("ERRORS DETECTED: Missing Directory Definition \r\n") + count +
+                      (missing == 1 ? QStringLiteral(" file") : QStringLiteral(" files")) +
                       QStringLiteral(" with a missing directory definition.\r\n"
                                      "Every file must have a parent directory definition."),
                   kIconError, QString(), kLaunchNone, true, true, true);

@@ -15,20 +15,20 @@ class LayoutHost {
   // Shows ErrorText(n) in a message box, unless the user switched them off.
   virtual void ShowErrorMessage(int n) = 0;
   // Confirmation n of the catalogue with the caller's text; true for Yes.
-  virtual bool ConfirmYes(int n, const QString& sText) = 0;
+  virtual bool ConfirmYes(int n, const QString& text) = 0;
   // The save dialog; "|" separates the filter's descriptions and patterns.
   // Returns the chosen path, "" when cancelled.
-  virtual QString SaveFileDialog(const QString& sFilter, const QString& sDefaultName,
-                                 const QString& sDefaultExtension, const QString& sInitialFolder,
-                                 const QString& sTitle) = 0;
+  virtual QString SaveFileDialog(const QString& filter, const QString& defaultName,
+                                 const QString& defaultExtension, const QString& initialFolder,
+                                 const QString& title) = 0;
   // The open dialog (the file must exist); "" when cancelled.
-  virtual QString OpenFileDialog(const QString& sFilter, const QString& sInitialFolder,
-                                 const QString& sTitle) = 0;
+  virtual QString OpenFileDialog(const QString& filter, const QString& initialFolder,
+                                 const QString& title) = 0;
   // Brings the log window forward after a failure the user must read.
   virtual void ShowLog() {}
-  // lStatus > 0 starts a run of lStatus items; 0 counts one item.
-  virtual void ProgressBar(qint32 lStatus) { (void)lStatus; }
-  virtual void ProgressBarClear(bool bEnableMe) { (void)bEnableMe; }
+  // status > 0 starts a run of status items; 0 counts one item.
+  virtual void ProgressBar(qint32 status) { (void)status; }
+  virtual void ProgressBarClear(bool enableMe) { (void)enableMe; }
 };
 
 // The chosen game folder: a folder on this computer, or a folder on the
@@ -49,12 +49,12 @@ class GameFolderView {
   // Console listing, entries 1 to TotalCountFTP(); entry 1 is the folder
   // itself ("\"). Paths are relative and begin with a backslash.
   virtual qint32 TotalCountFTP() const = 0;
-  virtual QString GetTypeFTP(qint32 lLine) const = 0;
-  virtual QString GetFileFTP(qint32 lLine) const = 0;
-  virtual qint64 GetSizeFTP(qint32 lLine) const = 0;
+  virtual QString GetTypeFTP(qint32 line) const = 0;
+  virtual QString GetFileFTP(qint32 line) const = 0;
+  virtual qint64 GetSizeFTP(qint32 line) const = 0;
   // Letter case ignored.
-  virtual bool FileExistsFTP(const QString& sPath) const = 0;
-  virtual bool FolderExistsFTP(const QString& sPath) const = 0;
+  virtual bool FileExistsFTP(const QString& path) const = 0;
+  virtual bool FolderExistsFTP(const QString& path) const = 0;
 };
 
 // Modes in which the layout editor opens.
@@ -70,8 +70,7 @@ enum EditorMode : int {
 class EditorHandOver {
  public:
   virtual ~EditorHandOver() = default;
-  virtual void HandOver(int nMode, const std::vector<qint32>& lFileList,
-                        const QString& sMessage) = 0;
+  virtual void HandOver(int mode, const std::vector<qint32>& fileList, const QString& message) = 0;
 };
 
 }  // namespace tolvar

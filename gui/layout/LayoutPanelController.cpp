@@ -24,17 +24,17 @@ LayoutPanelState LayoutPanelController::State() const {
   LayoutPanelState state;
   if (!lyt.LayoutIsSet())
     return state;
-  const qint64 lBytes = lyt.DiscSize();
-  state.sPath = lyt.Filename();
-  state.sDiscTitle = lyt.Tag(QStringLiteral("DISC TITLE"));
-  state.sFolders = locale_.toString(lyt.FolderCount());
-  state.sFiles = locale_.toString(lyt.FileCount());
-  state.sSize =
-      locale_.toString(std::llround(static_cast<double>(lBytes) / 1024.0)) + QStringLiteral(" KB");
-  state.sSizeToolTip = locale_.toString(lBytes) + QStringLiteral(" bytes");
-  state.bOptType = lyt.CanOptimize();
-  state.bLayoutTools = true;
-  state.bVerify = ctx_.gameFolder.FolderIsSet();
+  const qint64 bytes = lyt.DiscSize();
+  state.path = lyt.Filename();
+  state.discTitle = lyt.Tag(QStringLiteral("DISC TITLE"));
+  state.folders = locale_.toString(lyt.FolderCount());
+  state.files = locale_.toString(lyt.FileCount());
+  state.size =
+      locale_.toString(std::llround(static_cast<double>(bytes) / 1024.0)) + QStringLiteral(" KB");
+  state.sizeToolTip = locale_.toString(bytes) + QStringLiteral(" bytes");
+  state.optType = lyt.CanOptimize();
+  state.layoutTools = true;
+  state.verify = ctx_.gameFolder.FolderIsSet();
   return state;
 }
 
@@ -46,22 +46,22 @@ void LayoutPanelController::RefreshLayoutPanel() {
   view_.ShowLayoutPanel(State());
 }
 
-bool LayoutPanelController::CheckMLayoutFile(const QString& sFile, const QString& sSourceLayout,
-                                             bool bClearLog) {
+bool LayoutPanelController::CheckMLayoutFile(const QString& file, const QString& sourceLayout,
+                                             bool clearLog) {
   LayoutFile& lyt = ctx_.layout;
-  if (bClearLog)
+  if (clearLog)
     ctx_.log.ClearComments();
   ctx_.log.Comment(QStringLiteral("Opening Layout..."), kIconJob, QString(), kLaunchNone, true,
                    false, true);
-  ctx_.log.Comment(LogPathName(sFile), kIconLayoutFile, sFile, kLaunchFile);
-  if (!lyt.LoadLayout(sFile)) {
+  ctx_.log.Comment(LogPathName(file), kIconLayoutFile, file, kLaunchFile);
+  if (!lyt.LoadLayout(file)) {
     ResetLayoutPanel();
     return false;
   }
-  ctx_.settings.AddLayoutFileMRU(sFile);
-  lyt.SetFilenameOriginal(sSourceLayout.isEmpty() ? sFile : sSourceLayout);
+  ctx_.settings.AddLayoutFileMRU(file);
+  lyt.SetFilenameOriginal(sourceLayout.isEmpty() ? file : sourceLayout);
   LogLayoutFacts();
-  ctx_.settings.SetPreviousLayoutFolder(QFileInfo(sFile).absolutePath());
+  ctx_.settings.SetPreviousLayoutFolder(QFileInfo(file).absolutePath());
   RefreshLayoutPanel();
   if (lyt.DualLayer()) {
     ctx_.log.Comment(QStringLiteral("Layer Optimization Info..."), kIconInformation, QString(),
@@ -76,16 +76,16 @@ bool LayoutPanelController::CheckMLayoutFile(const QString& sFile, const QString
 
 void LayoutPanelController::LogLayoutFacts() {
   const LayoutFile& lyt = ctx_.layout;
-  QString sInfo = QStringLiteral("Layout Info...");
+  QString info = QStringLiteral("Layout Info...");
   if (!lyt.FileLayout().isEmpty())
-    sInfo += QStringLiteral("\r\n") + lyt.FileLayout();
-  ctx_.log.Comment(sInfo, kIconInformation, QString(), kLaunchNone, true, true, true);
-  const qint64 lBytes = lyt.DiscSize();
-  const QString sKilobytes = locale_.toString(std::llround(static_cast<double>(lBytes) / 1024.0));
+    info += QStringLiteral("\r\n") + lyt.FileLayout();
+  ctx_.log.Comment(info, kIconInformation, QString(), kLaunchNone, true, true, true);
+  const qint64 bytes = lyt.DiscSize();
+  const QString kilobytes = locale_.toString(std::llround(static_cast<double>(bytes) / 1024.0));
   ctx_.log.Comment(QStringLiteral("Layout Statistics...\r\nFOLDERS       : ") +
                        QString::number(lyt.FolderCount()) + QStringLiteral("\r\nFILES         : ") +
                        QString::number(lyt.FileCount()) + QStringLiteral("\r\nSIZE          : ") +
-                       sKilobytes + QStringLiteral(" KB (") + locale_.toString(lBytes) +
+                       kilobytes + QStringLiteral(" KB (") + locale_.toString(bytes) +
                        QStringLiteral(" bytes)") + QStringLiteral("\r\nLAYERS        : ") +
                        (lyt.DualLayer() ? QStringLiteral("2") : QStringLiteral("1")) +
                        QStringLiteral("\r\nSOURCE DISC   : ") +
@@ -93,33 +93,33 @@ void LayoutPanelController::LogLayoutFacts() {
                    kIconInformation, QString(), kLaunchNone, true, true, true);
 }
 
-bool LayoutPanelController::ClearLogForChoice(const QString& sFile) const {
+bool LayoutPanelController::ClearLogForChoice(const QString& file) const {
   const LayoutFile& lyt = ctx_.layout;
   if (!lyt.LayoutIsSet())
     return true;
-  if (sFile.compare(lyt.Filename(), Qt::CaseInsensitive) == 0)
+  if (file.compare(lyt.Filename(), Qt::CaseInsensitive) == 0)
     return false;
   return ctx_.settings.ClearLogOnNew();
 }
 
-bool LayoutPanelController::OpenChosenLayout(const QString& sFile) {
-  return CheckMLayoutFile(sFile, QString(), ClearLogForChoice(sFile));
+bool LayoutPanelController::OpenChosenLayout(const QString& file) {
+  return CheckMLayoutFile(file, QString(), ClearLogForChoice(file));
 }
 
 bool LayoutPanelController::ChooseLayoutFromDialog() {
-  const QString sFile = ctx_.host.OpenFileDialog(
+  const QString file = ctx_.host.OpenFileDialog(
       QStringLiteral("Layout files (*.lyt)|*.lyt|All files (*.*)|*.*"),
       ctx_.settings.PreviousLayoutFolder(), QStringLiteral("Open Layout File"));
-  return !sFile.isEmpty() && OpenChosenLayout(sFile);
+  return !file.isEmpty() && OpenChosenLayout(file);
 }
 
-void LayoutPanelController::OptimizeLayers(int nIndex) {
+void LayoutPanelController::OptimizeLayers(int index) {
   if (!ctx_.layout.CanOptimize())
     return;
-  const QString sSource = ctx_.layout.FilenameOriginal();
-  const QString sOutput = ApplyOptType(ctx_, nIndex == 1 ? kOptType2 : kOptType1);
-  if (!sOutput.isEmpty())
-    CheckMLayoutFile(sOutput, sSource, false);
+  const QString source = ctx_.layout.FilenameOriginal();
+  const QString output = ApplyOptType(ctx_, index == 1 ? kOptType2 : kOptType1);
+  if (!output.isEmpty())
+    CheckMLayoutFile(output, source, false);
 }
 
 bool LayoutPanelController::VerifyLayoutFile() {
@@ -131,9 +131,9 @@ bool LayoutPanelController::VerifyGameFolderContents() {
 }
 
 void LayoutPanelController::BuildLayoutFromFolder() {
-  const QString sFile = BuildLayoutFromGameFolder(ctx_);
-  if (!sFile.isEmpty())
-    CheckMLayoutFile(sFile, QString(), false);
+  const QString file = BuildLayoutFromGameFolder(ctx_);
+  if (!file.isEmpty())
+    CheckMLayoutFile(file, QString(), false);
 }
 
 }  // namespace tolvar

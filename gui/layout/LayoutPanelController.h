@@ -14,23 +14,23 @@ class EditorHandOver;
 
 // What the "Layout File" group and the layout menus show.
 struct LayoutPanelState {
-  QString sPath;         // the layout (txtMLayoutFile, shortened, with this as tool tip); "" = none
-  QString sDiscTitle;    // lblMDiscTitle
-  QString sFolders;      // lblMFolders
-  QString sFiles;        // lblMFiles
-  QString sSize;         // lblMSize, kilobytes + " KB"
-  QString sSizeToolTip;  // exact bytes + " bytes"
-  bool bOptType = false;  // mnuOptType, mnuOptContextType
+  QString path;          // the layout (txtMLayoutFile, shortened, with this as tool tip); "" = none
+  QString discTitle;     // lblMDiscTitle
+  QString folders;       // lblMFolders
+  QString files;         // lblMFiles
+  QString size;          // lblMSize, kilobytes + " KB"
+  QString sizeToolTip;   // exact bytes + " bytes"
+  bool optType = false;  // mnuOptType, mnuOptContextType
   // mnuOptEdit, mnuOptContextEdit, mnuViewLayout, mnuOptContextViewLayout,
   // mnuOptACL, mnuOptContextACL and the custom optimisations.
-  bool bLayoutTools = false;
-  bool bVerify = false;  // mnuOptContextVerify, mnuVerifySelect
+  bool layoutTools = false;
+  bool verify = false;  // mnuOptContextVerify, mnuVerifySelect
 };
 
 class LayoutPanelView {
  public:
   virtual ~LayoutPanelView() = default;
-  // A state with an empty sPath is the reset panel: "Select a Layout
+  // A state with an empty path is the reset panel: "Select a Layout
   // File...", statistics cleared, the layout button in its disabled look.
   virtual void ShowLayoutPanel(const LayoutPanelState& state) = 0;
 };
@@ -40,9 +40,9 @@ class LayoutPanelController {
   LayoutPanelController(const LayoutContext& ctx, LayoutPanelView& view, EditorHandOver& editor,
                         const QLocale& locale = QLocale());
 
-  // Loads sFile as the current layout, logs its facts and fills the panel.
-  // sSourceLayout is the layout it was derived from ("" for itself).
-  bool CheckMLayoutFile(const QString& sFile, const QString& sSourceLayout, bool bClearLog);
+  // Loads file as the current layout, logs its facts and fills the panel.
+  // sourceLayout is the layout it was derived from ("" for itself).
+  bool CheckMLayoutFile(const QString& file, const QString& sourceLayout, bool clearLog);
   // The panel without a layout (the layout itself is left alone).
   void ResetLayoutPanel();
   // Re-enables the menus after the game folder changed.
@@ -52,13 +52,13 @@ class LayoutPanelController {
   // A layout chosen in the Make ISO panel (quick pick or dialog). The log is
   // cleared for a first layout, kept when the same file is chosen again, and
   // otherwise cleared as the ClearLogOnNew setting says.
-  bool OpenChosenLayout(const QString& sFile);
-  bool ClearLogForChoice(const QString& sFile) const;
+  bool OpenChosenLayout(const QString& file);
+  bool ClearLogForChoice(const QString& file) const;
   // The layout button: the "Open Layout File" dialog, then OpenChosenLayout.
   bool ChooseLayoutFromDialog();
 
   // mnuOptContextType_Click: index 0 is Type 1, 1 is Type 2.
-  void OptimizeLayers(int nIndex);
+  void OptimizeLayers(int index);
   // mnuOptContextVerify index 0 and 1.
   bool VerifyLayoutFile();
   bool VerifyGameFolderContents();

@@ -7,41 +7,40 @@
 
 namespace tolvar {
 
-QString LayoutKey(QStringView sPath) {
+QString LayoutKey(QStringView path) {
   // Simple case folding: one character for one, so the classes match the
   // Windows-1252 letter pairs the file system treats as equal.
-  return sPath.toString().toCaseFolded();
+  return path.toString().toCaseFolded();
 }
 
-QString ParentPath(QStringView sPath) {
-  const qsizetype slash = sPath.lastIndexOf(u'\\');
+QString ParentPath(QStringView path) {
+  const qsizetype slash = path.lastIndexOf(u'\\');
   if (slash <= 0)
     return QStringLiteral("\\");
-  return sPath.left(slash).toString();
+  return path.left(slash).toString();
 }
 
-bool IsBelow(QStringView sPath, QStringView sFolder, Qt::CaseSensitivity cs) {
-  if (sFolder == u"\\")
-    return sPath.size() > 1 && sPath.startsWith(u'\\');
-  return sPath.size() > sFolder.size() + 1 && sPath.at(sFolder.size()) == u'\\' &&
-         sPath.startsWith(sFolder, cs);
+bool IsBelow(QStringView path, QStringView folder, Qt::CaseSensitivity cs) {
+  if (folder == u"\\")
+    return path.size() > 1 && path.startsWith(u'\\');
+  return path.size() > folder.size() + 1 && path.at(folder.size()) == u'\\' &&
+         path.startsWith(folder, cs);
 }
 
-QString EntryLine(QChar cType, const QString& sPath, qint64 lSize) {
-  return cType + QLatin1Char(',') + sPath + QLatin1Char(',') + QString::number(lSize) +
+QString EntryLine(QChar type, const QString& path, qint64 size) {
+  return type + QLatin1Char(',') + path + QLatin1Char(',') + QString::number(size) +
          QStringLiteral(",0");
 }
 
-QString KeyLine(const QString& sKey, const QString& sValue) {
-  return QStringLiteral("# ") + sKey.leftJustified(11) + QStringLiteral(" : ") + sValue;
+QString KeyLine(const QString& key, const QString& value) {
+  return QStringLiteral("# ") + key.leftJustified(11) + QStringLiteral(" : ") + value;
 }
 
-HeaderFact ParseHeaderFact(QStringView sLine) {
-  const QStringView text = sLine.mid(1);
-  const qsizetype colon = sLine.indexOf(u':', 1);
+HeaderFact ParseHeaderFact(QStringView line) {
+  const QStringView text = line.mid(1);
+  const qsizetype colon = line.indexOf(u':', 1);
   if (colon > 0) {
-    return {sLine.mid(1, colon - 1).trimmed().toString(),
-            sLine.mid(colon + 1).trimmed().toString()};
+    return {line.mid(1, colon - 1).trimmed().toString(), line.mid(colon + 1).trimmed().toString()};
   }
   qsizetype end = text.size();
   while (end > 0 && (text.at(end - 1) == u' ' || text.at(end - 1) == u'\t'))
@@ -49,19 +48,19 @@ HeaderFact ParseHeaderFact(QStringView sLine) {
   return {QString(), text.left(end).toString()};
 }
 
-qint64 LayoutNumber(QStringView sField) {
+qint64 LayoutNumber(QStringView field) {
   qsizetype i = 0;
-  while (i < sField.size() && (sField.at(i) == u' ' || sField.at(i) == u'\t'))
+  while (i < field.size() && (field.at(i) == u' ' || field.at(i) == u'\t'))
     ++i;
   bool negative = false;
-  if (i < sField.size() && (sField.at(i) == u'-' || sField.at(i) == u'+')) {
-    negative = sField.at(i) == u'-';
+  if (i < field.size() && (field.at(i) == u'-' || field.at(i) == u'+')) {
+    negative = field.at(i) == u'-';
     ++i;
   }
   constexpr qint64 kMax = std::numeric_limits<qint64>::max();
   qint64 value = 0;
-  for (; i < sField.size() && sField.at(i).isDigit() && sField.at(i).unicode() < 128; ++i) {
-    const int digit = sField.at(i).unicode() - '0';
+  for (; i < field.size() && field.at(i).isDigit() && field.at(i).unicode() < 128; ++i) {
+    const int digit = field.at(i).unicode() - '0';
     if (value > (kMax - digit) / 10) {
       value = kMax;
       break;
@@ -71,16 +70,15 @@ qint64 LayoutNumber(QStringView sField) {
   return negative ? -value : value;
 }
 
-QString LastComponent(const QString& sPath) {
-  QString path = sPath;
+QString LastComponent(QString path) {
   while (path.size() > 1 && (path.endsWith(u'\\') || path.endsWith(u'/')))
     path.chop(1);
   const qsizetype cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
   return path.mid(cut + 1);
 }
 
-QStringList SplitLines(const QString& sText) {
-  QStringList lines = sText.split(u'\n');
+QStringList SplitLines(const QString& text) {
+  QStringList lines = text.split(u'\n');
   if (!lines.isEmpty() && lines.back().isEmpty())
     lines.removeLast();  // the line end of the last line
   for (QString& line : lines) {

@@ -16,21 +16,21 @@ inline constexpr qint64 kLayer1StartSector = 1715632;
 inline constexpr char kLayoutFilter[] = "Layout Files (*.lyt)|*.lyt|All files (*.*)|*.*";
 
 // The key used to find a path with letter case ignored.
-QString LayoutKey(QStringView sPath);
+QString LayoutKey(QStringView path);
 
 // The path without its last component; "\" for a top-level entry and for
 // the root itself.
-QString ParentPath(QStringView sPath);
+QString ParentPath(QStringView path);
 
 // True when the path names something directly or at any depth below
-// sFolder (the root "\" holds every other path).
-bool IsBelow(QStringView sPath, QStringView sFolder, Qt::CaseSensitivity cs);
+// folder (the root "\" holds every other path).
+bool IsBelow(QStringView path, QStringView folder, Qt::CaseSensitivity cs);
 
 // "type,path,size,0": entry lines never carry a sector.
-QString EntryLine(QChar cType, const QString& sPath, qint64 lSize);
+QString EntryLine(QChar type, const QString& path, qint64 size);
 
 // "# " + key filled with blanks to 11 characters + " : " + value.
-QString KeyLine(const QString& sKey, const QString& sValue);
+QString KeyLine(const QString& key, const QString& value);
 
 struct HeaderFact {
   QString key;  // empty for a comment line without a colon
@@ -40,18 +40,18 @@ struct HeaderFact {
 // A header comment line ("#..."): with a colon from the second character on,
 // the trimmed key before it and the trimmed value after it; otherwise no key
 // and the text after "#" without trailing blanks.
-HeaderFact ParseHeaderFact(QStringView sLine);
+HeaderFact ParseHeaderFact(QStringView line);
 
 // A number field read the forgiving way: leading blanks, a sign, digits; what
 // follows is ignored, no digits read as 0, too many digits stop at the limit.
-qint64 LayoutNumber(QStringView sField);
+qint64 LayoutNumber(QStringView field);
 
 // The last component of a host or console path.
-QString LastComponent(const QString& sPath);
+QString LastComponent(QString path);
 
 // The lines of a text; CR LF and LF both end a line, and the end of the
 // last line needs no line end.
-QStringList SplitLines(const QString& sText);
+QStringList SplitLines(const QString& text);
 
 // Layout files are Windows-1252. Decoding always succeeds; encoding fails
 // when a character has no Windows-1252 byte.

@@ -34,25 +34,25 @@ bool HasLayoutAndFolder(const LayoutContext& ctx) {
 // letter case resolved the way Windows would.
 class LocalPresence {
  public:
-  explicit LocalPresence(const QString& sFolder) : resolver_(fs::path(sFolder.toStdString())) {}
+  explicit LocalPresence(const QString& folder) : resolver_(fs::path(folder.toStdString())) {}
 
-  bool Exists(const QString& sPath, bool bDirectory) {
-    const QByteArray utf8 = sPath.toUtf8();
+  bool Exists(const QString& path, bool directory) {
+    const QByteArray utf8 = path.toUtf8();
     const auto bytes = Cp1252FromUtf8(std::string_view(utf8.constData(), utf8.size()));
     if (!bytes || HasParentComponent(*bytes))
       return false;
     // Most entries name their file exactly; resolve letter case only then.
-    if (IsKind(resolver_.Literal(*bytes), bDirectory))
+    if (IsKind(resolver_.Literal(*bytes), directory))
       return true;
     const auto resolved = resolver_.Resolve(*bytes);
-    return resolved && IsKind(*resolved, bDirectory);
+    return resolved && IsKind(*resolved, directory);
   }
 
  private:
-  static bool IsKind(const fs::path& host, bool bDirectory) {
+  static bool IsKind(const fs::path& host, bool directory) {
     std::error_code ec;
     const fs::file_status st = fs::status(host, ec);
-    return bDirectory ? fs::is_directory(st) : fs::is_regular_file(st);
+    return directory ? fs::is_directory(st) : fs::is_regular_file(st);
   }
 
   PathResolver resolver_;
@@ -60,7 +60,7 @@ class LocalPresence {
 
 }  // namespace
 
-bool VerifyLayout(const LayoutContext& ctx, EditorHandOver& editor, bool bOfferRemoval) {
+bool VerifyLayout(const LayoutContext& ctx, EditorHandOver& editor, bool offerRemoval) {
   if (!HasLayoutAndFolder(ctx))
     return false;
   const LayoutFile& lyt = ctx.layout;
@@ -76,11 +76,11 @@ bool VerifyLayout(const LayoutContext& ctx, EditorHandOver& editor, bool bOfferR
   for (qint32 i = 1; i <= lyt.TotalCount(); ++i) {
     ctx.host.ProgressBar(0);
     const QString path = lyt.GetFile(i);
-    const bool bDirectory = lyt.GetType(i) == u'D';
-    const bool bExists =
-        local ? local->Exists(path, bDirectory)
-              : (bDirectory ? folder.FolderExistsFTP(path) : folder.FileExistsFTP(path));
-    if (bExists)
+    const bool directory = lyt.GetType(i) == u'D';
+    const bool exists =
+        local ? local->Exists(path, directory)
+              : (directory ? folder.FolderExistsFTP(path) : folder.FileExistsFTP(path));
+    if (exists)
       continue;
     missing.push_back(i);
     if (shown.size() < kMaxMissingShown)
@@ -94,16 +94,16 @@ bool VerifyLayout(const LayoutContext& ctx, EditorHandOver& editor, bool bOfferR
   ctx.log.CommentQueue(shown, kIconTreeBranch);
   if (missing.size() > kMaxMissingShown)
     ctx.log.Comment(QStringLiteral("Too many errors found, returning first 50."), kIconTreeBranch);
-  const QString sCount = QString::number(missing.size());
-  ctx.log.Comment(QStringLiteral("ERRORS DETECTED: ") + sCount +
+  const QString count = QString::number(missing.size());
+  ctx.log.Comment(QStringLiteral("ERRORS DETECTED: ") + count +
                       QStringLiteral(" Missing Files\\Folders\r\n"
                                      "The files listed was specified in the layout file\r\n"
                                      "but was not found in your game folder.\r\n"
                                      "Ironloom will not build the ISO until the\r\n"
                                      "errors are fixed."),
                   kIconError, QString(), kLaunchNone, true, true, true);
-  if (bOfferRemoval) {
-    if (ctx.host.ConfirmYes(8, sCount))
+  if (offerRemoval) {
+    if (ctx.host.ConfirmYes(8, count))
       editor.HandOver(kEditorRemove, missing, QString());
   } else {
     ctx.log.Comment(QStringLiteral("Remove missing files from layout:\r\n"
@@ -126,8 +126,8 @@ bool VerifyGameFolder(const LayoutContext& ctx) {
   ctx.log.Comment(QStringLiteral("Verifying Game Files Exists..."), kIconJob, QString(),
                   kLaunchNone, true, false, true);
   QStringList shown;
-  auto report = [&shown](bool bDirectory, const QString& sPath) {
-    shown << (bDirectory ? QStringLiteral("MISSING> D,") : QStringLiteral("MISSING> F,")) + sPath;
+  auto report = [&shown](bool directory, const QString& path) {
+    shown << (directory ? QStringLiteral("MISSING> D,") : QStringLiteral("MISSING> F,")) + path;
   };
   if (folder.FolderIsLocalPath()) {
     // Here the names must match exactly, letter case included.
@@ -144,9 +144,9 @@ bool VerifyGameFolder(const LayoutContext& ctx) {
   } else {
     for (qint32 i = 1; i <= folder.TotalCountFTP(); ++i) {
       const QString path = folder.GetFileFTP(i);
-      const bool bDirectory = folder.GetTypeFTP(i) == u"D";
-      if (!(bDirectory ? lyt.FolderExistsLayout(path) : lyt.FileExistsLayout(path)))
-        report(bDirectory, path);
+      const bool directory = folder.GetTypeFTP(i) == u"D";
+      if (!(directory ? lyt.FolderExistsLayout(path) : lyt.FileExistsLayout(path)))
+        report(directory, path);
     }
   }
   if (shown.isEmpty()) {

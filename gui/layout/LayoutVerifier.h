@@ -9,9 +9,9 @@ namespace tolvar {
 class EditorHandOver;
 
 // "Verify Layout File" and the image build's check. True when nothing is
-// missing. With bOfferRemoval the user is asked (question 8) whether to
+// missing. With offerRemoval the user is asked (question 8) whether to
 // hand the missing entries to the editor in REMOVE mode.
-bool VerifyLayout(const LayoutContext& ctx, EditorHandOver& editor, bool bOfferRemoval);
+bool VerifyLayout(const LayoutContext& ctx, EditorHandOver& editor, bool offerRemoval);
 
 // "Verify Game Folder": true when the layout leaves nothing of the folder
 // out. Letter case counts on this computer and is ignored on the console.

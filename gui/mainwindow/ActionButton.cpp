@@ -6,26 +6,26 @@
 
 namespace tolvar {
 
-ActionButton::ActionButton(const QString& sObjectName, const QString& sCaption,
-                           const QString& sAccessibleName, QWidget* parent)
+ActionButton::ActionButton(const QString& name, const QString& caption, const QString& spokenName,
+                           QWidget* parent)
     : QToolButton(parent) {
-  setObjectName(sObjectName);
-  setText(sCaption);
-  setAccessibleName(sAccessibleName.isEmpty() ? sCaption : sAccessibleName);
-  if (sCaption.isEmpty() || sCaption != sAccessibleName)
+  setObjectName(name);
+  setText(caption);
+  setAccessibleName(spokenName.isEmpty() ? caption : spokenName);
+  if (caption.isEmpty() || caption != spokenName)
     setToolTip(accessibleName());
   setAutoRaise(true);
   setFocusPolicy(Qt::StrongFocus);
 }
 
-void ActionButton::SetGreyed(bool bGreyed) {
+void ActionButton::SetGreyed(bool isGreyed) {
   QPalette greyed = palette();
-  if (bGreyed) {
+  if (isGreyed) {
     greyed.setColor(QPalette::ButtonText, greyed.color(QPalette::Disabled, QPalette::ButtonText));
     greyed.setColor(QPalette::WindowText, greyed.color(QPalette::Disabled, QPalette::WindowText));
   }
-  setPalette(bGreyed ? greyed : QPalette());
-  setProperty("greyed", bGreyed);
+  setPalette(isGreyed ? greyed : QPalette());
+  setProperty("greyed", isGreyed);
 }
 
 void ActionButton::mousePressEvent(QMouseEvent* event) {
@@ -46,11 +46,11 @@ void ActionButton::mouseReleaseEvent(QMouseEvent* event) {
   QToolButton::mouseReleaseEvent(event);
 }
 
-PanelTab::PanelTab(const QString& sObjectName, const QString& sCaption, QWidget* parent)
+PanelTab::PanelTab(const QString& objectName, const QString& caption, QWidget* parent)
     : QAbstractButton(parent) {
-  setObjectName(sObjectName);
-  setText(sCaption);
-  setAccessibleName(sCaption);
+  setObjectName(objectName);
+  setText(caption);
+  setAccessibleName(caption);
   setCheckable(true);
   setAutoExclusive(true);
   setFocusPolicy(Qt::StrongFocus);
@@ -65,13 +65,13 @@ QSize PanelTab::sizeHint() const {
 }
 
 void PanelTab::enterEvent(QEnterEvent* event) {
-  m_bHover = true;
+  m_hover = true;
   update();
   QAbstractButton::enterEvent(event);
 }
 
 void PanelTab::leaveEvent(QEvent* event) {
-  m_bHover = false;
+  m_hover = false;
   update();
   QAbstractButton::leaveEvent(event);
 }
@@ -91,7 +91,7 @@ void PanelTab::paintEvent(QPaintEvent*) {
   shape.quadTo(box.topRight(), QPointF(box.right(), box.top() + 4));
   shape.lineTo(box.bottomRight());
   QColor fill = front ? pal.color(QPalette::Window) : pal.color(QPalette::Window).darker(112);
-  if (!front && m_bHover)
+  if (!front && m_hover)
     fill = pal.color(QPalette::Window).darker(104);
   p.fillPath(shape, fill);
   p.setPen(QPen(pal.color(QPalette::Mid), 1));

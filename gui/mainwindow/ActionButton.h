@@ -10,14 +10,14 @@ namespace tolvar {
 class ActionButton : public QToolButton {
   Q_OBJECT
  public:
-  // objectName and accessible name are set at once; sCaption may be empty
+  // objectName and accessible name are set at once; caption may be empty
   // for a picture button, whose accessible name then says what it does.
-  ActionButton(const QString& sObjectName, const QString& sCaption, const QString& sAccessibleName,
+  ActionButton(const QString& objectName, const QString& caption, const QString& accessibleName,
                QWidget* parent);
 
   // Looks greyed while still taking clicks: the stand-in shown where a start
   // button is hidden.
-  void SetGreyed(bool bGreyed);
+  void SetGreyed(bool greyed);
 
  signals:
   // The right button was released over the button.
@@ -33,7 +33,7 @@ class ActionButton : public QToolButton {
 class PanelTab : public QAbstractButton {
   Q_OBJECT
  public:
-  PanelTab(const QString& sObjectName, const QString& sCaption, QWidget* parent);
+  PanelTab(const QString& objectName, const QString& caption, QWidget* parent);
   QSize sizeHint() const override;
 
  protected:
@@ -42,7 +42,7 @@ class PanelTab : public QAbstractButton {
   void leaveEvent(QEvent* event) override;
 
  private:
-  bool m_bHover = false;
+  bool m_hover = false;
 };
 
 }  // namespace tolvar

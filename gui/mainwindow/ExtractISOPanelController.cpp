@@ -76,49 +76,49 @@ void ExtractISOPanelController::ConnectPanel() {
   }
 }
 
-void ExtractISOPanelController::CleanTypedName(const QString& sText) {
+void ExtractISOPanelController::CleanTypedName(const QString& text) {
   // Characters a folder name cannot hold never reach the box, typed or
   // pasted; spaces are trimmed only when the job starts.
-  const QString clean = CleanFileName(sText);
-  if (clean == sText)
+  const QString clean = CleanFileName(text);
+  if (clean == text)
     return;
   QLineEdit& box = *Panel().txtNewFolder;
-  const int cursor = box.cursorPosition() - int(sText.size() - clean.size());
+  const int cursor = box.cursorPosition() - int(text.size() - clean.size());
   box.setText(clean);
   box.setCursorPosition(qMax(0, cursor));
 }
 
 void ExtractISOPanelController::RefreshExtractButton() {
   ExtractISOPanel& e = Panel();
-  const bool bReady = m_main.CurrentGameFolder().FolderIsSet() && !m_main.OpenISOFile().isEmpty() &&
-                      !e.txtNewFolder->text().trimmed().isEmpty();
-  e.cmdExtract->setVisible(bReady);
-  e.imgExtractDisable->setVisible(!bReady);
+  const bool ready = m_main.CurrentGameFolder().FolderIsSet() && !m_main.OpenISOFile().isEmpty() &&
+                     !e.txtNewFolder->text().trimmed().isEmpty();
+  e.cmdExtract->setVisible(ready);
+  e.imgExtractDisable->setVisible(!ready);
 }
 
-void ExtractISOPanelController::CheckEOpenISOFile(const QString& sFile) {
+void ExtractISOPanelController::CheckEOpenISOFile(const QString& file) {
   ExtractISOPanel& e = Panel();
-  if (IsISOFile(sFile)) {
-    m_main.SetOpenISOFile(sFile);
-    m_context.settings->SetPreviousISOFolder(ParentFolder(sFile));
-    ShowPathInBox(*e.txtEOpenISO, sFile);
-    const qint64 size = QFileInfo(sFile).size();
+  if (IsISOFile(file)) {
+    m_main.SetOpenISOFile(file);
+    m_context.settings->SetPreviousISOFolder(ParentFolder(file));
+    ShowPathInBox(*e.txtEOpenISO, file);
+    const qint64 size = QFileInfo(file).size();
     e.lblEFileSize->setText(FormatKB(size));
     e.lblEFileSize->setToolTip(QLocale().toString(size) + L(" bytes"));
-    e.txtNewFolder->setText(FileNamePart(RemoveExtension(sFile)));
+    e.txtNewFolder->setText(FileNamePart(RemoveExtension(file)));
   } else {
     LogModel& log = *m_context.log;
     log.Comment(ErrorText(kErrInvalidISO), kIconError, QString(), kLaunchNone, true, false, true);
-    log.Comment(LogPathName(sFile) + L(" was not recognized as a valid ISO file."), kIconTreeBranch,
-                sFile);
+    log.Comment(LogPathName(file) + L(" was not recognized as a valid ISO file."), kIconTreeBranch,
+                file);
     log.Comment(L("To continue, select another ISO file to extract."), kIconTreeEnd);
   }
   RefreshExtractButton();
 }
 
-void ExtractISOPanelController::CheckEBaseFolder(const QString& sFolder) {
+void ExtractISOPanelController::CheckEBaseFolder(const QString& folder) {
   GameFolder& base = m_main.CurrentGameFolder();
-  if (!base.FolderSet(sFolder))
+  if (!base.FolderSet(folder))
     return;
   m_context.settings->SetPreviousExtractFolder(base.Folder());
   ExtractISOPanel& e = Panel();
@@ -188,23 +188,23 @@ void ExtractISOPanelController::ShowBaseFolderMenu(const QPoint& globalPos) {
   menu.popup(globalPos);
 }
 
-void ExtractISOPanelController::ShowStartMenu(const QPoint& globalPos, bool bEnabled) {
+void ExtractISOPanelController::ShowStartMenu(const QPoint& globalPos, bool enabled) {
   QMenu& menu = *m_mnuStart;
   menu.clear();
-  connect(AddMenuEntry(menu, L("mnuBatchOnly"), L("Create Batch File Only"), bEnabled),
+  connect(AddMenuEntry(menu, L("mnuBatchOnly"), L("Create Batch File Only"), enabled),
           &QAction::triggered, this, [this] { StartJob(true); });
   menu.popup(globalPos);
 }
 
-bool ExtractISOPanelController::StartJob(bool bBatchOnly) {
+bool ExtractISOPanelController::StartJob(bool batchOnly) {
   QLineEdit& box = *Panel().txtNewFolder;
   QString name = box.text();
-  const bool bOk = m_job.StartExtract(m_main.OpenISOFile(), name, bBatchOnly);
+  const bool ok = m_job.StartExtract(m_main.OpenISOFile(), name, batchOnly);
   // The cleaned name is shown whether or not the job ran (unless the panel
   // was reset by it).
-  if (!bOk)
+  if (!ok)
     box.setText(name);
-  return bOk;
+  return ok;
 }
 
 void ExtractISOPanelController::OnJobDone() {

@@ -23,18 +23,18 @@ class ExtractISOPanelController : public QObject {
 
   // An image to extract: accepted when it is an ISO file (size shown, the
   // new-folder box filled with its name), else refused in the log.
-  void CheckEOpenISOFile(const QString& sFile);
+  void CheckEOpenISOFile(const QString& file);
   // The folder the new folder is made in.
-  void CheckEBaseFolder(const QString& sFolder);
+  void CheckEBaseFolder(const QString& folder);
   // Extract shown only with a base folder, an image and a new-folder name.
   void RefreshExtractButton();
 
   void ChooseImageFromDialog();
   void ChooseBaseFolderFromDialog();
-  bool StartJob(bool bBatchOnly);
+  bool StartJob(bool batchOnly);
   void ShowOpenISOMenu(const QPoint& globalPos);
   void ShowBaseFolderMenu(const QPoint& globalPos);
-  void ShowStartMenu(const QPoint& globalPos, bool bEnabled);
+  void ShowStartMenu(const QPoint& globalPos, bool enabled);
 
   // The pop-ups, named "mnuOpenISO", "mnuExtractTo" and "mnuExtract".
   QMenu& OpenISOMenu() const { return *m_mnuOpenISO; }
@@ -44,7 +44,7 @@ class ExtractISOPanelController : public QObject {
  private:
   ExtractISOPanel& Panel() const;
   void ConnectPanel();
-  void CleanTypedName(const QString& sText);
+  void CleanTypedName(const QString& text);
   void OnJobDone();
 
   MainWindow& m_main;

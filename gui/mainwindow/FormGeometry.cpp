@@ -4,12 +4,11 @@
 
 namespace tolvar {
 
-void ApplyFormPosition(QWidget& window, const FormPosition& position, bool bAll,
+void ApplyFormPosition(QWidget& window, const FormPosition& position, bool all,
                        const ProgramContext& context) {
-  const QPoint frame(context.PixelsX(position.lLeft), context.PixelsY(position.lTop));
-  const QSize size =
-      bAll ? QSize(context.PixelsX(position.lWidth), context.PixelsY(position.lHeight))
-           : window.size();
+  const QPoint frame(context.PixelsX(position.left), context.PixelsY(position.top));
+  const QSize size = all ? QSize(context.PixelsX(position.width), context.PixelsY(position.height))
+                         : window.size();
   if (window.isVisible()) {
     // A shown window knows its frame: place the client area inside it.
     const QPoint inset = window.geometry().topLeft() - window.frameGeometry().topLeft();
@@ -26,15 +25,15 @@ FormPosition CurrentFormPosition(const QWidget& window, const ProgramContext& co
           context.TwipsY(window.height())};
 }
 
-void LoadFormPosition(QWidget& window, const QString& sFormName, bool bAll,
+void LoadFormPosition(QWidget& window, const QString& formName, bool all,
                       const FormPosition& defaults, ProgramContext& context) {
-  ApplyFormPosition(window, context.settings->LoadFormPosition(sFormName, bAll, defaults), bAll,
+  ApplyFormPosition(window, context.settings->LoadFormPosition(formName, all, defaults), all,
                     context);
 }
 
-void SaveFormPosition(const QWidget& window, const QString& sFormName, bool bAll,
+void SaveFormPosition(const QWidget& window, const QString& formName, bool all,
                       ProgramContext& context) {
-  context.settings->SaveFormPosition(sFormName, CurrentFormPosition(window, context), bAll);
+  context.settings->SaveFormPosition(formName, CurrentFormPosition(window, context), all);
 }
 
 }  // namespace tolvar

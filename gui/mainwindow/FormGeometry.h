@@ -8,17 +8,17 @@ class QWidget;
 
 namespace tolvar {
 
-// Moves the window's frame to the position; with bAll also sizes its client
+// Moves the window's frame to the position; with all also sizes its client
 // area.
-void ApplyFormPosition(QWidget& window, const FormPosition& position, bool bAll,
+void ApplyFormPosition(QWidget& window, const FormPosition& position, bool all,
                        const ProgramContext& context);
 // The frame's top-left corner and the client area's size.
 FormPosition CurrentFormPosition(const QWidget& window, const ProgramContext& context);
 
 // LoadFormPosition and SaveFormPosition of the settings, applied to a window.
-void LoadFormPosition(QWidget& window, const QString& sFormName, bool bAll,
+void LoadFormPosition(QWidget& window, const QString& formName, bool all,
                       const FormPosition& defaults, ProgramContext& context);
-void SaveFormPosition(const QWidget& window, const QString& sFormName, bool bAll,
+void SaveFormPosition(const QWidget& window, const QString& formName, bool all,
                       ProgramContext& context);
 
 }  // namespace tolvar

@@ -70,7 +70,7 @@ void LayoutFile(QPainter& p) {
     p.drawLine(QPointF(5, y), QPointF(y < 7 ? 9 : 11, y));
 }
 
-void Folder(QPainter& p, bool bOpen) {
+void Folder(QPainter& p, bool open) {
   p.setPen(QPen(QColor(150, 110, 20), 1));
   p.setBrush(QColor(240, 200, 80));
   QPainterPath back;
@@ -83,7 +83,7 @@ void Folder(QPainter& p, bool bOpen) {
   back.closeSubpath();
   p.drawPath(back);
   p.setBrush(QColor(250, 220, 120));
-  if (bOpen) {
+  if (open) {
     QPolygonF front{{3.5, 7}, {15.5, 7}, {13.5, 13.5}, {1.5, 13.5}};
     p.drawPolygon(front);
   } else {
@@ -102,13 +102,13 @@ void Disc(QPainter& p) {
   p.drawEllipse(QRectF(5.8, 5.8, 3.4, 3.4));
 }
 
-void Arrow(QPainter& p, const QColor& color, bool bDown) {
+void Arrow(QPainter& p, const QColor& color, bool down) {
   p.setPen(Qt::NoPen);
   p.setBrush(color);
-  QPolygonF arrow = bDown ? QPolygonF{{11, 9}, {15.5, 9}, {13.25, 12}, {11, 9}}
-                          : QPolygonF{{11, 12.5}, {15.5, 12.5}, {13.25, 9.5}, {11, 12.5}};
+  QPolygonF arrow = down ? QPolygonF{{11, 9}, {15.5, 9}, {13.25, 12}, {11, 9}}
+                         : QPolygonF{{11, 12.5}, {15.5, 12.5}, {13.25, 9.5}, {11, 12.5}};
   p.drawPolygon(arrow);
-  p.drawRect(bDown ? QRectF(12.3, 6, 1.9, 3.2) : QRectF(12.3, 12.3, 1.9, 3.2));
+  p.drawRect(down ? QRectF(12.3, 6, 1.9, 3.2) : QRectF(12.3, 12.3, 1.9, 3.2));
 }
 
 void Badge(QPainter& p, const QColor& fill, const std::function<void(QPainter&)>& mark) {
@@ -129,9 +129,9 @@ void Glyph(QPainter& p, const QString& text) {
   p.drawText(QRectF(1.5, 1.5, 13, 13), Qt::AlignCenter, text);
 }
 
-void TreeLines(QPainter& p, bool bEnd) {
+void TreeLines(QPainter& p, bool end) {
   p.setPen(QPen(QColor(130, 130, 130), 1.2));
-  p.drawLine(QPointF(6.5, 0), QPointF(6.5, bEnd ? 8.5 : 16));
+  p.drawLine(QPointF(6.5, 0), QPointF(6.5, end ? 8.5 : 16));
   p.drawLine(QPointF(6.5, 8.5), QPointF(13, 8.5));
 }
 
@@ -169,8 +169,8 @@ void Console(QPainter& p) {
   p.drawRect(QRectF(11.5, 7.8, 2, 1.2));
 }
 
-Drawing LogDrawing(int lIcon) {
-  switch (lIcon) {
+Drawing LogDrawing(int icon) {
+  switch (icon) {
     case kIconLayoutFile:
       return LayoutFile;
     case kIconLayoutFileNew:
@@ -232,12 +232,12 @@ Drawing LogDrawing(int lIcon) {
 
 }  // namespace
 
-bool HasLogIcon(int lIcon) {
-  return static_cast<bool>(LogDrawing(lIcon));
+bool HasLogIcon(int icon) {
+  return static_cast<bool>(LogDrawing(icon));
 }
 
-QIcon LogIconFor(int lIcon) {
-  Drawing draw = LogDrawing(lIcon);
+QIcon LogIconFor(int icon) {
+  Drawing draw = LogDrawing(icon);
   return draw ? Drawn(std::move(draw)) : QIcon();
 }
 

@@ -6,11 +6,11 @@
 
 namespace tolvar {
 
-// Icon of log entry kind lIcon (LogIcon numbers); a null icon for 0 and for
+// Icon of log entry kind icon (LogIcon numbers); a null icon for 0 and for
 // numbers without a picture.
-QIcon LogIconFor(int lIcon);
-// Whether LogIconFor(lIcon) draws something.
-bool HasLogIcon(int lIcon);
+QIcon LogIconFor(int icon);
+// Whether LogIconFor(icon) draws something.
+bool HasLogIcon(int icon);
 
 enum class ButtonPicture {
   kProgram,       // the window icon

@@ -37,10 +37,10 @@ QString L(const char* text) {
   return QString::fromLatin1(text);
 }
 
-void FillList(QListWidget& list, QLabel& label, const QStringList& paths, bool bNameOnly) {
+void FillList(QListWidget& list, QLabel& label, const QStringList& paths, bool nameOnly) {
   list.clear();
   for (const QString& path : paths) {
-    auto* item = new QListWidgetItem(bNameOnly ? FileNamePart(path) : path, &list);
+    auto* item = new QListWidgetItem(nameOnly ? FileNamePart(path) : path, &list);
     item->setData(IsoWizard::kPathRole, path);
     item->setToolTip(path);
   }
@@ -50,9 +50,9 @@ void FillList(QListWidget& list, QLabel& label, const QStringList& paths, bool b
 
 }  // namespace
 
-void IsoWizard::SetupWizard(GameFolder& oGMF, MakeISOLayout& oLYT) {
-  m_gameFolder = &oGMF;
-  m_layout = &oLYT;
+void IsoWizard::SetupWizard(GameFolder& gmf, MakeISOLayout& lyt) {
+  m_gameFolder = &gmf;
+  m_layout = &lyt;
 }
 
 void IsoWizard::Load() {
@@ -79,23 +79,23 @@ int IsoWizard::OptType() const {
   return m_optType[1]->isChecked() ? 2 : 1;
 }
 
-void IsoWizard::SetNextEnabled(bool bEnabled) {
-  m_cmdNext->setEnabled(bEnabled);
+void IsoWizard::SetNextEnabled(bool enabled) {
+  m_cmdNext->setEnabled(enabled);
 }
 
-void IsoWizard::ShowPage(int nPage) {
-  m_nPage = nPage;
-  m_pages->setCurrentIndex(nPage);
-  m_cmdPrevious->setEnabled(nPage != kPageWelcome && nPage != kPageFinished);
-  m_cmdCancel->setEnabled(nPage != kPageFinished);
-  m_cmdNext->setText(nPage == kPageConfirm    ? L("Make ISO")
-                     : nPage == kPageFinished ? L("Exit")
-                                              : L("&Next"));
-  EnterPage(nPage);
+void IsoWizard::ShowPage(int page) {
+  m_page = page;
+  m_pages->setCurrentIndex(page);
+  m_cmdPrevious->setEnabled(page != kPageWelcome && page != kPageFinished);
+  m_cmdCancel->setEnabled(page != kPageFinished);
+  m_cmdNext->setText(page == kPageConfirm    ? L("Make ISO")
+                     : page == kPageFinished ? L("Exit")
+                                             : L("&Next"));
+  EnterPage(page);
 }
 
-void IsoWizard::EnterPage(int nPage) {
-  switch (nPage) {
+void IsoWizard::EnterPage(int page) {
+  switch (page) {
     case kPageGameFolder:
       FillGameFolders();
       SetNextEnabled(m_gameFolder->FolderIsSet() && !m_gameFolder->FolderIsRootDrive() &&
@@ -123,24 +123,24 @@ void IsoWizard::EnterPage(int nPage) {
 }
 
 void IsoWizard::GoNext() {
-  if (m_nPage == kPageFinished) {
+  if (m_page == kPageFinished) {
     close();
     return;
   }
-  if (m_nPage == kPageConfirm) {
-    const bool bOk = RunJob();
-    m_lblStatus[0]->setText(bOk ? L("Done") : L("Error"));
-    m_lblStatus[1]->setText(bOk ? L("Ironloom is now running and creating your optimized ISO.")
-                                : L("There was an error during processing of the ISO. Refer to "
-                                    "the log window for more information on the error."));
+  if (m_page == kPageConfirm) {
+    const bool ok = RunJob();
+    m_lblStatus[0]->setText(ok ? L("Done") : L("Error"));
+    m_lblStatus[1]->setText(ok ? L("Ironloom is now running and creating your optimized ISO.")
+                               : L("There was an error during processing of the ISO. Refer to "
+                                   "the log window for more information on the error."));
     ShowPage(kPageFinished);
     return;
   }
-  ShowPage(NextWizardPage(m_nPage, CanOptimize()));
+  ShowPage(NextWizardPage(m_page, CanOptimize()));
 }
 
 void IsoWizard::GoPrevious() {
-  ShowPage(PreviousWizardPage(m_nPage, CanOptimize()));
+  ShowPage(PreviousWizardPage(m_page, CanOptimize()));
 }
 
 void IsoWizard::Oops(const QStringList& lines) {
@@ -162,24 +162,24 @@ void IsoWizard::BrowseGameFolder() {
     SetGameFolder(folder);
 }
 
-void IsoWizard::SetGameFolder(const QString& sFolder) {
-  if (!m_gameFolder->FolderSet(sFolder))
+void IsoWizard::SetGameFolder(const QString& folder) {
+  if (!m_gameFolder->FolderSet(folder))
     return;
   // The panel's check refuses (and clears) a folder it cannot use; what it
   // was is known only before.
-  const bool bRoot = m_gameFolder->FolderIsRootDrive();
-  const bool bXbe = m_gameFolder->DefaultXBEExists();
+  const bool root = m_gameFolder->FolderIsRootDrive();
+  const bool xbe = m_gameFolder->DefaultXBEExists();
   m_make.CheckMGameFolder();
-  if (bRoot || !bXbe) {
+  if (root || !xbe) {
     SetNextEnabled(false);
     m_txtGameFolder->clear();
     m_txtGameFolder->setToolTip(QString());
-    Oops(bRoot ? QStringList{L("Oops, the folder you selected was a root folder."),
-                             L("I cannot use root folders when building an ISO."), QString(),
-                             L("Please select another folder.")}
-               : QStringList{L("Oops, the folder you selected was not a valid game folder."),
-                             L("I could not find the file '\\default.xbe' in the folder."),
-                             QString(), L("Please select another folder.")});
+    Oops(root ? QStringList{L("Oops, the folder you selected was a root folder."),
+                            L("I cannot use root folders when building an ISO."), QString(),
+                            L("Please select another folder.")}
+              : QStringList{L("Oops, the folder you selected was not a valid game folder."),
+                            L("I could not find the file '\\default.xbe' in the folder."),
+                            QString(), L("Please select another folder.")});
     return;
   }
   SetNextEnabled(true);
@@ -207,8 +207,8 @@ void IsoWizard::BrowseLayoutFile() {
     SetLayoutFile(file);
 }
 
-void IsoWizard::SetLayoutFile(const QString& sFile) {
-  m_layout->CheckMLayoutFile(sFile, QString(), true);
+void IsoWizard::SetLayoutFile(const QString& file) {
+  m_layout->CheckMLayoutFile(file, QString(), true);
   if (m_layout->LayoutIsSet()) {
     SetNextEnabled(true);
     ShowPathInBox(*m_txtLayoutFile, m_layout->Filename());
@@ -247,19 +247,19 @@ void IsoWizard::BrowseImageFile() {
     SetImageFile(file);
 }
 
-void IsoWizard::ChooseImageProposal(const QString& sFile) {
-  if (QFileInfo::exists(sFile) &&
-      ConfirmMessage(*m_context.ui, *m_context.settings, kConfirmReplaceISO, sFile, this) !=
+void IsoWizard::ChooseImageProposal(const QString& file) {
+  if (QFileInfo::exists(file) &&
+      ConfirmMessage(*m_context.ui, *m_context.settings, kConfirmReplaceISO, file, this) !=
           MsgResult::kYes) {
     return;
   }
-  SetImageFile(sFile);
+  SetImageFile(file);
 }
 
-void IsoWizard::SetImageFile(const QString& sFile) {
-  m_make.CheckMSaveISOFile(sFile);
+void IsoWizard::SetImageFile(const QString& file) {
+  m_make.CheckMSaveISOFile(file);
   SetNextEnabled(true);
-  ShowPathInBox(*m_txtSaveISO, sFile);
+  ShowPathInBox(*m_txtSaveISO, file);
 }
 
 // ---- page 5 -------------------------------------------------------------
@@ -280,14 +280,14 @@ void IsoWizard::CopyOptionsToMain() {
 
 void IsoWizard::FillConfirmation() {
   WizardChoices c;
-  c.sGameFolder = m_gameFolder->FolderFriendly();
-  c.sLayout = m_layout->Filename();
-  c.bCanOptimize = CanOptimize();
-  c.nOptType = OptType();
-  c.sImage = m_main.SaveISOFile();
-  c.bPad = m_chkPad->isChecked();
-  c.bEdgeBuffer = m_chkEdgeBuffer->isChecked();
-  c.sEdgeBufferSize = m_txtEdgeBufferSize->text();
+  c.gameFolder = m_gameFolder->FolderFriendly();
+  c.layout = m_layout->Filename();
+  c.canOptimize = CanOptimize();
+  c.optType = OptType();
+  c.image = m_main.SaveISOFile();
+  c.pad = m_chkPad->isChecked();
+  c.edgeBuffer = m_chkEdgeBuffer->isChecked();
+  c.edgeBufferSize = m_txtEdgeBufferSize->text();
   m_lvwConfirm->clear();
   for (const ConfirmationLine& line : ConfirmationLines(c)) {
     auto* item = new QListWidgetItem(LogIconFor(line.icon), line.text, m_lvwConfirm);
@@ -300,13 +300,13 @@ bool IsoWizard::OptimizeLayout() {
   LogModel& log = *m_context.log;
   const QString source = m_layout->Filename();
   const QString target = WizardLayoutPath(source);
-  const int nType = OptType();
+  const int type = OptType();
   log.Comment(L("Optimizing Layout..."), kIconJob, QString(), kLaunchNone, true, false, true);
   log.Comment(LogPathName(source), kIconLayoutFile, source, kLaunchFile);
-  log.Comment(OptimizationTitle(nType), kIconTreeEnd, OptimizationDetail(nType));
-  const bool bOk = m_layout->CreateOptType(target, nType);
+  log.Comment(OptimizationTitle(type), kIconTreeEnd, OptimizationDetail(type));
+  const bool ok = m_layout->CreateOptType(target, type);
   log.Comment(LogPathName(target), kIconLayoutFileNew, target, kLaunchFile);
-  if (!bOk) {
+  if (!ok) {
     log.Comment(ErrorText(kErrOptFailed), kIconError, QString(), kLaunchNone, true, false, true);
     Oops({L("Oops, there was an error while optimizing your layout."),
           L("The wizard cannot continue."), QString(), L("Please exit the wizard and try again.")});

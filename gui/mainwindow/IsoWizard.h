@@ -34,25 +34,25 @@ class IsoWizard : public QDialog {
   ~IsoWizard() override;
 
   // The main window's game folder and layout, before the wizard is shown.
-  void SetupWizard(GameFolder& oGMF, MakeISOLayout& oLYT);
+  void SetupWizard(GameFolder& gmf, MakeISOLayout& lyt);
   // Options from the main window, page 0 shown.
   void Load();
 
-  int CurrentPage() const { return m_nPage; }
+  int CurrentPage() const { return m_page; }
   void GoNext();
   void GoPrevious();
 
   // The page commands, as the buttons and lists run them.
-  void SetGameFolder(const QString& sFolder);
+  void SetGameFolder(const QString& folder);
   void BrowseGameFolder();
-  void SetLayoutFile(const QString& sFile);
+  void SetLayoutFile(const QString& file);
   void BrowseLayoutFile();
-  void SetImageFile(const QString& sFile);
-  void ChooseImageProposal(const QString& sFile);
+  void SetImageFile(const QString& file);
+  void ChooseImageProposal(const QString& file);
   void BrowseImageFile();
 
  private:
-  QWidget* BuildPage(int nPage);
+  QWidget* BuildPage(int page);
   QWidget* BuildWelcomePage();
   QWidget* BuildGameFolderPage();
   QWidget* BuildLayoutPage();
@@ -61,8 +61,8 @@ class IsoWizard : public QDialog {
   QWidget* BuildOptionsPage();
   QWidget* BuildConfirmPage();
   QWidget* BuildFinishedPage();
-  void ShowPage(int nPage);
-  void EnterPage(int nPage);
+  void ShowPage(int page);
+  void EnterPage(int page);
   void FillGameFolders();
   void FillLayouts();
   void FillImageProposals();
@@ -74,14 +74,14 @@ class IsoWizard : public QDialog {
   bool CanOptimize() const;
   int OptType() const;
   void Oops(const QStringList& lines);
-  void SetNextEnabled(bool bEnabled);
+  void SetNextEnabled(bool enabled);
 
   ProgramContext& m_context;
   MainWindow& m_main;
   MakeISOPanelController& m_make;
   GameFolder* m_gameFolder = nullptr;
   MakeISOLayout* m_layout = nullptr;
-  int m_nPage = 0;
+  int m_page = 0;
 
   QStackedWidget* m_pages = nullptr;
   QLineEdit* m_txtGameFolder = nullptr;

@@ -96,9 +96,9 @@ IsoWizard::IsoWizard(ProgramContext& context, MainWindow& main, MakeISOPanelCont
 
 IsoWizard::~IsoWizard() = default;
 
-QWidget* IsoWizard::BuildPage(int nPage) {
+QWidget* IsoWizard::BuildPage(int index) {
   QWidget* page = nullptr;
-  switch (nPage) {
+  switch (index) {
     case kPageWelcome:
       page = BuildWelcomePage();
       break;
@@ -124,9 +124,9 @@ QWidget* IsoWizard::BuildPage(int nPage) {
       page = BuildFinishedPage();
       break;
   }
-  page->setObjectName(QStringLiteral("picPage(%1)").arg(nPage));
-  auto* caption = new QLabel(WizardCaption(nPage), page);
-  caption->setObjectName(QStringLiteral("lblCaption(%1)").arg(nPage));
+  page->setObjectName(QStringLiteral("picPage(%1)").arg(index));
+  auto* caption = new QLabel(WizardCaption(index), page);
+  caption->setObjectName(QStringLiteral("lblCaption(%1)").arg(index));
   QFont big = caption->font();
   big.setPointSizeF(big.pointSizeF() + 3);
   big.setBold(true);

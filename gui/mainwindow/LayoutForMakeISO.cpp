@@ -56,17 +56,17 @@ qint64 LayoutForMakeISO::DiscSize() const {
   return m_tools.Layout().DiscSize();
 }
 
-bool LayoutForMakeISO::FileExistsLayout(const QString& sPath) const {
-  return m_tools.Layout().FileExistsLayout(sPath);
+bool LayoutForMakeISO::FileExistsLayout(const QString& path) const {
+  return m_tools.Layout().FileExistsLayout(path);
 }
 
-bool LayoutForMakeISO::FolderExistsLayout(const QString& sPath) const {
-  return m_tools.Layout().FolderExistsLayout(sPath);
+bool LayoutForMakeISO::FolderExistsLayout(const QString& path) const {
+  return m_tools.Layout().FolderExistsLayout(path);
 }
 
-bool LayoutForMakeISO::CheckMLayoutFile(const QString& sFile, const QString& sSourceLayout,
-                                        bool bClearLog) {
-  return m_tools.Controller().CheckMLayoutFile(sFile, sSourceLayout, bClearLog);
+bool LayoutForMakeISO::CheckMLayoutFile(const QString& file, const QString& sourceLayout,
+                                        bool clearLog) {
+  return m_tools.Controller().CheckMLayoutFile(file, sourceLayout, clearLog);
 }
 
 void LayoutForMakeISO::ClearLayout() {
@@ -85,8 +85,8 @@ bool LayoutForMakeISO::VerifyGameFolder() {
   return tolvar::VerifyGameFolder(m_parts->ctx);
 }
 
-bool LayoutForMakeISO::CreateOptType(const QString& sFile, int nType) {
-  return tolvar::CreateOptType(m_parts->ctx, sFile, nType);
+bool LayoutForMakeISO::CreateOptType(const QString& file, int type) {
+  return tolvar::CreateOptType(m_parts->ctx, file, type);
 }
 
 namespace {
@@ -105,8 +105,8 @@ void AttachLayoutTools(MainWindow& window, ProgramContext& context) {
   auto* tools = new MainWindowLayout(window, context);
   auto* holder = new LayoutForMakeISOHolder(*tools, window, context);
   MainWindowHooks hooks;
-  hooks.openLayoutFromCommandLine = [tools](const QString& sPath) {
-    tools->OpenFromCommandLine(sPath);
+  hooks.openLayoutFromCommandLine = [tools](const QString& path) {
+    tools->OpenFromCommandLine(path);
   };
   // A panel switch clears the layout through `hooks.layout`.
   hooks.releaseObjects = [tools] { tools->Release(); };

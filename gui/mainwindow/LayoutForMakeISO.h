@@ -24,15 +24,14 @@ class LayoutForMakeISO : public MakeISOLayout {
   qint32 FolderCount() const override;
   qint32 FileCount() const override;
   qint64 DiscSize() const override;
-  bool FileExistsLayout(const QString& sPath) const override;
-  bool FolderExistsLayout(const QString& sPath) const override;
-  bool CheckMLayoutFile(const QString& sFile, const QString& sSourceLayout,
-                        bool bClearLog) override;
+  bool FileExistsLayout(const QString& path) const override;
+  bool FolderExistsLayout(const QString& path) const override;
+  bool CheckMLayoutFile(const QString& file, const QString& sourceLayout, bool clearLog) override;
   void ClearLayout() override;
   void GameFolderChanged() override;
   bool VerifyLayout() override;
   bool VerifyGameFolder() override;
-  bool CreateOptType(const QString& sFile, int nType) override;
+  bool CreateOptType(const QString& file, int type) override;
 
  private:
   class Parts;

@@ -21,10 +21,10 @@ constexpr double kLedgerBandTwips = 255;
 
 }  // namespace
 
-QColor ColorFromWindows(quint32 lColor, const QPalette& palette) {
-  if ((lColor & kSystemColorFlag) == 0)
-    return QColor(int(lColor & 0xFF), int((lColor >> 8) & 0xFF), int((lColor >> 16) & 0xFF));
-  switch (lColor & 0xFF) {
+QColor ColorFromWindows(quint32 color, const QPalette& palette) {
+  if ((color & kSystemColorFlag) == 0)
+    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+  switch (color & 0xFF) {
     case 5:  // window
       return palette.color(QPalette::Base);
     case 8:  // window text
@@ -48,9 +48,9 @@ QColor ColorFromWindows(quint32 lColor, const QPalette& palette) {
   }
 }
 
-QPixmap DrawLedger(const Settings& settings, double dTwipsPerPixelX, double dTwipsPerPixelY) {
-  const int width = int(std::lround(kLedgerWidthTwips / dTwipsPerPixelX));
-  const int band = int(std::lround(kLedgerBandTwips / dTwipsPerPixelY));
+QPixmap DrawLedger(const Settings& settings, double twipsPerPixelX, double twipsPerPixelY) {
+  const int width = int(std::lround(kLedgerWidthTwips / twipsPerPixelX));
+  const int band = int(std::lround(kLedgerBandTwips / twipsPerPixelY));
   QPixmap ledger(width, 2 * band);
   const QPalette palette;
   QPainter p(&ledger);

@@ -17,11 +17,11 @@ class Settings;
 
 // A colour in the Windows layout (0x00BBGGRR, or 0x80000000 plus a system
 // colour index) as the palette shows it.
-QColor ColorFromWindows(quint32 lColor, const QPalette& palette);
+QColor ColorFromWindows(quint32 color, const QPalette& palette);
 
 // The two-band ledger picture, 18000 x 510 twips: the first ledger colour
 // from 0 to 255 twips, the second below it.
-QPixmap DrawLedger(const Settings& settings, double dTwipsPerPixelX, double dTwipsPerPixelY);
+QPixmap DrawLedger(const Settings& settings, double twipsPerPixelX, double twipsPerPixelY);
 
 // Text colour from the settings; with LedgerView the rows alternate between
 // the two ledger colours, else the background is ListViewBackColor.

@@ -36,8 +36,8 @@ QAction* AddAction(QMenu& menu, const char* objectName, const QString& caption) 
 
 }  // namespace
 
-int ClampLogFontSize(int nSize) {
-  return qBound(LogWindow::kMinFontSize, nSize, LogWindow::kMaxFontSize);
+int ClampLogFontSize(int size) {
+  return qBound(LogWindow::kMinFontSize, size, LogWindow::kMaxFontSize);
 }
 
 QString LogFileText(const LogModel& log) {
@@ -141,13 +141,13 @@ void LogWindow::LoadPosition() {
 void LogWindow::Unload() {
   SaveFormPosition(*this, QStringLiteral("frmlog"), true, m_context);
   m_context.settings->WriteAttribute(QStringLiteral("/forms/frmlog"), QStringLiteral("font"),
-                                     QStringLiteral("size"), QString::number(m_nFontSize), false);
-  m_bUnloading = true;
+                                     QStringLiteral("size"), QString::number(m_fontSize), false);
+  m_unloading = true;
   close();
 }
 
 void LogWindow::closeEvent(QCloseEvent* event) {
-  if (m_bUnloading) {
+  if (m_unloading) {
     event->accept();
     return;
   }
@@ -180,17 +180,17 @@ void LogWindow::PlaceFrame(const QPoint& topLeft) {
   ApplyFormPosition(*this, position, true, m_context);
 }
 
-void LogWindow::SetFontSize(int nSize) {
-  m_nFontSize = ClampLogFontSize(nSize);
+void LogWindow::SetFontSize(int size) {
+  m_fontSize = ClampLogFontSize(size);
   QFont font = m_lvwLog->font();
-  font.setPointSize(m_nFontSize);
+  font.setPointSize(m_fontSize);
   m_lvwLog->setFont(font);
   for (QAction* action : m_fontSizes->actions())
-    action->setChecked(action->text() == QString::number(m_nFontSize));
+    action->setChecked(action->text() == QString::number(m_fontSize));
 }
 
 QString LogWindow::ProposedSaveName() const {
-  const QString title = m_currentTitle ? m_currentTitle(m_sTag) : QString();
+  const QString title = m_currentTitle ? m_currentTitle(m_tag) : QString();
   return (title.isEmpty() ? QString::fromLatin1(kAppTitle) : title) + QStringLiteral(" LOG.txt");
 }
 
@@ -203,14 +203,14 @@ void LogWindow::SaveLog() {
     WriteLogFile(file);
 }
 
-bool LogWindow::WriteLogFile(const QString& sFile) {
-  QSaveFile file(sFile);
+bool LogWindow::WriteLogFile(const QString& path) {
+  QSaveFile file(path);
   if (file.open(QIODevice::WriteOnly) && file.write(LogFileText(*m_context.log).toUtf8()) >= 0 &&
       file.commit()) {
     return true;
   }
   m_context.ui->MessageBox(this,
-                           QStringLiteral("The log could not be saved to\r\n") + sFile +
+                           QStringLiteral("The log could not be saved to\r\n") + path +
                                QStringLiteral("\r\n") + file.errorString(),
                            QString::fromLatin1(kAppTitle), MsgButtons::kOK, MsgIcon::kExclamation);
   return false;

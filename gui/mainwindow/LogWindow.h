@@ -17,7 +17,7 @@ class LogModel;
 struct ProgramContext;
 
 // Font sizes the window offers; a stored size outside them is brought in.
-int ClampLogFontSize(int nSize);
+int ClampLogFontSize(int size);
 
 // The saved form of the log: each entry's text, then " (" + tool tip + ")"
 // when it has one, each line ended by CR LF.
@@ -44,8 +44,8 @@ class LogWindow : public QWidget {
 
   // The main window's current panel ("0" or "1"), used for the file name
   // proposed when saving.
-  const QString& Tag() const { return m_sTag; }
-  void SetTag(const QString& sTag) { m_sTag = sTag; }
+  const QString& Tag() const { return m_tag; }
+  void SetTag(const QString& tag) { m_tag = tag; }
   // CurrentTitle of the main window for a panel.
   void SetCurrentTitle(std::function<QString(const QString&)> currentTitle);
 
@@ -55,14 +55,14 @@ class LogWindow : public QWidget {
   void AlignLeft();
   void AlignRight();
 
-  int FontSize() const { return m_nFontSize; }
-  void SetFontSize(int nSize);
+  int FontSize() const { return m_fontSize; }
+  void SetFontSize(int size);
 
   QString ProposedSaveName() const;
   // Asks for a file and writes the log to it.
   void SaveLog();
   // False, with a message box, when the file cannot be written.
-  bool WriteLogFile(const QString& sFile);
+  bool WriteLogFile(const QString& file);
 
   // Context menu commands for the selected or focused entry.
   void CopySelected();
@@ -86,10 +86,10 @@ class LogWindow : public QWidget {
 
   ProgramContext& m_context;
   QWidget& m_mainWindow;
-  QString m_sTag = QStringLiteral("0");
+  QString m_tag = QStringLiteral("0");
   std::function<QString(const QString&)> m_currentTitle;
-  int m_nFontSize = kMinFontSize;
-  bool m_bUnloading = false;
+  int m_fontSize = kMinFontSize;
+  bool m_unloading = false;
   QListView* m_lvwLog = nullptr;
   QMenu* m_mnuPopup = nullptr;
   QAction* m_mnuCopy = nullptr;

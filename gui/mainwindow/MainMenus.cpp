@@ -15,10 +15,10 @@ QString L(const char* text) {
   return QString::fromLatin1(text);
 }
 
-QAction* Entry(QMenu& menu, const char* name, const char* caption, bool bEnabled = false) {
+QAction* Entry(QMenu& menu, const char* name, const char* caption, bool enabled = false) {
   QAction* action = menu.addAction(L(caption));
   action->setObjectName(L(name));
-  action->setEnabled(bEnabled);
+  action->setEnabled(enabled);
   return action;
 }
 
@@ -60,9 +60,9 @@ constexpr std::array<std::pair<const char*, int>, 13> kPanelEntries = {{
 }};
 
 // The optimisation entries the main menu and the layout context menu share.
-void AddOptimizeEntries(QMenu& menu, bool bContext) {
-  const auto N = [bContext](const char* base, int index) {
-    return (bContext ? L("mnuOptContext") : L("mnuOpt")) + L(base) +
+void AddOptimizeEntries(QMenu& menu, bool context) {
+  const auto N = [context](const char* base, int index) {
+    return (context ? L("mnuOptContext") : L("mnuOpt")) + L(base) +
            QStringLiteral("(%1)").arg(index);
   };
   const auto Add = [&menu](const QString& name, const char* caption) {
@@ -74,7 +74,7 @@ void AddOptimizeEntries(QMenu& menu, bool bContext) {
   Add(N("Type", 0), "Move Layer 1 Normal Order (Type 1)");
   Add(N("Type", 1), "Move Layer 1 Reverse Order (Type 2)");
   QMenu* custom =
-      SubMenu(menu, bContext ? "mnuOptContextCustom" : "mnuOptCustom", "Custom Optimizations");
+      SubMenu(menu, context ? "mnuOptContextCustom" : "mnuOptCustom", "Custom Optimizations");
   custom->addAction(L("No Custom Scripts Found"))->setObjectName(N("CustomList", 0));
   custom->actions().constFirst()->setEnabled(false);
   menu.addSeparator();
@@ -180,30 +180,15 @@ MainMenus BuildMainMenus(QMainWindow& window) {
   return m;
 }
 
-bool MenuEntryShown(const QString& sObjectName, int nPanel) {
-  for (const auto& [name, panel] : kPanelEntries) {
-    if (sObjectName == L(name))
-      return panel == nPanel;
-  }
-  return true;
-}
-
-QStringList PanelMenuEntries() {
-  QStringList names;
-  for (const auto& entry : kPanelEntries)
-    names << L(entry.first);
-  return names;
-}
-
-void ApplyPanelToMenus(QObject& root, int nPanel) {
+void ApplyPanelToMenus(QObject& root, int shownPanel) {
   for (const auto& [name, panel] : kPanelEntries) {
     if (auto* action = root.findChild<QAction*>(L(name)))
-      action->setVisible(panel == nPanel);
+      action->setVisible(panel == shownPanel);
   }
 }
 
-void NameEditorEntries(const MainMenus& m, const QString& sEditorName) {
-  const QString name = sEditorName.isEmpty() ? QStringLiteral("Notepad") : sEditorName;
+void NameEditorEntries(const MainMenus& m, const QString& editorName) {
+  const QString name = editorName.isEmpty() ? QStringLiteral("Notepad") : editorName;
   for (QMenu* menu : {m.mnuView, m.mnuOptContext}) {
     for (QAction* action : menu->actions()) {
       if (action->objectName().endsWith(QLatin1String("ViewLayout(1)")))
@@ -218,10 +203,10 @@ void FillXboxBrowseMenu(QMenu& menu, const QStringList& connectionFolders,
                         const QStringList& globalFolders) {
   menu.clear();
   int index = 0;
-  const auto Add = [&menu, &index](const QString& caption, bool bEnabled) {
+  const auto Add = [&menu, &index](const QString& caption, bool enabled) {
     QAction* action = menu.addAction(caption);
     action->setObjectName(QStringLiteral("mnuXboxBrowseFolder(%1)").arg(index++));
-    action->setEnabled(bEnabled);
+    action->setEnabled(enabled);
     action->setData(caption);
   };
   for (const QString& folder : connectionFolders)

@@ -37,18 +37,14 @@ struct MainMenus {
 
 MainMenus BuildMainMenus(QMainWindow& window);
 
-// Whether the entry with this object name is shown on panel nPanel (0 Make
-// ISO, 1 Extract ISO); entries of neither panel are always shown.
-bool MenuEntryShown(const QString& sObjectName, int nPanel);
-// Entries that exist on one panel only.
-QStringList PanelMenuEntries();
-// Shows and hides the panel entries below `root` for panel nPanel.
-void ApplyPanelToMenus(QObject& root, int nPanel);
+// Shows and hides the panel entries below `root` for one panel (0 Make ISO,
+// 1 Extract ISO); entries of neither panel are always shown.
+void ApplyPanelToMenus(QObject& root, int panel);
 
 // The second View > Layout entry and the layout context menu's, and the
 // options pop-up's first entry, named after the external editor (or
-// Notepad when sEditorName is empty).
-void NameEditorEntries(const MainMenus& menus, const QString& sEditorName);
+// Notepad when editorName is empty).
+void NameEditorEntries(const MainMenus& menus, const QString& editorName);
 
 // The Xbox "Browse" submenu: the connection's folders, or one disabled
 // "No Connection Folders Set"; then a separator and the global folders.

@@ -221,11 +221,10 @@ void MainWindow::ApplyJobHooks() {
 
 void MainWindow::Load(const QStringList& arguments) {
   Settings& settings = *m_context.settings;
-  m_picLedger->setPixmap(
-      DrawLedger(settings, m_context.dTwipsPerPixelX, m_context.dTwipsPerPixelY));
+  m_picLedger->setPixmap(DrawLedger(settings, m_context.twipsPerPixelX, m_context.twipsPerPixelY));
   m_log = std::make_unique<LogWindow>(m_context, *this);
   m_log->SetTag(QStringLiteral("0"));
-  m_log->SetCurrentTitle([this](const QString& sForm) { return CurrentTitle(sForm); });
+  m_log->SetCurrentTitle([this](const QString& form) { return CurrentTitle(form); });
 
   LoadFormPosition(*this, kFormName, false, {kDefaultLeftTwips, kDefaultTopTwips, 0, 0}, m_context);
   const int width = m_context.PixelsX(kClientWidthTwips);
@@ -285,36 +284,36 @@ void MainWindow::OnStabilize() {
   log.Comment(QStringLiteral("To continue, select another file."), kIconTreeEnd);
 }
 
-QString MainWindow::CurrentTitle(const QString& sForm) const {
-  const QString& path = sForm == QLatin1String("1") ? m_sOpenISOFile : m_sLayoutPath;
+QString MainWindow::CurrentTitle(const QString& form) const {
+  const QString& path = form == QLatin1String("1") ? m_openISOFile : m_layoutPath;
   return path.isEmpty() ? QString() : FileNamePart(RemoveExtension(path));
 }
 
-void MainWindow::SwitchPanel(int nPanel) {
-  nPanel = nPanel == 1 ? 1 : 0;
-  m_tabs[nPanel]->setChecked(true);
-  m_panels->setCurrentIndex(nPanel);
-  ApplyPanelToMenus(*this, nPanel);
+void MainWindow::SwitchPanel(int panel) {
+  panel = panel == 1 ? 1 : 0;
+  m_tabs[panel]->setChecked(true);
+  m_panels->setCurrentIndex(panel);
+  ApplyPanelToMenus(*this, panel);
   ResetMakeISOPanel(m_make);
   ResetExtractISOPanel(m_extract);
   m_gameFolder->ClearFolder();
-  m_sLayoutPath.clear();
-  m_sSaveISOFile.clear();
-  m_sOpenISOFile.clear();
+  m_layoutPath.clear();
+  m_saveISOFile.clear();
+  m_openISOFile.clear();
   if (m_hooks.clearLayout)
     m_hooks.clearLayout();
   m_makeJobs->PanelReset();
   m_extractJobs->RefreshExtractButton();
   m_context.log->ClearComments();
   if (m_log)
-    m_log->SetTag(QString::number(nPanel));
-  m_nPanel = nPanel;
+    m_log->SetTag(QString::number(panel));
+  m_panel = panel;
 }
 
-void MainWindow::ProgressBar(qint32 lStatus) {
-  if (lStatus != 0) {
+void MainWindow::ProgressBar(qint32 status) {
+  if (status != 0) {
     setEnabled(false);
-    m_progress.Start(lStatus);
+    m_progress.Start(status);
     PlaceProgressBar();
     m_picProgress->show();
     m_picProgress->raise();
@@ -327,10 +326,10 @@ void MainWindow::ProgressBar(qint32 lStatus) {
   }
 }
 
-void MainWindow::ProgressBarClear(bool bEnableMe) {
+void MainWindow::ProgressBarClear(bool enableMe) {
   m_picProgress->hide();
   QCoreApplication::processEvents();
-  if (bEnableMe)
+  if (enableMe)
     setEnabled(true);
 }
 
@@ -344,8 +343,8 @@ void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   // The log sits beside the window's frame, which the platform reports once
   // the window is up.
-  if (m_log && !m_bLogPlaced) {
-    m_bLogPlaced = true;
+  if (m_log && !m_logPlaced) {
+    m_logPlaced = true;
     m_log->show();
     QTimer::singleShot(0, m_log.get(), &LogWindow::LoadPosition);
   }
@@ -357,8 +356,8 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     PlaceProgressBar();
 }
 
-void MainWindow::OpenHelpFile(const QString& sFileName) {
-  const QString path = m_context.sInstallFolder + kPathSeparator + sFileName;
+void MainWindow::OpenHelpFile(const QString& fileName) {
+  const QString path = m_context.installFolder + kPathSeparator + fileName;
   if (QFileInfo(path).isFile()) {
     m_context.shell->ShellOpen(QStringLiteral("open"), path);
     return;
@@ -377,8 +376,8 @@ void MainWindow::OpenDownloadLink() {
   m_context.shell->ShellOpen(QStringLiteral("open"), m_context.settings->DownloadLink());
 }
 
-void MainWindow::ExploreFolder(const QString& sFolder) {
-  m_context.shell->ShellOpen(QStringLiteral("explore"), NearestExistingFolder(sFolder));
+void MainWindow::ExploreFolder(const QString& folder) {
+  m_context.shell->ShellOpen(QStringLiteral("explore"), NearestExistingFolder(folder));
 }
 
 void MainWindow::ShowXboxMenu() {
@@ -400,7 +399,7 @@ void MainWindow::OnWizard() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!m_bUnloaded)
+  if (!m_unloaded)
     Unload();
   event->accept();
 }
@@ -412,7 +411,7 @@ void MainWindow::Unload() {
   m_gameFolder->ClearFolder();
   if (m_hooks.releaseObjects)
     m_hooks.releaseObjects();
-  if (m_log && m_bLogPlaced) {
+  if (m_log && m_logPlaced) {
     m_log->Unload();
     m_log.reset();
   }
@@ -420,14 +419,14 @@ void MainWindow::Unload() {
   SaveFormPosition(*this, kFormName, false, m_context);
   const auto Flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
   s.WriteAttribute(kFormKey, QStringLiteral("last"), QStringLiteral("window"),
-                   QString::number(m_nPanel), false);
+                   QString::number(m_panel), false);
   s.WriteAttribute(kFormKey, QStringLiteral("pad"), QStringLiteral("enabled"),
                    Flag(m_make.chkPad->isChecked()), false);
   s.WriteAttribute(kFormKey, QStringLiteral("edgebuffer"), QStringLiteral("enabled"),
                    Flag(m_make.chkEdgeBuffer->isChecked()), false);
   s.WriteAttribute(kFormKey, QStringLiteral("edgebuffer"), QStringLiteral("size"),
                    m_make.txtEdgeBufferSize->text(), false);
-  m_bUnloaded = true;
+  m_unloaded = true;
   emit unloaded();
 }
 
@@ -435,16 +434,16 @@ void MainWindow::CheckMGameFolder() {
   m_makeJobs->CheckMGameFolder();
 }
 
-void MainWindow::CheckMSaveISOFile(const QString& sFile) {
-  m_makeJobs->CheckMSaveISOFile(sFile);
+void MainWindow::CheckMSaveISOFile(const QString& file) {
+  m_makeJobs->CheckMSaveISOFile(file);
 }
 
 bool MainWindow::ProcessWizardISO() {
   return m_makeJobs->ProcessWizardISO();
 }
 
-qint32 MainWindow::GetFileListForDownload(QStringList& oFileList) const {
-  return m_makeJobs->GetFileListForDownload(oFileList);
+qint32 MainWindow::GetFileListForDownload(QStringList& fileList) const {
+  return m_makeJobs->GetFileListForDownload(fileList);
 }
 
 IsoWizard* MainWindow::Wizard() const {

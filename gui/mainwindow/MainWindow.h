@@ -35,7 +35,7 @@ struct ProgramContext;
 struct MainWindowHooks {
   // A layout named on the command line: open it as the current layout (and
   // in the viewer when the settings ask for that).
-  std::function<void(const QString& sPath)> openLayoutFromCommandLine;
+  std::function<void(const QString& path)> openLayoutFromCommandLine;
   // Load step: select the active Xbox connection and enable the Xbox menus.
   std::function<void()> selectActiveConnection;
   // Opens the ISO creation wizard; the Wizard button is enabled once set.
@@ -74,33 +74,33 @@ class MainWindow : public QMainWindow {
 
   // For panel "0" the current layout's name, for "1" the name of the image
   // to extract; without folder and extension, "" when none.
-  QString CurrentTitle(const QString& sForm) const;
-  const QString& SaveISOFile() const { return m_sSaveISOFile; }
-  void SetSaveISOFile(const QString& sPath) { m_sSaveISOFile = sPath; }
-  const QString& CurrentLayoutPath() const { return m_sLayoutPath; }
-  void SetCurrentLayoutPath(const QString& sPath) { m_sLayoutPath = sPath; }
-  const QString& OpenISOFile() const { return m_sOpenISOFile; }
-  void SetOpenISOFile(const QString& sPath) { m_sOpenISOFile = sPath; }
+  QString CurrentTitle(const QString& form) const;
+  const QString& SaveISOFile() const { return m_saveISOFile; }
+  void SetSaveISOFile(const QString& path) { m_saveISOFile = path; }
+  const QString& CurrentLayoutPath() const { return m_layoutPath; }
+  void SetCurrentLayoutPath(const QString& path) { m_layoutPath = path; }
+  const QString& OpenISOFile() const { return m_openISOFile; }
+  void SetOpenISOFile(const QString& path) { m_openISOFile = path; }
   GameFolder& CurrentGameFolder() { return *m_gameFolder; }
 
-  int CurrentPanel() const { return m_nPanel; }
+  int CurrentPanel() const { return m_panel; }
   // Tab p in front, its panel shown, the menus of the panel, both panels
   // reset, the log cleared and tagged with p.
-  void SwitchPanel(int nPanel);
+  void SwitchPanel(int panel);
 
-  // lStatus > 0 starts a run of that many items (window disabled); 0 counts
+  // status > 0 starts a run of that many items (window disabled); 0 counts
   // one item.
-  void ProgressBar(qint32 lStatus);
-  void ProgressBarClear(bool bEnableMe);
+  void ProgressBar(qint32 status);
+  void ProgressBarClear(bool enableMe);
 
   // Opens a PDF of the installation folder; a missing one is logged and
   // reported as error 2.
-  void OpenHelpFile(const QString& sFileName);
+  void OpenHelpFile(const QString& fileName);
   void ShowAbout();
   void OpenDownloadLink();
   // Opens a remembered folder (or its nearest existing parent) in the file
   // manager.
-  void ExploreFolder(const QString& sFolder);
+  void ExploreFolder(const QString& folder);
 
   LogWindow& Log() { return *m_log; }
   MakeISOPanel& MakePanel() { return m_make; }
@@ -112,9 +112,9 @@ class MainWindow : public QMainWindow {
   ExtractISOPanelController& ExtractJobs() { return *m_extractJobs; }
   OptionsPanel& Options() { return *m_options; }
   void CheckMGameFolder();
-  void CheckMSaveISOFile(const QString& sFile);
+  void CheckMSaveISOFile(const QString& file);
   bool ProcessWizardISO();
-  qint32 GetFileListForDownload(QStringList& oFileList) const;
+  qint32 GetFileListForDownload(QStringList& fileList) const;
   // The ISO creation wizard, with this window disabled until it closes.
   void OpenWizardISO();
   IsoWizard* Wizard() const;
@@ -164,12 +164,12 @@ class MainWindow : public QMainWindow {
   QTimer* m_tmrStabilize = nullptr;
   ProgressRun m_progress;
   QStringList m_arguments;
-  QString m_sLayoutPath;
-  QString m_sSaveISOFile;
-  QString m_sOpenISOFile;
-  int m_nPanel = 0;
-  bool m_bUnloaded = false;
-  bool m_bLogPlaced = false;
+  QString m_layoutPath;
+  QString m_saveISOFile;
+  QString m_openISOFile;
+  int m_panel = 0;
+  bool m_unloaded = false;
+  bool m_logPlaced = false;
 };
 
 }  // namespace tolvar

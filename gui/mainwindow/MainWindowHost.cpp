@@ -12,21 +12,20 @@ void MainWindowHost::ShowErrorMessage(int n) {
   tolvar::ShowErrorMessage(*m_ctx.ui, *m_ctx.settings, n, &m_window);
 }
 
-bool MainWindowHost::ConfirmYes(int n, const QString& sText) {
-  return ConfirmMessage(*m_ctx.ui, *m_ctx.settings, n, sText, &m_window) == MsgResult::kYes;
+bool MainWindowHost::ConfirmYes(int n, const QString& text) {
+  return ConfirmMessage(*m_ctx.ui, *m_ctx.settings, n, text, &m_window) == MsgResult::kYes;
 }
 
-QString MainWindowHost::SaveFileDialog(const QString& sFilter, const QString& sDefaultName,
-                                       const QString& sDefaultExtension,
-                                       const QString& sInitialFolder, const QString& sTitle) {
-  return tolvar::SaveFileDialog(*m_ctx.ui, *m_ctx.settings, sFilter, sDefaultName,
-                                sDefaultExtension, sInitialFolder, sTitle, kDialogDefault,
-                                &m_window);
+QString MainWindowHost::SaveFileDialog(const QString& filter, const QString& defaultName,
+                                       const QString& defaultExtension,
+                                       const QString& initialFolder, const QString& title) {
+  return tolvar::SaveFileDialog(*m_ctx.ui, *m_ctx.settings, filter, defaultName, defaultExtension,
+                                initialFolder, title, kDialogDefault, &m_window);
 }
 
-QString MainWindowHost::OpenFileDialog(const QString& sFilter, const QString& sInitialFolder,
-                                       const QString& sTitle) {
-  return tolvar::OpenFileDialog(*m_ctx.ui, sFilter, QString(), QString(), sInitialFolder, sTitle,
+QString MainWindowHost::OpenFileDialog(const QString& filter, const QString& initialFolder,
+                                       const QString& title) {
+  return tolvar::OpenFileDialog(*m_ctx.ui, filter, QString(), QString(), initialFolder, title,
                                 kDialogDefault, &m_window);
 }
 
@@ -34,14 +33,14 @@ void MainWindowHost::ShowLog() {
   m_window.Log().ShowOrRaise();
 }
 
-void MainWindowHost::ProgressBar(qint32 lStatus) {
-  if (lStatus != 0)
-    m_bWasEnabled = m_window.isEnabled();
-  m_window.ProgressBar(lStatus);
+void MainWindowHost::ProgressBar(qint32 status) {
+  if (status != 0)
+    m_wasEnabled = m_window.isEnabled();
+  m_window.ProgressBar(status);
 }
 
-void MainWindowHost::ProgressBarClear(bool bEnableMe) {
-  m_window.ProgressBarClear(bEnableMe && m_bWasEnabled);
+void MainWindowHost::ProgressBarClear(bool enableMe) {
+  m_window.ProgressBarClear(enableMe && m_wasEnabled);
 }
 
 }  // namespace tolvar

@@ -15,22 +15,22 @@ class MainWindowHost : public LayoutHost {
   MainWindowHost(MainWindow& window, ProgramContext& context) : m_window(window), m_ctx(context) {}
 
   void ShowErrorMessage(int n) override;
-  bool ConfirmYes(int n, const QString& sText) override;
-  QString SaveFileDialog(const QString& sFilter, const QString& sDefaultName,
-                         const QString& sDefaultExtension, const QString& sInitialFolder,
-                         const QString& sTitle) override;
-  QString OpenFileDialog(const QString& sFilter, const QString& sInitialFolder,
-                         const QString& sTitle) override;
+  bool ConfirmYes(int n, const QString& text) override;
+  QString SaveFileDialog(const QString& filter, const QString& defaultName,
+                         const QString& defaultExtension, const QString& initialFolder,
+                         const QString& title) override;
+  QString OpenFileDialog(const QString& filter, const QString& initialFolder,
+                         const QString& title) override;
   void ShowLog() override;
-  void ProgressBar(qint32 lStatus) override;
+  void ProgressBar(qint32 status) override;
   // A window that was disabled when the run began (a modal tool such as the
   // wizard is open) stays disabled after it.
-  void ProgressBarClear(bool bEnableMe) override;
+  void ProgressBarClear(bool enableMe) override;
 
  private:
   MainWindow& m_window;
   ProgramContext& m_ctx;
-  bool m_bWasEnabled = true;
+  bool m_wasEnabled = true;
 };
 
 // Until the layout editor exists, nothing takes the hand-over.

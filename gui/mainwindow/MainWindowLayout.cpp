@@ -48,10 +48,10 @@ QAction* Entry(QObject& root, const char* name) {
 }
 
 template <size_t N>
-void EnableEntries(QObject& root, const char* const (&names)[N], bool bEnabled) {
+void EnableEntries(QObject& root, const char* const (&names)[N], bool enabled) {
   for (const char* name : names) {
     if (QAction* action = Entry(root, name))
-      action->setEnabled(bEnabled);
+      action->setEnabled(enabled);
   }
 }
 
@@ -62,23 +62,23 @@ class MakePanelView : public LayoutPanelView {
 
   void ShowLayoutPanel(const LayoutPanelState& s) override {
     MakeISOPanel& p = m_window.MakePanel();
-    const bool bSet = !s.sPath.isEmpty();
+    const bool set = !s.path.isEmpty();
     QLineEdit& box = *p.txtMLayoutFile;
-    box.setText(bSet ? CompactPath(s.sPath, box.contentsRect().width() * m_ctx.dTwipsPerPixelX,
-                                   m_ctx.dTwipsPerPixelX, box.font())
-                     : QString::fromLatin1(kPromptLayoutFile));
-    box.setToolTip(s.sPath);
-    p.lblMDiscTitle->setText(s.sDiscTitle);
-    p.lblMFolders->setText(s.sFolders);
-    p.lblMFiles->setText(s.sFiles);
-    p.lblMSize->setText(s.sSize);
-    p.lblMSize->setToolTip(s.sSizeToolTip);
-    p.cmdOptimizeVerify->setVisible(bSet);
-    p.cmdOptimizeVerifyGreyed->setVisible(!bSet);
-    m_window.SetCurrentLayoutPath(s.sPath);
-    EnableEntries(m_window, kOptTypeEntries, s.bOptType);
-    EnableEntries(m_window, kLayoutToolEntries, s.bLayoutTools);
-    EnableEntries(m_window, kVerifyEntries, s.bVerify);
+    box.setText(set ? CompactPath(s.path, box.contentsRect().width() * m_ctx.twipsPerPixelX,
+                                  m_ctx.twipsPerPixelX, box.font())
+                    : QString::fromLatin1(kPromptLayoutFile));
+    box.setToolTip(s.path);
+    p.lblMDiscTitle->setText(s.discTitle);
+    p.lblMFolders->setText(s.folders);
+    p.lblMFiles->setText(s.files);
+    p.lblMSize->setText(s.size);
+    p.lblMSize->setToolTip(s.sizeToolTip);
+    p.cmdOptimizeVerify->setVisible(set);
+    p.cmdOptimizeVerifyGreyed->setVisible(!set);
+    m_window.SetCurrentLayoutPath(s.path);
+    EnableEntries(m_window, kOptTypeEntries, s.optType);
+    EnableEntries(m_window, kLayoutToolEntries, s.layoutTools);
+    EnableEntries(m_window, kVerifyEntries, s.verify);
   }
 
  private:
@@ -95,7 +95,7 @@ LayoutQuickPick QuickPickLayouts(const Settings& settings, const GameFolder& gam
   pick.layouts = gameFolder.FolderIsSet() ? LayoutsLike(settings, gameFolder.DiscTitleForFilename())
                                           : RecentAndFolderLayouts(settings);
   if (pick.layouts.isEmpty())
-    pick.sEmptyEntry = QStringLiteral("No Layout Files Found");
+    pick.emptyEntry = QStringLiteral("No Layout Files Found");
   return pick;
 }
 
@@ -118,9 +118,8 @@ class MainWindowLayout::Parts {
   // can arrive later.
   class Forward : public EditorHandOver {
    public:
-    void HandOver(int nMode, const std::vector<qint32>& lFileList,
-                  const QString& sMessage) override {
-      target->HandOver(nMode, lFileList, sMessage);
+    void HandOver(int mode, const std::vector<qint32>& fileList, const QString& message) override {
+      target->HandOver(mode, fileList, message);
     }
     EditorHandOver* target = &none;
     NoEditor none;
@@ -205,7 +204,7 @@ std::unique_ptr<QMenu> MainWindowLayout::BuildQuickPickMenu() {
     connect(action, &QAction::triggered, this, [c, path] { c->OpenChosenLayout(path); });
   }
   if (pick.layouts.isEmpty()) {
-    QAction* none = menu->addAction(pick.sEmptyEntry);
+    QAction* none = menu->addAction(pick.emptyEntry);
     none->setObjectName(QStringLiteral("mnuLayoutFilePick(0)"));
     none->setEnabled(false);
   }
@@ -222,9 +221,9 @@ void MainWindowLayout::ShowQuickPick(const QPoint& at) {
   menu->popup(at);
 }
 
-void MainWindowLayout::OpenFromCommandLine(const QString& sPath) {
+void MainWindowLayout::OpenFromCommandLine(const QString& path) {
   LayoutPanelController& c = m_parts->controller;
-  if (c.CheckMLayoutFile(sPath, QString(), true) && m_parts->context.settings->OpenToViewer())
+  if (c.CheckMLayoutFile(path, QString(), true) && m_parts->context.settings->OpenToViewer())
     m_parts->editor.HandOver(kEditorViewer, {}, QString());
 }
 

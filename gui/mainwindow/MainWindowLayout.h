@@ -27,7 +27,7 @@ struct ProgramContext;
 // disabled entry that says why there are none.
 struct LayoutQuickPick {
   QStringList layouts;  // full paths
-  QString sEmptyEntry;  // set when `layouts` is empty
+  QString emptyEntry;   // set when `layouts` is empty
 };
 LayoutQuickPick QuickPickLayouts(const Settings& settings, const GameFolder& gameFolder);
 
@@ -49,7 +49,7 @@ class MainWindowLayout : public QObject {
 
   // A layout named on the command line; shown in the viewer when the
   // settings ask for it.
-  void OpenFromCommandLine(const QString& sPath);
+  void OpenFromCommandLine(const QString& path);
   // The panel was reset: the layout is dropped and its menus disabled.
   void ClearLayout();
   // The game folder changed: the verify commands follow it.

@@ -99,14 +99,14 @@ void MakeISOPanelController::SetSelectFromXbox(std::function<void()> select) {
   m_selectFromXbox = std::move(select);
 }
 
-void MakeISOPanelController::SetBuildLayoutEnabled(bool bEnabled) {
+void MakeISOPanelController::SetBuildLayoutEnabled(bool enabled) {
   if (auto* build = m_main.findChild<QAction*>(L("mnuToolsGameFolderBuild")))
-    build->setEnabled(bEnabled);
+    build->setEnabled(enabled);
 }
 
-void MakeISOPanelController::LogRefusedFolder(int nError, const QStringList& details) {
+void MakeISOPanelController::LogRefusedFolder(int error, const QStringList& details) {
   LogModel& log = *m_context.log;
-  log.Comment(ErrorText(nError), kIconError, QString(), kLaunchNone, true, true, true);
+  log.Comment(ErrorText(error), kIconError, QString(), kLaunchNone, true, true, true);
   for (const QString& line : details)
     log.Comment(line, kIconTreeBranch);
   log.Comment(L("To continue, select another game folder."), kIconTreeEnd);
@@ -160,12 +160,12 @@ void MakeISOPanelController::PanelReset() {
   RefreshMakeISOButton();
 }
 
-void MakeISOPanelController::CheckMSaveISOFile(const QString& sFile) {
-  m_main.SetSaveISOFile(sFile);
-  const QString folder = ParentFolder(sFile);
+void MakeISOPanelController::CheckMSaveISOFile(const QString& file) {
+  m_main.SetSaveISOFile(file);
+  const QString folder = ParentFolder(file);
   m_context.settings->SetPreviousISOFolder(folder);
   MakeISOPanel& m = Panel();
-  ShowPathInBox(*m.txtMSaveISO, sFile);
+  ShowPathInBox(*m.txtMSaveISO, file);
   m.lblMFreeSpace->setText(FormatKB(DriveFreeBytes(NearestExistingFolder(folder))));
   m.lblMFreeSpace->setEnabled(true);
   m.chkPad->setEnabled(true);
@@ -174,17 +174,17 @@ void MakeISOPanelController::CheckMSaveISOFile(const QString& sFile) {
 
 void MakeISOPanelController::RefreshMakeISOButton() {
   MakeISOPanel& m = Panel();
-  const bool bReady = m_main.CurrentGameFolder().FolderIsSet() && m_layout &&
-                      m_layout->LayoutIsSet() && !m_main.SaveISOFile().isEmpty();
-  m.cmdMakeISO->setVisible(bReady);
-  m.imgMakeISODisable->setVisible(!bReady);
+  const bool ready = m_main.CurrentGameFolder().FolderIsSet() && m_layout &&
+                     m_layout->LayoutIsSet() && !m_main.SaveISOFile().isEmpty();
+  m.cmdMakeISO->setVisible(ready);
+  m.imgMakeISODisable->setVisible(!ready);
 }
 
 void MakeISOPanelController::UpdateEdgeBuffer() {
   MakeISOPanel& m = Panel();
-  const bool bOn = m.chkEdgeBuffer->isEnabled() && m.chkEdgeBuffer->isChecked();
-  m.txtEdgeBufferSize->setEnabled(bOn);
-  m.lblEdgeBufferMB->setEnabled(bOn);
+  const bool on = m.chkEdgeBuffer->isEnabled() && m.chkEdgeBuffer->isChecked();
+  m.txtEdgeBufferSize->setEnabled(on);
+  m.lblEdgeBufferMB->setEnabled(on);
 }
 
 void MakeISOPanelController::ChooseGameFolderFromDialog() {
@@ -251,26 +251,26 @@ void MakeISOPanelController::ChooseImageFromDialog() {
     CheckMSaveISOFile(file);
 }
 
-void MakeISOPanelController::ChooseImageProposal(const QString& sFile) {
-  if (QFileInfo::exists(sFile) &&
-      ConfirmMessage(*m_context.ui, *m_context.settings, kConfirmReplaceISO, sFile, &m_main) !=
+void MakeISOPanelController::ChooseImageProposal(const QString& file) {
+  if (QFileInfo::exists(file) &&
+      ConfirmMessage(*m_context.ui, *m_context.settings, kConfirmReplaceISO, file, &m_main) !=
           MsgResult::kYes) {
     return;
   }
-  CheckMSaveISOFile(sFile);
+  CheckMSaveISOFile(file);
 }
 
 void MakeISOPanelController::ShowSaveISOMenu(const QPoint& globalPos) {
   QMenu& menu = *m_mnuSaveISO;
   menu.clear();
   const QString folder = m_context.settings->PreviousISOFolder();
-  const auto Proposal = [&](int n, const QString& sBase, const char* sNone) {
+  const auto Proposal = [&](int n, const QString& base, const char* none) {
     const QString name = QStringLiteral("mnuSaveISOPath(%1)").arg(n);
-    if (sBase.isEmpty()) {
-      AddMenuEntry(menu, name, L(sNone), false);
+    if (base.isEmpty()) {
+      AddMenuEntry(menu, name, L(none), false);
       return;
     }
-    const QString path = AddBackslash(folder) + sBase + L(".iso");
+    const QString path = AddBackslash(folder) + base + L(".iso");
     QAction* entry = AddMenuEntry(menu, name, LogPathName(path));
     entry->setData(path);
     connect(entry, &QAction::triggered, this, [this, path] { ChooseImageProposal(path); });
@@ -289,25 +289,25 @@ void MakeISOPanelController::ShowSaveISOMenu(const QPoint& globalPos) {
   menu.popup(globalPos);
 }
 
-void MakeISOPanelController::ShowStartMenu(const QPoint& globalPos, bool bEnabled) {
+void MakeISOPanelController::ShowStartMenu(const QPoint& globalPos, bool enabled) {
   QMenu& menu = *m_mnuStart;
   menu.clear();
-  connect(AddMenuEntry(menu, L("mnuBatchOnly"), L("Create Batch File Only"), bEnabled),
+  connect(AddMenuEntry(menu, L("mnuBatchOnly"), L("Create Batch File Only"), enabled),
           &QAction::triggered, this, [this] { StartJob(true); });
   menu.popup(globalPos);
 }
 
-bool MakeISOPanelController::StartJob(bool bBatchOnly) {
+bool MakeISOPanelController::StartJob(bool batchOnly) {
   const MakeISOChoices choices{m_main.SaveISOFile(), Panel().chkPad->isChecked()};
-  return m_job.StartBuild(choices, bBatchOnly);
+  return m_job.StartBuild(choices, batchOnly);
 }
 
 bool MakeISOPanelController::ProcessWizardISO() {
   return StartJob(false);
 }
 
-qint32 MakeISOPanelController::GetFileListForDownload(QStringList& oFileList) const {
-  return m_job.GetFileListForDownload(oFileList);
+qint32 MakeISOPanelController::GetFileListForDownload(QStringList& fileList) const {
+  return m_job.GetFileListForDownload(fileList);
 }
 
 void MakeISOPanelController::OnJobDone() {

@@ -38,10 +38,10 @@ class MakeISOPanelController : public QObject {
   void CheckMGameFolder();
   // The image to write: stored, its folder remembered, shown with the free
   // space of its drive; the pad option becomes available.
-  void CheckMSaveISOFile(const QString& sFile);
+  void CheckMSaveISOFile(const QString& file);
   // The Make ISO job as the wizard starts it.
   bool ProcessWizardISO();
-  qint32 GetFileListForDownload(QStringList& oFileList) const;
+  qint32 GetFileListForDownload(QStringList& fileList) const;
   // Make ISO shown only with a game folder, a layout and an image chosen.
   void RefreshMakeISOButton();
   // After the panel was reset: the layout is cleared and the commands that
@@ -51,11 +51,11 @@ class MakeISOPanelController : public QObject {
   // The panel's commands, as its buttons and pop-ups run them.
   void ChooseGameFolderFromDialog();
   void ChooseImageFromDialog();
-  void ChooseImageProposal(const QString& sFile);
-  bool StartJob(bool bBatchOnly);
+  void ChooseImageProposal(const QString& file);
+  bool StartJob(bool batchOnly);
   void ShowGameFolderMenu(const QPoint& globalPos);
   void ShowSaveISOMenu(const QPoint& globalPos);
-  void ShowStartMenu(const QPoint& globalPos, bool bEnabled);
+  void ShowStartMenu(const QPoint& globalPos, bool enabled);
 
   MakeISOJob& Job() { return m_job; }
   // The pop-ups, named "mnuGameFolder", "mnuSaveISO" and "mnuMakeISO".
@@ -66,13 +66,13 @@ class MakeISOPanelController : public QObject {
  private:
   MakeISOPanel& Panel() const;
   void ConnectPanel();
-  void LogRefusedFolder(int nError, const QStringList& details);
+  void LogRefusedFolder(int error, const QStringList& details);
   void ClearGameFolderGroup();
   void ClearImageGroup();
   void OnJobDone();
   void UpdateEdgeBuffer();
   QString LayoutBaseName() const;
-  void SetBuildLayoutEnabled(bool bEnabled);
+  void SetBuildLayoutEnabled(bool enabled);
 
   MainWindow& m_main;
   ProgramContext& m_context;

@@ -179,7 +179,7 @@ QWidget* OptionsPanel::BuildAssociation() {
 
 void OptionsPanel::Fill() {
   const Settings& s = *m_context.settings;
-  ShowPathInBox(*m_txtConfigPath, m_context.sConfigFile);
+  ShowPathInBox(*m_txtConfigPath, m_context.configFile);
   m_chkLedgerView->setChecked(s.LedgerView());
   m_chkClearLog->setChecked(s.ClearLogOnNew());
   m_chkRemindOptimize->setChecked(!s.DisableMessage(1));
@@ -195,10 +195,10 @@ void OptionsPanel::Fill() {
   (s.OpenToViewer() ? m_optViewer : m_optMainMenu)->setChecked(true);
 }
 
-void OptionsPanel::SetMenusEnabled(bool bEnabled) {
+void OptionsPanel::SetMenusEnabled(bool enabled) {
   for (QMenu* menu : {m_menus.mnuFile, m_menus.mnuView, m_menus.mnuOpt, m_menus.mnuVerify,
                       m_menus.mnuTools, m_menus.mnuHelp}) {
-    menu->menuAction()->setEnabled(bEnabled);
+    menu->menuAction()->setEnabled(enabled);
   }
 }
 
@@ -259,14 +259,14 @@ void OptionsPanel::SetDefaultOptions() {
 }
 
 void OptionsPanel::OpenConfiguration() {
-  OpenInEditor(*m_context.shell, *m_context.settings, m_context.sConfigFile);
+  OpenInEditor(*m_context.shell, *m_context.settings, m_context.configFile);
 }
 
 bool OptionsPanel::AssociateNow() {
   const QString dataHome =
-      m_sDataHome.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                            : m_sDataHome;
-  const AssociationResult result = WriteLayoutAssociation(dataHome, m_context.sProgramPath);
+      m_dataHome.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                           : m_dataHome;
+  const AssociationResult result = WriteLayoutAssociation(dataHome, m_context.programPath);
   LogModel& log = *m_context.log;
   if (!result.ok) {
     // Unlike a registry write, a failure here is said: nothing was associated.

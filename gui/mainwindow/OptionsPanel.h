@@ -38,7 +38,7 @@ class OptionsPanel : public QWidget {
   bool AssociateNow();
 
   // The data folder the association is written to (the user's by default).
-  void SetDataHome(const QString& sDataHome) { m_sDataHome = sDataHome; }
+  void SetDataHome(const QString& dataHome) { m_dataHome = dataHome; }
 
  signals:
   void closed();
@@ -49,14 +49,14 @@ class OptionsPanel : public QWidget {
   QWidget* BuildAssociation();
   void Fill();
   void Close();
-  void SetMenusEnabled(bool bEnabled);
+  void SetMenusEnabled(bool enabled);
   void OpenConfiguration();
 
   ProgramContext& m_context;
   const MainMenus& m_menus;
   QList<QWidget*> m_covered;
   QList<QWidget*> m_hidden;  // of m_covered, those that were shown
-  QString m_sDataHome;
+  QString m_dataHome;
 
   QLineEdit* m_txtConfigPath = nullptr;
   ActionButton* m_cmdConfigPath = nullptr;

@@ -15,39 +15,39 @@ constexpr int kBoxMarginPx = 10;
 
 }  // namespace
 
-QAction* AddMenuEntry(QMenu& menu, const QString& sObjectName, const QString& sCaption,
-                      bool bEnabled) {
-  QAction* action = menu.addAction(sCaption);
-  action->setObjectName(sObjectName);
-  action->setEnabled(bEnabled);
+QAction* AddMenuEntry(QMenu& menu, const QString& objectName, const QString& caption,
+                      bool enabled) {
+  QAction* action = menu.addAction(caption);
+  action->setObjectName(objectName);
+  action->setEnabled(enabled);
   return action;
 }
 
-void AddPathEntries(QMenu& menu, const QString& sNamePrefix, const QStringList& paths,
-                    const std::function<QString(const QString&)>& caption, const QString& sEmpty) {
+void AddPathEntries(QMenu& menu, const QString& namePrefix, const QStringList& paths,
+                    const std::function<QString(const QString&)>& caption, const QString& empty) {
   if (paths.isEmpty()) {
-    AddMenuEntry(menu, sNamePrefix + QStringLiteral("(0)"), sEmpty, false);
+    AddMenuEntry(menu, namePrefix + QStringLiteral("(0)"), empty, false);
     return;
   }
   for (qsizetype i = 0; i < paths.size(); ++i) {
     QAction* action =
-        AddMenuEntry(menu, sNamePrefix + QStringLiteral("(%1)").arg(i), caption(paths[i]));
+        AddMenuEntry(menu, namePrefix + QStringLiteral("(%1)").arg(i), caption(paths[i]));
     action->setData(paths[i]);
   }
 }
 
-void ShowPathInBox(QLineEdit& box, const QString& sPath) {
+void ShowPathInBox(QLineEdit& box, const QString& path) {
   const QFontMetrics metrics(box.font());
   const int width = qMax(box.width() - kBoxMarginPx, 40);
   box.setText(CompactPath(
-      sPath, width, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }));
-  box.setToolTip(sPath);
+      path, width, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }));
+  box.setToolTip(path);
   box.setCursorPosition(0);
 }
 
-QMenu* MakePopupMenu(QWidget* parent, const QString& sObjectName) {
+QMenu* MakePopupMenu(QWidget* parent, const QString& objectName) {
   auto* menu = new QMenu(parent);
-  menu->setObjectName(sObjectName);
+  menu->setObjectName(objectName);
   return menu;
 }
 

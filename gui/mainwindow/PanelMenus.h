@@ -13,21 +13,21 @@ class QWidget;
 
 namespace tolvar {
 
-// An entry named sObjectName; disabled entries are shown greyed.
-QAction* AddMenuEntry(QMenu& menu, const QString& sObjectName, const QString& sCaption,
-                      bool bEnabled = true);
+// An entry named objectName; disabled entries are shown greyed.
+QAction* AddMenuEntry(QMenu& menu, const QString& objectName, const QString& caption,
+                      bool enabled = true);
 
-// One entry per path, named sNamePrefix + "(i)", captioned by `caption` and
-// holding the path as data; with no paths, one disabled entry sEmpty.
-void AddPathEntries(QMenu& menu, const QString& sNamePrefix, const QStringList& paths,
-                    const std::function<QString(const QString&)>& caption, const QString& sEmpty);
+// One entry per path, named namePrefix + "(i)", captioned by `caption` and
+// holding the path as data; with no paths, one disabled entry empty.
+void AddPathEntries(QMenu& menu, const QString& namePrefix, const QStringList& paths,
+                    const std::function<QString(const QString&)>& caption, const QString& empty);
 
 // The path shortened with an ellipsis to the box's width, the full path as
 // tool tip.
-void ShowPathInBox(QLineEdit& box, const QString& sPath);
+void ShowPathInBox(QLineEdit& box, const QString& path);
 
 // A menu kept for reuse: cleared when shown again; named for tests and
 // accessibility.
-QMenu* MakePopupMenu(QWidget* parent, const QString& sObjectName);
+QMenu* MakePopupMenu(QWidget* parent, const QString& objectName);
 
 }  // namespace tolvar

@@ -10,8 +10,8 @@
 
 namespace tolvar {
 
-QStringList QtNameFilters(const QString& sFilter) {
-  const QStringList parts = sFilter.split(QLatin1Char('|'));
+QStringList QtNameFilters(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     // "*.*" means every file on the platform the filters were written for.
@@ -27,11 +27,11 @@ QStringList QtNameFilters(const QString& sFilter) {
   return filters;
 }
 
-MsgResult QtUserInterface::MessageBox(QWidget* owner, const QString& sText, const QString& sTitle,
+MsgResult QtUserInterface::MessageBox(QWidget* owner, const QString& text, const QString& title,
                                       MsgButtons buttons, MsgIcon icon) {
   QMessageBox box(owner);
-  box.setWindowTitle(sTitle);
-  box.setText(QString(sText).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+  box.setWindowTitle(title);
+  box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
   switch (icon) {
     case MsgIcon::kInformation:
       box.setIcon(QMessageBox::Information);
@@ -69,25 +69,23 @@ MsgResult QtUserInterface::MessageBox(QWidget* owner, const QString& sText, cons
   }
 }
 
-QString QtUserInterface::BrowseForFolder(QWidget* owner, const QString& sTitle,
-                                         const QString& sInitialFolder) {
-  return QFileDialog::getExistingDirectory(owner, sTitle, sInitialFolder,
-                                           QFileDialog::ShowDirsOnly);
+QString QtUserInterface::BrowseForFolder(QWidget* owner, const QString& title,
+                                         const QString& initialFolder) {
+  return QFileDialog::getExistingDirectory(owner, title, initialFolder, QFileDialog::ShowDirsOnly);
 }
 
 namespace {
 
-QString RunFileDialog(QWidget* owner, const FileDialogRequest& request, bool bSave) {
-  QFileDialog dialog(owner, request.sTitle, request.sInitialFolder);
-  dialog.setAcceptMode(bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(bSave || !request.bMustExist ? QFileDialog::AnyFile
-                                                  : QFileDialog::ExistingFile);
-  dialog.setNameFilters(QtNameFilters(request.sFilter));
-  dialog.setDefaultSuffix(request.sDefaultExtension);
-  if (bSave && !request.bConfirmOverwrite)
+QString RunFileDialog(QWidget* owner, const FileDialogRequest& request, bool save) {
+  QFileDialog dialog(owner, request.title, request.initialFolder);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setNameFilters(QtNameFilters(request.filter));
+  dialog.setDefaultSuffix(request.defaultExtension);
+  if (save && !request.confirmOverwrite)
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  if (!request.sDefaultName.isEmpty())
-    dialog.selectFile(request.sDefaultName);
+  if (!request.defaultName.isEmpty())
+    dialog.selectFile(request.defaultName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return {};
   return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
@@ -107,15 +105,15 @@ int QtUserInterface::ExecDialog(QDialog& dialog) {
   return dialog.exec();
 }
 
-bool QtDesktopShell::ShellOpen(const QString& sVerb, const QString& sTarget) {
-  Q_UNUSED(sVerb);  // the desktop picks the file manager for folders itself
+bool QtDesktopShell::ShellOpen(const QString& verb, const QString& target) {
+  Q_UNUSED(verb);  // the desktop picks the file manager for folders itself
   const QUrl url =
-      sTarget.contains(QLatin1String("://")) ? QUrl(sTarget) : QUrl::fromLocalFile(sTarget);
+      target.contains(QLatin1String("://")) ? QUrl(target) : QUrl::fromLocalFile(target);
   return QDesktopServices::openUrl(url);
 }
 
-bool QtDesktopShell::StartProgram(const QString& sProgram, const QStringList& arguments) {
-  return QProcess::startDetached(sProgram, arguments);
+bool QtDesktopShell::StartProgram(const QString& program, const QStringList& arguments) {
+  return QProcess::startDetached(program, arguments);
 }
 
 }  // namespace tolvar

@@ -6,14 +6,14 @@ namespace tolvar {
 
 // "Layout files (*.lyt)|*.lyt|All files (*.*)|*.*" in the form Qt's file
 // dialogs take: "Layout files (*.lyt);;All files (*)".
-QStringList QtNameFilters(const QString& sFilter);
+QStringList QtNameFilters(const QString& filter);
 
 class QtUserInterface : public IUserInterface {
  public:
-  MsgResult MessageBox(QWidget* owner, const QString& sText, const QString& sTitle,
+  MsgResult MessageBox(QWidget* owner, const QString& text, const QString& title,
                        MsgButtons buttons, MsgIcon icon) override;
-  QString BrowseForFolder(QWidget* owner, const QString& sTitle,
-                          const QString& sInitialFolder) override;
+  QString BrowseForFolder(QWidget* owner, const QString& title,
+                          const QString& initialFolder) override;
   QString OpenFileDialog(QWidget* owner, const FileDialogRequest& request) override;
   QString SaveFileDialog(QWidget* owner, const FileDialogRequest& request) override;
   int ExecDialog(QDialog& dialog) override;
@@ -21,8 +21,8 @@ class QtUserInterface : public IUserInterface {
 
 class QtDesktopShell : public IDesktopShell {
  public:
-  bool ShellOpen(const QString& sVerb, const QString& sTarget) override;
-  bool StartProgram(const QString& sProgram, const QStringList& arguments) override;
+  bool ShellOpen(const QString& verb, const QString& target) override;
+  bool StartProgram(const QString& program, const QStringList& arguments) override;
 };
 
 }  // namespace tolvar

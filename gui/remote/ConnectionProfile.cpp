@@ -59,66 +59,66 @@ ConnectionProfile::ConnectionProfile(Settings* settings, const remote::Connectio
     : m_settings(settings), m_defaults(defaults) {}
 
 QString ConnectionProfile::Base() const {
-  return Q("/ftp/") + ConnectionSection(m_sConnection);
+  return Q("/ftp/") + ConnectionSection(m_connection);
 }
 
 qint32 ConnectionProfile::Port() const {
-  return m_lPort >= 1 && m_lPort <= 65535 ? m_lPort : 21;
+  return m_port >= 1 && m_port <= 65535 ? m_port : 21;
 }
 
 QString ConnectionProfile::UserID() const {
-  return m_sUserID.isEmpty() ? m_defaults.userID : m_sUserID;
+  return m_userID.isEmpty() ? m_defaults.userID : m_userID;
 }
 
 QString ConnectionProfile::Password() const {
-  return m_sPassword.isEmpty() ? m_defaults.password : m_sPassword;
+  return m_password.isEmpty() ? m_defaults.password : m_password;
 }
 
 int ConnectionProfile::VerifyGameFolderConnection() const {
-  if (m_sIPAddress.isEmpty())
+  if (m_ipAddress.isEmpty())
     return 2;
-  return m_sGameFolders.isEmpty() ? 1 : 0;
+  return m_gameFolders.isEmpty() ? 1 : 0;
 }
 
-QString ConnectionProfile::GameFolder(int nIndex) const {
-  return m_sGameFolders.value(nIndex - 1);
+QString ConnectionProfile::GameFolder(int index) const {
+  return m_gameFolders.value(index - 1);
 }
 
-QString ConnectionProfile::ShortcutName(int nIndex) const {
-  return nIndex >= 1 && nIndex <= ShortcutCount() ? m_shortcuts[nIndex - 1].name : QString();
+QString ConnectionProfile::ShortcutName(int index) const {
+  return index >= 1 && index <= ShortcutCount() ? m_shortcuts[index - 1].name : QString();
 }
 
-QString ConnectionProfile::ShortcutXBE(int nIndex) const {
-  return nIndex >= 1 && nIndex <= ShortcutCount() ? m_shortcuts[nIndex - 1].xbe : QString();
+QString ConnectionProfile::ShortcutXBE(int index) const {
+  return index >= 1 && index <= ShortcutCount() ? m_shortcuts[index - 1].xbe : QString();
 }
 
-void ConnectionProfile::LoadConnection(const QString& sXbox) {
-  m_sConnection = sXbox;
-  m_sLoadedName = sXbox;
-  m_sGameFolders.clear();
+void ConnectionProfile::LoadConnection(const QString& xbox) {
+  m_connection = xbox;
+  m_loadedName = xbox;
+  m_gameFolders.clear();
   m_shortcuts.clear();
   if (m_settings == nullptr)
     return;
   const Settings& s = *m_settings;
   const QString base = Base();
-  m_sIPAddress = s.ReadText(base + Q("/ipaddress"), QString());
-  m_lPort = StoredNumber(s.ReadText(base + Q("/port"), QString()));
-  m_sUserID = s.ReadText(base + Q("/userid"), QString());
-  m_sPassword = s.ReadText(base + Q("/password"), QString());
-  m_bPassiveMode = s.ReadAttributeBLN(base + Q("/passivemode"), Q("enabled"), false);
-  m_bBoostMode = s.ReadAttributeBLN(base + Q("/boostmode"), Q("enabled"), true);
-  m_bDownloadIcons = s.ReadAttributeBLN(base + Q("/downloadicons"), Q("enabled"), true);
-  m_bVerifyMD5 = s.ReadAttributeBLN(base + Q("/verifymd5"), Q("enabled"), false);
-  m_bAutoDetectOnFail = s.ReadAttributeBLN(base + Q("/autodetectonfail"), Q("enabled"), false);
-  m_sNickname = s.ReadAttribute(base + Q("/autodetectonfail"), Q("nickname"), QString());
-  m_sLayoutFolder = s.ReadText(base + Q("/layoutfolder"), QString());
+  m_ipAddress = s.ReadText(base + Q("/ipaddress"), QString());
+  m_port = StoredNumber(s.ReadText(base + Q("/port"), QString()));
+  m_userID = s.ReadText(base + Q("/userid"), QString());
+  m_password = s.ReadText(base + Q("/password"), QString());
+  m_passiveMode = s.ReadAttributeBLN(base + Q("/passivemode"), Q("enabled"), false);
+  m_boostMode = s.ReadAttributeBLN(base + Q("/boostmode"), Q("enabled"), true);
+  m_downloadIcons = s.ReadAttributeBLN(base + Q("/downloadicons"), Q("enabled"), true);
+  m_verifyMD5 = s.ReadAttributeBLN(base + Q("/verifymd5"), Q("enabled"), false);
+  m_autoDetectOnFail = s.ReadAttributeBLN(base + Q("/autodetectonfail"), Q("enabled"), false);
+  m_nickname = s.ReadAttribute(base + Q("/autodetectonfail"), Q("nickname"), QString());
+  m_layoutFolder = s.ReadText(base + Q("/layoutfolder"), QString());
 
   QStringList folders;
   s.ReadTextSection(base + Q("/gamefolders"), Q("folder"), 0, folders);
   for (const QString& stored : folders) {
     const QString folder = AcceptedGameFolder(stored);
     if (!folder.isEmpty())
-      m_sGameFolders.append(folder);
+      m_gameFolders.append(folder);
   }
 
   QStringList names;
@@ -133,31 +133,31 @@ void ConnectionProfile::LoadConnection(const QString& sXbox) {
 }
 
 bool ConnectionProfile::SaveConnection() {
-  if (m_settings == nullptr || m_sConnection.isEmpty() || !IsSafeProfileName(m_sConnection)) {
+  if (m_settings == nullptr || m_connection.isEmpty() || !IsSafeProfileName(m_connection)) {
     return false;
   }
   Settings& s = *m_settings;
-  if (!m_sLoadedName.isEmpty() && m_sLoadedName != m_sConnection) {
-    s.DeleteSection(Q("/ftp"), ConnectionSection(m_sLoadedName));
+  if (!m_loadedName.isEmpty() && m_loadedName != m_connection) {
+    s.DeleteSection(Q("/ftp"), ConnectionSection(m_loadedName));
   }
-  s.DeleteSection(Q("/ftp"), ConnectionSection(m_sConnection));
-  m_sLoadedName = m_sConnection;
-  s.WriteAttribute(Q("/ftp"), Q("connection"), Q("name"), m_sConnection, true);
+  s.DeleteSection(Q("/ftp"), ConnectionSection(m_connection));
+  m_loadedName = m_connection;
+  s.WriteAttribute(Q("/ftp"), Q("connection"), Q("name"), m_connection, true);
 
   const QString base = Base();
-  s.WriteText(base, Q("ipaddress"), m_sIPAddress);
+  s.WriteText(base, Q("ipaddress"), m_ipAddress);
   s.WriteText(base, Q("port"), QString::number(Port()));
   s.WriteText(base, Q("userid"), UserID());
   s.WriteText(base, Q("password"), Password());
-  s.WriteAttribute(base, Q("passivemode"), Q("enabled"), Flag(m_bPassiveMode));
-  s.WriteAttribute(base, Q("boostmode"), Q("enabled"), Flag(m_bBoostMode));
-  s.WriteAttribute(base, Q("downloadicons"), Q("enabled"), Flag(m_bDownloadIcons));
-  s.WriteAttribute(base, Q("verifymd5"), Q("enabled"), Flag(m_bVerifyMD5));
-  s.WriteAttribute(base, Q("autodetectonfail"), Q("enabled"), Flag(m_bAutoDetectOnFail));
-  s.WriteAttribute(base, Q("autodetectonfail"), Q("nickname"), m_sNickname);
-  s.WriteText(base, Q("layoutfolder"), m_sLayoutFolder);
+  s.WriteAttribute(base, Q("passivemode"), Q("enabled"), Flag(m_passiveMode));
+  s.WriteAttribute(base, Q("boostmode"), Q("enabled"), Flag(m_boostMode));
+  s.WriteAttribute(base, Q("downloadicons"), Q("enabled"), Flag(m_downloadIcons));
+  s.WriteAttribute(base, Q("verifymd5"), Q("enabled"), Flag(m_verifyMD5));
+  s.WriteAttribute(base, Q("autodetectonfail"), Q("enabled"), Flag(m_autoDetectOnFail));
+  s.WriteAttribute(base, Q("autodetectonfail"), Q("nickname"), m_nickname);
+  s.WriteText(base, Q("layoutfolder"), m_layoutFolder);
   s.WriteText(base, Q("gamefolders"), QString());
-  for (const QString& folder : m_sGameFolders) {
+  for (const QString& folder : m_gameFolders) {
     s.WriteText(base + Q("/gamefolders"), Q("folder"), folder, true);
   }
   SaveShortcuts();
@@ -165,7 +165,7 @@ bool ConnectionProfile::SaveConnection() {
 }
 
 void ConnectionProfile::SaveShortcuts() {
-  if (m_settings == nullptr || !IsSafeProfileName(m_sConnection))
+  if (m_settings == nullptr || !IsSafeProfileName(m_connection))
     return;
   Settings& s = *m_settings;
   const QString base = Base();

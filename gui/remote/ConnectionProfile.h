@@ -21,9 +21,9 @@ class ConnectionProfile {
   explicit ConnectionProfile(Settings* settings = nullptr);
   ConnectionProfile(Settings* settings, const remote::ConnectionDefaults& defaults);
 
-  // Loads the profile named sXbox, keeping only game folders and shortcuts
+  // Loads the profile named xbox, keeping only game folders and shortcuts
   // that are well formed. A missing profile loads the defaults.
-  void LoadConnection(const QString& sXbox);
+  void LoadConnection(const QString& xbox);
   // Writes the profile under its current name, replacing the element of the
   // name it was loaded or last saved under (a rename). False, with nothing
   // written, when the name is empty or not safe, or there are no settings.
@@ -34,46 +34,46 @@ class ConnectionProfile {
   // 2: no IP address; 1: no game folder; 0: both present.
   int VerifyGameFolderConnection() const;
 
-  const QString& Connection() const { return m_sConnection; }
-  void SetConnection(const QString& sValue) { m_sConnection = sValue; }
-  const QString& LoadedName() const { return m_sLoadedName; }
-  const QString& IPAddress() const { return m_sIPAddress; }
-  void SetIPAddress(const QString& sValue) { m_sIPAddress = sValue; }
+  const QString& Connection() const { return m_connection; }
+  void SetConnection(const QString& value) { m_connection = value; }
+  const QString& LoadedName() const { return m_loadedName; }
+  const QString& IPAddress() const { return m_ipAddress; }
+  void SetIPAddress(const QString& value) { m_ipAddress = value; }
   // The stored port when it lies in 1 to 65535, else 21.
   qint32 Port() const;
-  void SetPort(qint32 lValue) { m_lPort = lValue; }
+  void SetPort(qint32 value) { m_port = value; }
   // The stored log-in, or the defaults while it is empty.
   QString UserID() const;
-  void SetUserID(const QString& sValue) { m_sUserID = sValue; }
+  void SetUserID(const QString& value) { m_userID = value; }
   QString Password() const;
-  void SetPassword(const QString& sValue) { m_sPassword = sValue; }
-  bool PassiveMode() const { return m_bPassiveMode; }
-  void SetPassiveMode(bool bValue) { m_bPassiveMode = bValue; }
-  bool BoostMode() const { return m_bBoostMode; }
-  void SetBoostMode(bool bValue) { m_bBoostMode = bValue; }
-  bool DownloadIcons() const { return m_bDownloadIcons; }
-  void SetDownloadIcons(bool bValue) { m_bDownloadIcons = bValue; }
-  bool VerifyMD5() const { return m_bVerifyMD5; }
-  void SetVerifyMD5(bool bValue) { m_bVerifyMD5 = bValue; }
+  void SetPassword(const QString& value) { m_password = value; }
+  bool PassiveMode() const { return m_passiveMode; }
+  void SetPassiveMode(bool value) { m_passiveMode = value; }
+  bool BoostMode() const { return m_boostMode; }
+  void SetBoostMode(bool value) { m_boostMode = value; }
+  bool DownloadIcons() const { return m_downloadIcons; }
+  void SetDownloadIcons(bool value) { m_downloadIcons = value; }
+  bool VerifyMD5() const { return m_verifyMD5; }
+  void SetVerifyMD5(bool value) { m_verifyMD5 = value; }
   // False whenever the nickname is empty: discovery finds a console by it.
-  bool AutoDetectOnFail() const { return m_bAutoDetectOnFail && !m_sNickname.isEmpty(); }
-  void SetAutoDetectOnFail(bool bValue) { m_bAutoDetectOnFail = bValue; }
-  const QString& Nickname() const { return m_sNickname; }
-  void SetNickname(const QString& sValue) { m_sNickname = sValue; }
-  const QString& LayoutFolder() const { return m_sLayoutFolder; }
-  void SetLayoutFolder(const QString& sValue) { m_sLayoutFolder = sValue; }
+  bool AutoDetectOnFail() const { return m_autoDetectOnFail && !m_nickname.isEmpty(); }
+  void SetAutoDetectOnFail(bool value) { m_autoDetectOnFail = value; }
+  const QString& Nickname() const { return m_nickname; }
+  void SetNickname(const QString& value) { m_nickname = value; }
+  const QString& LayoutFolder() const { return m_layoutFolder; }
+  void SetLayoutFolder(const QString& value) { m_layoutFolder = value; }
 
   // Game folders in drive-letter form, the default first; 1-based.
-  QString GameFolder(int nIndex) const;
-  int GameFolderCount() const { return int(m_sGameFolders.size()); }
-  void AddGameFolder(const QString& sPath) { m_sGameFolders.append(sPath); }
-  void ClearGameFolders() { m_sGameFolders.clear(); }
+  QString GameFolder(int index) const;
+  int GameFolderCount() const { return int(m_gameFolders.size()); }
+  void AddGameFolder(const QString& path) { m_gameFolders.append(path); }
+  void ClearGameFolders() { m_gameFolders.clear(); }
 
   // Launch shortcuts (name, XBE path); 1-based.
-  QString ShortcutName(int nIndex) const;
-  QString ShortcutXBE(int nIndex) const;
+  QString ShortcutName(int index) const;
+  QString ShortcutXBE(int index) const;
   int ShortcutCount() const { return int(m_shortcuts.size()); }
-  void AddShortcut(const QString& sName, const QString& sXBE) { m_shortcuts.append({sName, sXBE}); }
+  void AddShortcut(const QString& name, const QString& xbe) { m_shortcuts.append({name, xbe}); }
   void ClearShortcuts() { m_shortcuts.clear(); }
 
  private:
@@ -86,20 +86,20 @@ class ConnectionProfile {
   Settings* m_settings;
   remote::ConnectionDefaults m_defaults;
 
-  qint32 m_lPort = 0;
-  bool m_bPassiveMode = false;
-  bool m_bBoostMode = true;
-  bool m_bDownloadIcons = true;
-  bool m_bVerifyMD5 = false;
-  bool m_bAutoDetectOnFail = false;
-  QString m_sNickname;
-  QString m_sIPAddress;
-  QString m_sUserID;
-  QString m_sPassword;
-  QString m_sLayoutFolder;
-  QString m_sConnection;
-  QString m_sLoadedName;
-  QStringList m_sGameFolders;
+  qint32 m_port = 0;
+  bool m_passiveMode = false;
+  bool m_boostMode = true;
+  bool m_downloadIcons = true;
+  bool m_verifyMD5 = false;
+  bool m_autoDetectOnFail = false;
+  QString m_nickname;
+  QString m_ipAddress;
+  QString m_userID;
+  QString m_password;
+  QString m_layoutFolder;
+  QString m_connection;
+  QString m_loadedName;
+  QStringList m_gameFolders;
   QVector<Shortcut> m_shortcuts;
 };
 

@@ -104,14 +104,14 @@ TEST(Startup, BrokenConfigurationIsShownAndEndsTheStart) {
     EXPECT_EQ(f.program->Window(), nullptr) << c.what;
     ASSERT_EQ(f.ui.messages.size(), 1u) << c.what;
     const auto& shown = f.ui.messages[0];
-    const std::string text = shown.sText.toStdString();
+    const std::string text = shown.text.toStdString();
     if (c.exact)
       EXPECT_EQ(text, c.text) << c.what;
     else
       EXPECT_EQ(text.substr(0, c.text.size()), c.text) << c.what;
     EXPECT_EQ(shown.icon, MsgIcon::kCritical) << c.what;
     EXPECT_EQ(shown.buttons, MsgButtons::kOK) << c.what;
-    EXPECT_EQ(shown.sTitle, QStringLiteral("TolvarGUI v1.2.0")) << c.what;
+    EXPECT_EQ(shown.title, QStringLiteral("TolvarGUI v1.2.0")) << c.what;
     f.program.reset();
     EXPECT_EQ(std::filesystem::exists(f.ConfigFile()), c.body != nullptr) << c.what;
     if (c.body) {
@@ -124,14 +124,14 @@ TEST(Startup, ProgramFolders) {
   ProgramFixture f;
   ASSERT_EQ(f.Start(), StartupOutcome::kRunning);
   const ProgramContext& c = f.Context();
-  EXPECT_EQ(c.sInstallFolder, QPath(f.InstallFolder()));
-  EXPECT_EQ(c.sConfigFile, QPath(f.ConfigFile()));
-  EXPECT_EQ(c.sTitleImagesFolder, QPath(f.InstallFolder()) + "/TitleImages/");
+  EXPECT_EQ(c.installFolder, QPath(f.InstallFolder()));
+  EXPECT_EQ(c.configFile, QPath(f.ConfigFile()));
+  EXPECT_EQ(c.titleImagesFolder, QPath(f.InstallFolder()) + "/TitleImages/");
   EXPECT_FALSE(std::filesystem::exists(f.InstallFolder() / "Temp"));
   EXPECT_EQ(c.GetTempFolder(), QPath(f.InstallFolder()) + "/Temp/");
   EXPECT_TRUE(std::filesystem::is_directory(f.InstallFolder() / "Temp"));
-  EXPECT_DOUBLE_EQ(c.dTwipsPerPixelX, 15.0);  // the test screen has 96 dots per inch
-  EXPECT_EQ(c.lTimeZoneBias, -QDateTime::currentDateTime().offsetFromUtc() / 60);
+  EXPECT_DOUBLE_EQ(c.twipsPerPixelX, 15.0);  // the test screen has 96 dots per inch
+  EXPECT_EQ(c.timeZoneBias, -QDateTime::currentDateTime().offsetFromUtc() / 60);
 }
 
 std::vector<std::tuple<QString, int, bool>> Entries(const LogModel& log) {

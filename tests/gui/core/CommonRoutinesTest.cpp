@@ -78,7 +78,7 @@ TEST(EditorTemplate, ConfiguredEditorStartsWithArgumentList) {
   testing::RecordingShell shell;
   EXPECT_TRUE(OpenInEditor(shell, settings, QStringLiteral("/x y/a.lyt")));
   ASSERT_EQ(shell.started.size(), 1u);
-  EXPECT_EQ(shell.started[0].sProgram, QPath(dir / "bin/myedit"));
+  EXPECT_EQ(shell.started[0].program, QPath(dir / "bin/myedit"));
   EXPECT_EQ(shell.started[0].arguments, (QStringList{"-n", "/x y/a.lyt"}));
 }
 

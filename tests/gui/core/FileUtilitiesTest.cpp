@@ -73,10 +73,10 @@ TEST(Files, ExistenceSizeAndTime) {
     EXPECT_EQ(FileSize(QPath(dir / c.rel)), c.size) << c.rel;
   }
   const FileSizeAndTimeResult found = FileSizeAndTime(QPath(dir / "a.lyt"));
-  EXPECT_TRUE(found.bFound);
-  EXPECT_EQ(found.lSize, 5);
-  EXPECT_TRUE(found.sTime.contains(QStringLiteral(", ")));
-  EXPECT_FALSE(FileSizeAndTime(QPath(dir / "missing")).bFound);
+  EXPECT_TRUE(found.found);
+  EXPECT_EQ(found.size, 5);
+  EXPECT_TRUE(found.time.contains(QStringLiteral(", ")));
+  EXPECT_FALSE(FileSizeAndTime(QPath(dir / "missing")).found);
 
   EXPECT_TRUE(IsDirectoryEmpty(QPath(dir / "sub")));
   EXPECT_FALSE(IsDirectoryEmpty(QPath(dir.path())));

@@ -51,12 +51,12 @@ TEST(ReadXBETitle, Table) {
   for (const auto& c : cases) {
     WriteText(dir / "default.xbe", c.bytes);
     const XbeTitle read = ReadXBETitle(QPath(dir / "default.xbe"));
-    EXPECT_EQ(read.sTitle, QString::fromLatin1(c.title)) << c.what;
-    EXPECT_EQ(read.sTitleID, QString::fromLatin1(c.id)) << c.what;
+    EXPECT_EQ(read.title, QString::fromLatin1(c.title)) << c.what;
+    EXPECT_EQ(read.titleID, QString::fromLatin1(c.id)) << c.what;
   }
   const XbeTitle missing = ReadXBETitle(QPath(dir / "none.xbe"));
-  EXPECT_EQ(missing.sTitle, QStringLiteral("Unknown"));
-  EXPECT_EQ(missing.sTitleID, QStringLiteral("00000000"));
+  EXPECT_EQ(missing.title, QStringLiteral("Unknown"));
+  EXPECT_EQ(missing.titleID, QStringLiteral("00000000"));
 }
 
 TEST(GameFolder, PcFolder) {

@@ -104,23 +104,23 @@ TEST_F(Confirmations, ShownMessagesCarryTheirTextButtonsIconAndTitle) {
     EXPECT_EQ(ConfirmMessage(ui_, *settings_, c.n, c.text), MsgResult::kYes);
     ASSERT_FALSE(ui_.messages.empty());
     const auto& shown = ui_.messages.back();
-    EXPECT_EQ(shown.sText, c.expectedText) << c.n;
-    EXPECT_EQ(shown.sTitle, c.title) << c.n;
+    EXPECT_EQ(shown.text, c.expectedText) << c.n;
+    EXPECT_EQ(shown.title, c.title) << c.n;
     EXPECT_EQ(shown.buttons, c.buttons) << c.n;
     EXPECT_EQ(shown.icon, c.icon) << c.n;
   }
-  EXPECT_TRUE(ConfirmationFor(1).sText.startsWith(
+  EXPECT_TRUE(ConfirmationFor(1).text.startsWith(
       QStringLiteral("Layer optimization is recommended before creating an ISO or\r\n")));
   EXPECT_TRUE(
       ConfirmationFor(8, QStringLiteral("4"))
-          .sText.startsWith(QStringLiteral("ERRORS DETECTED: 4 Missing Files\\Folders\r\n")));
+          .text.startsWith(QStringLiteral("ERRORS DETECTED: 4 Missing Files\\Folders\r\n")));
 }
 
 TEST_F(Confirmations, ErrorBoxUnlessAllOtherMessagesAreOff) {
   ShowErrorMessage(ui_, *settings_, 2);
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_EQ(ui_.messages[0].sText, QStringLiteral("[ERR_HELPNOTFOUND] Help file not found"));
-  EXPECT_EQ(ui_.messages[0].sTitle, QStringLiteral("TolvarGUI v1.2.0"));
+  EXPECT_EQ(ui_.messages[0].text, QStringLiteral("[ERR_HELPNOTFOUND] Help file not found"));
+  EXPECT_EQ(ui_.messages[0].title, QStringLiteral("TolvarGUI v1.2.0"));
   EXPECT_EQ(ui_.messages[0].icon, MsgIcon::kExclamation);
   settings_->SetDisableAllOthers(true);
   ShowErrorMessage(ui_, *settings_, 2);

@@ -289,25 +289,25 @@ TEST_F(SettingsTest, FormPositionsAreKeptInTwips) {
   {
     auto settings = Open(Skeleton());
     const FormPosition none = settings->LoadFormPosition(QStringLiteral("frmlog"), true, defaults);
-    EXPECT_EQ(none.lLeft, 100);
-    EXPECT_EQ(none.lHeight, 4000);
+    EXPECT_EQ(none.left, 100);
+    EXPECT_EQ(none.height, 4000);
     settings->SaveFormPosition(QStringLiteral("frmlog"), {-1500, 30, 7000, 8000}, false);
     settings->SaveFormPosition(QStringLiteral("frmmain"), {15, 30, 9000, 6000}, true);
     settings->SaveFormPosition(QStringLiteral("frmnowhere"), {1, 2, 3, 4}, true);
   }
   auto settings = Reopen();
   const FormPosition log = settings->LoadFormPosition(QStringLiteral("frmlog"), true, defaults);
-  EXPECT_EQ(log.lLeft, -1500);
-  EXPECT_EQ(log.lTop, 30);
-  EXPECT_EQ(log.lWidth, 6120) << "not saved, so the default";
+  EXPECT_EQ(log.left, -1500);
+  EXPECT_EQ(log.top, 30);
+  EXPECT_EQ(log.width, 6120) << "not saved, so the default";
   const FormPosition main = settings->LoadFormPosition(QStringLiteral("frmmain"), true, defaults);
-  EXPECT_EQ(main.lWidth, 9000);
-  EXPECT_EQ(main.lHeight, 6000);
+  EXPECT_EQ(main.width, 9000);
+  EXPECT_EQ(main.height, 6000);
   const FormPosition onlyPlace =
       settings->LoadFormPosition(QStringLiteral("frmmain"), false, defaults);
-  EXPECT_EQ(onlyPlace.lLeft, 15);
-  EXPECT_EQ(onlyPlace.lWidth, 6120);
-  EXPECT_EQ(settings->LoadFormPosition(QStringLiteral("frmnowhere"), true, defaults).lLeft, 100);
+  EXPECT_EQ(onlyPlace.left, 15);
+  EXPECT_EQ(onlyPlace.width, 6120);
+  EXPECT_EQ(settings->LoadFormPosition(QStringLiteral("frmnowhere"), true, defaults).left, 100);
 }
 
 TEST_F(SettingsTest, ConnectionListKeepsOnlySafeNames) {

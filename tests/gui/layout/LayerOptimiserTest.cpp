@@ -145,8 +145,8 @@ TEST_F(LayerOptimiser, TheMenuCommandReopensTheResultTiedToItsSource) {
   EXPECT_EQ(w.layout.FilenameOriginal(), source);
   EXPECT_TRUE(w.layout.LayoutIsEdited());
   EXPECT_EQ(w.layout.GetFile(1), "\\z.bin") << "Type 2";
-  EXPECT_EQ(panel.last.sPath, opt);
-  EXPECT_FALSE(panel.last.bOptType) << "a result cannot be optimised again";
+  EXPECT_EQ(panel.last.path, opt);
+  EXPECT_FALSE(panel.last.optType) << "a result cannot be optimised again";
   const QStringList log = w.LogTexts();
   EXPECT_TRUE(log.contains("Optimizing Layout..."));
   EXPECT_TRUE(log.contains("Applying Type 2 Layer Optimization"));

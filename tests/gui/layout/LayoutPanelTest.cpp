@@ -51,28 +51,28 @@ TEST_F(LayoutPanel, OpeningLogsTheFactsAndFillsThePanel) {
   EXPECT_EQ(w.layout.FilenameOriginal(), file);
 
   const LayoutPanelState& s = panel.last;
-  EXPECT_EQ(s.sPath, file);
-  EXPECT_EQ(s.sDiscTitle, "Demo");
-  EXPECT_EQ(s.sFolders, "1");
-  EXPECT_EQ(s.sFiles, "2");
-  EXPECT_EQ(s.sSize, "1,207 KB");
-  EXPECT_EQ(s.sSizeToolTip, "1,235,567 bytes");
-  EXPECT_TRUE(s.bOptType);
-  EXPECT_TRUE(s.bLayoutTools);
-  EXPECT_FALSE(s.bVerify) << "no game folder";
+  EXPECT_EQ(s.path, file);
+  EXPECT_EQ(s.discTitle, "Demo");
+  EXPECT_EQ(s.folders, "1");
+  EXPECT_EQ(s.files, "2");
+  EXPECT_EQ(s.size, "1,207 KB");
+  EXPECT_EQ(s.sizeToolTip, "1,235,567 bytes");
+  EXPECT_TRUE(s.optType);
+  EXPECT_TRUE(s.layoutTools);
+  EXPECT_FALSE(s.verify) << "no game folder";
 
   w.gameFolder.SetConsole("F:\\Games\\Demo", {});
   controller.RefreshLayoutPanel();
-  EXPECT_TRUE(panel.last.bVerify);
+  EXPECT_TRUE(panel.last.verify);
 }
 
 TEST_F(LayoutPanel, ASingleLayerLayoutHasNoNoticeAndNoOptimisation) {
   const QString file = w.Write("Plain.lyt", "D,\\,0,0\r\nF,\\a,512,0\r\n");
   ASSERT_TRUE(controller.CheckMLayoutFile(file, "/elsewhere/Source.lyt", false));
   EXPECT_EQ(w.layout.FilenameOriginal(), "/elsewhere/Source.lyt");
-  EXPECT_FALSE(panel.last.bOptType);
-  EXPECT_EQ(panel.last.sDiscTitle, "Plain");
-  EXPECT_EQ(panel.last.sSize, "1 KB") << "512 bytes round up";
+  EXPECT_FALSE(panel.last.optType);
+  EXPECT_EQ(panel.last.discTitle, "Plain");
+  EXPECT_EQ(panel.last.size, "1 KB") << "512 bytes round up";
   EXPECT_TRUE(w.Logged("LAYERS        : 1"));
   EXPECT_TRUE(w.Logged("SOURCE DISC   : "));
   EXPECT_FALSE(w.Logged("Layer Optimization Info..."));
@@ -81,8 +81,8 @@ TEST_F(LayoutPanel, ASingleLayerLayoutHasNoNoticeAndNoOptimisation) {
 TEST_F(LayoutPanel, AFailedOpenResetsThePanel) {
   ASSERT_TRUE(controller.CheckMLayoutFile(w.Write("Good.lyt", kDual), "", true));
   EXPECT_FALSE(controller.CheckMLayoutFile(w.Write("Bad.lyt", "D,\\,0,0\r\nF,\\a\r\n"), "", false));
-  EXPECT_TRUE(panel.last.sPath.isEmpty());
-  EXPECT_FALSE(panel.last.bOptType || panel.last.bLayoutTools || panel.last.bVerify);
+  EXPECT_TRUE(panel.last.path.isEmpty());
+  EXPECT_FALSE(panel.last.optType || panel.last.layoutTools || panel.last.verify);
   EXPECT_FALSE(w.layout.LayoutIsSet());
   EXPECT_TRUE(w.Logged("Opening Layout...")) << "the earlier log was kept";
   EXPECT_EQ(w.settings->LayoutFileMRU(0), QPath(w.dir / "Good.lyt"));

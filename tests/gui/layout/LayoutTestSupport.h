@@ -51,28 +51,28 @@ struct DialogCall {
 class ScriptedHost : public LayoutHost {
  public:
   void ShowErrorMessage(int n) override { shownErrors.push_back(n); }
-  bool ConfirmYes(int n, const QString& sText) override {
-    confirmations.push_back({n, sText});
+  bool ConfirmYes(int n, const QString& text) override {
+    confirmations.push_back({n, text});
     const bool yes = !answers.empty() && answers.front();
     if (!answers.empty())
       answers.pop_front();
     return yes;
   }
-  QString SaveFileDialog(const QString& sFilter, const QString& sDefaultName,
-                         const QString& sDefaultExtension, const QString& sInitialFolder,
-                         const QString& sTitle) override {
-    dialogs.push_back({sFilter, sDefaultName, sDefaultExtension, sInitialFolder, sTitle});
+  QString SaveFileDialog(const QString& filter, const QString& defaultName,
+                         const QString& defaultExtension, const QString& initialFolder,
+                         const QString& title) override {
+    dialogs.push_back({filter, defaultName, defaultExtension, initialFolder, title});
     return NextFile();
   }
-  QString OpenFileDialog(const QString& sFilter, const QString& sInitialFolder,
-                         const QString& sTitle) override {
-    dialogs.push_back({sFilter, QString(), QString(), sInitialFolder, sTitle});
+  QString OpenFileDialog(const QString& filter, const QString& initialFolder,
+                         const QString& title) override {
+    dialogs.push_back({filter, QString(), QString(), initialFolder, title});
     return NextFile();
   }
   void ShowLog() override { ++logShown; }
-  void ProgressBar(qint32 lStatus) override {
-    if (lStatus > 0)
-      progressTotal = lStatus;
+  void ProgressBar(qint32 status) override {
+    if (status > 0)
+      progressTotal = status;
     else
       ++progressSteps;
   }
@@ -132,10 +132,10 @@ class TestGameFolder : public GameFolderView {
     local = true;
     folder = QPath(path);
   }
-  void SetConsole(const QString& sFolder, std::vector<ConsoleItem> items) {
+  void SetConsole(const QString& consoleFolder, std::vector<ConsoleItem> items) {
     set = true;
     local = false;
-    folder = sFolder;
+    folder = consoleFolder;
     listing = {{QStringLiteral("D"), QStringLiteral("\\"), 0}};
     listing.insert(listing.end(), items.begin(), items.end());
   }
@@ -159,8 +159,8 @@ class TestGameFolder : public GameFolderView {
 
 class RecordingEditor : public EditorHandOver {
  public:
-  void HandOver(int nMode, const std::vector<qint32>& lFileList, const QString& sMessage) override {
-    calls.push_back({nMode, lFileList, sMessage});
+  void HandOver(int mode, const std::vector<qint32>& fileList, const QString& message) override {
+    calls.push_back({mode, fileList, message});
   }
   struct Call {
     int mode;

@@ -97,10 +97,10 @@ TEST_F(LogWindowTest, SavedTextAndProposedName) {
   Action("mnuLogSave")->trigger();
   ASSERT_EQ(f_->ui.fileDialogs.size(), 1u);
   const FileDialogRequest& asked = f_->ui.fileDialogs[0];
-  EXPECT_EQ(asked.sDefaultName, QStringLiteral("Fable LOG.txt"));
-  EXPECT_EQ(asked.sDefaultExtension, QStringLiteral("txt"));
-  EXPECT_EQ(asked.sFilter, QStringLiteral("Text Documents (*.txt)|*.txt|All files (*.*)|*.*"));
-  EXPECT_TRUE(asked.bConfirmOverwrite);
+  EXPECT_EQ(asked.defaultName, QStringLiteral("Fable LOG.txt"));
+  EXPECT_EQ(asked.defaultExtension, QStringLiteral("txt"));
+  EXPECT_EQ(asked.filter, QStringLiteral("Text Documents (*.txt)|*.txt|All files (*.*)|*.*"));
+  EXPECT_TRUE(asked.confirmOverwrite);
   EXPECT_EQ(ReadAll(f_->dir / "saved.txt"),
             "Creating Batch File...\r\n\xe2\x80\xa6/Demo Game (/g/Demo Game)\r\nDONE\r\n");
 

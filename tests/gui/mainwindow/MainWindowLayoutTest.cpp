@@ -38,8 +38,8 @@ const char kDualLayer[] =
 
 class RecordingEditor : public EditorHandOver {
  public:
-  void HandOver(int nMode, const std::vector<qint32>& lFileList, const QString&) override {
-    calls.emplace_back(nMode, lFileList);
+  void HandOver(int mode, const std::vector<qint32>& fileList, const QString&) override {
+    calls.emplace_back(mode, fileList);
   }
   std::vector<std::pair<int, std::vector<qint32>>> calls;
 };
@@ -91,8 +91,8 @@ TEST_F(MainWindowLayoutTest, TheLayoutButtonOpensALayoutIntoThePanel) {
   QTest::mouseClick(Panel().cmdLayoutFile, Qt::LeftButton);
 
   ASSERT_EQ(f.ui.fileDialogs.size(), 1u);
-  EXPECT_EQ(f.ui.fileDialogs[0].sTitle, "Open Layout File");
-  EXPECT_EQ(f.ui.fileDialogs[0].sFilter, "Layout files (*.lyt)|*.lyt|All files (*.*)|*.*");
+  EXPECT_EQ(f.ui.fileDialogs[0].title, "Open Layout File");
+  EXPECT_EQ(f.ui.fileDialogs[0].filter, "Layout files (*.lyt)|*.lyt|All files (*.*)|*.*");
   EXPECT_EQ(Panel().txtMLayoutFile->toolTip(), file);
   EXPECT_EQ(Panel().lblMDiscTitle->text(), "Demo");
   EXPECT_EQ(Panel().lblMFolders->text(), "2");
@@ -133,8 +133,8 @@ TEST_F(MainWindowLayoutTest, TypeOneFromTheMenuReopensTheResult) {
   const QString opt = QPath(f.dir / "Game Type1.lyt");
   f.ui.paths.push_back(opt);  // AskFilename is on in the shipped configuration
   Named(f.Main(), "mnuOptType(0)")->trigger();
-  EXPECT_EQ(f.ui.fileDialogs.back().sTitle, "Save Layout File As");
-  EXPECT_EQ(f.ui.fileDialogs.back().sDefaultName, "Game OPT.lyt");
+  EXPECT_EQ(f.ui.fileDialogs.back().title, "Save Layout File As");
+  EXPECT_EQ(f.ui.fileDialogs.back().defaultName, "Game OPT.lyt");
   EXPECT_EQ(tools->Layout().Filename(), opt);
   EXPECT_EQ(tools->Layout().FilenameOriginal(), file);
   EXPECT_EQ(tools->Layout().GetFile(1), "\\media\\a.bik");
@@ -190,7 +190,7 @@ TEST_F(MainWindowLayoutTest, VerificationAsksBeforeHandingMissingEntriesToTheEdi
   f.ui.answers.push_back(MsgResult::kYes);
   Named(f.Main(), "mnuVerifySelect(0)")->trigger();
   ASSERT_FALSE(f.ui.messages.empty());
-  EXPECT_TRUE(f.ui.messages.back().sText.startsWith("ERRORS DETECTED: 1 Missing Files\\Folders"));
+  EXPECT_TRUE(f.ui.messages.back().text.startsWith("ERRORS DETECTED: 1 Missing Files\\Folders"));
   ASSERT_EQ(editor.calls.size(), 1u);
   EXPECT_EQ(editor.calls[0], std::make_pair(int(kEditorRemove), std::vector<qint32>{4}));
 

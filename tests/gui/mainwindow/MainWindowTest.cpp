@@ -176,7 +176,7 @@ TEST_F(MainWindowTest, MissingHelpFileIsLoggedAndReported) {
   EXPECT_EQ(e[1].text, QPath(f_->InstallFolder() / "TolvarGUI Help.pdf"));
   EXPECT_EQ(e[1].icon, kIconTreeEnd);
   ASSERT_EQ(f_->ui.messages.size(), 1u);
-  EXPECT_EQ(f_->ui.messages[0].sText, QStringLiteral("[ERR_HELPNOTFOUND] Help file not found"));
+  EXPECT_EQ(f_->ui.messages[0].text, QStringLiteral("[ERR_HELPNOTFOUND] Help file not found"));
 
   WriteText(f_->InstallFolder() / "TolvarGUI Getting Started.pdf", "%PDF");
   Named<QAction>(Main(), "mnuHelpGettingStarted")->trigger();

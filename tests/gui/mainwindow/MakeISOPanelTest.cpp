@@ -62,7 +62,7 @@ TEST_F(MakeISOPanelTest, ScriptBuildsTheSameImageAsIronloomWithHostilePaths) {
   Click(Named(Main(), "cmdMakeISO"));
   ASSERT_TRUE(fs::exists(DefaultScript())) << f_.LogTexts().join("\n").toStdString();
   ASSERT_EQ(f_.Shell().started.size(), 1u);
-  EXPECT_EQ(f_.Shell().started[0].sProgram, QString::fromLatin1(testing::kTerminal));
+  EXPECT_EQ(f_.Shell().started[0].program, QString::fromLatin1(testing::kTerminal));
   EXPECT_EQ(f_.Shell().started[0].arguments, (QStringList{"-e", "sh", QPath(DefaultScript())}));
   EXPECT_EQ(
       f_.LogFrom("Creating Batch File..."),
@@ -203,7 +203,7 @@ TEST_F(MakeISOPanelTest, ExcludedFilesNeedConfirmation) {
     const QStringList tail = f_.LogFrom("Do you wish to continue?").mid(0, 2);
     EXPECT_EQ(tail, (QStringList{"Do you wish to continue?",
                                  answer == MsgResult::kYes ? "> YES" : "> NO"}));
-    EXPECT_TRUE(f_.Ui().messages.back().sText.startsWith("WARNING: Excluded Files\\Folder"));
+    EXPECT_TRUE(f_.Ui().messages.back().text.startsWith("WARNING: Excluded Files\\Folder"));
   }
 }
 
@@ -233,9 +233,9 @@ TEST_F(MakeISOPanelTest, TerminalThatDoesNotStartIsAnError) {
   f.ChooseGameFolder(folder);
   f.ChooseLayout(f.Dir() / "Game.lyt");
   f.ChooseImage(f.Dir() / "Game.iso");
-  const bool bStarted = f.Main().MakeJobs().StartJob(false);
+  const bool started = f.Main().MakeJobs().StartJob(false);
   qputenv("PATH", path);
-  EXPECT_FALSE(bStarted);
+  EXPECT_FALSE(started);
   EXPECT_EQ(f.LogTexts().constLast(), "[ERR_SHELLERROR] Error executing batch file");
   EXPECT_TRUE(f.Main().CurrentGameFolder().FolderIsSet())
       << "a job that did not run keeps the panel";
@@ -249,10 +249,10 @@ TEST_F(MakeISOPanelTest, ImageChoices) {
   f_.Context().settings->SetPreviousISOFolder(QPath(f_.Dir() / "gone/deeper"));
   Click(Named(Main(), "cmdButton(3)"));
   const FileDialogRequest& dialog = f_.Ui().fileDialogs.back();
-  EXPECT_EQ(dialog.sTitle, "Save ISO As");
-  EXPECT_EQ(dialog.sDefaultName, "Sky.iso");
-  EXPECT_EQ(dialog.sDefaultExtension, "iso");
-  EXPECT_EQ(dialog.sInitialFolder, QPath(f_.Dir()));
+  EXPECT_EQ(dialog.title, "Save ISO As");
+  EXPECT_EQ(dialog.defaultName, "Sky.iso");
+  EXPECT_EQ(dialog.defaultExtension, "iso");
+  EXPECT_EQ(dialog.initialFolder, QPath(f_.Dir()));
   EXPECT_TRUE(Main().SaveISOFile().isEmpty()) << "cancelled";
 
   // Without that folder the pop-up says so.
@@ -271,7 +271,7 @@ TEST_F(MakeISOPanelTest, ImageChoices) {
             QStringLiteral("\u2026/Tolvar Demo.iso"));
   ASSERT_TRUE(Pick(Make().SaveISOMenu(), "mnuSaveISOPath(0)"));
   EXPECT_TRUE(
-      f_.Ui().messages.back().sText.startsWith(QPath(f_.Dir() / "Sky.iso") + " already exists."));
+      f_.Ui().messages.back().text.startsWith(QPath(f_.Dir() / "Sky.iso") + " already exists."));
   EXPECT_TRUE(Main().SaveISOFile().isEmpty());
   f_.Ui().answers.push_back(MsgResult::kYes);
   RightClick(Named(Main(), "cmdButton(3)"));
@@ -344,9 +344,9 @@ class ConsoleGameTest : public MakeISOPanelTest {
   }
   // Starts the job and lets its hand-over happen.
   bool StartAndWait() {
-    const bool bDone = Make().StartJob(false);
+    const bool done = Make().StartJob(false);
     QTest::qWait(MakeISOJob::kDownloadDelayMs * 3);
-    return bDone;
+    return done;
   }
   RecordingDownload download_;
 };
@@ -365,12 +365,12 @@ TEST_F(ConsoleGameTest, BuildWaitsForTheDownloadThenRunsFromTheCopy) {
             (QStringList{"Downloading Files...", QStringLiteral("\u2026\\Demo")}));
   ASSERT_EQ(download_.requests.size(), 1u);
   const DownloadRequest& r = download_.requests[0];
-  EXPECT_EQ(r.sFolder, "F:\\Games\\Demo");
-  EXPECT_EQ(r.sSuggestedName, "Demo Game");
-  EXPECT_EQ(r.sTitle, "Demo Game");
-  EXPECT_EQ(r.lFolderCount, 2);
-  EXPECT_EQ(r.lFileCount, 2);
-  EXPECT_EQ(r.lSize, 8292);
+  EXPECT_EQ(r.folder, "F:\\Games\\Demo");
+  EXPECT_EQ(r.suggestedName, "Demo Game");
+  EXPECT_EQ(r.title, "Demo Game");
+  EXPECT_EQ(r.folderCount, 2);
+  EXPECT_EQ(r.fileCount, 2);
+  EXPECT_EQ(r.size, 8292);
   EXPECT_FALSE(fs::exists(DefaultScript()));
 
   const fs::path copy = f_.Dir() / "Demo copy";

@@ -60,12 +60,12 @@ TEST(WizardPages, ConfirmationListsTheChoices) {
   EXPECT_EQ(ConfirmationLines(c)[0].toolTip, "Using Game Folder: /g/Game");
   EXPECT_EQ(ConfirmationLines(c)[1].toolTip, "Using Layout File: /l/Game.lyt");
   EXPECT_EQ(ConfirmationLines(c)[3].toolTip, "Saving to ISO: /i/Game.iso");
-  c.bCanOptimize = false;
-  c.bPad = false;
+  c.canOptimize = false;
+  c.pad = false;
   EXPECT_EQ(Texts(c).mid(2), (QStringList{QStringLiteral(" \u2026/Game.iso"), "No padding",
                                           "No Outer Edge Buffering"}));
-  c.bPad = true;
-  c.bEdgeBuffer = false;
+  c.pad = true;
+  c.edgeBuffer = false;
   EXPECT_EQ(Texts(c).constLast(), "No Outer Edge Buffering");
   EXPECT_EQ(WizardLayoutPath("/l/Game.v2.lyt"), "/l/Game.v2 WIZARD.lyt");
 }
@@ -122,10 +122,10 @@ TEST_F(WizardTest, WalksAnOptimisableLayoutToABuild) {
   EXPECT_FALSE(NextEnabled());
   Browse("cmdBrowseGameFolder", "/");
   ASSERT_EQ(f_.Ui().messages.size(), 1u);
-  EXPECT_EQ(f_.Ui().messages[0].sText,
+  EXPECT_EQ(f_.Ui().messages[0].text,
             "Oops, the folder you selected was a root folder.\r\nI cannot use root folders when "
             "building an ISO.\r\n\r\nPlease select another folder.");
-  EXPECT_EQ(f_.Ui().messages[0].sTitle, "TolvarGUI v1.2.0");
+  EXPECT_EQ(f_.Ui().messages[0].title, "TolvarGUI v1.2.0");
   EXPECT_TRUE(f_.LogTexts().contains("[ERR_NODRIVEASPATH] Game folder cannot be the root folder"));
   EXPECT_FALSE(NextEnabled());
   Browse("cmdBrowseGameFolder", game);
@@ -138,7 +138,7 @@ TEST_F(WizardTest, WalksAnOptimisableLayoutToABuild) {
   EXPECT_EQ(Wizard().CurrentPage(), kPageLayout);
   testing::WriteText(f_.Dir() / "lyt/Broken.lyt", "F,no sizes here\r\n");
   Browse("cmdBrowseLayoutFile", f_.Dir() / "lyt/Broken.lyt");
-  EXPECT_TRUE(f_.Ui().messages.back().sText.startsWith(
+  EXPECT_TRUE(f_.Ui().messages.back().text.startsWith(
       "Oops, there was an error while trying to load this layout file."));
   EXPECT_FALSE(NextEnabled());
   Browse("cmdBrowseLayoutFile", f_.Dir() / "lyt/Dual.lyt");
@@ -158,7 +158,7 @@ TEST_F(WizardTest, WalksAnOptimisableLayoutToABuild) {
   EXPECT_FALSE(NextEnabled());
   EXPECT_FALSE(Named(Wizard(), "lstISOFiles")->isVisible()) << "no previous ISO folder yet";
   Browse("cmdBrowseSaveISO", f_.Dir() / "Game.iso");
-  EXPECT_EQ(f_.Ui().fileDialogs.back().sDefaultName, "Dual.iso");
+  EXPECT_EQ(f_.Ui().fileDialogs.back().defaultName, "Dual.iso");
   EXPECT_EQ(Main().SaveISOFile(), QPath(f_.Dir() / "Game.iso"));
   EXPECT_TRUE(NextEnabled());
   Next();
@@ -265,7 +265,7 @@ TEST_F(WizardTest, FailedOptimisationEndsWithTheErrorPage) {
   Next();
   EXPECT_EQ(Named<QLabel>(Wizard(), "lblStatus(0)")->text(), "Error");
   EXPECT_TRUE(f_.LogTexts().contains("[ERR_OPTFAILED] Fatal error during optimization"));
-  EXPECT_TRUE(f_.Ui().messages.back().sText.startsWith(
+  EXPECT_TRUE(f_.Ui().messages.back().text.startsWith(
       "Oops, there was an error while optimizing your layout."));
   EXPECT_TRUE(f_.Shell().started.empty());
 }

@@ -9,9 +9,9 @@
 
 namespace tolvar::testing {
 
-MsgResult ScriptedUserInterface::MessageBox(QWidget*, const QString& sText, const QString& sTitle,
+MsgResult ScriptedUserInterface::MessageBox(QWidget*, const QString& text, const QString& title,
                                             MsgButtons buttons, MsgIcon icon) {
-  messages.push_back({sText, sTitle, buttons, icon});
+  messages.push_back({text, title, buttons, icon});
   if (!answers.empty()) {
     const MsgResult answer = answers.front();
     answers.pop_front();
@@ -36,9 +36,9 @@ QString ScriptedUserInterface::NextPath() {
   return path;
 }
 
-QString ScriptedUserInterface::BrowseForFolder(QWidget*, const QString& sTitle,
-                                               const QString& sInitialFolder) {
-  folderPickers.emplace_back(sTitle, sInitialFolder);
+QString ScriptedUserInterface::BrowseForFolder(QWidget*, const QString& title,
+                                               const QString& initialFolder) {
+  folderPickers.emplace_back(title, initialFolder);
   return NextPath();
 }
 
@@ -61,13 +61,13 @@ int ScriptedUserInterface::ExecDialog(QDialog& dialog) {
   return result;
 }
 
-bool RecordingShell::ShellOpen(const QString& sVerb, const QString& sTarget) {
-  opened.emplace_back(sVerb, sTarget);
+bool RecordingShell::ShellOpen(const QString& verb, const QString& target) {
+  opened.emplace_back(verb, target);
   return true;
 }
 
-bool RecordingShell::StartProgram(const QString& sProgram, const QStringList& arguments) {
-  started.push_back({sProgram, arguments});
+bool RecordingShell::StartProgram(const QString& program, const QStringList& arguments) {
+  started.push_back({program, arguments});
   return true;
 }
 

@@ -21,8 +21,8 @@ namespace tolvar::testing {
 class ScriptedUserInterface : public IUserInterface {
  public:
   struct Message {
-    QString sText;
-    QString sTitle;
+    QString text;
+    QString title;
     MsgButtons buttons;
     MsgIcon icon;
   };
@@ -38,10 +38,10 @@ class ScriptedUserInterface : public IUserInterface {
   std::vector<std::pair<QString, QString>> folderPickers;  // title, initial folder
   std::vector<QString> dialogs;                            // object names of modal windows
 
-  MsgResult MessageBox(QWidget* owner, const QString& sText, const QString& sTitle,
+  MsgResult MessageBox(QWidget* owner, const QString& text, const QString& title,
                        MsgButtons buttons, MsgIcon icon) override;
-  QString BrowseForFolder(QWidget* owner, const QString& sTitle,
-                          const QString& sInitialFolder) override;
+  QString BrowseForFolder(QWidget* owner, const QString& title,
+                          const QString& initialFolder) override;
   QString OpenFileDialog(QWidget* owner, const FileDialogRequest& request) override;
   QString SaveFileDialog(QWidget* owner, const FileDialogRequest& request) override;
   int ExecDialog(QDialog& dialog) override;
@@ -53,14 +53,14 @@ class ScriptedUserInterface : public IUserInterface {
 class RecordingShell : public IDesktopShell {
  public:
   struct Started {
-    QString sProgram;
+    QString program;
     QStringList arguments;
   };
   std::vector<std::pair<QString, QString>> opened;  // verb, target
   std::vector<Started> started;
 
-  bool ShellOpen(const QString& sVerb, const QString& sTarget) override;
-  bool StartProgram(const QString& sProgram, const QStringList& arguments) override;
+  bool ShellOpen(const QString& verb, const QString& target) override;
+  bool StartProgram(const QString& program, const QStringList& arguments) override;
 };
 
 QString QPath(const std::filesystem::path& path);
