@@ -16,6 +16,12 @@ constexpr int kHostNotFound = 11001;       // the address does not resolve
 constexpr int kCancelled = 11103;          // Abort or Close ended the call
 constexpr int kLocalFile = 11105;          // the local target cannot be written
 constexpr int kProtocol = 11106;           // a reply the client cannot use
+// The server sent more than a limit allows (a reply, a listing, a file
+// beyond its announced size, a name or path that cannot be used); the call
+// fails and nothing of it is kept.
+constexpr int kOverLimit = 11107;
+// A file ended before the size the server announced for it.
+constexpr int kShortTransfer = 11108;
 
 // The number of a Qt socket failure.
 int FromSocketError(QAbstractSocket::SocketError error);

@@ -19,16 +19,34 @@ struct FtpReply {
   bool IsPositive() const { return code / 100 == 2 || code / 100 == 3; }
 };
 
+// Limits on what a server may send as one reply. No console comes near
+// them (its longest replies are a few hundred lines of TITLES); they keep a
+// broken or hostile server from growing the client without end.
+namespace FtpReplyLimits {
+// A line the client keeps: dashboards write lines of a few hundred bytes.
+constexpr qsizetype kMaxLineBytes = 8 * 1024;
+// Lines of one multi-line reply, and its bytes (line ends included).
+constexpr qsizetype kMaxLines = 1000;
+constexpr qsizetype kMaxReplyBytes = 1024 * 1024;
+}  // namespace FtpReplyLimits
+
 class FtpReplyReader {
  public:
   // Appends bytes and returns the replies they complete, in order. Lines
-  // outside a reply that carry no code are dropped.
+  // outside a reply that carry no code are dropped. Once a limit of
+  // FtpReplyLimits is passed the reader is broken: Feed returns nothing more
+  // and Problem() says why, until Reset.
   std::vector<FtpReply> Feed(const QByteArray& bytes);
   void Reset();
+  // Why the reader stopped; empty while it reads.
+  const QString& Problem() const { return m_problem; }
 
  private:
-  QByteArray m_pending;  // an incomplete line
-  FtpReply m_multi;      // a multi-line reply under way (code 0: none)
+  QByteArray m_pending;        // an incomplete line
+  qsizetype m_searched = 0;    // bytes of m_pending already known to hold no LF
+  FtpReply m_multi;            // a multi-line reply under way (code 0: none)
+  qsizetype m_multiBytes = 0;  // its bytes so far
+  QString m_problem;
 };
 
 QString DecodeWire(const QByteArray& bytes);

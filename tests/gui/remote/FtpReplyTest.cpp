@@ -35,9 +35,10 @@ TEST(FtpListingParse, ReadsUnixLinesOfTheDashboards) {
                      "-rw-r--r--   1 root  root  4294967296 Mar  9  2004 big.iso\r\n"
                      "-rw-r--r-- 1 1000 1000 12 Dec 31 2003 numeric owner.txt\n"
                      "dr-xr-xr-x 1 0 C:\r\n"));
-  // The last line has no date: the whole listing is unrecognised.
-  EXPECT_EQ(listing.format, FtpListing::kUnrecognised);
-  EXPECT_TRUE(listing.entries.isEmpty());
+  // The last line has no date: it alone is unrecognised, the others are read.
+  EXPECT_EQ(listing.format, FtpListing::kUnix);
+  EXPECT_EQ(listing.entries.size(), 3);
+  EXPECT_EQ(listing.unrecognised, QStringList{"dr-xr-xr-x 1 0 C:"});
 
   const FtpListing good = ParseListing(
       QStringLiteral("total 3\r\n"

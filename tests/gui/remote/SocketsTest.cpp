@@ -51,8 +51,7 @@ TEST(DiscoveryAnswerTest, FiveFieldsFromAnotherSender) {
   EXPECT_EQ(answer->ipAddress, "10.0.0.7");
   EXPECT_TRUE(AnswerIsFrom(*answer, QStringLiteral("living ROOM")));
   EXPECT_FALSE(AnswerIsFrom(*answer, QString()));
-  EXPECT_EQ(ParseDiscoveryAnswer("a;b;c;port;e", QString())->port, 0);
-  for (const char* ignored : {"ping", "a;b;c;21", "a;b;c;21;e;f", ""}) {
+  for (const char* ignored : {"ping", "a;b;c;21", "a;b;c;21;e;f", "", "a;b;c;port;e"}) {
     EXPECT_FALSE(ParseDiscoveryAnswer(ignored, QString()).has_value()) << ignored;
   }
 }
