@@ -66,4 +66,10 @@ QString ConsolePathProblem(const QString& ftpPath) {
   return QString();
 }
 
+QString ConsoleChildPath(const QString& folder, const QString& name) {
+  if (!IsUsableConsoleName(name) || !ConsolePathProblem(folder).isEmpty())
+    return QString();
+  return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
 }  // namespace tolvar::remote

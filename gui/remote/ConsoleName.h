@@ -27,4 +27,9 @@ bool HoldsControlCharacter(const QString& text);
 // ConsoleNameProblem. One trailing "/" is allowed.
 QString ConsolePathProblem(const QString& ftpPath);
 
+// `folder` + "/" + `name`, the way paths for commands are built from the
+// names of a listing; empty when `name` is refused (a name holding "/"
+// would otherwise pass as several steps).
+QString ConsoleChildPath(const QString& folder, const QString& name);
+
 }  // namespace tolvar::remote

@@ -106,6 +106,39 @@ TEST_F(ZipReaderTest, DoesNotWriteThroughALinkInTheFolder) {
   EXPECT_FALSE(std::filesystem::exists(m_dir / "outside" / "41560017.bmp"));
 }
 
+// Names a local folder cannot take, and archives that unpack to far more
+// than title images do: refused whole, nothing written, memory bounded.
+TEST_F(ZipReaderTest, RefusesUnusableNamesAndArchivesPastTheLimitsBeforeWritingAnything) {
+  std::vector<ZipEntry> manyEntries;
+  for (int i = 0; i <= ZipLimits::kMaxEntries; ++i)
+    manyEntries.emplace_back("e" + std::to_string(i) + ".bmp", "");
+  const struct {
+    const char* name;
+    std::vector<ZipEntry> entries;
+    int error;
+  } cases[] = {
+      {"bell in a name", {{"bell\a.bmp", "x"}}, 2},
+      {"escape in a folder name", {{"sub\x1b/x.bmp", "x"}}, 2},
+      {"colon", {{"a:b.bmp", "x"}}, 2},
+      {"current-folder step", {{"./x.bmp", "x"}}, 2},
+      {"over-long name", {{std::string(256, 'n'), "x"}}, 2},
+      {"unpacks to much more than it holds", {{"zeros.bmp", std::string(64 << 20, '\0')}}, 4},
+      {"too many entries", manyEntries, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto archive = m_dir / "hostile.zip";
+    std::vector<ZipEntry> entries{{"first.bmp", "harmless"}};
+    entries.insert(entries.end(), c.entries.begin(), c.entries.end());
+    WriteZip(archive, entries);
+    ZipReader zip;
+    EXPECT_FALSE(zip.Extract(Q(archive), Q(Images())));
+    EXPECT_EQ(zip.LastError(), c.error) << zip.LastErrorText().toStdString();
+    EXPECT_FALSE(std::filesystem::exists(Images() / "first.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(Images() / "zeros.bmp"));
+  }
+}
+
 TEST_F(ZipReaderTest, UnreadableArchive) {
   testing::WriteText(m_dir / "broken.zip", "this is not a zip archive");
   ZipReader zip;
