@@ -7,14 +7,15 @@
 
 namespace tolvar::remote {
 
-// Limits on one listing. A console folder holds a few thousand entries at
-// most (about 70 bytes a line); these stay far above that while bounding
-// what a broken or hostile server can make the client hold.
+// Limits on one listing, far above any console folder while bounding what a
+// broken or hostile server can make the client hold.
 namespace FtpListingLimits {
+// A console folder of a few thousand entries lists in a few hundred KiB.
 constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
+// Console folders hold a few thousand entries at most.
 constexpr qint64 kMaxLines = 100000;
-// A longer line cannot be an entry (its name would pass any name limit
-// many times over); it is kept as an unrecognised line without parsing.
+// A longer line cannot be an entry (its name would pass the name limit many
+// times over); it is kept as an unrecognised line without parsing.
 constexpr qsizetype kMaxLineCharacters = 16 * 1024;
 }  // namespace FtpListingLimits
 

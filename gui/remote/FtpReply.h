@@ -19,14 +19,14 @@ struct FtpReply {
   bool IsPositive() const { return code / 100 == 2 || code / 100 == 3; }
 };
 
-// Limits on what a server may send as one reply. No console comes near
-// them (its longest replies are a few hundred lines of TITLES); they keep a
-// broken or hostile server from growing the client without end.
+// Limits on what a server may send as one reply, far above any console's
+// replies while keeping a broken or hostile server from growing the client.
 namespace FtpReplyLimits {
-// A line the client keeps: dashboards write lines of a few hundred bytes.
+// Dashboards write lines of at most a few hundred bytes.
 constexpr qsizetype kMaxLineBytes = 8 * 1024;
-// Lines of one multi-line reply, and its bytes (line ends included).
+// Multi-line replies of dashboards (FEAT, HELP, STAT) run to a few dozen lines.
 constexpr qsizetype kMaxLines = 1000;
+// Bytes of one multi-line reply, line ends included: 1,000 lines of 1 KiB.
 constexpr qsizetype kMaxReplyBytes = 1024 * 1024;
 }  // namespace FtpReplyLimits
 

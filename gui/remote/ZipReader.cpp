@@ -3,12 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,6 +72,19 @@ bool NoLinksOnTheWay(const QString& folder, const QStringList& steps) {
     if (QFileInfo(path).isSymLink())
       return false;
   }
+  return true;
+}
+
+// Renames the written `file` over `target`.
+bool ReplaceWith(QTemporaryFile& file, const QString& target) {
+  if (!file.flush())
+    return false;
+  std::error_code error;
+  std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),
+                          QFile::encodeName(target).toStdString(), error);
+  if (error)
+    return false;
+  file.setAutoRemove(false);  // it has its final name now
   return true;
 }
 
@@ -159,7 +173,10 @@ bool ZipReader::Extract(const QString& archivePath, const QString& folder) {
 
   if (!QDir().mkpath(folder))
     return Fail(kUnwritable, folder);
-  std::unique_ptr<QSaveFile> file;
+  // Each file is written beside its target and renamed over it: a new
+  // file, never one written through an existing link. Title images are a
+  // cache, so no file is forced to disk (that cost seconds per thousand).
+  std::unique_ptr<QTemporaryFile> file;
   QString target;
   return walk(
       [&](archive_entry* entry, const QStringList& steps) {
@@ -171,8 +188,9 @@ bool ZipReader::Extract(const QString& archivePath, const QString& folder) {
           return Fail(kUnwritable, target);
         if (isFolder)
           return true;
-        file = std::make_unique<QSaveFile>(target);
-        return file->open(QIODevice::WriteOnly) || Fail(kUnwritable, target);
+        file = std::make_unique<QTemporaryFile>(QFileInfo(target).path() +
+                                                QStringLiteral("/.unpacking-XXXXXX"));
+        return file->open() || Fail(kUnwritable, target);
       },
       [&](const void* block, size_t size) {
         // Zip entries are stored whole, so blocks arrive in order.
@@ -181,9 +199,9 @@ bool ZipReader::Extract(const QString& archivePath, const QString& folder) {
                Fail(kUnwritable, target);
       },
       [&] {
-        const bool ok = !file || file->commit() || Fail(kUnwritable, target);
+        const bool ok = !file || ReplaceWith(*file, target);
         file.reset();
-        return ok;
+        return ok || Fail(kUnwritable, target);
       });
 }
 

@@ -4,14 +4,16 @@
 
 namespace tolvar::remote {
 
-// Limits on one archive. Title images are a few kilobytes to a few dozen
-// each, one per game, and compress poorly; these limits stay far above any
-// console's archive while keeping a hostile one from filling the disk or
-// holding the program.
+// Limits on one archive, far above any console's title images while keeping
+// a hostile archive from filling the disk or holding the program.
 namespace ZipLimits {
-constexpr qint64 kMaxEntries = 10000;
+// One image per game; no console holds near this many games, and each entry
+// costs a file of its own.
+constexpr qint64 kMaxEntries = 5000;
+// Title images are a few dozen KiB each: hundreds of games make a few dozen MiB.
 constexpr qint64 kMaxUnpackedBytes = 256ll * 1024 * 1024;
-// Unpacked bytes per archive byte, counted once kRatioFloor bytes are out.
+// Images compress poorly; a far higher ratio is a decompression bomb. It is
+// counted once kRatioFloor bytes are out, so a few blank images do not count.
 constexpr qint64 kMaxRatio = 200;
 constexpr qint64 kRatioFloor = 16ll * 1024 * 1024;
 }  // namespace ZipLimits

@@ -17,6 +17,7 @@ Scenarios:
                        "120 wait" every 100 ms, never a final reply
   list-huge            LIST sends listing lines without end
   list-many            LIST sends short lines without end (line limit)
+  list-largest         LIST sends 70,000 lines of 220 bytes, just below the limits
   list-drip            LIST sends a byte of listing every 100 ms
   list-hostile         LIST sends one listing of unsafe names and sizes
   pwd-hostile          PWD answers with a folder of ".." steps and controls
@@ -237,6 +238,11 @@ class Session:
             line = b"-rw-r--r-- 1 xbox xbox 1 Jan 02 2004 " + b"f" * 200 + b"\r\n"
             while True:
                 budget.send(data, line * 256)
+        if s == "list-largest":
+            line = b"-rw-r--r-- 1 xbox xbox 1 Jan 02 2004 " + b"f" * 181 + b"\r\n"
+            for _ in range(70000 // 1000):
+                budget.send(data, line * 1000)
+            return
         if s == "list-many":
             while True:
                 budget.send(data, b"-rw-r--r-- 1 a a 1 Jan 02 2004 f\n" * 1024)

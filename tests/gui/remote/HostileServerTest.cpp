@@ -111,6 +111,18 @@ TEST_F(HostileServerTest, FloodsAndDripsEndWithAnErrorInBoundedTimeAndMemory) {
   }
 }
 
+// The limits themselves fit the memory bound: a listing just below them is
+// read whole.
+TEST_F(HostileServerTest, ListingJustBelowTheLimitsIsRead) {
+  auto server = Start("list-largest");
+  FtpClient ftp;
+  ASSERT_TRUE(LogIn(ftp, *server));
+  ResetPeakMemory();
+  ASSERT_TRUE(ftp.List()) << ftp.LastErrorText().toStdString();
+  EXPECT_EQ(ftp.Listing().entries.size(), 70000);
+  EXPECT_LT(PeakMemory(), kPeakBound);
+}
+
 TEST_F(HostileServerTest, FetchesMustMatchTheAnnouncedSizeAndKeepTheTarget) {
   const struct {
     const char* scenario;

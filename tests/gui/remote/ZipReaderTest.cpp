@@ -22,11 +22,16 @@ struct ZipEntry {
   std::string data;
   unsigned type;
   std::string linkTarget;
+  int repeat = 1;  // the data is written this many times
 };
 
-void WriteZip(const std::filesystem::path& file, const std::vector<ZipEntry>& entries) {
+// `stored`: without compression, so the archive is as large as its content.
+void WriteZip(const std::filesystem::path& file, const std::vector<ZipEntry>& entries,
+              bool stored = false) {
   archive* zip = archive_write_new();
   archive_write_set_format_zip(zip);
+  if (stored)
+    archive_write_zip_set_compression_store(zip);
   ASSERT_EQ(archive_write_open_filename(zip, file.c_str()), ARCHIVE_OK);
   for (const ZipEntry& e : entries) {
     archive_entry* entry = archive_entry_new();
@@ -35,9 +40,9 @@ void WriteZip(const std::filesystem::path& file, const std::vector<ZipEntry>& en
     archive_entry_set_perm(entry, 0644);
     if (!e.linkTarget.empty())
       archive_entry_set_symlink(entry, e.linkTarget.c_str());
-    archive_entry_set_size(entry, static_cast<la_int64_t>(e.data.size()));
+    archive_entry_set_size(entry, static_cast<la_int64_t>(e.data.size()) * e.repeat);
     archive_write_header(zip, entry);
-    if (!e.data.empty())
+    for (int i = 0; i < e.repeat && !e.data.empty(); ++i)
       archive_write_data(zip, e.data.data(), e.data.size());
     archive_entry_free(entry);
   }
@@ -137,6 +142,17 @@ TEST_F(ZipReaderTest, RefusesUnusableNamesAndArchivesPastTheLimitsBeforeWritingA
     EXPECT_FALSE(std::filesystem::exists(Images() / "first.bmp"));
     EXPECT_FALSE(std::filesystem::exists(Images() / "zeros.bmp"));
   }
+}
+
+// Poorly compressible content, as title images are, past the total.
+TEST_F(ZipReaderTest, RefusesArchivesPastTheTotalUnpackedSize) {
+  ZipEntry big("big.bmp", std::string(1 << 20, 'b'));
+  big.repeat = static_cast<int>(ZipLimits::kMaxUnpackedBytes >> 20) + 1;
+  WriteZip(m_dir / "big.zip", {{"first.bmp", "harmless"}, big}, true);
+  ZipReader zip;
+  EXPECT_FALSE(zip.Extract(Q(m_dir / "big.zip"), Q(Images())));
+  EXPECT_EQ(zip.LastError(), 4) << zip.LastErrorText().toStdString();
+  EXPECT_FALSE(std::filesystem::exists(Images() / "first.bmp"));
 }
 
 TEST_F(ZipReaderTest, UnreadableArchive) {
