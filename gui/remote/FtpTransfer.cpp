@@ -138,8 +138,10 @@ void FtpClient::OnDataClosed() {
   if (m_data == nullptr || !m_transfer)
     return;
   m_transfer->dataClosed = true;
-  if (!m_transfer->finalReplyOk)
-    StartDeadline();  // the final reply is owed now
+  // A file's final reply gets a deadline of its own; a listing stays within
+  // the one of its command.
+  if (!m_transfer->finalReplyOk && m_transfer->dataFlowing)
+    StartDeadline();
   CompleteTransferIfDone();
 }
 
