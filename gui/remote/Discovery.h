@@ -15,12 +15,18 @@ struct DiscoveryAnswer {
   QString userID;
   QString password;
   QString portText;   // as the console wrote it
-  int port = 0;       // its value; 0 when it is not a number
+  int port = 0;       // its value, 1 to 65535
   QString ipAddress;  // the sender
 };
 
-// The answer a datagram holds, or nothing for our own "ping" coming back
-// and for any text without exactly five ";"-separated fields.
+// Longest field an answer may hold, in characters: nicknames, log-ins and
+// passwords of consoles are short; longer text is not a console's answer.
+inline constexpr int kMaxDiscoveryField = 255;
+
+// The answer a datagram holds, or nothing for our own "ping" coming back,
+// for any text without exactly five ";"-separated fields, and for answers
+// whose port is not a number in 1 to 65535 or whose fields hold a control
+// character or pass kMaxDiscoveryField (they would end up in a profile).
 std::optional<DiscoveryAnswer> ParseDiscoveryAnswer(const QByteArray& datagram,
                                                     const QString& sender);
 

@@ -2,10 +2,13 @@
 
 #include <QEventLoop>
 #include <QSaveFile>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <limits>
+
+#include "gui/remote/ConsoleName.h"
+#include "gui/remote/FtpDataSocket.h"
 #include "gui/remote/FtpErrors.h"
 #include "gui/remote/FtpTransfer.h"
 #include "platform/Cp1252.h"
@@ -14,6 +17,8 @@ namespace tolvar::remote {
 namespace {
 
 constexpr int kDrainMilliseconds = 5000;
+// What the control socket holds unread; the reply reader takes it from there.
+constexpr qint64 kControlReadBuffer = 64 * 1024;
 
 bool HoldsLineBreak(const QString& text) {
   return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
@@ -47,6 +52,9 @@ FtpClient::FtpClient(QObject* parent) : QObject(parent) {
     if (pending)
       Fail(FtpErrors::kTimedOut, tr("The server did not answer in time."));
   });
+  m_deadline = new QTimer(this);
+  m_deadline->setSingleShot(true);
+  connect(m_deadline, &QTimer::timeout, this, &FtpClient::OnDeadline);
 }
 
 FtpClient::~FtpClient() {
@@ -93,6 +101,7 @@ bool FtpClient::Start(int operation, const std::function<void()>& begin) {
   SetState(operation == FtpOperation::kLogin ? FtpState::kConnecting : FtpState::kBusy);
   if (m_timeout > 0)
     m_inactivity->start(m_timeout);
+  StartDeadline();
   if (m_draining) {
     m_afterDrain = begin;
   } else {
@@ -141,6 +150,7 @@ void FtpClient::Complete(bool ok, const QString& text, qint64 count, qint64 tota
   m_replyOut = nullptr;
   m_afterDrain = nullptr;
   m_transfer.reset();
+  m_deadline->stop();
   if (!m_draining)
     m_inactivity->stop();
   if (m_control != nullptr)
@@ -164,7 +174,23 @@ void FtpClient::Touch() {
     m_inactivity->start();
 }
 
+void FtpClient::StartDeadline() {
+  if (m_timeout <= 0 || m_operation == 0)
+    return m_deadline->stop();
+  const qint64 limit = qint64(m_timeout) * kDeadlineFactor;
+  m_deadline->start(static_cast<int>(qMin<qint64>(limit, std::numeric_limits<int>::max())));
+}
+
+void FtpClient::OnDeadline() {
+  if (m_operation == 0)
+    return;
+  const qint64 limit = qint64(m_timeout) * kDeadlineFactor;
+  DropConnection();
+  Fail(FtpErrors::kTimedOut, tr("The server did not complete its reply within %1 ms.").arg(limit));
+}
+
 void FtpClient::Send(const QByteArray& line, ReplyHandler onReply) {
+  StartDeadline();
   m_onReply = std::move(onReply);
   m_awaitingPwd = line == "PWD";
   m_control->write(line + "\r\n");
@@ -183,6 +209,7 @@ void FtpClient::DropConnection() {
   m_afterDrain = nullptr;
   m_onReply = nullptr;
   m_inactivity->stop();
+  m_deadline->stop();
   SetState(FtpState::kDisconnected);
 }
 
@@ -206,6 +233,7 @@ bool FtpClient::Login(const QString& server, const QString& user, const QString&
     DropConnection();
   return Start(FtpOperation::kLogin, [=, this] {
     m_control = new QTcpSocket(this);
+    m_control->setReadBufferSize(kControlReadBuffer);
     connect(m_control, &QTcpSocket::connected, this, &FtpClient::Touch);
     connect(m_control, &QTcpSocket::readyRead, this, &FtpClient::OnControlReadyRead);
     connect(m_control, &QTcpSocket::errorOccurred, this, &FtpClient::OnControlError);
@@ -274,12 +302,21 @@ bool FtpClient::SetCurrentFolder(const QString& folder) {
   if (HoldsLineBreak(folder) || !Encode(folder, &wire)) {
     return Refuse(FtpErrors::kInvalidArgument, tr("The folder name cannot be sent."));
   }
+  if (const QString problem = ConsolePathProblem(folder); !problem.isEmpty())
+    return Refuse(FtpErrors::kInvalidArgument, folder + QStringLiteral(": ") + problem);
   return Start(FtpOperation::kChangeFolder, [=, this] {
     Send("CWD " + wire, [=, this](const FtpReply& r) {
       if (!r.IsPositive())
         return FailOnReply(r);
       Send("PWD", [=, this](const FtpReply& p) {
         const QString reported = p.code == 257 ? QuotedFolder(p) : QString();
+        // The reported folder becomes paths of later commands and, through
+        // ToXboxPath, of the user's profiles: it must pass the name rule.
+        if (const QString problem = ConsolePathProblem(reported);
+            !reported.isEmpty() && !problem.isEmpty()) {
+          return Fail(FtpErrors::kProtocol,
+                      tr("The server reported a current folder that cannot be used: ") + problem);
+        }
         m_currentFolder = reported.isEmpty() ? folder : reported;
         Finish(r.Text());
       });
@@ -320,6 +357,7 @@ void FtpClient::SendCommandLine(const QByteArray& wire) {
   };
   const QByteArray verb = wire.trimmed().toUpper();
   m_awaitingPwd = verb.startsWith("PWD") || verb.startsWith("XPWD");
+  StartDeadline();
   m_control->write(wire);
 }
 
@@ -335,6 +373,8 @@ bool FtpClient::Fetch(const QString& remoteFile, const QString& localFile) {
   if (HoldsLineBreak(remoteFile) || !Encode(remoteFile, &wire)) {
     return Refuse(FtpErrors::kInvalidArgument, tr("The file name cannot be sent."));
   }
+  if (const QString problem = ConsolePathProblem(remoteFile); !problem.isEmpty())
+    return Refuse(FtpErrors::kInvalidArgument, remoteFile + QStringLiteral(": ") + problem);
   if (m_operation != 0)
     return Refuse(FtpErrors::kInProgress, tr("Another call is still running."));
   if (m_control == nullptr)
@@ -346,6 +386,7 @@ bool FtpClient::Fetch(const QString& remoteFile, const QString& localFile) {
                   localFile + QStringLiteral(": ") + transfer->file->errorString());
   }
   const char type = m_transferMode == 1 ? 'I' : 'A';
+  transfer->byteExact = type == 'I';
   auto shared = std::make_shared<std::unique_ptr<Transfer>>(std::move(transfer));
   return Start(FtpOperation::kFetch, [=, this] {
     auto retrieve = [=, this] {
@@ -422,6 +463,17 @@ void FtpClient::OnControlReadyRead() {
       return;
     HandleReply(reply);
   }
+  if (m_control == nullptr || m_reader.Problem().isEmpty())
+    return;
+  // The replies cannot be framed any more: the connection is of no further use.
+  const QString problem = m_reader.Problem();
+  const bool pending = m_operation != 0;
+  DropConnection();
+  if (pending) {
+    Fail(FtpErrors::kOverLimit, problem);
+  } else {
+    Refuse(FtpErrors::kOverLimit, problem);
+  }
 }
 
 void FtpClient::HandleReply(const FtpReply& reply) {
@@ -435,6 +487,7 @@ void FtpClient::HandleReply(const FtpReply& reply) {
         m_inactivity->start(m_timeout);
       else
         m_inactivity->stop();
+      StartDeadline();
       begin();
     } else {
       m_inactivity->stop();

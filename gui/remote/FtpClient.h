@@ -5,7 +5,9 @@
 //
 // Calls block or not, by Timeout. With Timeout above 0 a call returns when
 // it is done, or fails with FtpErrors::kTimedOut once the server has been
-// silent that long (the connection is then dropped); user-interface events
+// silent that long, or has not completed a reply within kDeadlineFactor
+// times that long (the connection is then dropped); the bytes of a file
+// fetch are held to the silence rule alone. User-interface events
 // keep running meanwhile, so a window can Abort or Close from its Cancel
 // button. With Timeout 0 a call only starts the work and returns true; the
 // outcome arrives as a Progress notice of status 0 (done) or 2 (failed).
@@ -14,6 +16,11 @@
 // Text on the wire is Windows-1252. A command whose text holds CR or LF, or
 // a character that code page cannot hold, is refused before anything is
 // sent (FtpErrors::kInvalidArgument); SendText is the one raw exception.
+// So is a folder or file path that ConsolePathProblem refuses.
+//
+// What the server sends is bounded: replies by FtpReplyLimits, listings by
+// FtpListingLimits, a fetched file by the size announced for it; passing a
+// limit fails the call with FtpErrors::kOverLimit.
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -25,12 +32,14 @@
 #include "gui/remote/FtpReply.h"
 
 class QEventLoop;
-class QTcpServer;
 class QTcpSocket;
 class QTimer;
 class QSaveFile;
 
 namespace tolvar::remote {
+
+class FtpDataListener;
+class FtpDataSocket;
 
 // Values of the `operation` argument of Progress.
 namespace FtpOperation {
@@ -63,6 +72,11 @@ class FtpClient : public QObject {
   Q_OBJECT
 
  public:
+  // A reply (or a listing) must be complete within this many Timeouts of the
+  // command, so a server that sends a byte now and then cannot hold a call
+  // forever; a console answers in well under one Timeout.
+  static constexpr int kDeadlineFactor = 4;
+
   explicit FtpClient(QObject* parent = nullptr);
   ~FtpClient() override;
   FtpClient(const FtpClient&) = delete;
@@ -87,7 +101,9 @@ class FtpClient : public QObject {
   QString SystemReply();
   // The folder the server last reported as current ("" before any change).
   QString CurrentFolder() const { return m_currentFolder; }
-  // CWD; fails with the server's reply code when refused.
+  // CWD; fails with the server's reply code when refused, and with
+  // FtpErrors::kProtocol when the folder the server then reports (PWD) is
+  // not a path ConsolePathProblem accepts; CurrentFolder stays as it was.
   bool SetCurrentFolder(const QString& folder);
   // Lists the working folder; the result is in Listing().
   bool List();
@@ -101,7 +117,10 @@ class FtpClient : public QObject {
   bool SendText(const QString& text, QString* reply = nullptr);
   // Copies a remote file to `localFile`. The copy goes to a sibling file that
   // replaces the target only when the transfer is complete, so a failed
-  // fetch leaves any earlier file untouched.
+  // fetch leaves any earlier file untouched. In byte-exact mode the bytes
+  // must match the size the server announced (SIZE, or the 150 reply): more
+  // fail at once with kOverLimit, fewer with kShortTransfer; a reset data
+  // connection fails with kConnectionReset.
   bool Fetch(const QString& remoteFile, const QString& localFile);
   // Ends the running call with kCancelled; the connection stays usable.
   void Abort();
@@ -135,6 +154,8 @@ class FtpClient : public QObject {
   void SetState(int state);
   void DropConnection();
   void Touch();
+  void StartDeadline();
+  void OnDeadline();
 
   void OnControlReadyRead();
   void OnControlError();
@@ -148,11 +169,11 @@ class FtpClient : public QObject {
   // Data transfers (FtpTransfer.cpp).
   void BeginTransfer(const QByteArray& command, std::unique_ptr<Transfer> transfer);
   void OnPassiveReply(const FtpReply& reply);
-  void OnDataConnection();
+  void OnDataAccepted(qintptr descriptor);
   void WatchData();
-  void OnDataReadyRead();
+  void OnDataBytes(const QByteArray& bytes);
   void OnDataClosed();
-  void OnDataError();
+  void OnDataFailed(int error, const QString& text);
   void NoteTransferStart(const FtpReply& reply);
   void OnTransferReply(const FtpReply& reply);
   void CompleteTransferIfDone();
@@ -167,6 +188,7 @@ class FtpClient : public QObject {
 
   QTcpSocket* m_control = nullptr;
   QTimer* m_inactivity = nullptr;
+  QTimer* m_deadline = nullptr;
   FtpReplyReader m_reader;
   char m_serverType = 0;  // 'A' or 'I' once sent on this connection
   bool m_systemAsked = false;
@@ -187,8 +209,8 @@ class FtpClient : public QObject {
   std::function<void()> m_afterDrain;
 
   std::unique_ptr<Transfer> m_transfer;
-  QTcpSocket* m_data = nullptr;
-  QTcpServer* m_listener = nullptr;
+  FtpDataSocket* m_data = nullptr;
+  FtpDataListener* m_listener = nullptr;
 
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

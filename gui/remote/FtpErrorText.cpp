@@ -7,6 +7,16 @@ namespace {
 
 const char kCheckDashboard[] = "||Check the following:|\u2022 You are using a supported dashboard";
 
+// A title of the client's own failures, then the detail after an empty line.
+QString WithDetail(const QString& title, const QString& detail) {
+  QString text = title;
+  if (!detail.isEmpty())
+    text += detail.startsWith(QLatin1Char('|')) ? detail : QStringLiteral("||") + detail;
+  while (text.endsWith(QLatin1Char('|')))
+    text.chop(1);
+  return text;
+}
+
 }  // namespace
 
 QString FtpErrorText(int number, const QString& description) {
@@ -80,6 +90,14 @@ QString FtpErrorText(int number, const QString& description) {
       return QStringLiteral(
                  "FTP Boost Error|There was an error while initiating|server boost mode.") +
              detail;
+    case FtpErrors::kOverLimit:
+      return WithDetail(QStringLiteral("FTP Limit Exceeded|The Xbox sent more than TolvarGUI "
+                                       "accepts,|so the operation was stopped."),
+                        detail);
+    case FtpErrors::kShortTransfer:
+      return WithDetail(QStringLiteral("FTP Transfer Incomplete|The file ended before the size "
+                                       "the Xbox announced."),
+                        detail);
     default: {
       QString text = QStringLiteral("FTP Error: [%1]|").arg(number) + detail;
       while (text.endsWith(QLatin1Char('|')))

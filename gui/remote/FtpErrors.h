@@ -6,7 +6,8 @@
 
 namespace tolvar::remote::FtpErrors {
 
-constexpr int kInvalidArgument = 10022;    // refused before sending: CR/LF or not Windows-1252
+constexpr int kInvalidArgument =
+    10022;  // refused before sending: CR/LF, not Windows-1252, a refused path
 constexpr int kInProgress = 10036;         // another call of the same object is running
 constexpr int kConnectionReset = 10054;    // dropped by the server, or the log-in refused
 constexpr int kNotConnected = 10057;       // no control connection
@@ -16,6 +17,11 @@ constexpr int kHostNotFound = 11001;       // the address does not resolve
 constexpr int kCancelled = 11103;          // Abort or Close ended the call
 constexpr int kLocalFile = 11105;          // the local target cannot be written
 constexpr int kProtocol = 11106;           // a reply the client cannot use
+// The server sent more than a limit allows (a reply, a listing, a file
+// beyond its announced size); the call fails and nothing of it is kept.
+constexpr int kOverLimit = 11107;
+// A file ended before the size the server announced for it.
+constexpr int kShortTransfer = 11108;
 
 // The number of a Qt socket failure.
 int FromSocketError(QAbstractSocket::SocketError error);

@@ -1,7 +1,8 @@
 #include "gui/remote/FtpListing.h"
 
 #include <QRegularExpression>
-#include <QStringList>
+
+#include "gui/remote/ConsoleName.h"
 
 namespace tolvar::remote {
 namespace {
@@ -15,39 +16,64 @@ const QRegularExpression& UnixLine() {
   return re;
 }
 
+// The entry of one line, or false when the line is not one.
+bool ReadEntry(const QString& line, FtpListingEntry* entry) {
+  if (line.size() > FtpListingLimits::kMaxLineCharacters)
+    return false;
+  const QRegularExpressionMatch m = UnixLine().match(line);
+  if (!m.hasMatch())
+    return false;
+  bool fits = false;
+  entry->size = m.captured(2).toLongLong(&fits);
+  if (!fits)
+    return false;
+  entry->type = m.captured(1).toUpper();
+  entry->date = m.captured(3) + QLatin1Char(' ') + m.captured(4) + QLatin1Char(' ') + m.captured(5);
+  entry->name = m.captured(6);
+  entry->nameProblem = ConsoleNameProblem(entry->name);
+  return true;
+}
+
 }  // namespace
 
 FtpListing ParseListing(const QString& text) {
   FtpListing listing;
-  QStringList lines = text.split(QLatin1Char('\n'));
-  for (QString& line : lines) {
-    if (line.endsWith(QLatin1Char('\r')))
-      line.chop(1);
-  }
-  while (!lines.isEmpty() && lines.last().isEmpty())
-    lines.removeLast();
-  listing.raw = lines.join(QStringLiteral("\r\n"));
-  if (lines.isEmpty())
-    return listing;
-
-  listing.format = FtpListing::kUnix;
-  for (const QString& line : lines) {
-    if (line.isEmpty() || line.startsWith(QLatin1String("total ")))
+  bool recognised = false;
+  bool any = false;
+  // Trailing empty lines are not part of the listing.
+  qsizetype stop = text.size();
+  while (stop > 0 && (text[stop - 1] == QLatin1Char('\n') || text[stop - 1] == QLatin1Char('\r')))
+    --stop;
+  for (qsizetype start = 0; start < stop;) {
+    qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+    if (end < 0 || end > stop)
+      end = stop;
+    qsizetype length = end - start;
+    if (length > 0 && text[start + length - 1] == QLatin1Char('\r'))
+      --length;
+    const QString line = text.mid(start, length);
+    start = end + 1;
+    if (any)
+      listing.raw += QStringLiteral("\r\n");
+    listing.raw += line;
+    any = true;
+    if (line.isEmpty())
       continue;
-    const QRegularExpressionMatch m = UnixLine().match(line);
-    if (!m.hasMatch()) {
-      listing.format = FtpListing::kUnrecognised;
-      listing.entries.clear();
-      return listing;
+    if (line.startsWith(QLatin1String("total "))) {
+      recognised = true;
+      continue;
     }
     FtpListingEntry entry;
-    entry.type = m.captured(1).toUpper();
-    entry.size = m.captured(2).toLongLong();
-    entry.date =
-        m.captured(3) + QLatin1Char(' ') + m.captured(4) + QLatin1Char(' ') + m.captured(5);
-    entry.name = m.captured(6);
-    listing.entries.append(entry);
+    if (ReadEntry(line, &entry)) {
+      recognised = true;
+      listing.entries.append(std::move(entry));
+    } else {
+      listing.unrecognised.append(line);
+    }
   }
+  if (!any)
+    return listing;
+  listing.format = recognised ? FtpListing::kUnix : FtpListing::kUnrecognised;
   return listing;
 }
 

@@ -1,12 +1,14 @@
 // The data connection of FtpClient: passive (the client connects to the port
 // the server names, at the control connection's peer address) or active
-// (the client listens and accepts only the server's own address).
+// (the client listens and takes the first connection from the server's own
+// address, then no other).
 #include <QHostAddress>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include "gui/remote/FtpClient.h"
+#include "gui/remote/FtpDataSocket.h"
 #include "gui/remote/FtpErrors.h"
 #include "gui/remote/FtpTransfer.h"
 
@@ -44,11 +46,11 @@ void FtpClient::BeginTransfer(const QByteArray& command, std::unique_ptr<Transfe
     Send("PASV", [this](const FtpReply& r) { OnPassiveReply(r); });
     return;
   }
-  m_listener = new QTcpServer(this);
+  m_listener = new FtpDataListener(m_control->peerAddress(), this);
   if (!m_listener->listen(m_control->localAddress(), 0)) {
     return Fail(FtpErrors::kProtocol, m_listener->errorString());
   }
-  connect(m_listener, &QTcpServer::newConnection, this, &FtpClient::OnDataConnection);
+  connect(m_listener, &FtpDataListener::Accepted, this, &FtpClient::OnDataAccepted);
   Send(PortCommand(m_control->localAddress(), m_listener->serverPort()), [this](const FtpReply& r) {
     if (!r.IsPositive())
       return FailOnReply(r);
@@ -62,75 +64,91 @@ void FtpClient::OnPassiveReply(const FtpReply& reply) {
   const int port = PassivePort(reply);
   if (port == 0)
     return Fail(FtpErrors::kProtocol, reply.Text());
-  m_data = new QTcpSocket(this);
+  m_data = new FtpDataSocket(m_control->peerAddress(), static_cast<quint16>(port), this);
   WatchData();
-  m_data->connectToHost(m_control->peerAddress(), static_cast<quint16>(port));
   Send(m_transfer->command, [this](const FtpReply& r) { OnTransferReply(r); });
 }
 
-void FtpClient::OnDataConnection() {
-  while (m_listener != nullptr && m_listener->hasPendingConnections()) {
-    QTcpSocket* socket = m_listener->nextPendingConnection();
-    const bool fromServer = socket->peerAddress().isEqual(m_control->peerAddress(),
-                                                          QHostAddress::ConvertV4MappedToIPv4);
-    if (m_data != nullptr || !fromServer) {
-      socket->abort();
-      socket->deleteLater();
-      continue;
-    }
-    m_data = socket;
-    WatchData();
-    m_listener->close();
-    OnDataReadyRead();
+void FtpClient::OnDataAccepted(qintptr descriptor) {
+  if (m_listener != nullptr) {
+    m_listener->deleteLater();
+    m_listener = nullptr;
   }
+  m_data = new FtpDataSocket(descriptor, this);
+  WatchData();
 }
 
 void FtpClient::WatchData() {
-  connect(m_data, &QTcpSocket::readyRead, this, &FtpClient::OnDataReadyRead);
-  connect(m_data, &QTcpSocket::disconnected, this, &FtpClient::OnDataClosed);
-  connect(m_data, &QTcpSocket::errorOccurred, this, &FtpClient::OnDataError);
+  connect(m_data, &FtpDataSocket::BytesArrived, this, &FtpClient::OnDataBytes);
+  connect(m_data, &FtpDataSocket::Closed, this, &FtpClient::OnDataClosed);
+  connect(m_data, &FtpDataSocket::Failed, this, &FtpClient::OnDataFailed);
 }
 
 void FtpClient::NoteTransferStart(const FtpReply& reply) {
   static const QRegularExpression bytes(QStringLiteral(R"(\((\d+) bytes\))"));
   const QRegularExpressionMatch m = bytes.match(reply.Text());
-  if (m.hasMatch() && m_transfer->total < 0)
-    m_transfer->total = m.captured(1).toLongLong();
+  bool ok = false;
+  const qint64 announced = m.hasMatch() ? m.captured(1).toLongLong(&ok) : -1;
+  if (ok && m_transfer->total < 0)
+    m_transfer->total = announced;
 }
 
-void FtpClient::OnDataReadyRead() {
-  if (m_data == nullptr || !m_transfer)
+void FtpClient::OnDataBytes(const QByteArray& bytes) {
+  if (m_data == nullptr || !m_transfer || bytes.isEmpty())
     return;
   Touch();
-  const QByteArray bytes = m_data->readAll();
-  if (bytes.isEmpty())
-    return;
-  m_transfer->received += bytes.size();
-  if (!m_transfer->file) {
-    m_transfer->listing.append(bytes);
+  Transfer& transfer = *m_transfer;
+  if (!transfer.file) {
+    transfer.lines += bytes.count('\n');
+    if (transfer.listing.size() + bytes.size() > FtpListingLimits::kMaxBytes ||
+        transfer.lines > FtpListingLimits::kMaxLines) {
+      return FailAndResync(FtpErrors::kOverLimit,
+                           tr("The listing is longer than %1 bytes or %2 lines.")
+                               .arg(FtpListingLimits::kMaxBytes)
+                               .arg(FtpListingLimits::kMaxLines));
+    }
+    transfer.received += bytes.size();
+    transfer.listing.append(bytes);
     return;
   }
-  if (m_transfer->file->write(bytes) != bytes.size()) {
-    return FailAndResync(FtpErrors::kLocalFile, m_transfer->file->errorString());
+  // Text mode may turn each LF into CR LF, so it gets twice the announced size.
+  const qint64 allowed = transfer.total < 0   ? -1
+                         : transfer.byteExact ? transfer.total
+                                              : 2 * transfer.total;
+  if (allowed >= 0 && transfer.received + bytes.size() > allowed) {
+    return FailAndResync(
+        FtpErrors::kOverLimit,
+        tr("The server sent more than the %1 bytes it announced.").arg(transfer.total));
   }
-  emit Progress(FtpOperation::kFetch, FtpStatus::kUnderWay, QString(), m_transfer->received,
-                m_transfer->total);
+  if (!transfer.dataFlowing) {
+    // From here the file's own bytes keep the call alive, as long as they
+    // keep coming within the silence time-out.
+    transfer.dataFlowing = true;
+    m_deadline->stop();
+  }
+  transfer.received += bytes.size();
+  if (transfer.file->write(bytes) != bytes.size()) {
+    return FailAndResync(FtpErrors::kLocalFile, transfer.file->errorString());
+  }
+  emit Progress(FtpOperation::kFetch, FtpStatus::kUnderWay, QString(), transfer.received,
+                transfer.total);
 }
 
 void FtpClient::OnDataClosed() {
   if (m_data == nullptr || !m_transfer)
     return;
-  OnDataReadyRead();
-  if (m_data == nullptr || !m_transfer)
-    return;
   m_transfer->dataClosed = true;
+  // A file's final reply gets a deadline of its own; a listing stays within
+  // the one of its command.
+  if (!m_transfer->finalReplyOk && m_transfer->dataFlowing)
+    StartDeadline();
   CompleteTransferIfDone();
 }
 
-void FtpClient::OnDataError() {
-  if (m_data == nullptr || m_data->error() == QAbstractSocket::RemoteHostClosedError)
+void FtpClient::OnDataFailed(int error, const QString& text) {
+  if (m_data == nullptr)
     return;
-  FailAndResync(FtpErrors::FromSocketError(m_data->error()), m_data->errorString());
+  FailAndResync(error, text);
 }
 
 void FtpClient::OnTransferReply(const FtpReply& reply) {
@@ -149,23 +167,31 @@ void FtpClient::CompleteTransferIfDone() {
   CloseData();
   const QString text = m_transfer->finalText;
   if (!m_transfer->file) {
-    m_listing = ParseListing(DecodeWire(m_transfer->listing));
+    const QByteArray bytes = std::move(m_transfer->listing);
+    m_transfer->listing = QByteArray();
+    m_listing = ParseListing(DecodeWire(bytes));
     return Finish(text);
+  }
+  const qint64 received = m_transfer->received;
+  if (m_transfer->byteExact && m_transfer->total >= 0 && received != m_transfer->total) {
+    return Fail(FtpErrors::kShortTransfer, tr("%1 of the %2 bytes the server announced arrived.")
+                                               .arg(received)
+                                               .arg(m_transfer->total));
   }
   if (!m_transfer->file->commit())
     return Fail(FtpErrors::kLocalFile, m_transfer->file->errorString());
-  const qint64 received = m_transfer->received;
   Finish(text, received, m_transfer->total < 0 ? received : m_transfer->total);
 }
 
 void FtpClient::CloseData() {
   if (m_data != nullptr) {
     m_data->disconnect(this);
-    m_data->abort();
+    m_data->Abort();
     m_data->deleteLater();
     m_data = nullptr;
   }
   if (m_listener != nullptr) {
+    m_listener->disconnect(this);
     m_listener->close();
     m_listener->deleteLater();
     m_listener = nullptr;

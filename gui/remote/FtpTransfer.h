@@ -14,9 +14,12 @@ namespace tolvar::remote {
 struct FtpClient::Transfer {
   QByteArray command;               // "LIST" or "RETR <name>"
   std::unique_ptr<QSaveFile> file;  // the fetch target; null for a listing
+  bool byteExact = false;           // TYPE I: the bytes are the file's, one for one
   QByteArray listing;               // the listing's bytes
+  qint64 lines = 0;                 // line ends in `listing`
   qint64 received = 0;              // bytes
   qint64 total = -1;                // bytes; below 0 when unknown
+  bool dataFlowing = false;         // a byte of the file arrived
   bool finalReplyOk = false;
   bool dataClosed = false;
   QString finalText;

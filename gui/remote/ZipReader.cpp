@@ -3,24 +3,27 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "gui/remote/ConsoleName.h"
 #include "platform/Cp1252.h"
 
 namespace tolvar::remote {
 namespace {
 
 constexpr int kUnreadable = 1;
-constexpr int kEscapes = 2;
+constexpr int kRefused = 2;
 constexpr int kUnwritable = 3;
+constexpr int kTooLarge = 4;
 
 using Archive = std::unique_ptr<archive, decltype(&archive_read_free)>;
 
@@ -41,21 +44,18 @@ QString EntryName(archive_entry* entry) {
   return raw ? QString::fromStdString(Utf8FromCp1252(raw)) : QString();
 }
 
-// The entry's steps below the target folder, or nothing when it could leave it.
+// The entry's steps below the target folder, or nothing when a step may not
+// become a local name (which also keeps every entry inside the folder). A
+// folder entry ends in "/".
 std::optional<QStringList> SafeSteps(const QString& name) {
-  if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')) ||
-      (name.size() > 1 && name[1] == QLatin1Char(':'))) {
-    return std::nullopt;
-  }
-  QStringList steps;
-  for (const QString& step : name.split(QRegularExpression(QStringLiteral("[/\\\\]")))) {
-    if (step == QLatin1String(".."))
+  QString path = name;
+  if (path.endsWith(QLatin1Char('/')))
+    path.chop(1);
+  const QStringList steps = path.split(QLatin1Char('/'));
+  for (const QString& step : steps) {
+    if (!IsUsableConsoleName(step))
       return std::nullopt;
-    if (!step.isEmpty() && step != QLatin1String("."))
-      steps.append(step);
   }
-  if (steps.isEmpty())
-    return std::nullopt;
   return steps;
 }
 
@@ -75,6 +75,46 @@ bool NoLinksOnTheWay(const QString& folder, const QStringList& steps) {
   return true;
 }
 
+// Renames the written `file` over `target`.
+bool ReplaceWith(QTemporaryFile& file, const QString& target) {
+  if (!file.flush())
+    return false;
+  std::error_code error;
+  std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),
+                          QFile::encodeName(target).toStdString(), error);
+  if (error)
+    return false;
+  file.setAutoRemove(false);  // it has its final name now
+  return true;
+}
+
+// Counts what an archive unpacks to and says when it passes a limit.
+class UnpackBudget {
+ public:
+  explicit UnpackBudget(qint64 archiveBytes) : m_archiveBytes(qMax<qint64>(archiveBytes, 1)) {}
+
+  QString AddEntry() {
+    if (++m_entries > ZipLimits::kMaxEntries)
+      return QStringLiteral("more than %1 entries").arg(ZipLimits::kMaxEntries);
+    return QString();
+  }
+  QString AddBytes(qint64 bytes) {
+    m_bytes += bytes;
+    if (m_bytes > ZipLimits::kMaxUnpackedBytes)
+      return QStringLiteral("more than %1 bytes unpacked").arg(ZipLimits::kMaxUnpackedBytes);
+    if (m_bytes > ZipLimits::kRatioFloor && m_bytes / m_archiveBytes > ZipLimits::kMaxRatio) {
+      return QStringLiteral("more than %1 bytes unpacked per archive byte")
+          .arg(ZipLimits::kMaxRatio);
+    }
+    return QString();
+  }
+
+ private:
+  qint64 m_archiveBytes;
+  qint64 m_entries = 0;
+  qint64 m_bytes = 0;
+};
+
 }  // namespace
 
 bool ZipReader::Fail(int error, const QString& text) {
@@ -86,59 +126,83 @@ bool ZipReader::Fail(int error, const QString& text) {
 bool ZipReader::Extract(const QString& archivePath, const QString& folder) {
   m_error = 0;
   m_errorText.clear();
-  // First pass: every entry must be safe before the first byte is written.
-  {
+  const qint64 archiveBytes = QFileInfo(archivePath).size();
+  // Both passes unpack every entry against the limits; the first writes
+  // nothing, so an archive that passes one is refused before any file lands.
+  const auto walk = [&](const std::function<bool(archive_entry*, const QStringList&)>& begin,
+                        const std::function<bool(const void*, size_t)>& take,
+                        const std::function<bool()>& end) -> bool {
     Archive reader = OpenArchive(archivePath);
     if (!reader)
       return Fail(kUnreadable, archivePath);
+    UnpackBudget budget(archiveBytes);
     archive_entry* entry = nullptr;
     int status;
     while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
       const QString name = EntryName(entry);
-      if (!SafeSteps(name) || !RegularOrFolder(entry))
-        return Fail(kEscapes, name);
-    }
-    if (status != ARCHIVE_EOF) {
-      return Fail(kUnreadable, QString::fromUtf8(archive_error_string(reader.get())));
-    }
-  }
-
-  Archive reader = OpenArchive(archivePath);
-  if (!reader || !QDir().mkpath(folder))
-    return Fail(kUnwritable, folder);
-  archive_entry* entry = nullptr;
-  while (archive_read_next_header(reader.get(), &entry) == ARCHIVE_OK) {
-    const QStringList steps = *SafeSteps(EntryName(entry));
-    const QString target = folder + QLatin1Char('/') + steps.join(QLatin1Char('/'));
-    if (!NoLinksOnTheWay(folder, steps))
-      return Fail(kEscapes, target);
-    if (archive_entry_filetype(entry) == AE_IFDIR) {
-      if (!QDir().mkpath(target))
-        return Fail(kUnwritable, target);
-      continue;
-    }
-    if (!QDir().mkpath(QFileInfo(target).path()))
-      return Fail(kUnwritable, target);
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-      return Fail(kUnwritable, target);
-    const void* block = nullptr;
-    size_t size = 0;
-    la_int64_t offset = 0;
-    int status;
-    while ((status = archive_read_data_block(reader.get(), &block, &size, &offset)) == ARCHIVE_OK) {
-      // Zip entries are stored whole, so blocks arrive in order.
-      if (file.write(static_cast<const char*>(block), qint64(size)) != qint64(size)) {
-        return Fail(kUnwritable, target);
+      const std::optional<QStringList> steps = SafeSteps(name);
+      if (!steps || !RegularOrFolder(entry))
+        return Fail(kRefused, name);
+      if (const QString over = budget.AddEntry(); !over.isEmpty())
+        return Fail(kTooLarge, archivePath + QStringLiteral(": ") + over);
+      if (!begin(entry, *steps))
+        return false;
+      const void* block = nullptr;
+      size_t size = 0;
+      la_int64_t offset = 0;
+      int data;
+      while ((data = archive_read_data_block(reader.get(), &block, &size, &offset)) == ARCHIVE_OK) {
+        if (const QString over = budget.AddBytes(qint64(size)); !over.isEmpty())
+          return Fail(kTooLarge, archivePath + QStringLiteral(": ") + over);
+        if (!take(block, size))
+          return false;
       }
+      if (data != ARCHIVE_EOF)
+        return Fail(kUnreadable, QString::fromUtf8(archive_error_string(reader.get())));
+      if (!end())
+        return false;
     }
-    if (status != ARCHIVE_EOF) {
+    if (status != ARCHIVE_EOF)
       return Fail(kUnreadable, QString::fromUtf8(archive_error_string(reader.get())));
-    }
-    if (!file.commit())
-      return Fail(kUnwritable, target);
-  }
-  return true;
+    return true;
+  };
+
+  const auto nothing = [](auto&&...) { return true; };
+  if (!walk(nothing, nothing, nothing))
+    return false;
+
+  if (!QDir().mkpath(folder))
+    return Fail(kUnwritable, folder);
+  // Each file is written beside its target and renamed over it: a new
+  // file, never one written through an existing link. Title images are a
+  // cache, so no file is forced to disk (that cost seconds per thousand).
+  std::unique_ptr<QTemporaryFile> file;
+  QString target;
+  return walk(
+      [&](archive_entry* entry, const QStringList& steps) {
+        target = folder + QLatin1Char('/') + steps.join(QLatin1Char('/'));
+        if (!NoLinksOnTheWay(folder, steps))
+          return Fail(kRefused, target);
+        const bool isFolder = archive_entry_filetype(entry) == AE_IFDIR;
+        if (!QDir().mkpath(isFolder ? target : QFileInfo(target).path()))
+          return Fail(kUnwritable, target);
+        if (isFolder)
+          return true;
+        file = std::make_unique<QTemporaryFile>(QFileInfo(target).path() +
+                                                QStringLiteral("/.unpacking-XXXXXX"));
+        return file->open() || Fail(kUnwritable, target);
+      },
+      [&](const void* block, size_t size) {
+        // Zip entries are stored whole, so blocks arrive in order.
+        return !file ||
+               file->write(static_cast<const char*>(block), qint64(size)) == qint64(size) ||
+               Fail(kUnwritable, target);
+      },
+      [&] {
+        const bool ok = !file || ReplaceWith(*file, target);
+        file.reset();
+        return ok || Fail(kUnwritable, target);
+      });
 }
 
 }  // namespace tolvar::remote

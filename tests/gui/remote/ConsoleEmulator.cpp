@@ -18,48 +18,63 @@ std::filesystem::path LogBeside(const std::filesystem::path& drives, const char*
 
 }  // namespace
 
-ConsoleEmulator::ConsoleEmulator(const std::filesystem::path& drives, const QStringList& args)
-    : m_eventLog(LogBeside(drives, "events")), m_errorLog(LogBeside(drives, "errors")) {
-  QStringList all{QStringLiteral(TOLVAR_SOURCE_DIR "/tools/console_emulator/console_emulator.py"),
-                  QStringLiteral("--root"),
-                  QString::fromStdString(drives.string()),
-                  QStringLiteral("--event-log"),
-                  QString::fromStdString(m_eventLog.string()),
-                  QStringLiteral("--exit-with-stdin")};
+PythonServer::PythonServer(const std::filesystem::path& workDir, const char* script,
+                           const QStringList& args, const QRegularExpression& ready)
+    : m_eventLog(LogBeside(workDir, "events")), m_errorLog(LogBeside(workDir, "errors")) {
+  QStringList all{
+      QStringLiteral(TOLVAR_SOURCE_DIR "/tools/console_emulator/") + QString::fromLatin1(script),
+      QStringLiteral("--event-log"), QString::fromStdString(m_eventLog.string()),
+      QStringLiteral("--exit-with-stdin")};
   all += args;
   m_process.setStandardErrorFile(QString::fromStdString(m_errorLog.string()));
   m_process.start(QStringLiteral("/usr/bin/python3"), all);
   if (!m_process.waitForStarted(kStartMilliseconds))
     return;
-  static const QRegularExpression ready(QStringLiteral(R"(READY ftp=(\d+) udp=(\d+))"));
   QByteArray out;
   while (m_process.state() == QProcess::Running && m_process.waitForReadyRead(kStartMilliseconds)) {
     out += m_process.readAllStandardOutput();
-    const QRegularExpressionMatch m = ready.match(QString::fromLatin1(out));
-    if (m.hasMatch()) {
-      m_ftpPort = m.captured(1).toInt();
-      m_udpPort = m.captured(2).toInt();
+    m_ready = ready.match(QString::fromLatin1(out));
+    if (m_ready.hasMatch())
       return;
-    }
   }
 }
 
-ConsoleEmulator::~ConsoleEmulator() {
+PythonServer::~PythonServer() {
   if (m_process.state() == QProcess::NotRunning)
     return;
-  m_process.closeWriteChannel();  // the emulator ends when its input closes
+  m_process.closeWriteChannel();  // the server ends when its input closes
   if (!m_process.waitForFinished(3000)) {
     m_process.kill();
     m_process.waitForFinished(3000);
   }
 }
 
-QString ConsoleEmulator::Failure() const {
+QString PythonServer::Failure() const {
   return QString::fromStdString(ReadAll(m_errorLog));
 }
 
-QStringList ConsoleEmulator::Events() const {
+QStringList PythonServer::Events() const {
   return QString::fromStdString(ReadAll(m_eventLog)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+ConsoleEmulator::ConsoleEmulator(const std::filesystem::path& drives, const QStringList& args)
+    : PythonServer(
+          drives, "console_emulator.py",
+          QStringList{QStringLiteral("--root"), QString::fromStdString(drives.string())} + args,
+          QRegularExpression(QStringLiteral(R"(READY ftp=(\d+) udp=(\d+))"))) {
+  if (Ready().hasMatch()) {
+    m_ftpPort = Ready().captured(1).toInt();
+    m_udpPort = Ready().captured(2).toInt();
+  }
+}
+
+HostileServer::HostileServer(const std::filesystem::path& workDir, const QString& scenario,
+                             const QStringList& args)
+    : PythonServer(workDir / "hostile", "hostile_server.py",
+                   QStringList{QStringLiteral("--scenario"), scenario} + args,
+                   QRegularExpression(QStringLiteral(R"(READY ftp=(\d+))"))) {
+  if (Ready().hasMatch())
+    m_port = Ready().captured(1).toInt();
 }
 
 QStringList ConsoleEmulator::Commands() const {

@@ -51,9 +51,14 @@ TEST(DiscoveryAnswerTest, FiveFieldsFromAnotherSender) {
   EXPECT_EQ(answer->ipAddress, "10.0.0.7");
   EXPECT_TRUE(AnswerIsFrom(*answer, QStringLiteral("living ROOM")));
   EXPECT_FALSE(AnswerIsFrom(*answer, QString()));
-  EXPECT_EQ(ParseDiscoveryAnswer("a;b;c;port;e", QString())->port, 0);
-  for (const char* ignored : {"ping", "a;b;c;21", "a;b;c;21;e;f", ""}) {
-    EXPECT_FALSE(ParseDiscoveryAnswer(ignored, QString()).has_value()) << ignored;
+  const QByteArray longName(kMaxDiscoveryField + 1, 'n');
+  for (const QByteArray& ignored :
+       {QByteArray("ping"), QByteArray("a;b;c;21"), QByteArray("a;b;c;21;e;f"), QByteArray(),
+        QByteArray("a;b;c;port;e"), QByteArray("a;b;c;99999;e"), QByteArray("a;b;c;-1;e"),
+        QByteArray("a;b;c;0;e"), QByteArray("a;b;c;65536;e"), QByteArray("be\all;b;c;21;e"),
+        QByteArray("a;b\x1b;c;21;e"), QByteArray("a;b;c\r\n;21;e"), QByteArray("a;b;c;21;\x81"),
+        QByteArray("a;b;c;21;e").replace(0, 1, longName)}) {
+    EXPECT_FALSE(ParseDiscoveryAnswer(ignored, QString()).has_value()) << ignored.toStdString();
   }
 }
 

@@ -22,11 +22,16 @@ struct ZipEntry {
   std::string data;
   unsigned type;
   std::string linkTarget;
+  int repeat = 1;  // the data is written this many times
 };
 
-void WriteZip(const std::filesystem::path& file, const std::vector<ZipEntry>& entries) {
+// `stored`: without compression, so the archive is as large as its content.
+void WriteZip(const std::filesystem::path& file, const std::vector<ZipEntry>& entries,
+              bool stored = false) {
   archive* zip = archive_write_new();
   archive_write_set_format_zip(zip);
+  if (stored)
+    archive_write_zip_set_compression_store(zip);
   ASSERT_EQ(archive_write_open_filename(zip, file.c_str()), ARCHIVE_OK);
   for (const ZipEntry& e : entries) {
     archive_entry* entry = archive_entry_new();
@@ -35,9 +40,9 @@ void WriteZip(const std::filesystem::path& file, const std::vector<ZipEntry>& en
     archive_entry_set_perm(entry, 0644);
     if (!e.linkTarget.empty())
       archive_entry_set_symlink(entry, e.linkTarget.c_str());
-    archive_entry_set_size(entry, static_cast<la_int64_t>(e.data.size()));
+    archive_entry_set_size(entry, static_cast<la_int64_t>(e.data.size()) * e.repeat);
     archive_write_header(zip, entry);
-    if (!e.data.empty())
+    for (int i = 0; i < e.repeat && !e.data.empty(); ++i)
       archive_write_data(zip, e.data.data(), e.data.size());
     archive_entry_free(entry);
   }
@@ -104,6 +109,50 @@ TEST_F(ZipReaderTest, DoesNotWriteThroughALinkInTheFolder) {
   EXPECT_FALSE(zip.Extract(Q(m_dir / "titleimage.zip"), Q(Images())));
   EXPECT_EQ(zip.LastError(), 2);
   EXPECT_FALSE(std::filesystem::exists(m_dir / "outside" / "41560017.bmp"));
+}
+
+// Names a local folder cannot take, and archives that unpack to far more
+// than title images do: refused whole, nothing written, memory bounded.
+TEST_F(ZipReaderTest, RefusesUnusableNamesAndArchivesPastTheLimitsBeforeWritingAnything) {
+  std::vector<ZipEntry> manyEntries;
+  for (int i = 0; i <= ZipLimits::kMaxEntries; ++i)
+    manyEntries.emplace_back("e" + std::to_string(i) + ".bmp", "");
+  const struct {
+    const char* name;
+    std::vector<ZipEntry> entries;
+    int error;
+  } cases[] = {
+      {"bell in a name", {{"bell\a.bmp", "x"}}, 2},
+      {"escape in a folder name", {{"sub\x1b/x.bmp", "x"}}, 2},
+      {"colon", {{"a:b.bmp", "x"}}, 2},
+      {"current-folder step", {{"./x.bmp", "x"}}, 2},
+      {"over-long name", {{std::string(256, 'n'), "x"}}, 2},
+      {"unpacks to much more than it holds", {{"zeros.bmp", std::string(64 << 20, '\0')}}, 4},
+      {"too many entries", manyEntries, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto archive = m_dir / "hostile.zip";
+    std::vector<ZipEntry> entries{{"first.bmp", "harmless"}};
+    entries.insert(entries.end(), c.entries.begin(), c.entries.end());
+    WriteZip(archive, entries);
+    ZipReader zip;
+    EXPECT_FALSE(zip.Extract(Q(archive), Q(Images())));
+    EXPECT_EQ(zip.LastError(), c.error) << zip.LastErrorText().toStdString();
+    EXPECT_FALSE(std::filesystem::exists(Images() / "first.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(Images() / "zeros.bmp"));
+  }
+}
+
+// Poorly compressible content, as title images are, past the total.
+TEST_F(ZipReaderTest, RefusesArchivesPastTheTotalUnpackedSize) {
+  ZipEntry big("big.bmp", std::string(1 << 20, 'b'));
+  big.repeat = static_cast<int>(ZipLimits::kMaxUnpackedBytes >> 20) + 1;
+  WriteZip(m_dir / "big.zip", {{"first.bmp", "harmless"}, big}, true);
+  ZipReader zip;
+  EXPECT_FALSE(zip.Extract(Q(m_dir / "big.zip"), Q(Images())));
+  EXPECT_EQ(zip.LastError(), 4) << zip.LastErrorText().toStdString();
+  EXPECT_FALSE(std::filesystem::exists(Images() / "first.bmp"));
 }
 
 TEST_F(ZipReaderTest, UnreadableArchive) {
