@@ -16,7 +16,10 @@
 
 #include "gui/core/GameFolder.h"
 #include "gui/core/LogModel.h"
+#include "gui/core/ProgressHost.h"
 #include "gui/core/Settings.h"
+#include "gui/core/UserInterface.h"
+#include "gui/layout/EditorHandOver.h"
 #include "gui/layout/GameFolderAdapter.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/layout/LayoutPanelController.h"
@@ -32,27 +35,21 @@ const char kUsage[] =
     "usage: layout_bench WORKDIR [--entries N] [--rounds R]\n"
     "  WORKDIR keeps the generated game folder and layout between runs.\n";
 
-class QuietHost : public LayoutHost {
+// Every question answered No, every dialog cancelled, no progress bar.
+class QuietHost : public IUserInterface, public ProgressHost {
  public:
-  void ShowErrorMessage(int) override {}
-  bool ConfirmYes(int, const QString&) override { return false; }
-  QString SaveFileDialog(const QString&, const QString&, const QString&, const QString&,
-                         const QString&) override {
-    return QString();
+  MsgResult MessageBox(QWidget*, const QString&, const QString&, MsgButtons, MsgIcon) override {
+    return MsgResult::kNo;
   }
-  QString OpenFileDialog(const QString&, const QString&, const QString&) override {
-    return QString();
-  }
+  QString BrowseForFolder(QWidget*, const QString&, const QString&) override { return QString(); }
+  QString OpenFileDialog(QWidget*, const FileDialogRequest&) override { return QString(); }
+  QString SaveFileDialog(QWidget*, const FileDialogRequest&) override { return QString(); }
+  int ExecDialog(QDialog&) override { return 0; }
 };
 
 class NoPanel : public LayoutPanelView {
  public:
   void ShowLayoutPanel(const LayoutPanelState&) override {}
-};
-
-class NoEditor : public EditorHandOver {
- public:
-  void HandOver(int, const std::vector<qint32>&, const QString&) override {}
 };
 
 QString Q(const fs::path& p) {
@@ -139,7 +136,7 @@ int main(int argc, char** argv) {
   for (int round = 0; round < rounds; ++round) {
     LogModel log;
     LayoutFile layout(log, host);
-    const LayoutContext ctx{layout, folderView, settings, host, log};
+    const LayoutContext ctx{layout, folderView, settings, host, host, log};
     LayoutPanelController controller(ctx, panel, editor);
 
     auto start = std::chrono::steady_clock::now();

@@ -23,7 +23,7 @@ TolvarApplication::~TolvarApplication() {
   m_context.settings = nullptr;
 }
 
-StartupOutcome TolvarApplication::Start(const StartupRequest& request, MainWindowHooks hooks) {
+StartupOutcome TolvarApplication::Start(const StartupRequest& request) {
   m_lock = std::make_unique<SingleInstanceLock>(request.lockFolder);
   if (!m_lock->TryLock()) {
     m_lock.reset();
@@ -49,7 +49,6 @@ StartupOutcome TolvarApplication::Start(const StartupRequest& request, MainWindo
 
   m_main = std::make_unique<MainWindow>(m_context);
   connect(m_main.get(), &MainWindow::unloaded, this, &TolvarApplication::OnMainUnloaded);
-  m_main->SetHooks(std::move(hooks));
   m_main->Load(request.arguments);
   m_main->show();
   return StartupOutcome::kRunning;
@@ -62,7 +61,7 @@ void TolvarApplication::OnMainUnloaded() {
   emit finished();
 }
 
-int RunTolvarGUI(int argc, char** argv, const AttachTools& attach) {
+int RunTolvarGUI(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("TolvarGUI"));
   QApplication::setQuitOnLastWindowClosed(false);
@@ -79,8 +78,6 @@ int RunTolvarGUI(int argc, char** argv, const AttachTools& attach) {
     case StartupOutcome::kRunning:
       break;
   }
-  if (attach)
-    attach(*program.Window(), program.Context());
   return app.exec();
 }
 

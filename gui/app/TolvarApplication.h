@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 #include "gui/core/ProgramContext.h"
@@ -35,8 +34,8 @@ class TolvarApplication : public QObject {
 
   // Another instance: nothing shown. A configuration that does not load:
   // its error in a critical message box. Otherwise the main window is
-  // loaded (with `hooks`) and shown.
-  StartupOutcome Start(const StartupRequest& request, MainWindowHooks hooks = {});
+  // loaded and shown.
+  StartupOutcome Start(const StartupRequest& request);
 
   ProgramContext& Context() { return m_context; }
   MainWindow* Window() const { return m_main.get(); }
@@ -55,12 +54,6 @@ class TolvarApplication : public QObject {
   std::unique_ptr<MainWindow> m_main;
 };
 
-// Plugs the tools of other libraries into the loaded main window.
-using AttachTools = std::function<void(MainWindow& window, ProgramContext& context)>;
-
-// main() of TolvarGUI: the application object, the real dialogs, Start,
-// `attach` once the main window is up, and the event loop until the main
-// window unloads.
-int RunTolvarGUI(int argc, char** argv, const AttachTools& attach = {});
+int RunTolvarGUI(int argc, char** argv);
 
 }  // namespace tolvar

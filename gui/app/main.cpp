@@ -1,7 +1,6 @@
 // TolvarGUI: everything but the entry point lives in the desktop libraries.
 #include "gui/app/TolvarApplication.h"
-#include "gui/mainwindow/LayoutForMakeISO.h"
 
 int main(int argc, char** argv) {
-  return tolvar::RunTolvarGUI(argc, argv, tolvar::AttachLayoutTools);
+  return tolvar::RunTolvarGUI(argc, argv);
 }

@@ -10,7 +10,13 @@
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"
 #include "gui/jobs/JobRun.h"
-#include "gui/jobs/MakeISOLayout.h"
+#include "gui/layout/EditorHandOver.h"
+#include "gui/layout/GameFolderAdapter.h"
+#include "gui/layout/LayerOptimiser.h"
+#include "gui/layout/LayoutContext.h"
+#include "gui/layout/LayoutFile.h"
+#include "gui/layout/LayoutVerifier.h"
+#include "gui/workspace/Workspace.h"
 
 namespace tolvar {
 namespace {
@@ -33,11 +39,30 @@ QString ConsoleName(const QString& path) {
 
 }  // namespace
 
-MakeISOJob::MakeISOJob(ProgramContext& context, GameFolder& gameFolder, QObject* parent)
-    : QObject(parent), m_context(context), m_gameFolder(gameFolder) {}
+MakeISOJob::MakeISOJob(ProgramContext& context, Workspace& workspace, ProgressHost& progress,
+                       QObject* parent)
+    : QObject(parent), m_context(context), m_workspace(workspace), m_progress(progress) {}
+
+const GameFolder& MakeISOJob::Game() const {
+  return m_workspace.Game();
+}
+
+bool MakeISOJob::LayoutIsSet() const {
+  return m_workspace.Layout().LayoutIsSet();
+}
+
+bool MakeISOJob::VerifyWithLayout(bool wholeFolder) {
+  const GameFolderAdapter folder(Game());
+  const LayoutContext ctx{m_workspace.Layout(), folder,     *m_context.settings,
+                          *m_context.ui,        m_progress, *m_context.log};
+  if (wholeFolder)
+    return VerifyGameFolder(ctx);
+  NoEditor noRemoval;
+  return VerifyLayout(ctx, noRemoval, false);
+}
 
 bool MakeISOJob::RemindOptimize() {
-  if (!m_layout || !m_layout->CanOptimize())
+  if (!LayoutIsSet() || !m_workspace.Layout().CanOptimize())
     return true;
   LogModel& log = *m_context.log;
   log.Comment(L("Recommendation: Layer Optimize First"), kIconInformation, QString(), kLaunchNone,
@@ -63,11 +88,11 @@ bool MakeISOJob::CheckTools() {
 
 bool MakeISOJob::CheckChoices(const MakeISOChoices& choices) {
   int n = 0;
-  if (!m_gameFolder.FolderIsSet())
+  if (!Game().FolderIsSet())
     n = kErrGameFolderNotSet;
   else if (choices.image.isEmpty())
     n = kErrISONotSet;
-  else if (!m_layout || !m_layout->LayoutIsSet())
+  else if (!LayoutIsSet())
     n = kErrLayoutNotSet;
   if (n != 0)
     m_context.log->Comment(ErrorText(n), kIconError, QString(), kLaunchNone, true, true, true);
@@ -75,7 +100,7 @@ bool MakeISOJob::CheckChoices(const MakeISOChoices& choices) {
 }
 
 bool MakeISOJob::ConfirmExcludedFiles() {
-  if (!m_context.settings->VerifyGameFolder() || m_layout->VerifyGameFolder())
+  if (!m_context.settings->VerifyGameFolder() || VerifyWithLayout(true))
     return true;
   LogModel& log = *m_context.log;
   log.Comment(L("Do you wish to continue?"), kIconQuestion);
@@ -85,29 +110,30 @@ bool MakeISOJob::ConfirmExcludedFiles() {
   return yes;
 }
 
-bool MakeISOJob::StartBuild(const MakeISOChoices& choices, bool batchOnly) {
+bool MakeISOJob::StartBuild(bool batchOnly) {
+  const MakeISOChoices choices{m_workspace.ImagePath(), m_workspace.Pad()};
   if (!RemindOptimize() || !CheckTools() || !CheckChoices(choices))
     return false;
-  if (!m_layout->VerifyLayout() || !ConfirmExcludedFiles())
+  if (!VerifyWithLayout(false) || !ConfirmExcludedFiles())
     return false;
   return BuildJob(choices, batchOnly);
 }
 
 bool MakeISOJob::BuildJob(const MakeISOChoices& choices, bool batchOnly) {
-  if (!m_layout || !m_layout->LayoutIsSet()) {
+  if (!LayoutIsSet()) {
     CheckChoices(choices);
     return false;
   }
-  QString source = m_gameFolder.Folder();
-  if (!m_gameFolder.FolderIsLocalPath()) {
-    if (!m_gameFolder.Downloaded()) {
+  QString source = Game().Folder();
+  if (!Game().FolderIsLocalPath()) {
+    if (!Game().Downloaded()) {
       HandOverToDownload(choices, batchOnly);
       return false;
     }
-    source = m_gameFolder.DownloadedFolder();
+    source = Game().DownloadedFolder();
   }
   LogModel& log = *m_context.log;
-  const QString layout = m_layout->Filename();
+  const QString layout = m_workspace.Layout().Filename();
   log.Comment(L("Creating Batch File..."), kIconJob, QString(), kLaunchNone, true, false, true);
   log.Comment(LogPathName(source), kIconFolder, source, kLaunchFolder);
   log.Comment(LogPathName(layout), kIconLayoutFile, layout, kLaunchFile);
@@ -130,17 +156,18 @@ bool MakeISOJob::BuildJob(const MakeISOChoices& choices, bool batchOnly) {
 
 void MakeISOJob::HandOverToDownload(const MakeISOChoices& choices, bool batchOnly) {
   LogModel& log = *m_context.log;
-  const QString consoleFolder = m_gameFolder.Folder();
+  const QString consoleFolder = Game().Folder();
   log.Comment(L("Downloading Files..."), kIconJob, QString(), kLaunchNone, true, false, true);
   log.Comment(QString(QChar(0x2026)) + QLatin1Char('\\') + ConsoleName(consoleFolder), kIconFolder,
               consoleFolder);
   DownloadRequest request;
-  request.suggestedName = m_gameFolder.DiscTitleForFilename();
+  const LayoutFile& lyt = m_workspace.Layout();
+  request.suggestedName = Game().DiscTitleForFilename();
   request.folder = consoleFolder;
-  request.title = m_gameFolder.DiscTitle();
-  request.folderCount = m_layout->FolderCount();
-  request.fileCount = m_layout->FileCount();
-  request.size = m_layout->DiscSize();
+  request.title = Game().DiscTitle();
+  request.folderCount = lyt.FolderCount();
+  request.fileCount = lyt.FileCount();
+  request.size = lyt.DiscSize();
   m_pending = choices;
   m_pendingBatchOnly = batchOnly;
   QTimer::singleShot(kDownloadDelayMs, this, [this, request, consoleFolder] {
@@ -157,33 +184,34 @@ void MakeISOJob::HandOverToDownload(const MakeISOChoices& choices, bool batchOnl
 void MakeISOJob::OnDownloadFinished(const QString& consoleFolder, bool ok,
                                     const QString& localFolder) {
   // The user may have chosen another folder while the download ran.
-  const bool sameFolder = !m_gameFolder.FolderIsLocalPath() &&
-                          m_gameFolder.Folder().compare(consoleFolder, Qt::CaseInsensitive) == 0;
+  const bool sameFolder = !Game().FolderIsLocalPath() &&
+                          Game().Folder().compare(consoleFolder, Qt::CaseInsensitive) == 0;
   if (!ok || localFolder.isEmpty() || !sameFolder) {
     m_context.log->Comment(L("Cancelled"), kIconCancelled, QString(), kLaunchNone, true, false,
                            true);
     return;
   }
-  m_gameFolder.SetDownloaded(true);
-  m_gameFolder.SetDownloadedFolder(localFolder);
+  m_workspace.SetGameFolderDownloaded(localFolder);
   BuildJob(m_pending, m_pendingBatchOnly);
 }
 
 qint32 MakeISOJob::GetFileListForDownload(QStringList& fileList) const {
   fileList.clear();
-  const qint32 total = m_gameFolder.TotalCountFTP();
-  if (!m_layout || total <= 1)
+  const GameFolder& game = Game();
+  const LayoutFile& lyt = m_workspace.Layout();
+  const qint32 total = game.TotalCountFTP();
+  if (total <= 1)
     return 0;
-  const QString folder = m_gameFolder.Folder();
+  const QString folder = game.Folder();
   fileList << L("D,") + folder;
   for (qint32 i = 2; i <= total; ++i) {
-    const QString path = m_gameFolder.GetFileFTP(i);
-    if (m_gameFolder.GetTypeFTP(i) == QLatin1String("D")) {
-      if (m_layout->FolderExistsLayout(path))
+    const QString path = game.GetFileFTP(i);
+    if (game.GetTypeFTP(i) == QLatin1String("D")) {
+      if (lyt.FolderExistsLayout(path))
         fileList << L("D,") + folder + path;
-    } else if (m_layout->FileExistsLayout(path)) {
+    } else if (lyt.FileExistsLayout(path)) {
       fileList << L("F,") + ConsoleName(path) + QLatin1Char(',') +
-                      QString::number(m_gameFolder.GetSizeFTP(i));
+                      QString::number(game.GetSizeFTP(i));
     }
   }
   return qint32(fileList.size());

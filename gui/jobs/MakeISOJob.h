@@ -13,8 +13,9 @@
 
 namespace tolvar {
 
-class MakeISOLayout;
 class GameFolder;
+class ProgressHost;
+class Workspace;
 struct ProgramContext;
 
 struct MakeISOChoices {
@@ -29,12 +30,11 @@ class MakeISOJob : public QObject {
   // over first.
   static constexpr int kDownloadDelayMs = 100;
 
-  // `gameFolder` and `context` must outlive the job.
-  MakeISOJob(ProgramContext& context, GameFolder& gameFolder, QObject* parent = nullptr);
+  // The job builds the work in hand; `progress` runs the layout checks.
+  // All three must outlive the job.
+  MakeISOJob(ProgramContext& context, Workspace& workspace, ProgressHost& progress,
+             QObject* parent = nullptr);
 
-  // Null until the layout tools are present: every build then stops at the
-  // missing layout.
-  void SetLayout(MakeISOLayout* layout) { m_layout = layout; }
   // Null: a console folder cannot be fetched and the job is cancelled.
   void SetDownloadHandOver(DownloadHandOver* handOver) { m_download = handOver; }
   // Runs after a job file was written (and started): the panel clears its
@@ -46,7 +46,8 @@ class MakeISOJob : public QObject {
   bool RemindOptimize();
   // Every check, then BuildJob. False when a check failed (logged), the
   // user said no, or the job waits for a download.
-  bool StartBuild(const MakeISOChoices& choices, bool batchOnly);
+  // The image and the pad option are those of the work in hand.
+  bool StartBuild(bool batchOnly);
   bool BuildJob(const MakeISOChoices& choices, bool batchOnly);
 
   // Content-file lines of the console game folder restricted to what the
@@ -55,6 +56,11 @@ class MakeISOJob : public QObject {
   qint32 GetFileListForDownload(QStringList& fileList) const;
 
  private:
+  const GameFolder& Game() const;
+  bool LayoutIsSet() const;
+  // Verify Layout File (no removal offered) or, with `wholeFolder`, Verify
+  // Game Folder, on the work in hand.
+  bool VerifyWithLayout(bool wholeFolder);
   bool CheckTools();
   bool CheckChoices(const MakeISOChoices& choices);
   bool ConfirmExcludedFiles();
@@ -62,8 +68,8 @@ class MakeISOJob : public QObject {
   void OnDownloadFinished(const QString& consoleFolder, bool ok, const QString& localFolder);
 
   ProgramContext& m_context;
-  GameFolder& m_gameFolder;
-  MakeISOLayout* m_layout = nullptr;
+  Workspace& m_workspace;
+  ProgressHost& m_progress;
   DownloadHandOver* m_download = nullptr;
   std::function<void()> m_onJobDone;
   // The choices of the job waiting for its download.

@@ -1,13 +1,15 @@
 #include "gui/layout/DerivedLayout.h"
+#include "gui/layout/GameFolderView.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include "gui/core/CommonRoutines.h"
+#include "gui/core/FileDialogs.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
 #include "gui/core/Settings.h"
 #include "gui/layout/LayoutFile.h"
-#include "gui/layout/LayoutHost.h"
 #include "gui/layout/LayoutText.h"
 
 namespace tolvar {
@@ -29,15 +31,16 @@ QString DerivedLayoutName(const LayoutContext& ctx) {
   const QString proposed = WithoutExtension(lyt.Filename()) + QStringLiteral(" OPT.lyt");
   if (!ctx.settings.AskFilename())
     return proposed;
-  const QString chosen = ctx.host.SaveFileDialog(
-      QString::fromLatin1(kLayoutFilter), QFileInfo(proposed).fileName(), QStringLiteral("lyt"),
-      ctx.settings.PreviousLayoutFolder(), QStringLiteral("Save Layout File As"));
+  const QString chosen = SaveFileDialog(
+      ctx.ui, ctx.settings, QString::fromLatin1(kLayoutFilter), QFileInfo(proposed).fileName(),
+      QStringLiteral("lyt"), ctx.settings.PreviousLayoutFolder(),
+      QStringLiteral("Save Layout File As"), kDialogDefault, nullptr);
   if (chosen.isEmpty())
     return QString();
   if (chosen.compare(lyt.FilenameOriginal(), Qt::CaseInsensitive) == 0) {
     ctx.log.Comment(ErrorText(kCannotOverwrite), kIconError, QString(), kLaunchNone, true, true,
                     true);
-    ctx.host.ShowErrorMessage(kCannotOverwrite);
+    ShowErrorMessage(ctx.ui, ctx.settings, kCannotOverwrite);
     return QString();
   }
   return chosen;

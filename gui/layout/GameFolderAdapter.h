@@ -1,7 +1,7 @@
 #pragma once
 // The main window's GameFolder as the layout tools see it.
 #include "gui/core/GameFolder.h"
-#include "gui/layout/LayoutHost.h"
+#include "gui/layout/GameFolderView.h"
 
 namespace tolvar {
 

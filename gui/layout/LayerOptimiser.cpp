@@ -2,13 +2,13 @@
 
 #include <QFileInfo>
 
+#include "gui/core/CommonRoutines.h"
 #include "gui/core/FileUtilities.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
 #include "gui/layout/DerivedLayout.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/layout/LayoutFileIO.h"
-#include "gui/layout/LayoutHost.h"
 
 namespace tolvar {
 namespace {
@@ -83,7 +83,7 @@ QString ApplyOptType(const LayoutContext& ctx, int type) {
   ctx.log.Comment(LogPathName(output), kIconLayoutFile, output, kLaunchFile);
   if (!ok) {
     ctx.log.Comment(ErrorText(kOptFailed), kIconError, QString(), kLaunchNone, true, true, true);
-    ctx.host.ShowErrorMessage(kOptFailed);
+    ShowErrorMessage(ctx.ui, ctx.settings, kOptFailed);
     return QString();
   }
   ctx.log.Comment(QStringLiteral("DONE"), kIconTreeEnd);

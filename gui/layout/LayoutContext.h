@@ -1,20 +1,22 @@
 #pragma once
-// What a layout command works on: the main window's layout and game folder,
-// the settings, the log and the host around them. References only; the
-// main window owns all of them.
+// What a layout command works on: the layout and game folder of the work in
+// hand, the settings, the dialogs and questions, the progress bar and the
+// log. References only; the main window owns all of them.
 namespace tolvar {
 
-class LayoutFile;
-class Settings;
 class GameFolderView;
-class LayoutHost;
+class IUserInterface;
+class LayoutFile;
 class LogModel;
+class ProgressHost;
+class Settings;
 
 struct LayoutContext {
   LayoutFile& layout;
   const GameFolderView& gameFolder;
   Settings& settings;
-  LayoutHost& host;
+  IUserInterface& ui;
+  ProgressHost& progress;
   LogModel& log;
 };
 

@@ -1,15 +1,16 @@
 #include "gui/layout/LayoutDump.h"
+#include "gui/layout/GameFolderView.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include "gui/core/FileDialogs.h"
 #include "gui/core/FileUtilities.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
 #include "gui/core/Settings.h"
 #include "gui/layout/GameFolderWalk.h"
 #include "gui/layout/LayoutFileIO.h"
-#include "gui/layout/LayoutHost.h"
 #include "gui/layout/LayoutText.h"
 
 namespace tolvar {
@@ -89,10 +90,11 @@ QString BuildLayoutFromGameFolder(const LayoutContext& ctx) {
     ctx.log.Comment(QStringLiteral("To continue, select another game folder."), kIconTreeEnd);
     return QString();
   }
-  const QString file = ctx.host.SaveFileDialog(
-      QString::fromLatin1(kLayoutFilter),
-      LastComponent(folder.Folder()) + QStringLiteral(" CUSTOM.lyt"), QStringLiteral("lyt"),
-      ctx.settings.PreviousLayoutFolder(), QStringLiteral("Save Layout File As"));
+  const QString file =
+      SaveFileDialog(ctx.ui, ctx.settings, QString::fromLatin1(kLayoutFilter),
+                     LastComponent(folder.Folder()) + QStringLiteral(" CUSTOM.lyt"),
+                     QStringLiteral("lyt"), ctx.settings.PreviousLayoutFolder(),
+                     QStringLiteral("Save Layout File As"), kDialogDefault, nullptr);
   if (file.isEmpty())
     return QString();
   ctx.settings.SetPreviousLayoutFolder(QFileInfo(file).absolutePath());

@@ -7,7 +7,7 @@
 
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
-#include "gui/layout/LayoutHost.h"
+#include "gui/core/ProgressHost.h"
 
 namespace tolvar {
 namespace {
@@ -22,9 +22,14 @@ bool IsReplacedKey(const QString& key) {
 
 }  // namespace
 
-LayoutFile::LayoutFile(LogModel& log, LayoutHost& host) : m_log(log), m_host(host) {}
+LayoutFile::LayoutFile(LogModel& log, ProgressHost& host) : m_log(log), m_host(host) {}
 
 void LayoutFile::ClearLayout() {
+  Reset();
+  emit changed();
+}
+
+void LayoutFile::Reset() {
   m_entries.clear();
   m_fileList.clear();
   m_folderList.clear();
@@ -81,11 +86,6 @@ const LayoutFile::Entry* LayoutFile::At(qint32 index) const {
   if (index < 1 || index > TotalCount())
     return nullptr;
   return &m_entries[static_cast<size_t>(index - 1)];
-}
-
-qint64 LayoutFile::GetSize(qint32 index) const {
-  const Entry* e = At(index);
-  return e ? e->size : 0;
 }
 
 QString LayoutFile::GetFile(qint32 index) const {

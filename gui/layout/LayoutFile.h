@@ -3,6 +3,7 @@
 // accepted, then its header facts and entries, the facts the panel shows and
 // the lookups the layout tools use. Entries are numbered from 1 in file
 // order; sectors are read only to set the layer flags, never kept.
+#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -13,14 +14,15 @@
 
 namespace tolvar {
 
-class LayoutHost;
+class ProgressHost;
 class LogModel;
 
-class LayoutFile {
+class LayoutFile : public QObject {
+  Q_OBJECT
  public:
   // Reports go to `log`; `host` shows the log after a failure. Both must
   // outlive the object.
-  LayoutFile(LogModel& log, LayoutHost& host);
+  LayoutFile(LogModel& log, ProgressHost& host);
   LayoutFile(const LayoutFile&) = delete;
   LayoutFile& operator=(const LayoutFile&) = delete;
 
@@ -64,7 +66,6 @@ class LayoutFile {
   QString Tag(const QString& key) const;
 
   // Entry index (1-based); out of range gives 0, "" or a null character.
-  qint64 GetSize(qint32 index) const;
   QString GetFile(qint32 index) const;
   QChar GetType(qint32 index) const;
   // "type,path,size,0".
@@ -104,6 +105,10 @@ class LayoutFile {
   // Changes nothing and always succeeds.
   bool CheckDuplicates() const;
 
+ signals:
+  // The layout was loaded (or failed to load) or cleared.
+  void changed();
+
  private:
   struct Entry {
     QString path;
@@ -113,6 +118,8 @@ class LayoutFile {
   using PathMap = std::unordered_map<QString, qint32>;
   using Children = std::unordered_map<QString, std::vector<qint32>>;
 
+  bool Load(const QString& file);
+  void Reset();
   bool ReadEntries(const QStringList& lines);
   void ReadHeader(const QStringList& lines);
   bool CheckDirectoryDefinitions();
@@ -122,7 +129,7 @@ class LayoutFile {
   const Children& ChildIndex() const;
 
   LogModel& m_log;
-  LayoutHost& m_host;
+  ProgressHost& m_host;
 
   std::vector<Entry> m_entries;
   std::vector<qint32> m_fileList;

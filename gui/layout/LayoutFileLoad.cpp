@@ -5,10 +5,10 @@
 #include "gui/core/CommonRoutines.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
+#include "gui/core/ProgressHost.h"
 #include "gui/layout/LayoutCheck.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/layout/LayoutFileIO.h"
-#include "gui/layout/LayoutHost.h"
 
 namespace tolvar {
 namespace {
@@ -24,7 +24,13 @@ bool IsEntryLine(const QString& line) {
 }  // namespace
 
 bool LayoutFile::LoadLayout(const QString& file) {
-  ClearLayout();
+  const bool loaded = Load(file);
+  emit changed();
+  return loaded;
+}
+
+bool LayoutFile::Load(const QString& file) {
+  Reset();
   if (!QFileInfo(file).isFile()) {
     m_log.Comment(ErrorText(kFileNotFound), kIconError, QString(), kLaunchNone, true, true, true);
     m_log.Comment(QStringLiteral("The layout file was not found, the file"), kIconTreeBranch, file);
@@ -67,7 +73,7 @@ bool LayoutFile::LoadLayout(const QString& file) {
   ReadHeader(lines);
   if (!ReadEntries(lines) || !CheckDirectoryDefinitions()) {
     const int parseError = m_parseError;
-    ClearLayout();
+    Reset();
     m_parseError = parseError;
     return false;
   }

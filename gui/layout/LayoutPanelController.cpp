@@ -1,16 +1,18 @@
 #include "gui/layout/LayoutPanelController.h"
+#include "gui/layout/EditorHandOver.h"
+#include "gui/layout/GameFolderView.h"
 
 #include <QFileInfo>
 
 #include <cmath>
 
+#include "gui/core/FileDialogs.h"
 #include "gui/core/FileUtilities.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/Settings.h"
 #include "gui/layout/LayerOptimiser.h"
 #include "gui/layout/LayoutDump.h"
 #include "gui/layout/LayoutFile.h"
-#include "gui/layout/LayoutHost.h"
 #include "gui/layout/LayoutVerifier.h"
 
 namespace tolvar {
@@ -107,9 +109,10 @@ bool LayoutPanelController::OpenChosenLayout(const QString& file) {
 }
 
 bool LayoutPanelController::ChooseLayoutFromDialog() {
-  const QString file = ctx_.host.OpenFileDialog(
-      QStringLiteral("Layout files (*.lyt)|*.lyt|All files (*.*)|*.*"),
-      ctx_.settings.PreviousLayoutFolder(), QStringLiteral("Open Layout File"));
+  const QString file =
+      OpenFileDialog(ctx_.ui, QStringLiteral("Layout files (*.lyt)|*.lyt|All files (*.*)|*.*"),
+                     QString(), QString(), ctx_.settings.PreviousLayoutFolder(),
+                     QStringLiteral("Open Layout File"), kDialogDefault, nullptr);
   return !file.isEmpty() && OpenChosenLayout(file);
 }
 

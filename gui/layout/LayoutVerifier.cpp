@@ -1,14 +1,17 @@
 #include "gui/layout/LayoutVerifier.h"
+#include "gui/layout/EditorHandOver.h"
+#include "gui/layout/GameFolderView.h"
 
 #include <QSet>
 
 #include <filesystem>
 
+#include "gui/core/CommonRoutines.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
+#include "gui/core/ProgressHost.h"
 #include "gui/layout/GameFolderWalk.h"
 #include "gui/layout/LayoutFile.h"
-#include "gui/layout/LayoutHost.h"
 #include "platform/Cp1252.h"
 #include "platform/PathResolver.h"
 
@@ -72,9 +75,9 @@ bool VerifyLayout(const LayoutContext& ctx, EditorHandOver& editor, bool offerRe
     local.emplace(folder.Folder());
   std::vector<qint32> missing;
   QStringList shown;
-  ctx.host.ProgressBar(std::max<qint32>(lyt.TotalCount(), 1));
+  ctx.progress.ProgressBar(std::max<qint32>(lyt.TotalCount(), 1));
   for (qint32 i = 1; i <= lyt.TotalCount(); ++i) {
-    ctx.host.ProgressBar(0);
+    ctx.progress.ProgressBar(0);
     const QString path = lyt.GetFile(i);
     const bool directory = lyt.GetType(i) == u'D';
     const bool exists =
@@ -86,7 +89,7 @@ bool VerifyLayout(const LayoutContext& ctx, EditorHandOver& editor, bool offerRe
     if (shown.size() < kMaxMissingShown)
       shown << QStringLiteral("MISSING> ") + lyt.GetLine(i);
   }
-  ctx.host.ProgressBarClear(true);
+  ctx.progress.ProgressBarClear(true);
   if (missing.empty()) {
     ctx.log.Comment(QStringLiteral("OK"), kIconTreeEnd);
     return true;
@@ -103,7 +106,7 @@ bool VerifyLayout(const LayoutContext& ctx, EditorHandOver& editor, bool offerRe
                                      "errors are fixed."),
                   kIconError, QString(), kLaunchNone, true, true, true);
   if (offerRemoval) {
-    if (ctx.host.ConfirmYes(8, count))
+    if (ConfirmMessage(ctx.ui, ctx.settings, 8, count) == MsgResult::kYes)
       editor.HandOver(kEditorRemove, missing, QString());
   } else {
     ctx.log.Comment(QStringLiteral("Remove missing files from layout:\r\n"

@@ -20,6 +20,7 @@
 #include "gui/mainwindow/MainPanels.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/PanelMenus.h"
+#include "gui/workspace/Workspace.h"
 
 namespace tolvar {
 namespace {
@@ -33,7 +34,7 @@ QString L(const char* text) {
 }  // namespace
 
 ExtractISOPanelController::ExtractISOPanelController(MainWindow& main, ProgramContext& context)
-    : QObject(&main), m_main(main), m_context(context), m_job(context, main.CurrentGameFolder()) {
+    : QObject(&main), m_main(main), m_context(context), m_job(context, main.Work().Game()) {
   m_mnuOpenISO = MakePopupMenu(&main, L("mnuOpenISO"));
   m_mnuBaseFolder = MakePopupMenu(&main, L("mnuExtractTo"));
   m_mnuStart = MakePopupMenu(&main, L("mnuExtract"));
@@ -90,7 +91,8 @@ void ExtractISOPanelController::CleanTypedName(const QString& text) {
 
 void ExtractISOPanelController::RefreshExtractButton() {
   ExtractISOPanel& e = Panel();
-  const bool ready = m_main.CurrentGameFolder().FolderIsSet() && !m_main.OpenISOFile().isEmpty() &&
+  const bool ready = m_main.Work().Game().FolderIsSet() &&
+                     !m_main.Work().ExtractImagePath().isEmpty() &&
                      !e.txtNewFolder->text().trimmed().isEmpty();
   e.cmdExtract->setVisible(ready);
   e.imgExtractDisable->setVisible(!ready);
@@ -99,7 +101,7 @@ void ExtractISOPanelController::RefreshExtractButton() {
 void ExtractISOPanelController::CheckEOpenISOFile(const QString& file) {
   ExtractISOPanel& e = Panel();
   if (IsISOFile(file)) {
-    m_main.SetOpenISOFile(file);
+    m_main.Work().SetExtractImagePath(file);
     m_context.settings->SetPreviousISOFolder(ParentFolder(file));
     ShowPathInBox(*e.txtEOpenISO, file);
     const qint64 size = QFileInfo(file).size();
@@ -117,9 +119,9 @@ void ExtractISOPanelController::CheckEOpenISOFile(const QString& file) {
 }
 
 void ExtractISOPanelController::CheckEBaseFolder(const QString& folder) {
-  GameFolder& base = m_main.CurrentGameFolder();
-  if (!base.FolderSet(folder))
+  if (!m_main.Work().SetGameFolder(folder))
     return;
+  const GameFolder& base = m_main.Work().Game();
   m_context.settings->SetPreviousExtractFolder(base.Folder());
   ExtractISOPanel& e = Panel();
   ShowPathInBox(*e.txtEBaseFolder, base.FolderFriendly());
@@ -199,7 +201,7 @@ void ExtractISOPanelController::ShowStartMenu(const QPoint& globalPos, bool enab
 bool ExtractISOPanelController::StartJob(bool batchOnly) {
   QLineEdit& box = *Panel().txtNewFolder;
   QString name = box.text();
-  const bool ok = m_job.StartExtract(m_main.OpenISOFile(), name, batchOnly);
+  const bool ok = m_job.StartExtract(m_main.Work().ExtractImagePath(), name, batchOnly);
   // The cleaned name is shown whether or not the job ran (unless the panel
   // was reset by it).
   if (!ok)
@@ -209,8 +211,8 @@ bool ExtractISOPanelController::StartJob(bool batchOnly) {
 
 void ExtractISOPanelController::OnJobDone() {
   ResetExtractISOPanel(Panel());
-  m_main.CurrentGameFolder().ClearFolder();
-  m_main.SetOpenISOFile(QString());
+  m_main.Work().ClearGameFolder();
+  m_main.Work().SetExtractImagePath(QString());
   RefreshExtractButton();
 }
 

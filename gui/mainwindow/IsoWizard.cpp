@@ -18,14 +18,17 @@
 #include "gui/core/ProgramContext.h"
 #include "gui/core/QuickPickLists.h"
 #include "gui/core/Settings.h"
-#include "gui/jobs/MakeISOLayout.h"
 #include "gui/jobs/WizardPages.h"
+#include "gui/layout/LayoutFile.h"
+#include "gui/layout/LayoutPanelController.h"
 #include "gui/mainwindow/IconSet.h"
 #include "gui/mainwindow/ListViewStyle.h"
 #include "gui/mainwindow/MainPanels.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/MainWindowLayout.h"
 #include "gui/mainwindow/MakeISOPanelController.h"
 #include "gui/mainwindow/PanelMenus.h"
+#include "gui/workspace/Workspace.h"
 
 namespace tolvar {
 namespace {
@@ -50,20 +53,23 @@ void FillList(QListWidget& list, QLabel& label, const QStringList& paths, bool n
 
 }  // namespace
 
-void IsoWizard::SetupWizard(GameFolder& gmf, MakeISOLayout& lyt) {
-  m_gameFolder = &gmf;
-  m_layout = &lyt;
+const GameFolder& IsoWizard::Game() const {
+  return m_main.Work().Game();
+}
+
+const LayoutFile& IsoWizard::Layout() const {
+  return m_main.Work().Layout();
 }
 
 void IsoWizard::Load() {
-  const MakeISOPanel& m = m_main.MakePanel();
+  const Workspace& work = m_main.Work();
   {
     const QSignalBlocker padBlock(m_chkPad);
     const QSignalBlocker edgeBlock(m_chkEdgeBuffer);
     const QSignalBlocker sizeBlock(m_txtEdgeBufferSize);
-    m_chkPad->setChecked(m.chkPad->isChecked());
-    m_chkEdgeBuffer->setChecked(m.chkEdgeBuffer->isChecked());
-    m_txtEdgeBufferSize->setText(m.txtEdgeBufferSize->text());
+    m_chkPad->setChecked(work.Pad());
+    m_chkEdgeBuffer->setChecked(work.EdgeBuffer());
+    m_txtEdgeBufferSize->setText(work.EdgeBufferSize());
   }
   UpdateEdgeBuffer();
   for (QListWidget* list : {m_lstGameFolders, m_lstLayouts, m_lstISOFiles, m_lvwConfirm})
@@ -72,7 +78,7 @@ void IsoWizard::Load() {
 }
 
 bool IsoWizard::CanOptimize() const {
-  return m_layout && m_layout->LayoutIsSet() && m_layout->CanOptimize();
+  return Layout().LayoutIsSet() && Layout().CanOptimize();
 }
 
 int IsoWizard::OptType() const {
@@ -98,19 +104,19 @@ void IsoWizard::EnterPage(int page) {
   switch (page) {
     case kPageGameFolder:
       FillGameFolders();
-      SetNextEnabled(m_gameFolder->FolderIsSet() && !m_gameFolder->FolderIsRootDrive() &&
-                     m_gameFolder->DefaultXBEExists());
+      SetNextEnabled(Game().FolderIsSet() && !Game().FolderIsRootDrive() &&
+                     Game().DefaultXBEExists());
       break;
     case kPageLayout:
       FillLayouts();
-      SetNextEnabled(m_layout->LayoutIsSet());
+      SetNextEnabled(Layout().LayoutIsSet());
       break;
     case kPageOptimize:
       SetNextEnabled(m_optType[0]->isChecked() || m_optType[1]->isChecked());
       break;
     case kPageImage:
       FillImageProposals();
-      SetNextEnabled(!m_main.SaveISOFile().isEmpty());
+      SetNextEnabled(!m_main.Work().ImagePath().isEmpty());
       break;
     case kPageConfirm:
       FillConfirmation();
@@ -163,12 +169,12 @@ void IsoWizard::BrowseGameFolder() {
 }
 
 void IsoWizard::SetGameFolder(const QString& folder) {
-  if (!m_gameFolder->FolderSet(folder))
+  if (!m_main.Work().SetGameFolder(folder))
     return;
   // The panel's check refuses (and clears) a folder it cannot use; what it
   // was is known only before.
-  const bool root = m_gameFolder->FolderIsRootDrive();
-  const bool xbe = m_gameFolder->DefaultXBEExists();
+  const bool root = Game().FolderIsRootDrive();
+  const bool xbe = Game().DefaultXBEExists();
   m_make.CheckMGameFolder();
   if (root || !xbe) {
     SetNextEnabled(false);
@@ -183,7 +189,7 @@ void IsoWizard::SetGameFolder(const QString& folder) {
     return;
   }
   SetNextEnabled(true);
-  ShowPathInBox(*m_txtGameFolder, m_gameFolder->FolderFriendly());
+  ShowPathInBox(*m_txtGameFolder, Game().FolderFriendly());
 }
 
 // ---- page 2 -------------------------------------------------------------
@@ -192,9 +198,8 @@ void IsoWizard::FillLayouts() {
   const Settings& settings = *m_context.settings;
   QStringList layouts;
   if (IsDirectory(settings.PreviousLayoutFolder())) {
-    layouts = m_gameFolder->FolderIsSet()
-                  ? LayoutsLike(settings, m_gameFolder->DiscTitleForFilename())
-                  : RecentAndFolderLayouts(settings);
+    layouts = Game().FolderIsSet() ? LayoutsLike(settings, Game().DiscTitleForFilename())
+                                   : RecentAndFolderLayouts(settings);
   }
   FillList(*m_lstLayouts, *m_lblLayouts, layouts, true);
 }
@@ -208,10 +213,10 @@ void IsoWizard::BrowseLayoutFile() {
 }
 
 void IsoWizard::SetLayoutFile(const QString& file) {
-  m_layout->CheckMLayoutFile(file, QString(), true);
-  if (m_layout->LayoutIsSet()) {
+  m_main.LayoutTools().Controller().CheckMLayoutFile(file, QString(), true);
+  if (Layout().LayoutIsSet()) {
     SetNextEnabled(true);
-    ShowPathInBox(*m_txtLayoutFile, m_layout->Filename());
+    ShowPathInBox(*m_txtLayoutFile, Layout().Filename());
     return;
   }
   SetNextEnabled(false);
@@ -228,8 +233,8 @@ void IsoWizard::FillImageProposals() {
   const QString folder = m_context.settings->PreviousISOFolder();
   QStringList proposals;
   if (IsDirectory(folder)) {
-    for (const QString& base : {FileNamePart(RemoveExtension(m_layout->Filename())),
-                                m_gameFolder->DiscTitleForFilename()}) {
+    for (const QString& base :
+         {FileNamePart(RemoveExtension(Layout().Filename())), Game().DiscTitleForFilename()}) {
       if (!base.isEmpty())
         proposals << AddBackslash(folder) + base + L(".iso");
     }
@@ -238,7 +243,7 @@ void IsoWizard::FillImageProposals() {
 }
 
 void IsoWizard::BrowseImageFile() {
-  const QString proposed = FileNamePart(RemoveExtension(m_layout->Filename())) + L(".iso");
+  const QString proposed = FileNamePart(RemoveExtension(Layout().Filename())) + L(".iso");
   const QString file = tolvar::SaveFileDialog(
       *m_context.ui, *m_context.settings, L("ISO files (*.iso)|*.iso|All files (*.*)|*.*"),
       proposed, L("iso"), NearestExistingFolder(m_context.settings->PreviousISOFolder()),
@@ -270,21 +275,20 @@ void IsoWizard::UpdateEdgeBuffer() {
 }
 
 void IsoWizard::CopyOptionsToMain() {
-  const MakeISOPanel& m = m_main.MakePanel();
-  m.chkPad->setChecked(m_chkPad->isChecked());
-  m.chkEdgeBuffer->setChecked(m_chkEdgeBuffer->isChecked());
-  m.txtEdgeBufferSize->setText(m_txtEdgeBufferSize->text());
+  Workspace& work = m_main.Work();
+  work.SetPad(m_chkPad->isChecked());
+  work.SetEdgeBuffer(m_chkEdgeBuffer->isChecked(), m_txtEdgeBufferSize->text());
 }
 
 // ---- page 6 and the job -------------------------------------------------
 
 void IsoWizard::FillConfirmation() {
   WizardChoices c;
-  c.gameFolder = m_gameFolder->FolderFriendly();
-  c.layout = m_layout->Filename();
+  c.gameFolder = Game().FolderFriendly();
+  c.layout = Layout().Filename();
   c.canOptimize = CanOptimize();
   c.optType = OptType();
-  c.image = m_main.SaveISOFile();
+  c.image = m_main.Work().ImagePath();
   c.pad = m_chkPad->isChecked();
   c.edgeBuffer = m_chkEdgeBuffer->isChecked();
   c.edgeBufferSize = m_txtEdgeBufferSize->text();
@@ -298,13 +302,13 @@ void IsoWizard::FillConfirmation() {
 
 bool IsoWizard::OptimizeLayout() {
   LogModel& log = *m_context.log;
-  const QString source = m_layout->Filename();
+  const QString source = Layout().Filename();
   const QString target = WizardLayoutPath(source);
   const int type = OptType();
   log.Comment(L("Optimizing Layout..."), kIconJob, QString(), kLaunchNone, true, false, true);
   log.Comment(LogPathName(source), kIconLayoutFile, source, kLaunchFile);
   log.Comment(OptimizationTitle(type), kIconTreeEnd, OptimizationDetail(type));
-  const bool ok = m_layout->CreateOptType(target, type);
+  const bool ok = m_main.LayoutTools().CreateOptType(target, type);
   log.Comment(LogPathName(target), kIconLayoutFileNew, target, kLaunchFile);
   if (!ok) {
     log.Comment(ErrorText(kErrOptFailed), kIconError, QString(), kLaunchNone, true, false, true);
@@ -313,7 +317,7 @@ bool IsoWizard::OptimizeLayout() {
     return false;
   }
   log.Comment(L("DONE"), kIconTreeEnd);
-  return m_layout->CheckMLayoutFile(target, source, false);
+  return m_main.LayoutTools().Controller().CheckMLayoutFile(target, source, false);
 }
 
 bool IsoWizard::RunJob() {

@@ -15,7 +15,7 @@ class QStackedWidget;
 
 namespace tolvar {
 
-class MakeISOLayout;
+class LayoutFile;
 class MakeISOPanelController;
 class GameFolder;
 class MainWindow;
@@ -33,8 +33,6 @@ class IsoWizard : public QDialog {
   IsoWizard(ProgramContext& context, MainWindow& main, MakeISOPanelController& make);
   ~IsoWizard() override;
 
-  // The main window's game folder and layout, before the wizard is shown.
-  void SetupWizard(GameFolder& gmf, MakeISOLayout& lyt);
   // Options from the main window, page 0 shown.
   void Load();
 
@@ -52,7 +50,10 @@ class IsoWizard : public QDialog {
   void BrowseImageFile();
 
  private:
-  QWidget* BuildPage(int page);
+  // The work in hand, as the main window holds it.
+  const GameFolder& Game() const;
+  const LayoutFile& Layout() const;
+  QWidget* BuildPage(int index);
   QWidget* BuildWelcomePage();
   QWidget* BuildGameFolderPage();
   QWidget* BuildLayoutPage();
@@ -79,8 +80,6 @@ class IsoWizard : public QDialog {
   ProgramContext& m_context;
   MainWindow& m_main;
   MakeISOPanelController& m_make;
-  GameFolder* m_gameFolder = nullptr;
-  MakeISOLayout* m_layout = nullptr;
   int m_page = 0;
 
   QStackedWidget* m_pages = nullptr;

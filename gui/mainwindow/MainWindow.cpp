@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,6 +23,7 @@
 #include "gui/core/LogModel.h"
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"
+#include "gui/layout/LayoutFile.h"
 #include "gui/mainwindow/AboutBox.h"
 #include "gui/mainwindow/ActionButton.h"
 #include "gui/mainwindow/ExtractISOPanelController.h"
@@ -30,8 +32,12 @@
 #include "gui/mainwindow/IsoWizard.h"
 #include "gui/mainwindow/ListViewStyle.h"
 #include "gui/mainwindow/LogWindow.h"
+#include "gui/mainwindow/MainWindowHost.h"
+#include "gui/mainwindow/MainWindowLayout.h"
 #include "gui/mainwindow/MakeISOPanelController.h"
 #include "gui/mainwindow/OptionsPanel.h"
+#include "gui/remote/ConnectionProfile.h"
+#include "gui/workspace/Workspace.h"
 
 namespace tolvar {
 namespace {
@@ -57,7 +63,7 @@ ActionButton* ToolButton(const char* name, const char* caption, ButtonPicture pi
 }  // namespace
 
 MainWindow::MainWindow(ProgramContext& context)
-    : m_context(context), m_gameFolder(std::make_unique<GameFolder>()) {
+    : m_context(context), m_host(std::make_unique<MainWindowHost>(*this)) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromLatin1(kAppTitle));
   setWindowIcon(ButtonIcon(ButtonPicture::kProgram));
@@ -66,10 +72,13 @@ MainWindow::MainWindow(ProgramContext& context)
   QFont small = font();
   small.setPointSize(8);
   setFont(small);
+  m_workspace = new Workspace(*context.log, *m_host, *context.settings, this);
   BuildWindow();
   ConnectControls();
   m_makeJobs = new MakeISOPanelController(*this, m_context);
   m_extractJobs = new ExtractISOPanelController(*this, m_context);
+  m_layoutTools = new MainWindowLayout(*this, m_context);
+  ConnectWorkspace();
 }
 
 MainWindow::~MainWindow() = default;
@@ -195,9 +204,6 @@ void MainWindow::ConnectControls() {
   Explore(m_extract.cmdBrowseOpenISOFolder, &Settings::PreviousISOFolder);
   Explore(m_extract.cmdBrowseExtractFolder, &Settings::PreviousExtractFolder);
 
-  // The layout commands arrive with the layout tools.
-  for (ActionButton* b : {m_make.cmdLayoutFile, m_make.cmdOptimizeVerify})
-    b->setEnabled(false);
   if (auto* options = findChild<QAction*>(QStringLiteral("mnuToolsOptions"))) {
     options->setEnabled(true);
     connect(options, &QAction::triggered, this, [this] { m_options->Open(); });
@@ -205,18 +211,37 @@ void MainWindow::ConnectControls() {
   connect(m_tmrStabilize, &QTimer::timeout, this, &MainWindow::OnStabilize);
 }
 
-void MainWindow::SetHooks(MainWindowHooks hooks) {
-  m_hooks = std::move(hooks);
-  ApplyJobHooks();
+void MainWindow::ConnectWorkspace() {
+  connect(m_workspace, &Workspace::activeConnectionChanged, this,
+          &MainWindow::ShowActiveConnection);
+  // The panel's options are the workspace's; the stored ones are read in Load.
+  connect(m_make.chkPad, &QCheckBox::toggled, m_workspace, &Workspace::SetPad);
+  connect(m_workspace, &Workspace::padChanged, this,
+          [this] { m_make.chkPad->setChecked(m_workspace->Pad()); });
+  const auto storeEdgeBuffer = [this] {
+    m_workspace->SetEdgeBuffer(m_make.chkEdgeBuffer->isChecked(), m_make.txtEdgeBufferSize->text());
+  };
+  connect(m_make.chkEdgeBuffer, &QCheckBox::toggled, m_workspace, storeEdgeBuffer);
+  connect(m_make.txtEdgeBufferSize, &QLineEdit::textChanged, m_workspace, storeEdgeBuffer);
+  connect(m_workspace, &Workspace::edgeBufferChanged, this, [this] {
+    const QSignalBlocker quiet(m_make.txtEdgeBufferSize);
+    m_make.chkEdgeBuffer->setChecked(m_workspace->EdgeBuffer());
+    if (m_make.txtEdgeBufferSize->text() != m_workspace->EdgeBufferSize())
+      m_make.txtEdgeBufferSize->setText(m_workspace->EdgeBufferSize());
+  });
+  m_cmdWizard->setEnabled(true);
 }
 
-void MainWindow::ApplyJobHooks() {
-  m_makeJobs->SetLayout(m_hooks.layout);
-  m_makeJobs->SetDownloadHandOver(m_hooks.download);
-  m_makeJobs->SetSelectFromXbox(m_hooks.selectGameFolderFromXbox);
-  if (!m_hooks.openWizard && m_hooks.layout)
-    m_hooks.openWizard = [this] { OpenWizardISO(); };
-  m_cmdWizard->setEnabled(static_cast<bool>(m_hooks.openWizard));
+void MainWindow::ShowActiveConnection() {
+  // The Xbox windows come later: their entries stay disabled, the Browse
+  // submenu already lists the active connection's folders.
+  const ConnectionProfile& active = m_workspace->ActiveConnection();
+  QStringList folders;
+  for (int i = 1; i <= active.GameFolderCount(); ++i)
+    folders << active.GameFolder(i);
+  if (!active.LayoutFolder().isEmpty())
+    folders << active.LayoutFolder();
+  FillXboxBrowseMenu(*m_menus.mnuXboxBrowse, folders, GlobalBrowseFolders(*m_context.settings));
 }
 
 void MainWindow::Load(const QStringList& arguments) {
@@ -244,9 +269,7 @@ void MainWindow::Load(const QStringList& arguments) {
     palette.setColor(QPalette::WindowText, caption);
     frame->setPalette(palette);
   }
-  FillXboxBrowseMenu(*m_menus.mnuXboxBrowse, {}, GlobalBrowseFolders(settings));
-  if (m_hooks.selectActiveConnection)
-    m_hooks.selectActiveConnection();
+  m_workspace->LoadActiveConnection();
 
   m_arguments = arguments;
   if (!m_arguments.isEmpty()) {
@@ -259,12 +282,17 @@ void MainWindow::Load(const QStringList& arguments) {
 
 void MainWindow::ReadStoredOptions() {
   const Settings& s = *m_context.settings;
-  m_make.chkPad->setChecked(
-      s.ReadAttributeOPT(kFormKey + QStringLiteral("/pad"), QStringLiteral("enabled"), 1) == 1);
-  m_make.chkEdgeBuffer->setChecked(s.ReadAttributeOPT(kFormKey + QStringLiteral("/edgebuffer"),
-                                                      QStringLiteral("enabled"), 0) == 1);
-  m_make.txtEdgeBufferSize->setText(s.ReadAttribute(kFormKey + QStringLiteral("/edgebuffer"),
-                                                    QStringLiteral("size"), QStringLiteral("20")));
+  const bool pad =
+      s.ReadAttributeOPT(kFormKey + QStringLiteral("/pad"), QStringLiteral("enabled"), 1) == 1;
+  const bool edgeBuffer = s.ReadAttributeOPT(kFormKey + QStringLiteral("/edgebuffer"),
+                                             QStringLiteral("enabled"), 0) == 1;
+  const QString size = s.ReadAttribute(kFormKey + QStringLiteral("/edgebuffer"),
+                                       QStringLiteral("size"), QStringLiteral("20"));
+  m_workspace->SetPad(pad);
+  m_workspace->SetEdgeBuffer(edgeBuffer, size);
+  m_make.chkPad->setChecked(pad);
+  m_make.chkEdgeBuffer->setChecked(edgeBuffer);
+  m_make.txtEdgeBufferSize->setText(size);
 }
 
 void MainWindow::OnStabilize() {
@@ -274,8 +302,7 @@ void MainWindow::OnStabilize() {
   // The whole first argument: here a layout path may hold spaces.
   const QString path = LongPath(m_arguments.value(0));
   if (!path.isEmpty() && QFileInfo(path).isFile()) {
-    if (m_hooks.openLayoutFromCommandLine)
-      m_hooks.openLayoutFromCommandLine(path);
+    m_layoutTools->OpenFromCommandLine(path);
     return;
   }
   LogModel& log = *m_context.log;
@@ -285,7 +312,8 @@ void MainWindow::OnStabilize() {
 }
 
 QString MainWindow::CurrentTitle(const QString& form) const {
-  const QString& path = form == QLatin1String("1") ? m_openISOFile : m_layoutPath;
+  const QString path =
+      form == QLatin1String("1") ? m_workspace->ExtractImagePath() : m_workspace->LayoutPath();
   return path.isEmpty() ? QString() : FileNamePart(RemoveExtension(path));
 }
 
@@ -296,12 +324,7 @@ void MainWindow::SwitchPanel(int panel) {
   ApplyPanelToMenus(*this, panel);
   ResetMakeISOPanel(m_make);
   ResetExtractISOPanel(m_extract);
-  m_gameFolder->ClearFolder();
-  m_layoutPath.clear();
-  m_saveISOFile.clear();
-  m_openISOFile.clear();
-  if (m_hooks.clearLayout)
-    m_hooks.clearLayout();
+  m_workspace->Clear();
   m_makeJobs->PanelReset();
   m_extractJobs->RefreshExtractButton();
   m_context.log->ClearComments();
@@ -390,12 +413,10 @@ void MainWindow::ShowXboxMenu() {
 }
 
 void MainWindow::OnWizard() {
-  if (!m_hooks.openWizard)
-    return;
   SwitchPanel(0);
   m_context.log->Comment(QString::fromLatin1(kAppTitle) + QStringLiteral(" ISO Creation Wizard"),
                          kIconJob, QString(), kLaunchNone, true, false, true);
-  m_hooks.openWizard();
+  OpenWizardISO();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -408,9 +429,7 @@ void MainWindow::Unload() {
   if (m_wizard)
     m_wizard->close();
   // Before unloading: the objects the window owns, then the log window.
-  m_gameFolder->ClearFolder();
-  if (m_hooks.releaseObjects)
-    m_hooks.releaseObjects();
+  m_workspace->Release();
   if (m_log && m_logPlaced) {
     m_log->Unload();
     m_log.reset();
@@ -421,11 +440,11 @@ void MainWindow::Unload() {
   s.WriteAttribute(kFormKey, QStringLiteral("last"), QStringLiteral("window"),
                    QString::number(m_panel), false);
   s.WriteAttribute(kFormKey, QStringLiteral("pad"), QStringLiteral("enabled"),
-                   Flag(m_make.chkPad->isChecked()), false);
+                   Flag(m_workspace->Pad()), false);
   s.WriteAttribute(kFormKey, QStringLiteral("edgebuffer"), QStringLiteral("enabled"),
-                   Flag(m_make.chkEdgeBuffer->isChecked()), false);
+                   Flag(m_workspace->EdgeBuffer()), false);
   s.WriteAttribute(kFormKey, QStringLiteral("edgebuffer"), QStringLiteral("size"),
-                   m_make.txtEdgeBufferSize->text(), false);
+                   m_workspace->EdgeBufferSize(), false);
   m_unloaded = true;
   emit unloaded();
 }
@@ -451,11 +470,10 @@ IsoWizard* MainWindow::Wizard() const {
 }
 
 void MainWindow::OpenWizardISO() {
-  if (!m_hooks.layout || m_wizard)
+  if (m_wizard)
     return;
   auto* wizard = new IsoWizard(m_context, *this, *m_makeJobs);
   wizard->setAttribute(Qt::WA_DeleteOnClose);
-  wizard->SetupWizard(*m_gameFolder, *m_hooks.layout);
   wizard->Load();
   m_wizard = wizard;
   connect(wizard, &QObject::destroyed, this, [this] { setEnabled(true); });

@@ -1,13 +1,13 @@
 #pragma once
 // The main window: tool bar, the Make ISO and Extract ISO panels behind two
 // tabs, the status button, the menu bar and pop-ups, the progress bar, the
-// command line and the shutdown order. The layout and connection windows
-// live in other libraries; they plug in through MainWindowHooks.
+// command line and the shutdown order. It owns the work in hand (Workspace)
+// and the controllers that show it; every part of the window follows the
+// workspace's signals.
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 #include "gui/core/ProgressRun.h"
@@ -23,38 +23,15 @@ namespace tolvar {
 class ActionButton;
 class DownloadHandOver;
 class ExtractISOPanelController;
-class MakeISOLayout;
 class MakeISOPanelController;
 class OptionsPanel;
 class PanelTab;
-class GameFolder;
+class MainWindowHost;
+class MainWindowLayout;
+class Workspace;
 class LogWindow;
 class IsoWizard;
 struct ProgramContext;
-
-struct MainWindowHooks {
-  // A layout named on the command line: open it as the current layout (and
-  // in the viewer when the settings ask for that).
-  std::function<void(const QString& path)> openLayoutFromCommandLine;
-  // Load step: select the active Xbox connection and enable the Xbox menus.
-  std::function<void()> selectActiveConnection;
-  // Opens the ISO creation wizard; the Wizard button is enabled once set.
-  std::function<void()> openWizard;
-  // Panel reset: the layout selection is cleared.
-  std::function<void()> clearLayout;
-  // Shutdown: the layout and connection objects are released.
-  std::function<void()> releaseObjects;
-  // The current layout as the Make ISO panel, its job and the wizard see
-  // it. Without it a build stops at the missing layout and the wizard is
-  // unavailable (unless openWizard is set).
-  MakeISOLayout* layout = nullptr;
-  // Fetches a console game folder before it is built; without it such a
-  // build is cancelled.
-  DownloadHandOver* download = nullptr;
-  // "Select From Xbox..." of the game-folder pop-up: sets a console game
-  // folder and runs CheckMGameFolder. The entry is disabled while unset.
-  std::function<void()> selectGameFolderFromXbox;
-};
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -66,7 +43,6 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(ProgramContext& context);
   ~MainWindow() override;
 
-  void SetHooks(MainWindowHooks hooks);
   // The load steps: caption, log window, position and width, stored
   // options, menus, the panel to show, and (with `arguments`) the command
   // line, handled once the window has settled.
@@ -75,13 +51,12 @@ class MainWindow : public QMainWindow {
   // For panel "0" the current layout's name, for "1" the name of the image
   // to extract; without folder and extension, "" when none.
   QString CurrentTitle(const QString& form) const;
-  const QString& SaveISOFile() const { return m_saveISOFile; }
-  void SetSaveISOFile(const QString& path) { m_saveISOFile = path; }
-  const QString& CurrentLayoutPath() const { return m_layoutPath; }
-  void SetCurrentLayoutPath(const QString& path) { m_layoutPath = path; }
-  const QString& OpenISOFile() const { return m_openISOFile; }
-  void SetOpenISOFile(const QString& path) { m_openISOFile = path; }
-  GameFolder& CurrentGameFolder() { return *m_gameFolder; }
+  // The work in hand.
+  Workspace& Work() { return *m_workspace; }
+  // The layout group of the Make ISO panel and the layout menus.
+  MainWindowLayout& LayoutTools() { return *m_layoutTools; }
+  // The window as the layout tools' progress bar and log.
+  MainWindowHost& Host() { return *m_host; }
 
   int CurrentPanel() const { return m_panel; }
   // Tab p in front, its panel shown, the menus of the panel, both panels
@@ -139,15 +114,16 @@ class MainWindow : public QMainWindow {
   void PlaceProgressBar();
   void ShowXboxMenu();
   void OnWizard();
-  void ApplyJobHooks();
+  void ConnectWorkspace();
+  void ShowActiveConnection();
   void Unload();
 
   ProgramContext& m_context;
-  MainWindowHooks m_hooks;
   MainMenus m_menus;
   MakeISOPanel m_make;
   ExtractISOPanel m_extract;
-  std::unique_ptr<GameFolder> m_gameFolder;
+  std::unique_ptr<MainWindowHost> m_host;
+  Workspace* m_workspace = nullptr;
   std::unique_ptr<LogWindow> m_log;
   QStackedWidget* m_panels = nullptr;
   PanelTab* m_tabs[2] = {nullptr, nullptr};
@@ -158,15 +134,13 @@ class MainWindow : public QMainWindow {
   MakeISOPanelController* m_makeJobs = nullptr;
   ExtractISOPanelController* m_extractJobs = nullptr;
   OptionsPanel* m_options = nullptr;
+  MainWindowLayout* m_layoutTools = nullptr;
   QPointer<IsoWizard> m_wizard;
   QWidget* m_picProgress = nullptr;
   QLabel* m_picLedger = nullptr;
   QTimer* m_tmrStabilize = nullptr;
   ProgressRun m_progress;
   QStringList m_arguments;
-  QString m_layoutPath;
-  QString m_saveISOFile;
-  QString m_openISOFile;
   int m_panel = 0;
   bool m_unloaded = false;
   bool m_logPlaced = false;

@@ -1,26 +1,16 @@
 #pragma once
-// The main window as the layout tools' host: its dialogs, questions, log and
-// progress bar. Shared by the layout panel and by the build jobs' checks.
-#include <vector>
-
-#include "gui/layout/LayoutHost.h"
+// The main window as the progress bar and log of long operations: the layout
+// checks, the build jobs' verification and every later tool.
+#include "gui/core/ProgressHost.h"
 
 namespace tolvar {
 
 class MainWindow;
-struct ProgramContext;
 
-class MainWindowHost : public LayoutHost {
+class MainWindowHost : public ProgressHost {
  public:
-  MainWindowHost(MainWindow& window, ProgramContext& context) : m_window(window), m_ctx(context) {}
+  explicit MainWindowHost(MainWindow& window) : m_window(window) {}
 
-  void ShowErrorMessage(int n) override;
-  bool ConfirmYes(int n, const QString& text) override;
-  QString SaveFileDialog(const QString& filter, const QString& defaultName,
-                         const QString& defaultExtension, const QString& initialFolder,
-                         const QString& title) override;
-  QString OpenFileDialog(const QString& filter, const QString& initialFolder,
-                         const QString& title) override;
   void ShowLog() override;
   void ProgressBar(qint32 status) override;
   // A window that was disabled when the run began (a modal tool such as the
@@ -29,14 +19,7 @@ class MainWindowHost : public LayoutHost {
 
  private:
   MainWindow& m_window;
-  ProgramContext& m_ctx;
   bool m_wasEnabled = true;
-};
-
-// Until the layout editor exists, nothing takes the hand-over.
-class NoEditor : public EditorHandOver {
- public:
-  void HandOver(int, const std::vector<qint32>&, const QString&) override {}
 };
 
 }  // namespace tolvar

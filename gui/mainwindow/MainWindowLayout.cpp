@@ -12,13 +12,17 @@
 #include "gui/core/ProgramContext.h"
 #include "gui/core/QuickPickLists.h"
 #include "gui/core/Settings.h"
+#include "gui/layout/EditorHandOver.h"
 #include "gui/layout/GameFolderAdapter.h"
+#include "gui/layout/LayerOptimiser.h"
+#include "gui/layout/LayoutContext.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/layout/LayoutPanelController.h"
 #include "gui/mainwindow/ActionButton.h"
 #include "gui/mainwindow/LogWindow.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/MainWindowHost.h"
+#include "gui/workspace/Workspace.h"
 
 namespace tolvar {
 namespace {
@@ -75,7 +79,6 @@ class MakePanelView : public LayoutPanelView {
     p.lblMSize->setToolTip(s.sizeToolTip);
     p.cmdOptimizeVerify->setVisible(set);
     p.cmdOptimizeVerifyGreyed->setVisible(!set);
-    m_window.SetCurrentLayoutPath(s.path);
     EnableEntries(m_window, kOptTypeEntries, s.optType);
     EnableEntries(m_window, kLayoutToolEntries, s.layoutTools);
     EnableEntries(m_window, kVerifyEntries, s.verify);
@@ -103,17 +106,16 @@ class MainWindowLayout::Parts {
  public:
   Parts(MainWindow& window, ProgramContext& context)
       : context(context),
-        host(window, context),
         view(window, context),
-        folder(window.CurrentGameFolder()),
-        layout(*context.log, host),
-        controller({layout, folder, *context.settings, host, *context.log}, view, editor) {}
+        folder(window.Work().Game()),
+        layoutContext{window.Work().Layout(), folder,      *context.settings, *context.ui,
+                      window.Host(),          *context.log},
+        controller(layoutContext, view, editor) {}
 
   ProgramContext& context;
-  MainWindowHost host;
   MakePanelView view;
   GameFolderAdapter folder;
-  LayoutFile layout;
+  LayoutContext layoutContext;
   // The controller reaches the editor through this forwarder, so the editor
   // can arrive later.
   class Forward : public EditorHandOver {
@@ -132,6 +134,15 @@ MainWindowLayout::MainWindowLayout(MainWindow& window, ProgramContext& context)
   setObjectName(QStringLiteral("MainWindowLayout"));
   ConnectControls();
   m_parts->controller.ResetLayoutPanel();
+  Workspace& work = window.Work();
+  // A cleared layout empties its group; a loaded one is shown by the
+  // controller that loaded it.
+  connect(&work, &Workspace::layoutChanged, this, [this] {
+    if (!Layout().LayoutIsSet())
+      m_parts->controller.ResetLayoutPanel();
+  });
+  connect(&work, &Workspace::gameFolderChanged, this,
+          [this] { m_parts->controller.RefreshLayoutPanel(); });
 }
 
 MainWindowLayout::~MainWindowLayout() = default;
@@ -141,7 +152,11 @@ void MainWindowLayout::SetEditor(EditorHandOver* editor) {
 }
 
 LayoutFile& MainWindowLayout::Layout() {
-  return m_parts->layout;
+  return m_parts->layoutContext.layout;
+}
+
+bool MainWindowLayout::CreateOptType(const QString& file, int type) {
+  return tolvar::CreateOptType(m_parts->layoutContext, file, type);
 }
 
 LayoutPanelController& MainWindowLayout::Controller() {
@@ -193,8 +208,7 @@ void MainWindowLayout::ConnectControls() {
 std::unique_ptr<QMenu> MainWindowLayout::BuildQuickPickMenu() {
   auto menu = std::make_unique<QMenu>(&m_window);
   menu->setObjectName(QStringLiteral("mnuLayoutFilePick"));
-  const LayoutQuickPick pick =
-      QuickPickLayouts(*m_parts->context.settings, m_window.CurrentGameFolder());
+  const LayoutQuickPick pick = QuickPickLayouts(*m_parts->context.settings, m_window.Work().Game());
   LayoutPanelController* c = &m_parts->controller;
   for (qsizetype i = 0; i < pick.layouts.size(); ++i) {
     const QString path = pick.layouts[i];
@@ -225,19 +239,6 @@ void MainWindowLayout::OpenFromCommandLine(const QString& path) {
   LayoutPanelController& c = m_parts->controller;
   if (c.CheckMLayoutFile(path, QString(), true) && m_parts->context.settings->OpenToViewer())
     m_parts->editor.HandOver(kEditorViewer, {}, QString());
-}
-
-void MainWindowLayout::ClearLayout() {
-  m_parts->layout.ClearLayout();
-  m_parts->controller.ResetLayoutPanel();
-}
-
-void MainWindowLayout::GameFolderChanged() {
-  m_parts->controller.RefreshLayoutPanel();
-}
-
-void MainWindowLayout::Release() {
-  m_parts->layout.ClearLayout();
 }
 
 }  // namespace tolvar

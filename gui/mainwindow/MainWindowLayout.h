@@ -34,9 +34,8 @@ LayoutQuickPick QuickPickLayouts(const Settings& settings, const GameFolder& gam
 class MainWindowLayout : public QObject {
   Q_OBJECT
  public:
-  // `window` must be loaded (its log window exists); the object becomes its
-  // child. The window's hooks forward to OpenFromCommandLine, ClearLayout and
-  // Release.
+  // Works on the window's Workspace and follows its signals; the object
+  // becomes the window's child.
   MainWindowLayout(MainWindow& window, ProgramContext& context);
   ~MainWindowLayout() override;
 
@@ -50,12 +49,8 @@ class MainWindowLayout : public QObject {
   // A layout named on the command line; shown in the viewer when the
   // settings ask for it.
   void OpenFromCommandLine(const QString& path);
-  // The panel was reset: the layout is dropped and its menus disabled.
-  void ClearLayout();
-  // The game folder changed: the verify commands follow it.
-  void GameFolderChanged();
-  // Shutdown: the layout is released.
-  void Release();
+  // Writes the layer-optimised layout (type 1 or 2) of the current layout.
+  bool CreateOptType(const QString& file, int type);
 
   // The layout button's pop-up, built afresh.
   std::unique_ptr<QMenu> BuildQuickPickMenu();

@@ -14,13 +14,16 @@
 #include "gui/core/GameFolder.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/ProgramContext.h"
+#include "gui/core/ProgressHost.h"
 #include "gui/core/QuickPickLists.h"
 #include "gui/core/Settings.h"
-#include "gui/jobs/MakeISOLayout.h"
+#include "gui/layout/LayoutFile.h"
 #include "gui/mainwindow/ActionButton.h"
 #include "gui/mainwindow/MainPanels.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/MainWindowHost.h"
 #include "gui/mainwindow/PanelMenus.h"
+#include "gui/workspace/Workspace.h"
 
 namespace tolvar {
 namespace {
@@ -41,7 +44,7 @@ MakeISOPanelController::MakeISOPanelController(MainWindow& main, ProgramContext&
     : QObject(&main),
       m_main(main),
       m_context(context),
-      m_job(context, main.CurrentGameFolder(), this) {
+      m_job(context, main.Work(), main.Host(), this) {
   m_mnuGameFolder = MakePopupMenu(&main, L("mnuGameFolder"));
   m_mnuSaveISO = MakePopupMenu(&main, L("mnuSaveISO"));
   m_mnuStart = MakePopupMenu(&main, L("mnuMakeISO"));
@@ -71,9 +74,11 @@ void MakeISOPanelController::ConnectPanel() {
   connect(m.imgMakeISODisable, &ActionButton::rightClicked, this,
           [this](const QPoint& at) { ShowStartMenu(at, false); });
   connect(m.chkEdgeBuffer, &QCheckBox::toggled, this, &MakeISOPanelController::UpdateEdgeBuffer);
-  // The layout tools show every change of the layout in its box.
-  connect(m.txtMLayoutFile, &QLineEdit::textChanged, this,
-          &MakeISOPanelController::RefreshMakeISOButton);
+  // Make ISO waits for a game folder, a layout and an image.
+  Workspace& work = m_main.Work();
+  for (auto change :
+       {&Workspace::gameFolderChanged, &Workspace::layoutChanged, &Workspace::imagePathChanged})
+    connect(&work, change, this, &MakeISOPanelController::RefreshMakeISOButton);
   // The File menu's entries do what the panel's buttons do.
   for (const auto& [name, slot] :
        {std::pair{"mnuFileOpenGameFolder", &MakeISOPanelController::ChooseGameFolderFromDialog},
@@ -85,18 +90,8 @@ void MakeISOPanelController::ConnectPanel() {
   }
 }
 
-void MakeISOPanelController::SetLayout(MakeISOLayout* layout) {
-  m_layout = layout;
-  m_job.SetLayout(layout);
-  RefreshMakeISOButton();
-}
-
 void MakeISOPanelController::SetDownloadHandOver(DownloadHandOver* handOver) {
   m_job.SetDownloadHandOver(handOver);
-}
-
-void MakeISOPanelController::SetSelectFromXbox(std::function<void()> select) {
-  m_selectFromXbox = std::move(select);
 }
 
 void MakeISOPanelController::SetBuildLayoutEnabled(bool enabled) {
@@ -114,7 +109,7 @@ void MakeISOPanelController::LogRefusedFolder(int error, const QStringList& deta
 }
 
 void MakeISOPanelController::CheckMGameFolder() {
-  GameFolder& folder = m_main.CurrentGameFolder();
+  const GameFolder& folder = m_main.Work().Game();
   if (!folder.FolderIsSet()) {
     RefreshMakeISOButton();
     return;
@@ -134,34 +129,28 @@ void MakeISOPanelController::CheckMGameFolder() {
     m.lblMGameTitle->setText(folder.DiscTitle());
     m.lblMGameTitleID->setText(folder.DiscTitleID());
     SetBuildLayoutEnabled(true);
-    if (m_layout)
-      m_layout->GameFolderChanged();
   }
   RefreshMakeISOButton();
 }
 
 void MakeISOPanelController::ClearGameFolderGroup() {
-  m_main.CurrentGameFolder().ClearFolder();
+  m_main.Work().ClearGameFolder();
   ResetGameFolderGroup(Panel());
   SetBuildLayoutEnabled(false);
-  if (m_layout)
-    m_layout->GameFolderChanged();
 }
 
 void MakeISOPanelController::ClearImageGroup() {
-  m_main.SetSaveISOFile(QString());
+  m_main.Work().SetImagePath(QString());
   ResetSaveISOGroup(Panel());
 }
 
 void MakeISOPanelController::PanelReset() {
-  if (m_layout)
-    m_layout->ClearLayout();
   SetBuildLayoutEnabled(false);
   RefreshMakeISOButton();
 }
 
 void MakeISOPanelController::CheckMSaveISOFile(const QString& file) {
-  m_main.SetSaveISOFile(file);
+  m_main.Work().SetImagePath(file);
   const QString folder = ParentFolder(file);
   m_context.settings->SetPreviousISOFolder(folder);
   MakeISOPanel& m = Panel();
@@ -174,8 +163,9 @@ void MakeISOPanelController::CheckMSaveISOFile(const QString& file) {
 
 void MakeISOPanelController::RefreshMakeISOButton() {
   MakeISOPanel& m = Panel();
-  const bool ready = m_main.CurrentGameFolder().FolderIsSet() && m_layout &&
-                     m_layout->LayoutIsSet() && !m_main.SaveISOFile().isEmpty();
+  const Workspace& work = m_main.Work();
+  const bool ready =
+      work.Game().FolderIsSet() && work.Layout().LayoutIsSet() && !work.ImagePath().isEmpty();
   m.cmdMakeISO->setVisible(ready);
   m.imgMakeISODisable->setVisible(!ready);
 }
@@ -188,9 +178,8 @@ void MakeISOPanelController::UpdateEdgeBuffer() {
 }
 
 void MakeISOPanelController::ChooseGameFolderFromDialog() {
-  if (m_main.CurrentGameFolder().SelectFromDialog(*m_context.ui, &m_main,
-                                                  L("Select a Game Folder:"),
-                                                  m_context.settings->PreviousGameFolder())) {
+  if (m_main.Work().SelectGameFolder(*m_context.ui, &m_main, L("Select a Game Folder:"),
+                                     m_context.settings->PreviousGameFolder())) {
     CheckMGameFolder();
   }
 }
@@ -204,7 +193,7 @@ void MakeISOPanelController::ShowGameFolderMenu(const QPoint& globalPos) {
   for (QAction* entry : menu.actions()) {
     if (entry->data().isValid()) {
       connect(entry, &QAction::triggered, this, [this, path = entry->data().toString()] {
-        if (m_main.CurrentGameFolder().FolderSet(path))
+        if (m_main.Work().SetGameFolder(path))
           CheckMGameFolder();
       });
     }
@@ -212,12 +201,8 @@ void MakeISOPanelController::ShowGameFolderMenu(const QPoint& globalPos) {
   menu.addSeparator();
   connect(AddMenuEntry(menu, L("mnuGameFolderPC"), L("Select From PC...")), &QAction::triggered,
           this, &MakeISOPanelController::ChooseGameFolderFromDialog);
-  QAction* xbox = AddMenuEntry(menu, L("mnuGameFolderXbox"), L("Select From Xbox..."),
-                               static_cast<bool>(m_selectFromXbox));
-  connect(xbox, &QAction::triggered, this, [this] {
-    if (m_selectFromXbox)
-      m_selectFromXbox();
-  });
+  // The game list window that picks a console folder comes later.
+  AddMenuEntry(menu, L("mnuGameFolderXbox"), L("Select From Xbox..."), false);
   menu.addSeparator();
   // The same commands as the Tools menu's, enabled alike.
   for (const auto& [name, tool, caption] :
@@ -233,15 +218,15 @@ void MakeISOPanelController::ShowGameFolderMenu(const QPoint& globalPos) {
 }
 
 QString MakeISOPanelController::LayoutBaseName() const {
-  return m_layout && m_layout->LayoutIsSet() ? FileNamePart(RemoveExtension(m_layout->Filename()))
-                                             : QString();
+  const QString layout = m_main.Work().LayoutPath();
+  return layout.isEmpty() ? QString() : FileNamePart(RemoveExtension(layout));
 }
 
 void MakeISOPanelController::ChooseImageFromDialog() {
   const QString layoutName = LayoutBaseName();
   const QString proposed = !layoutName.isEmpty() ? layoutName + L(".iso")
-                           : m_main.CurrentGameFolder().FolderIsSet()
-                               ? m_main.CurrentGameFolder().DiscTitleForFilename() + L(".iso")
+                           : m_main.Work().Game().FolderIsSet()
+                               ? m_main.Work().Game().DiscTitleForFilename() + L(".iso")
                                : QString();
   const QString file =
       SaveFileDialog(*m_context.ui, *m_context.settings, L(kISOFilter), proposed, L("iso"),
@@ -277,7 +262,7 @@ void MakeISOPanelController::ShowSaveISOMenu(const QPoint& globalPos) {
   };
   if (IsDirectory(folder)) {
     Proposal(0, LayoutBaseName(), "No Layout Selected");
-    const GameFolder& game = m_main.CurrentGameFolder();
+    const GameFolder& game = m_main.Work().Game();
     Proposal(1, game.FolderIsSet() ? game.DiscTitleForFilename() : QString(),
              "No Game Folder Selected");
   } else {
@@ -298,8 +283,7 @@ void MakeISOPanelController::ShowStartMenu(const QPoint& globalPos, bool enabled
 }
 
 bool MakeISOPanelController::StartJob(bool batchOnly) {
-  const MakeISOChoices choices{m_main.SaveISOFile(), Panel().chkPad->isChecked()};
-  return m_job.StartBuild(choices, batchOnly);
+  return m_job.StartBuild(batchOnly);
 }
 
 bool MakeISOPanelController::ProcessWizardISO() {
@@ -312,8 +296,7 @@ qint32 MakeISOPanelController::GetFileListForDownload(QStringList& fileList) con
 
 void MakeISOPanelController::OnJobDone() {
   ClearGameFolderGroup();
-  if (m_layout)
-    m_layout->ClearLayout();
+  m_main.Work().Layout().ClearLayout();
   ClearImageGroup();
   RefreshMakeISOButton();
 }

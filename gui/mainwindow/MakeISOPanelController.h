@@ -2,8 +2,8 @@
 // The Make ISO panel at work: choosing the game folder and the image to
 // write (buttons and pop-ups), CheckMGameFolder, CheckMSaveISOFile, the
 // start button and its "Create Batch File Only" pop-up, and the job behind
-// it. The layout group belongs to the layout tools; this class only reads
-// the layout through MakeISOLayout.
+// it. The layout group belongs to the layout tools; this class reads the
+// work in hand from the main window's Workspace and follows its signals.
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -18,7 +18,6 @@ class QMenu;
 namespace tolvar {
 
 class DownloadHandOver;
-class MakeISOLayout;
 class MainWindow;
 struct MakeISOPanel;
 struct ProgramContext;
@@ -28,10 +27,9 @@ class MakeISOPanelController : public QObject {
  public:
   MakeISOPanelController(MainWindow& main, ProgramContext& context);
 
-  void SetLayout(MakeISOLayout* layout);
+  // Fetches a console game folder before it is built; while unset such a
+  // build is cancelled.
   void SetDownloadHandOver(DownloadHandOver* handOver);
-  // "Select From Xbox..." in the game-folder pop-up; disabled while unset.
-  void SetSelectFromXbox(std::function<void()> select);
 
   // Accepts the game folder now set (or refuses a root or a folder without
   // default.xbe, logged), then refreshes the start button.
@@ -77,8 +75,6 @@ class MakeISOPanelController : public QObject {
   MainWindow& m_main;
   ProgramContext& m_context;
   MakeISOJob m_job;
-  MakeISOLayout* m_layout = nullptr;
-  std::function<void()> m_selectFromXbox;
   QMenu* m_mnuGameFolder = nullptr;
   QMenu* m_mnuSaveISO = nullptr;
   QMenu* m_mnuStart = nullptr;

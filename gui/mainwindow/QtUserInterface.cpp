@@ -1,5 +1,6 @@
 #include "gui/mainwindow/QtUserInterface.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
@@ -9,6 +10,16 @@
 #include <QUrl>
 
 namespace tolvar {
+
+namespace {
+
+// Windowless logic asks without naming a window: the dialog then belongs to
+// the window the user is working in.
+QWidget* OwnerOrActive(QWidget* owner) {
+  return owner ? owner : QApplication::activeWindow();
+}
+
+}  // namespace
 
 QStringList QtNameFilters(const QString& filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));
@@ -29,7 +40,7 @@ QStringList QtNameFilters(const QString& filter) {
 
 MsgResult QtUserInterface::MessageBox(QWidget* owner, const QString& text, const QString& title,
                                       MsgButtons buttons, MsgIcon icon) {
-  QMessageBox box(owner);
+  QMessageBox box(OwnerOrActive(owner));
   box.setWindowTitle(title);
   box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
   switch (icon) {
@@ -71,13 +82,14 @@ MsgResult QtUserInterface::MessageBox(QWidget* owner, const QString& text, const
 
 QString QtUserInterface::BrowseForFolder(QWidget* owner, const QString& title,
                                          const QString& initialFolder) {
-  return QFileDialog::getExistingDirectory(owner, title, initialFolder, QFileDialog::ShowDirsOnly);
+  return QFileDialog::getExistingDirectory(OwnerOrActive(owner), title, initialFolder,
+                                           QFileDialog::ShowDirsOnly);
 }
 
 namespace {
 
 QString RunFileDialog(QWidget* owner, const FileDialogRequest& request, bool save) {
-  QFileDialog dialog(owner, request.title, request.initialFolder);
+  QFileDialog dialog(OwnerOrActive(owner), request.title, request.initialFolder);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setNameFilters(QtNameFilters(request.filter));

@@ -10,6 +10,8 @@
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
 #include "gui/mainwindow/LogWindow.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/workspace/Workspace.h"
 #include "tests/gui/core/ConfigTestSupport.h"
 #include "tests/gui/support/GuiTestSupport.h"
 
@@ -159,16 +161,14 @@ TEST(Startup, CommandLineNamingAMissingFile) {
 
 TEST(Startup, CommandLineNamingALayoutOpensIt) {
   ProgramFixture f;
-  WriteText(f.dir / "My Layouts/Demo Game.lyt", "F,\\default.xbe,1,0\r\n");
-  QStringList opened;
-  MainWindowHooks hooks;
-  hooks.openLayoutFromCommandLine = [&opened](const QString& path) { opened << path; };
-  ASSERT_EQ(f.Start({QPath(f.dir / "My Layouts/../My Layouts/Demo Game.lyt")}, std::move(hooks)),
+  WriteText(f.dir / "My Layouts/Demo Game.lyt", "D,\\,0,0\r\nF,\\default.xbe,1,0\r\n");
+  ASSERT_EQ(f.Start({QPath(f.dir / "My Layouts/../My Layouts/Demo Game.lyt")}),
             StartupOutcome::kRunning);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 5000));
-  EXPECT_EQ(opened, QStringList{QPath(f.dir / "My Layouts/Demo Game.lyt")});
+  const Workspace& work = f.Main().Work();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !work.LayoutPath().isEmpty(); }, 5000));
+  EXPECT_EQ(work.LayoutPath(), QPath(f.dir / "My Layouts/Demo Game.lyt"));
   EXPECT_TRUE(f.Main().isEnabled());
-  EXPECT_EQ(f.Context().log->rowCount(), 0);
+  EXPECT_TRUE(f.Context().log->AllText().contains(QStringLiteral("Opening Layout...")));
 }
 
 }  // namespace

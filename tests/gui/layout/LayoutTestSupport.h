@@ -15,10 +15,13 @@
 #include "gui/core/FileUtilities.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
+#include "gui/core/ProgressHost.h"
 #include "gui/core/Settings.h"
+#include "gui/core/UserInterface.h"
+#include "gui/layout/EditorHandOver.h"
+#include "gui/layout/GameFolderView.h"
 #include "gui/layout/LayoutContext.h"
 #include "gui/layout/LayoutFile.h"
-#include "gui/layout/LayoutHost.h"
 #include "gui/layout/LayoutText.h"
 #include "tests/support/TempDir.h"
 
@@ -47,28 +50,34 @@ struct DialogCall {
   QString filter, defaultName, defaultExtension, initialFolder, title;
 };
 
-// Answers queued by the test; every question and dialog is recorded.
-class ScriptedHost : public LayoutHost {
+// The dialogs, questions and progress bar of the program around the layout
+// tools. Answers are queued by the test; every question and dialog is
+// recorded as the catalogue number and caller's text it showed.
+class ScriptedHost : public IUserInterface, public ProgressHost {
  public:
-  void ShowErrorMessage(int n) override { shownErrors.push_back(n); }
-  bool ConfirmYes(int n, const QString& text) override {
-    confirmations.push_back({n, text});
+  MsgResult MessageBox(QWidget*, const QString& text, const QString& title, MsgButtons buttons,
+                       MsgIcon) override {
+    if (buttons == MsgButtons::kOK) {
+      shownErrors.push_back(ErrorNumberOf(text));
+      return MsgResult::kOK;
+    }
+    confirmations.push_back(ConfirmationOf(text, title));
     const bool yes = !answers.empty() && answers.front();
     if (!answers.empty())
       answers.pop_front();
-    return yes;
+    return yes ? MsgResult::kYes : MsgResult::kNo;
   }
-  QString SaveFileDialog(const QString& filter, const QString& defaultName,
-                         const QString& defaultExtension, const QString& initialFolder,
-                         const QString& title) override {
-    dialogs.push_back({filter, defaultName, defaultExtension, initialFolder, title});
+  QString BrowseForFolder(QWidget*, const QString&, const QString&) override { return NextFile(); }
+  QString OpenFileDialog(QWidget*, const FileDialogRequest& r) override {
+    dialogs.push_back({r.filter, QString(), QString(), r.initialFolder, r.title});
     return NextFile();
   }
-  QString OpenFileDialog(const QString& filter, const QString& initialFolder,
-                         const QString& title) override {
-    dialogs.push_back({filter, QString(), QString(), initialFolder, title});
+  QString SaveFileDialog(QWidget*, const FileDialogRequest& r) override {
+    dialogs.push_back({r.filter, r.defaultName, r.defaultExtension, r.initialFolder, r.title});
     return NextFile();
   }
+  int ExecDialog(QDialog&) override { return 0; }
+
   void ShowLog() override { ++logShown; }
   void ProgressBar(qint32 status) override {
     if (status > 0)
@@ -78,7 +87,7 @@ class ScriptedHost : public LayoutHost {
   }
   void ProgressBarClear(bool) override { ++progressCleared; }
 
-  std::deque<bool> answers;   // for ConfirmYes; No when empty
+  std::deque<bool> answers;   // for the confirmations; No when empty
   std::deque<QString> files;  // for the dialogs; cancelled when empty
   std::vector<std::pair<int, QString>> confirmations;
   std::vector<DialogCall> dialogs;
@@ -95,6 +104,33 @@ class ScriptedHost : public LayoutHost {
     QString f = files.front();
     files.pop_front();
     return f;
+  }
+  // The catalogue error whose text was shown; 0 for none.
+  static int ErrorNumberOf(const QString& text) {
+    for (int n = 1; n <= 33; ++n) {
+      if (ErrorText(n) == text)
+        return n;
+    }
+    return 0;
+  }
+  // The confirmation whose template the text fills, with the caller's part.
+  static std::pair<int, QString> ConfirmationOf(const QString& text, const QString& title) {
+    const QString mark = QStringLiteral("\x01");
+    for (int n = 1; n <= 9; ++n) {
+      const Confirmation c = ConfirmationFor(n, mark);
+      if (c.title != title)
+        continue;
+      const qsizetype at = c.text.indexOf(mark);
+      if (at < 0) {
+        if (c.text == text)
+          return {n, QString()};
+        continue;
+      }
+      const QString head = c.text.left(at), tail = c.text.mid(at + mark.size());
+      if (text.startsWith(head) && text.endsWith(tail) && text.size() >= head.size() + tail.size())
+        return {n, text.mid(head.size(), text.size() - head.size() - tail.size())};
+    }
+    return {0, text};
   }
 };
 
@@ -182,7 +218,7 @@ class LayoutWorld {
         std::make_unique<Settings>(QPath(config), QPath(config.parent_path()), QPath(dir.path()));
   }
 
-  LayoutContext Context() { return {layout, gameFolder, *settings, host, log}; }
+  LayoutContext Context() { return {layout, gameFolder, *settings, host, host, log}; }
 
   // Writes text (Windows-1252 bytes as given) and returns its path.
   QString Write(const std::string& name, const std::string& text) {

@@ -14,6 +14,7 @@
 #include "gui/core/Settings.h"
 #include "gui/mainwindow/ExtractISOPanelController.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/workspace/Workspace.h"
 #include "tests/gui/core/ConfigTestSupport.h"
 #include "tests/gui/mainwindow/JobTestSupport.h"
 #include "tests/support/RunProgram.h"
@@ -84,7 +85,7 @@ TEST_F(ExtractISOPanelTest, ScriptExtractsWhatUnloomExtractsWithHostilePaths) {
   // The panel starts afresh after a job that ran.
   EXPECT_TRUE(NewFolder().text().isEmpty());
   EXPECT_FALSE(NewFolder().isEnabled());
-  EXPECT_TRUE(Main().OpenISOFile().isEmpty());
+  EXPECT_TRUE(Main().Work().ExtractImagePath().isEmpty());
 
   const auto run = testing::RunScript(DefaultScript());
   EXPECT_EQ(run.status, 0) << run.out;
@@ -165,7 +166,7 @@ TEST_F(ExtractISOPanelTest, MissingExtractorIsNamed) {
   JobFixture f(testing::JobConfiguration(TOLVAR_BIN_DIR "/unloom<", "/nowhere/unloom<"));
   QString name = "Game";
   EXPECT_FALSE(
-      ExtractISOJob(f.Context(), f.Main().CurrentGameFolder()).StartExtract("/x.iso", name, false));
+      ExtractISOJob(f.Context(), f.Main().Work().Game()).StartExtract("/x.iso", name, false));
   EXPECT_EQ(f.LogTexts(), (QStringList{"[ERR_FILENOTFOUND] File not found",
                                        QStringLiteral("\u2026/unloom was not found."),
                                        "To continue, you need to install unloom.exe v2.0x",
@@ -189,10 +190,10 @@ TEST_F(ExtractISOPanelTest, PopUpsOfferThePreviousFolders) {
   RightClick(Named(Main(), "cmdButton(4)"));
   EXPECT_EQ(Named<QAction>(Extract().OpenISOMenu(), "mnuOpenISOPath(0)")->text(), "One.iso");
   ASSERT_TRUE(Pick(Extract().OpenISOMenu(), "mnuOpenISOPath(0)"));
-  EXPECT_EQ(Main().OpenISOFile(), QPath(image));
+  EXPECT_EQ(Main().Work().ExtractImagePath(), QPath(image));
   RightClick(Named(Main(), "cmdButton(5)"));
   ASSERT_TRUE(Pick(Extract().BaseFolderMenu(), "mnuExtractToPath(0)"));
-  EXPECT_EQ(Main().CurrentGameFolder().Folder(), QPath(f_.Dir()));
+  EXPECT_EQ(Main().Work().Game().Folder(), QPath(f_.Dir()));
   EXPECT_TRUE(Named<QLabel>(Main(), "lblEFreeSpace")->text().endsWith(" KB"));
   EXPECT_TRUE(Named(Main(), "cmdExtract")->isVisible());
 }

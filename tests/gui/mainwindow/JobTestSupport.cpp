@@ -6,7 +6,6 @@
 #include <map>
 
 #include "gui/core/LogModel.h"
-#include "gui/mainwindow/LayoutForMakeISO.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "tests/support/RunProgram.h"
 #include "tools/fixture/GameFolderFixture.h"
@@ -49,7 +48,6 @@ std::string JobConfiguration(const std::string& extraFind, const std::string& ex
 JobFixture::JobFixture(const std::string& configuration) : program(configuration) {
   if (program.Start() != StartupOutcome::kRunning)
     throw std::runtime_error("the program did not start");
-  AttachLayoutTools(Main(), Context());
 }
 
 QStringList JobFixture::LogTexts() const {

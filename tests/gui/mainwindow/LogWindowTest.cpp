@@ -10,8 +10,10 @@
 
 #include "gui/core/ConfigurationDocument.h"
 #include "gui/core/LogModel.h"
+#include "gui/layout/LayoutFile.h"
 #include "gui/mainwindow/LogWindow.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/workspace/Workspace.h"
 #include "tests/gui/core/ConfigTestSupport.h"
 #include "tests/gui/support/GuiTestSupport.h"
 
@@ -82,11 +84,14 @@ TEST_F(LogWindowTest, FontSizeIsClampedAndKept) {
 TEST_F(LogWindowTest, SavedTextAndProposedName) {
   Start();
   EXPECT_EQ(Log().ProposedSaveName(), QStringLiteral("TolvarGUI v1.2.0 LOG.txt"));
-  f_->Main().SetCurrentLayoutPath(QStringLiteral("/layouts/Halo.v2.lyt"));
+  const std::filesystem::path layout = f_->dir / "layouts/Halo.v2.lyt";
+  WriteText(layout, "D,\\,0,0\r\nF,\\default.xbe,1,0\r\n");
+  ASSERT_TRUE(f_->Main().Work().Layout().LoadLayout(QPath(layout)));
+  Entries().ClearComments();
   EXPECT_EQ(Log().ProposedSaveName(), QStringLiteral("Halo.v2 LOG.txt"));
   Log().SetTag(QStringLiteral("1"));
   EXPECT_EQ(Log().ProposedSaveName(), QStringLiteral("TolvarGUI v1.2.0 LOG.txt"));
-  f_->Main().SetOpenISOFile(QStringLiteral("/isos/Fable.iso"));
+  f_->Main().Work().SetExtractImagePath(QStringLiteral("/isos/Fable.iso"));
   EXPECT_EQ(Log().ProposedSaveName(), QStringLiteral("Fable LOG.txt"));
 
   Entries().Comment(QStringLiteral("Creating Batch File..."), kIconJob, {}, kLaunchNone, true);

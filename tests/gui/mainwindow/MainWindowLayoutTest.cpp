@@ -15,12 +15,13 @@
 #include "gui/core/GameFolder.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/Settings.h"
+#include "gui/layout/EditorHandOver.h"
 #include "gui/layout/LayoutFile.h"
-#include "gui/layout/LayoutHost.h"
 #include "gui/layout/LayoutPanelController.h"
 #include "gui/mainwindow/ActionButton.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/MainWindowLayout.h"
+#include "gui/workspace/Workspace.h"
 #include "tests/gui/support/GuiTestSupport.h"
 #include "tools/fixture/GameFolderFixture.h"
 
@@ -53,21 +54,10 @@ T* Named(QObject& root, const QString& name) {
 
 class MainWindowLayoutTest : public ::testing::Test {
  protected:
-  // Starts the program with the layout tools behind the window's hooks, as
-  // the program's composition does.
+  // Starts the program; the main window builds its layout tools itself.
   void Start(const QStringList& arguments = {}) {
-    MainWindowHooks hooks;
-    hooks.openLayoutFromCommandLine = [this](const QString& p) { tools->OpenFromCommandLine(p); };
-    hooks.clearLayout = [this] {
-      if (tools)
-        tools->ClearLayout();
-    };
-    hooks.releaseObjects = [this] {
-      if (tools)
-        tools->Release();
-    };
-    ASSERT_EQ(f.Start(arguments, hooks), StartupOutcome::kRunning);
-    tools = new MainWindowLayout(f.Main(), f.Context());
+    ASSERT_EQ(f.Start(arguments), StartupOutcome::kRunning);
+    tools = &f.Main().LayoutTools();
     tools->SetEditor(&editor);
   }
   QString Write(const std::string& name, const std::string& text) {
@@ -170,7 +160,7 @@ TEST_F(MainWindowLayoutTest, TheQuickPickListsLayoutsOfThePreviousFolder) {
   fixture::XbeSpec xbe;
   xbe.title = u"Beta";
   fixture::MakeGameFolder(f.dir / "game", xbe, {});
-  ASSERT_TRUE(f.Main().CurrentGameFolder().FolderSet(QPath(f.dir / "game")));
+  ASSERT_TRUE(f.Main().Work().SetGameFolder(QPath(f.dir / "game")));
   menu = tools->BuildQuickPickMenu();
   EXPECT_EQ(Named(*menu, "mnuLayoutFilePick(0)")->text(), "Beta.lyt");
   EXPECT_EQ(menu->findChild<QAction*>("mnuLayoutFilePick(1)"), nullptr);
@@ -183,8 +173,7 @@ TEST_F(MainWindowLayoutTest, VerificationAsksBeforeHandingMissingEntriesToTheEdi
   fixture::MakeGameFolder(f.dir / "game", {}, tree);
   ASSERT_TRUE(tools->Controller().OpenChosenLayout(Write(
       "Game.lyt", "D,\\,0,0\r\nF,\\default.xbe,1,0\r\nD,\\media,0,0\r\nF,\\media\\b.bik,1,0\r\n")));
-  ASSERT_TRUE(f.Main().CurrentGameFolder().FolderSet(QPath(f.dir / "game")));
-  tools->GameFolderChanged();
+  ASSERT_TRUE(f.Main().Work().SetGameFolder(QPath(f.dir / "game")));
   ASSERT_TRUE(Enabled("mnuVerifySelect(0)"));
 
   f.ui.answers.push_back(MsgResult::kYes);

@@ -12,6 +12,7 @@
 #include "gui/core/ConfigurationDocument.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/Settings.h"
+#include "gui/mainwindow/IsoWizard.h"
 #include "gui/mainwindow/LogWindow.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "tests/gui/core/ConfigTestSupport.h"
@@ -201,20 +202,19 @@ TEST_F(MainWindowTest, ToolBarAndFolderButtonsHandOffToTheDesktop) {
   EXPECT_EQ(f_->ui.dialogs, std::vector<QString>{QStringLiteral("frmAbout")});
 }
 
-TEST_F(MainWindowTest, WizardButtonWaitsForItsWindow) {
+TEST_F(MainWindowTest, WizardButtonOpensTheWizardOnTheMakeISOPanel) {
   Start();
-  EXPECT_FALSE(Named(Main(), "cmdWizard")->isEnabled());
-  int opened = 0;
-  MainWindowHooks hooks;
-  hooks.openWizard = [&opened] { ++opened; };
-  Main().SetHooks(std::move(hooks));
+  EXPECT_TRUE(Named(Main(), "cmdWizard")->isEnabled());
   Click(Named(Main(), "tabPanel(1)"));
   Click(Named(Main(), "cmdWizard"));
-  EXPECT_EQ(opened, 1);
+  ASSERT_NE(Main().Wizard(), nullptr);
+  EXPECT_FALSE(Main().isEnabled()) << "the main window waits for the wizard";
   EXPECT_EQ(Main().CurrentPanel(), 0);
   ASSERT_EQ(f_->Context().log->rowCount(), 1);
   EXPECT_EQ(f_->Context().log->entries()[0].text,
             QStringLiteral("TolvarGUI v1.2.0 ISO Creation Wizard"));
+  Main().Wizard()->close();
+  QTRY_VERIFY(Main().isEnabled());
 }
 
 TEST(ProgressRun, MovesAboutFiftyTimesPerRun) {

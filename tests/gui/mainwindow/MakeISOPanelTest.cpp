@@ -16,6 +16,7 @@
 #include "gui/jobs/DownloadHandOver.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/MakeISOPanelController.h"
+#include "gui/workspace/Workspace.h"
 #include "tests/gui/core/ConfigTestSupport.h"
 #include "tests/gui/mainwindow/JobTestSupport.h"
 #include "tests/support/RunProgram.h"
@@ -88,7 +89,7 @@ TEST_F(MakeISOPanelTest, ScriptBuildsTheSameImageAsIronloomWithHostilePaths) {
   EXPECT_EQ(Named<QLineEdit>(Main(), "txtMGameFolder")->text(), "Select a Game Folder...");
   EXPECT_EQ(Named<QLineEdit>(Main(), "txtMLayoutFile")->text(), "Select a Layout File...");
   EXPECT_EQ(Named<QLineEdit>(Main(), "txtMSaveISO")->text(), "Select an ISO to Make...");
-  EXPECT_TRUE(Main().SaveISOFile().isEmpty());
+  EXPECT_TRUE(Main().Work().ImagePath().isEmpty());
   EXPECT_FALSE(Named(Main(), "cmdMakeISO")->isVisible());
 }
 
@@ -142,7 +143,7 @@ TEST_F(MakeISOPanelTest, GameFolderRefusals) {
     f_.Context().log->ClearComments();
     f_.ChooseGameFolder(c.folder);
     EXPECT_EQ(f_.LogTexts(), c.log);
-    EXPECT_FALSE(Main().CurrentGameFolder().FolderIsSet());
+    EXPECT_FALSE(Main().Work().Game().FolderIsSet());
     EXPECT_EQ(Named<QLineEdit>(Main(), "txtMGameFolder")->text(), "Select a Game Folder...");
     EXPECT_FALSE(Named<QAction>(Main(), "mnuToolsGameFolderBuild")->isEnabled());
   }
@@ -237,8 +238,7 @@ TEST_F(MakeISOPanelTest, TerminalThatDoesNotStartIsAnError) {
   qputenv("PATH", path);
   EXPECT_FALSE(started);
   EXPECT_EQ(f.LogTexts().constLast(), "[ERR_SHELLERROR] Error executing batch file");
-  EXPECT_TRUE(f.Main().CurrentGameFolder().FolderIsSet())
-      << "a job that did not run keeps the panel";
+  EXPECT_TRUE(f.Main().Work().Game().FolderIsSet()) << "a job that did not run keeps the panel";
 }
 
 TEST_F(MakeISOPanelTest, ImageChoices) {
@@ -253,7 +253,7 @@ TEST_F(MakeISOPanelTest, ImageChoices) {
   EXPECT_EQ(dialog.defaultName, "Sky.iso");
   EXPECT_EQ(dialog.defaultExtension, "iso");
   EXPECT_EQ(dialog.initialFolder, QPath(f_.Dir()));
-  EXPECT_TRUE(Main().SaveISOFile().isEmpty()) << "cancelled";
+  EXPECT_TRUE(Main().Work().ImagePath().isEmpty()) << "cancelled";
 
   // Without that folder the pop-up says so.
   RightClick(Named(Main(), "cmdButton(3)"));
@@ -272,11 +272,11 @@ TEST_F(MakeISOPanelTest, ImageChoices) {
   ASSERT_TRUE(Pick(Make().SaveISOMenu(), "mnuSaveISOPath(0)"));
   EXPECT_TRUE(
       f_.Ui().messages.back().text.startsWith(QPath(f_.Dir() / "Sky.iso") + " already exists."));
-  EXPECT_TRUE(Main().SaveISOFile().isEmpty());
+  EXPECT_TRUE(Main().Work().ImagePath().isEmpty());
   f_.Ui().answers.push_back(MsgResult::kYes);
   RightClick(Named(Main(), "cmdButton(3)"));
   ASSERT_TRUE(Pick(Make().SaveISOMenu(), "mnuSaveISOPath(0)"));
-  EXPECT_EQ(Main().SaveISOFile(), QPath(f_.Dir() / "Sky.iso"));
+  EXPECT_EQ(Main().Work().ImagePath(), QPath(f_.Dir() / "Sky.iso"));
   EXPECT_TRUE(Named<QCheckBox>(Main(), "chkPad")->isEnabled());
   EXPECT_TRUE(Named<QLabel>(Main(), "lblMFreeSpace")->text().endsWith(" KB"));
   EXPECT_FALSE(Named<QCheckBox>(Main(), "chkEdgeBuffer")->isEnabled());
@@ -299,7 +299,7 @@ TEST_F(MakeISOPanelTest, GameFolderPopUpListsFoldersBesideThePreviousOne) {
   EXPECT_FALSE(Named<QAction>(menu, "mnuGameFolderBuild")->isEnabled());
   const char* beta = captions[0] == "Beta" ? "mnuGameFolderPath(0)" : "mnuGameFolderPath(1)";
   ASSERT_TRUE(Pick(menu, beta));
-  EXPECT_TRUE(Main().CurrentGameFolder().Folder().endsWith("/games/Beta"));
+  EXPECT_TRUE(Main().Work().Game().Folder().endsWith("/games/Beta"));
   RightClick(Named(Main(), "cmdButton(0)"));
   EXPECT_TRUE(Named<QAction>(menu, "mnuGameFolderBuild")->isEnabled());
 }
@@ -333,8 +333,8 @@ class ConsoleGameTest : public MakeISOPanelTest {
     testing::WriteText(f_.Dir() / "Demo.lyt",
                        "D,\\,0,0\r\nF,\\default.xbe,8192,0\r\nD,\\media,0,0\r\n"
                        "F,\\media\\a.bik,100,0\r\n");
-    ASSERT_EQ(Main().CurrentGameFolder().FolderSetXbox(QPath(f_.Dir() / "content.txt"),
-                                                       "F:\\Games\\Demo", "Demo Game", "4D530004"),
+    ASSERT_EQ(Main().Work().SetConsoleGameFolder(QPath(f_.Dir() / "content.txt"), "F:\\Games\\Demo",
+                                                 "Demo Game", "4D530004"),
               GameFolder::kXboxOK);
     Main().CheckMGameFolder();
     f_.ChooseLayout(f_.Dir() / "Demo.lyt");
@@ -376,7 +376,7 @@ TEST_F(ConsoleGameTest, BuildWaitsForTheDownloadThenRunsFromTheCopy) {
   const fs::path copy = f_.Dir() / "Demo copy";
   fs::create_directories(copy);
   download_.pending(true, QPath(copy));
-  EXPECT_FALSE(Main().CurrentGameFolder().FolderIsSet()) << "the job ran and reset the panel";
+  EXPECT_FALSE(Main().Work().Game().FolderIsSet()) << "the job ran and reset the panel";
   ASSERT_TRUE(fs::exists(DefaultScript())) << f_.LogTexts().join("\n").toStdString();
   EXPECT_NE(ReadAll(DefaultScript()).find("'" + copy.string() + "'"), std::string::npos);
   EXPECT_TRUE(f_.LogTexts().contains(QStringLiteral("\u2026/Demo copy")));
@@ -387,7 +387,7 @@ TEST_F(ConsoleGameTest, FailedOrMissingDownloadCancels) {
   StartAndWait();
   download_.pending(false, QString());
   EXPECT_EQ(f_.LogTexts().constLast(), "Cancelled");
-  EXPECT_FALSE(Main().CurrentGameFolder().Downloaded());
+  EXPECT_FALSE(Main().Work().Game().Downloaded());
 
   Make().SetDownloadHandOver(nullptr);
   f_.Context().log->ClearComments();

@@ -17,6 +17,7 @@
 #include "gui/jobs/WizardPages.h"
 #include "gui/mainwindow/IsoWizard.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/workspace/Workspace.h"
 #include "tests/gui/core/ConfigTestSupport.h"
 #include "tests/gui/mainwindow/JobTestSupport.h"
 
@@ -131,7 +132,7 @@ TEST_F(WizardTest, WalksAnOptimisableLayoutToABuild) {
   Browse("cmdBrowseGameFolder", game);
   EXPECT_TRUE(NextEnabled());
   EXPECT_EQ(Named<QLineEdit>(Wizard(), "txtGameFolder")->toolTip(), QPath(game));
-  EXPECT_EQ(Main().CurrentGameFolder().Folder(), QPath(game));
+  EXPECT_EQ(Main().Work().Game().Folder(), QPath(game));
   Next();
 
   // Layout: a broken one is refused, the dual-layer one taken.
@@ -159,7 +160,7 @@ TEST_F(WizardTest, WalksAnOptimisableLayoutToABuild) {
   EXPECT_FALSE(Named(Wizard(), "lstISOFiles")->isVisible()) << "no previous ISO folder yet";
   Browse("cmdBrowseSaveISO", f_.Dir() / "Game.iso");
   EXPECT_EQ(f_.Ui().fileDialogs.back().defaultName, "Dual.iso");
-  EXPECT_EQ(Main().SaveISOFile(), QPath(f_.Dir() / "Game.iso"));
+  EXPECT_EQ(Main().Work().ImagePath(), QPath(f_.Dir() / "Game.iso"));
   EXPECT_TRUE(NextEnabled());
   Next();
 
@@ -278,7 +279,7 @@ TEST_F(WizardTest, CancelKeepsTheChoicesInTheMainWindow) {
   Click(Button("cmdCancel"));
   EXPECT_TRUE(WaitClosed());
   EXPECT_TRUE(Main().isEnabled());
-  EXPECT_EQ(Main().CurrentGameFolder().Folder(), QPath(game));
+  EXPECT_EQ(Main().Work().Game().Folder(), QPath(game));
   EXPECT_EQ(Named<QLineEdit>(Main(), "txtMGameFolder")->toolTip(), QPath(game));
 }
 

@@ -103,9 +103,9 @@ StartupRequest ProgramFixture::Request(const QStringList& arguments) const {
   return {QPath(InstallFolder() / "TolvarGUI"), arguments, QPath(dir / "lock")};
 }
 
-StartupOutcome ProgramFixture::Start(const QStringList& arguments, MainWindowHooks hooks) {
+StartupOutcome ProgramFixture::Start(const QStringList& arguments) {
   program = std::make_unique<TolvarApplication>(ui, shell);
-  const StartupOutcome outcome = program->Start(Request(arguments), std::move(hooks));
+  const StartupOutcome outcome = program->Start(Request(arguments));
   // Lets the windows settle as they do before the first click.
   QCoreApplication::processEvents();
   return outcome;

@@ -79,7 +79,7 @@ class ProgramFixture {
   explicit ProgramFixture(const std::string& configuration = ShippedConfiguration());
   ~ProgramFixture();
 
-  StartupOutcome Start(const QStringList& arguments = {}, MainWindowHooks hooks = {});
+  StartupOutcome Start(const QStringList& arguments = {});
   // A second program object on the same installation and lock folder.
   std::unique_ptr<TolvarApplication> StartAnother(ScriptedUserInterface& ui,
                                                   StartupOutcome& outcome);
