@@ -23,16 +23,11 @@ void Pause(const Console& console) {
 }
 
 bool ReadLayoutInto(const std::string& layout, bool newFormat,
-                    std::unique_ptr<xdvdfs::EntrySet>& entries, const Console& console) {
+                    std::unique_ptr<xdvdfs::EntrySet>& entries, tolvar::PathResolver& resolver,
+                    const Console& console) {
   entries = std::make_unique<xdvdfs::EntrySet>();
-  switch (ReadLayout(layout, newFormat, *entries, console)) {
-    case LayoutReadResult::kOk:
-      return true;
-    case LayoutReadResult::kLeavesRoot:
-      return false;
-    case LayoutReadResult::kCannotOpen:
-      break;
-  }
+  if (ReadLayout(layout, newFormat, *entries, resolver, console) == LayoutReadResult::kOk)
+    return true;
   std::fprintf(console.out, "%s: Error while opening / parsing order file !\n", layout.c_str());
   return false;
 }
@@ -48,6 +43,7 @@ const xdvdfs::SourceEntry* FindRoot(const xdvdfs::EntryList& byName) {
 
 int Build(Options& o, const Console& console) {
   std::unique_ptr<xdvdfs::EntrySet> entries;
+  tolvar::PathResolver resolver(o.rootDirectory);
   std::string layout = o.layoutFile.value_or("");
   if (o.layoutFile) {
     if (o.optimisationCount > 0) {
@@ -64,7 +60,7 @@ int Build(Options& o, const Console& console) {
       Pause(console);
       layout = optimised;
     }
-    if (!ReadLayoutInto(layout, o.newLayoutFormat, entries, console))
+    if (!ReadLayoutInto(layout, o.newLayoutFormat, entries, resolver, console))
       return kExitFailure;
   } else {
     entries = std::make_unique<xdvdfs::EntrySet>();
@@ -92,12 +88,11 @@ int Build(Options& o, const Console& console) {
                    "to continue <<<<<\n",
                    layout.c_str());
       Pause(console);
-      if (!ReadLayoutInto(layout, o.newLayoutFormat, entries, console))
+      if (!ReadLayoutInto(layout, o.newLayoutFormat, entries, resolver, console))
         return kExitFailure;
     }
   }
 
-  tolvar::PathResolver resolver(o.rootDirectory);
   const xdvdfs::ChildIndex children(entries->byName);
   std::fputs("Evaluating file sizes...\n", console.out);
   if (!SizeEntries(entries->byName, children, resolver, console))
