@@ -11,13 +11,6 @@
 namespace layoutfile {
 namespace {
 
-std::string FoldedKey(std::string_view path) {
-  std::string key(path);
-  for (char& c : key)
-    c = static_cast<char>(tolvar::Cp1252FoldCase(static_cast<unsigned char>(c)));
-  return key;
-}
-
 class Reader {
  public:
   explicit Reader(const ReadOptions& options) : options_(options) {}
@@ -138,7 +131,7 @@ class Reader {
         return Refuse(Problem::kDotName, entry);
       start = end + 1;
     }
-    const auto [it, added] = firstLine_.try_emplace(FoldedKey(path), entry.line);
+    const auto [it, added] = firstLine_.try_emplace(tolvar::Cp1252Folded(path), entry.line);
     if (!added) {
       Report(Problem::kDuplicate, entry.line, path, it->second);
       return false;
