@@ -31,6 +31,11 @@ ReplacingFile::~ReplacingFile() {
 
 bool ReplacingFile::Open(const std::string& path) {
   path_ = path;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    errno = EISDIR;  // rename could never put the file there
+    return false;
+  }
   std::vector<char> name(path.begin(), path.end());
   for (char c : std::string_view(".tmp-XXXXXX"))
     name.push_back(c);

@@ -14,7 +14,8 @@ class ReplacingFile {
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-  // Creates the temporary file exclusively; false with errno set on failure.
+  // Creates the temporary file exclusively; false with errno set on failure,
+  // also when `path` is a folder.
   bool Open(const std::string& path);
   int fd() const { return fd_; }
   const std::string& temporaryPath() const { return temporary_; }

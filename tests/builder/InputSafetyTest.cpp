@@ -11,6 +11,7 @@
 #include "builder/ImageWriter.h"
 #include "builder/Sizing.h"
 #include "tests/builder/BuilderTestSupport.h"
+#include "tests/support/DeepTree.h"
 #include "tests/support/ImageReader.h"
 #include "xdvdfs/NameOrder.h"
 
@@ -193,18 +194,7 @@ TEST(SourceAndImage, RefusedWithTheCauseNamed) {
 TEST(SourceAndImage, FoldersPastThePathLimitAreRefused) {
   TempDir dir;
   WriteText(dir / "game/default.xbe", "x");
-  int fd = ::open((dir / "game").c_str(), O_RDONLY | O_DIRECTORY);
-  const std::string name(243, 'd');
-  for (int i = 0; i < 20; ++i) {
-    ASSERT_EQ(::mkdirat(fd, name.c_str(), 0755), 0);
-    const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
-    ::close(fd);
-    fd = next;
-  }
-  const int file = ::openat(fd, "deep.bin", O_WRONLY | O_CREAT, 0644);
-  ASSERT_GE(file, 0);
-  ::close(file);
-  ::close(fd);
+  tolvar::testing::MakeDeepTree(dir / "game");
   const RunResult r = Ironloom({(dir / "game").string(), (dir / "i.iso").string()});
   EXPECT_EQ(r.status, kFailed);
   EXPECT_NE(r.out.find(": Can't read directory (File name too long) ! Aborting..."),
