@@ -79,18 +79,20 @@ LayoutReadResult ReadLayout(const std::string& path, bool newFormat, xdvdfs::Ent
   std::string error;
   if (!layoutfile::ReadLayoutFile(path, text, error))
     return LayoutReadResult::kCannotOpen;
-  const layoutfile::Layout layout = layoutfile::ReadLayout(
+  layoutfile::Layout layout = layoutfile::ReadLayout(
       text,
       layoutfile::BuilderRules(newFormat ? layoutfile::Syntax::kNew : layoutfile::Syntax::kOld));
+  std::string().swap(text);  // the entries hold what is needed from here
   if (!layout.problems.empty()) {
     PrintLayoutProblems(path, layout, console);
     return LayoutReadResult::kRefused;
   }
   if (!FoldersAreFolders(path, layout, resolver, console))
     return LayoutReadResult::kRefused;
-  for (const layoutfile::Entry& e : layout.entries) {
-    entries.discOrder.Add(entries.Add(
-        e.IsDirectory() ? xdvdfs::EntryKind::kDirectory : xdvdfs::EntryKind::kFile, e.path));
+  for (layoutfile::Entry& e : layout.entries) {
+    entries.discOrder.Add(
+        entries.Add(e.IsDirectory() ? xdvdfs::EntryKind::kDirectory : xdvdfs::EntryKind::kFile,
+                    std::move(e.path)));
   }
   xdvdfs::SortByName(entries.byName);
   return LayoutReadResult::kOk;

@@ -37,6 +37,12 @@ std::string_view ParentPath(std::string_view path) {
   return path.substr(0, slash);
 }
 
+bool IsBelow(std::string_view path, std::string_view folder) {
+  if (folder == "\\")
+    return path.size() > 1 && path[0] == '\\';
+  return path.size() > folder.size() + 1 && path[folder.size()] == '\\' && path.starts_with(folder);
+}
+
 void UseBackslashes(std::string& path) {
   std::replace(path.begin(), path.end(), '/', '\\');
 }

@@ -17,6 +17,11 @@ std::string_view FieldAt(std::string_view line, size_t index);
 // root itself and for a path without a backslash.
 std::string_view ParentPath(std::string_view path);
 
+// True when `path` lies directly or at any depth below `folder` (the root
+// "\" holds every other path). Bytes compare exactly; fold both first
+// (tolvar::Cp1252Folded) to ignore letter case.
+bool IsBelow(std::string_view path, std::string_view folder);
+
 // "/" is read as "\" in every layout path.
 void UseBackslashes(std::string& path);
 

@@ -11,11 +11,27 @@
 namespace layoutfile {
 namespace {
 
+// FNV-1a over the bytes as letter case is ignored.
+uint64_t FoldedHash(std::string_view path) {
+  uint64_t hash = 14695981039346656037ull;
+  for (char c : path) {
+    hash ^= tolvar::Cp1252FoldCase(static_cast<unsigned char>(c));
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
 class Reader {
  public:
   explicit Reader(const ReadOptions& options) : options_(options) {}
 
   Layout Read(std::string_view text) {
+    // One entry per line at most: reserving spares the copies of a growing
+    // vector, which would double the peak for a large layout.
+    LineCursor counter(text);
+    for (std::string_view line; counter.Next(line);) {
+    }
+    layout_.entries.reserve(counter.lineNumber());
     LineCursor cursor(text);
     std::string_view line;
     while (!layout_.tooManyProblems && cursor.Next(line))
@@ -131,11 +147,15 @@ class Reader {
         return Refuse(Problem::kDotName, entry);
       start = end + 1;
     }
-    const auto [it, added] = firstLine_.try_emplace(tolvar::Cp1252Folded(path), entry.line);
-    if (!added) {
-      Report(Problem::kDuplicate, entry.line, path, it->second);
-      return false;
+    const uint64_t hash = FoldedHash(path);
+    for (auto [it, end] = byHash_.equal_range(hash); it != end; ++it) {
+      const Entry& earlier = layout_.entries[it->second];
+      if (tolvar::Cp1252EqualsIgnoreCase(earlier.path, path)) {
+        Report(Problem::kDuplicate, entry.line, path, earlier.line);
+        return false;
+      }
     }
+    byHash_.emplace(hash, static_cast<uint32_t>(layout_.entries.size()));
     if (entry.IsDirectory())
       folderPaths_.insert(path);
     return true;
@@ -162,7 +182,9 @@ class Reader {
   const ReadOptions& options_;
   Layout layout_;
   size_t folders_ = 0;
-  std::unordered_map<std::string, uint32_t> firstLine_;
+  // Folded-path hash -> index of the entry; a layout of 100,000 entries
+  // keeps no second copy of its paths here.
+  std::unordered_multimap<uint64_t, uint32_t> byHash_;
   std::unordered_set<std::string> folderPaths_;
 };
 

@@ -68,6 +68,13 @@ TEST(Fields, SplitPickParentAndShow) {
       {"\\", "\\"}, {"\\a", "\\"}, {"\\a\\b", "\\a"}, {"a", "\\"}, {"\\a\\b\\c", "\\a\\b"}};
   for (const auto& p : parents)
     EXPECT_EQ(ParentPath(p.path), p.parent) << p.path;
+  struct {
+    std::string_view path, folder;
+    bool below;
+  } below[] = {{"\\a", "\\", true},    {"\\", "\\", false},     {"\\a\\b", "\\a", true},
+               {"\\ab", "\\a", false}, {"\\a\\", "\\a", false}, {"\\a\\b\\c", "\\a", true}};
+  for (const auto& b : below)
+    EXPECT_EQ(IsBelow(b.path, b.folder), b.below) << b.path << " in " << b.folder;
   EXPECT_EQ(ShownLine(""), "<BLANK LINE>");
   EXPECT_EQ(ShownLine(" \t "), "<WHITE SPACE>");
   EXPECT_EQ(ShownLine(" x"), " x");
