@@ -35,22 +35,6 @@ std::string Reason(const layoutfile::LineProblem& p) {
   }
 }
 
-}  // namespace
-
-void PrintLayoutProblems(const std::string& path, const layoutfile::Layout& layout,
-                         const Console& console) {
-  for (const layoutfile::LineProblem& p : layout.problems) {
-    std::fprintf(console.out, "%s: Line %u %s: %s\n", path.c_str(), p.line, Reason(p).c_str(),
-                 tolvar::Utf8FromCp1252(p.text).c_str());
-  }
-  if (layout.tooManyProblems) {
-    std::fprintf(console.out, "%s: More lines cannot be used; the first %zu are shown.\n",
-                 path.c_str(), layout.problems.size());
-  }
-}
-
-namespace {
-
 // A "D" line for what is a file in the source would turn the file into an
 // empty folder of the image.
 bool FoldersAreFolders(const std::string& path, const layoutfile::Layout& layout,
@@ -72,6 +56,18 @@ bool FoldersAreFolders(const std::string& path, const layoutfile::Layout& layout
 }
 
 }  // namespace
+
+void PrintLayoutProblems(const std::string& path, const layoutfile::Layout& layout,
+                         const Console& console) {
+  for (const layoutfile::LineProblem& p : layout.problems) {
+    std::fprintf(console.out, "%s: Line %u %s: %s\n", path.c_str(), p.line, Reason(p).c_str(),
+                 tolvar::Utf8FromCp1252(p.text).c_str());
+  }
+  if (layout.tooManyProblems) {
+    std::fprintf(console.out, "%s: More lines cannot be used; the first %zu are shown.\n",
+                 path.c_str(), layout.problems.size());
+  }
+}
 
 LayoutReadResult ReadLayout(const std::string& path, bool newFormat, xdvdfs::EntrySet& entries,
                             tolvar::PathResolver& resolver, const Console& console) {
