@@ -1,6 +1,7 @@
 #include "builder/ImageWriter.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "builder/RangeCopy.h"
 #include "builder/Sizing.h"
 #include "platform/Cp1252.h"
+#include "platform/ReplacingFile.h"
 #include "xdvdfs/Constants.h"
 #include "xdvdfs/DirectoryTable.h"
 #include "xdvdfs/Progress.h"
@@ -40,7 +42,6 @@ class Writer {
                                    std::span<unsigned char, 2048>(buf, 2048));
     if (!PutAt(xdvdfs::kVolumeDescriptorSector, buf, kSectorSize))
       return false;
-    written_ = (xdvdfs::kVolumeDescriptorSector + 1) * uint64_t{kSectorSize};
 
     std::fputs("Writing pad data...\n", console_.out);
     SkipZeroSectors(placement.firstDataSector - (xdvdfs::kVolumeDescriptorSector + 1));
@@ -64,9 +65,6 @@ class Writer {
     return Finish(uint64_t{placement.imageSectors} * kSectorSize);
   }
 
-  // Cuts the image at what was written; used after a failure.
-  void Abandon() { (void)::ftruncate(fd_, static_cast<off_t>(written_)); }
-
  private:
   bool PutAt(uint64_t sector, const unsigned char* data, size_t bytes) {
     off_t at = static_cast<off_t>(sector * kSectorSize);
@@ -78,7 +76,6 @@ class Writer {
       bytes -= static_cast<size_t>(n);
       at += n;
     }
-    written_ = static_cast<uint64_t>(at);
     return true;
   }
 
@@ -107,7 +104,8 @@ class Writer {
 
   bool CopyFile(const xdvdfs::SourceEntry& e, uint64_t sector) {
     const auto host = resolver_.Resolve(e.path);
-    const int src = host ? ::open(host->c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    // Not blocking: what was a file at sizing may be a FIFO by now.
+    const int src = host ? ::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
     if (src < 0) {
       std::fprintf(console_.out, "%s: Can't open file, aborting...\n",
                    resolver_.Literal(e.path).c_str());
@@ -118,9 +116,17 @@ class Writer {
     const uint64_t at = sector * kSectorSize;
     const CopyOutcome r = copier_.CopyFile(
         src, fd_, at, size, [&](uint64_t done) { xdvdfs::showProgress(console_.out, done, size); });
-    ::close(src);
     // A source that changed or failed while copying ends the run loudly
     // rather than leaving a silently wrong image.
+    struct stat st {};
+    const bool grew = r.status == CopyStatus::kOk &&
+                      (::fstat(src, &st) != 0 || static_cast<uint64_t>(st.st_size) != size);
+    ::close(src);
+    if (grew) {
+      std::fprintf(console_.out, "%s: File grew (changed while copying), aborting...\n",
+                   host->c_str());
+      return false;
+    }
     if (r.status == CopyStatus::kSourceEnded) {
       std::fprintf(console_.out, "%s: File ended early (changed while copying), aborting...\n",
                    host->c_str());
@@ -131,7 +137,6 @@ class Writer {
                    std::strerror(r.error));
       return false;
     }
-    written_ = at + size;
     xdvdfs::clearProgress(console_.out);
     return true;
   }
@@ -139,7 +144,6 @@ class Writer {
   bool Finish(uint64_t imageBytes) {
     if (::ftruncate(fd_, static_cast<off_t>(imageBytes)) != 0)
       return WriteFailed();
-    written_ = imageBytes;
     return true;
   }
 
@@ -147,27 +151,24 @@ class Writer {
   tolvar::PathResolver& resolver_;
   const Console& console_;
   std::vector<unsigned char> buffer_;
-  uint64_t written_ = 0;
   RangeCopier copier_;
 };
 
 }  // namespace
 
-int OpenImageFile(const std::string& path) {
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-}
-
-bool WriteImage(int imageFd, const ImageJob& job, tolvar::PathResolver& resolver,
-                const Console& console) {
-  Writer writer(imageFd, resolver, console);
-  const bool ok = writer.Write(job);
-  if (!ok)
-    writer.Abandon();
-  if (::close(imageFd) != 0 && ok) {
+WriteResult WriteImage(const std::string& imagePath, const ImageJob& job,
+                       tolvar::PathResolver& resolver, const Console& console) {
+  tolvar::ReplacingFile image;
+  if (!image.Open(imagePath))
+    return WriteResult::kCannotOpen;
+  Writer writer(image.fd(), resolver, console);
+  if (!writer.Write(job))
+    return WriteResult::kFailed;
+  if (!image.Commit()) {
     std::fprintf(console.out, "Can't write image file (%s), aborting...\n", std::strerror(errno));
-    return false;
+    return WriteResult::kFailed;
   }
-  return ok;
+  return WriteResult::kOk;
 }
 
 }  // namespace ironloom

@@ -22,12 +22,13 @@ struct ImageJob {
   xdvdfs::Placement placement;
 };
 
-// Opens (creating or emptying) the image file; -1 on failure.
-int OpenImageFile(const std::string& path);
+enum class WriteResult { kOk, kCannotOpen, kFailed };
 
-// Writes the whole image into the open file and closes it. On a failure the
-// file is cut at what was written so far and a message names the cause.
-bool WriteImage(int imageFd, const ImageJob& job, tolvar::PathResolver& resolver,
-                const Console& console);
+// Writes the whole image into a new file beside `imagePath` and renames it
+// into place once complete, so an existing image (or a hard link to one) is
+// replaced, never written through. On a failure the new file is removed, the
+// old one stays, and a message names the cause (kCannotOpen: none printed).
+WriteResult WriteImage(const std::string& imagePath, const ImageJob& job,
+                       tolvar::PathResolver& resolver, const Console& console);
 
 }  // namespace ironloom

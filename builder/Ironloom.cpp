@@ -8,8 +8,10 @@
 #include "builder/ImageWriter.h"
 #include "builder/LayerOptimiser.h"
 #include "builder/LayoutFile.h"
+#include "builder/OutputGuard.h"
 #include "builder/Sizing.h"
 #include "builder/SourceScan.h"
+#include "platform/Cp1252.h"
 #include "platform/PathResolver.h"
 #include "xdvdfs/Children.h"
 #include "xdvdfs/Placement.h"
@@ -23,16 +25,11 @@ void Pause(const Console& console) {
 }
 
 bool ReadLayoutInto(const std::string& layout, bool newFormat,
-                    std::unique_ptr<xdvdfs::EntrySet>& entries, const Console& console) {
+                    std::unique_ptr<xdvdfs::EntrySet>& entries, tolvar::PathResolver& resolver,
+                    const Console& console) {
   entries = std::make_unique<xdvdfs::EntrySet>();
-  switch (ReadLayout(layout, newFormat, *entries, console)) {
-    case LayoutReadResult::kOk:
-      return true;
-    case LayoutReadResult::kLeavesRoot:
-      return false;
-    case LayoutReadResult::kCannotOpen:
-      break;
-  }
+  if (ReadLayout(layout, newFormat, *entries, resolver, console) == LayoutReadResult::kOk)
+    return true;
   std::fprintf(console.out, "%s: Error while opening / parsing order file !\n", layout.c_str());
   return false;
 }
@@ -48,6 +45,7 @@ const xdvdfs::SourceEntry* FindRoot(const xdvdfs::EntryList& byName) {
 
 int Build(Options& o, const Console& console) {
   std::unique_ptr<xdvdfs::EntrySet> entries;
+  tolvar::PathResolver resolver(o.rootDirectory);
   std::string layout = o.layoutFile.value_or("");
   if (o.layoutFile) {
     if (o.optimisationCount > 0) {
@@ -64,7 +62,7 @@ int Build(Options& o, const Console& console) {
       Pause(console);
       layout = optimised;
     }
-    if (!ReadLayoutInto(layout, o.newLayoutFormat, entries, console))
+    if (!ReadLayoutInto(layout, o.newLayoutFormat, entries, resolver, console))
       return kExitFailure;
   } else {
     entries = std::make_unique<xdvdfs::EntrySet>();
@@ -92,16 +90,23 @@ int Build(Options& o, const Console& console) {
                    "to continue <<<<<\n",
                    layout.c_str());
       Pause(console);
-      if (!ReadLayoutInto(layout, o.newLayoutFormat, entries, console))
+      if (!ReadLayoutInto(layout, o.newLayoutFormat, entries, resolver, console))
         return kExitFailure;
     }
   }
 
-  tolvar::PathResolver resolver(o.rootDirectory);
   const xdvdfs::ChildIndex children(entries->byName);
   std::fputs("Evaluating file sizes...\n", console.out);
   if (!SizeEntries(entries->byName, children, resolver, console))
     return kExitFailure;
+  for (const xdvdfs::SourceEntry* e : entries->discOrder) {
+    // Without a leading "\" an entry belongs to no folder's table.
+    if (e->path.empty() || e->path[0] != '\\') {
+      std::fprintf(console.out, "%s: Entry \"%s\" does not begin with \"\\\" !\n", layout.c_str(),
+                   tolvar::Utf8FromCp1252(e->path).c_str());
+      return kExitFailure;
+    }
+  }
   const xdvdfs::SourceEntry* root = FindRoot(entries->byName);
   if (!root) {
     // A layout without entries or without its root line cannot give an image.
@@ -115,14 +120,16 @@ int Build(Options& o, const Console& console) {
     std::fputs("Data won't fit on a DVD-R...\n", console.out);
     return kExitFailure;
   }
-  const int image = OpenImageFile(o.imageFile);
-  if (image < 0) {
-    std::fprintf(console.out, "%s: Can't open image file !\n", o.imageFile.c_str());
-    return kExitFailure;
-  }
   const ImageJob job{&entries->discOrder, root, &children, *placement};
-  if (!WriteImage(image, job, resolver, console))
-    return kExitFailure;
+  switch (WriteImage(o.imageFile, job, resolver, console)) {
+    case WriteResult::kOk:
+      break;
+    case WriteResult::kCannotOpen:
+      std::fprintf(console.out, "%s: Can't open image file !\n", o.imageFile.c_str());
+      return kExitFailure;
+    case WriteResult::kFailed:
+      return kExitFailure;
+  }
   std::fputs("Done...\n", console.out);
   return kExitSuccess;
 }
@@ -159,6 +166,8 @@ int RunIronloom(const std::vector<std::string>& args, const Console& console) {
     std::fprintf(console.out, "%s: Root directory path is too long !\n", o.rootDirectory.c_str());
     return kExitFailure;
   }
+  if (!ImagePathIsSafe(o, console))
+    return kExitFailure;
   return Build(o, console);
 }
 

@@ -1,29 +1,18 @@
 #pragma once
 // Rewrites a dual-layer layout so that the layer 1 entries come first, at the
 // inside of the disc, and the layer 0 entries follow.
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "builder/CommandLine.h"
 #include "builder/Console.h"
+#include "layoutfile/LayoutReader.h"
 
 namespace ironloom {
 
-struct LayoutItem {
-  char kind;
-  std::string path;
-  int32_t bytes;
-  int32_t sector;
-};
-
-// Index of the first item past the layer boundary, or the item count when
-// every item is on layer 0.
-size_t Layer1Start(const std::vector<LayoutItem>& items);
-
 // The optimised file's text for -opt1 or -opt2 (empty for -optAuto), given
-// the split index.
-std::string OptimisedLayoutText(const std::vector<LayoutItem>& items, size_t layer1,
+// the index of the first layer 1 entry.
+std::string OptimisedLayoutText(const std::vector<layoutfile::Entry>& entries, size_t layer1,
                                 OptimiseMethod method);
 
 // Writes "<layoutPath>-Optimized"; returns its name, or empty after printing

@@ -1,72 +1,120 @@
 #include "builder/LayoutFile.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <memory>
+#include <filesystem>
 
-#include "builder/LayoutLines.h"
+#include "layoutfile/EntryLine.h"
+#include "layoutfile/Header.h"
+#include "layoutfile/LayoutFileIO.h"
+#include "layoutfile/LayoutReader.h"
+#include "layoutfile/Lines.h"
 #include "platform/Cp1252.h"
-#include "platform/PathResolver.h"
 #include "xdvdfs/NameOrder.h"
 
 namespace ironloom {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using layoutfile::Problem;
+
+std::string Reason(const layoutfile::LineProblem& p) {
+  switch (p.problem) {
+    case Problem::kLeavesRoot:
+      return "leaves the root directory";
+    case Problem::kDotName:
+      return "names a \".\" folder, which an image cannot hold";
+    case Problem::kNulByte:
+      return "holds a NUL byte, which an image cannot hold";
+    case Problem::kDuplicate:
+      return "lists again what line " + std::to_string(p.otherLine) +
+             " lists (letter case ignored)";
+    case Problem::kMissingParent:
+      return "has no \"D\" line for its folder";
+    case Problem::kNumberTooLarge:
+      return "holds a number too large to read";
+    default:
+      return "cannot be used";
+  }
+}
+
+// A "D" line for what is a file in the source would turn the file into an
+// empty folder of the image.
+bool FoldersAreFolders(const std::string& path, const layoutfile::Layout& layout,
+                       tolvar::PathResolver& resolver, const Console& console) {
+  bool ok = true;
+  for (const layoutfile::Entry& e : layout.entries) {
+    if (!e.IsDirectory())
+      continue;
+    const auto host = resolver.Resolve(e.path);
+    std::error_code error;
+    if (host && std::filesystem::exists(*host, error) &&
+        !std::filesystem::is_directory(*host, error)) {
+      std::fprintf(console.out, "%s: Line %u is a \"D\" line for a file: %s\n", path.c_str(),
+                   e.line, tolvar::Utf8FromCp1252(e.path).c_str());
+      ok = false;
+    }
+  }
+  return ok;
+}
 
 }  // namespace
 
+void PrintLayoutProblems(const std::string& path, const layoutfile::Layout& layout,
+                         const Console& console) {
+  for (const layoutfile::LineProblem& p : layout.problems) {
+    std::fprintf(console.out, "%s: Line %u %s: %s\n", path.c_str(), p.line, Reason(p).c_str(),
+                 tolvar::Utf8FromCp1252(p.text).c_str());
+  }
+  if (layout.tooManyProblems) {
+    std::fprintf(console.out, "%s: More lines cannot be used; the first %zu are shown.\n",
+                 path.c_str(), layout.problems.size());
+  }
+}
+
 LayoutReadResult ReadLayout(const std::string& path, bool newFormat, xdvdfs::EntrySet& entries,
-                            const Console& console) {
-  FilePtr file(std::fopen(path.c_str(), "rb"));
-  if (!file)
+                            tolvar::PathResolver& resolver, const Console& console) {
+  std::string text;
+  std::string error;
+  if (!layoutfile::ReadLayoutFile(path, text, error))
     return LayoutReadResult::kCannotOpen;
-  LineReader reader(file.get());
-  std::string_view raw;
-  std::string line;
-  while (reader.Next(raw)) {
-    line.assign(StripLineEnd(raw));
-    if (line.empty())
-      break;
-    std::replace(line.begin(), line.end(), '/', '\\');
-    if (IsSkippedLine(line))
-      continue;
-    LayoutLine entry = ParseEntryLine(line, newFormat);
-    // A layout must not pull files from outside the root folder.
-    if (tolvar::HasParentComponent(entry.path)) {
-      std::fprintf(console.out, "%s: Line %u leaves the root directory: %s\n", path.c_str(),
-                   reader.lineNumber(), tolvar::Utf8FromCp1252(entry.path).c_str());
-      return LayoutReadResult::kLeavesRoot;
-    }
-    entries.discOrder.Add(entries.Add(entry.kind, std::move(entry.path)));
+  layoutfile::Layout layout = layoutfile::ReadLayout(
+      text,
+      layoutfile::BuilderRules(newFormat ? layoutfile::Syntax::kNew : layoutfile::Syntax::kOld));
+  std::string().swap(text);  // the entries hold what is needed from here
+  if (!layout.problems.empty()) {
+    PrintLayoutProblems(path, layout, console);
+    return LayoutReadResult::kRefused;
+  }
+  if (!FoldersAreFolders(path, layout, resolver, console))
+    return LayoutReadResult::kRefused;
+  for (layoutfile::Entry& e : layout.entries) {
+    entries.discOrder.Add(
+        entries.Add(e.IsDirectory() ? xdvdfs::EntryKind::kDirectory : xdvdfs::EntryKind::kFile,
+                    std::move(e.path)));
   }
   xdvdfs::SortByName(entries.byName);
   return LayoutReadResult::kOk;
 }
 
 bool WriteGeneratedLayout(const std::string& path, const xdvdfs::EntryList& discOrder) {
-  FilePtr file(std::fopen(path.c_str(), "wb"));
-  if (!file)
-    return false;
-  static const char* const kHeader[] = {
-      "# OPTMIZATION TYPE : No Optimization has been applied. This file was auto generated based",
-      "#                    on the supplied root directory structure. The purpose of this file is",
-      "#                    to provide a base layout order file which can be manually optimized by",
-      "#                    the user.",
-      "#",
-      "# <<<<< LAYER 0 FILES START HERE >>>>>",
-      "#",
-  };
-  for (const char* line : kHeader)
-    std::fprintf(file.get(), "%s%s", line, kLineEnd);
-  for (const xdvdfs::SourceEntry* e : discOrder) {
-    std::fprintf(file.get(), "%c,%s,%d,%d%s", e->IsDirectory() ? 'D' : 'F', e->path.c_str(), 0, 0,
-                 kLineEnd);
+  std::string text;
+  for (std::string_view line : {
+           "# OPTMIZATION TYPE : No Optimization has been applied. This file was auto generated "
+           "based",
+           "#                    on the supplied root directory structure. The purpose of this "
+           "file is",
+           "#                    to provide a base layout order file which can be manually "
+           "optimized by",
+           "#                    the user.",
+           "#",
+       }) {
+    layoutfile::AppendLine(text, line);
   }
-  return std::fflush(file.get()) == 0 && !std::ferror(file.get());
+  layoutfile::AppendLine(text, layoutfile::kLayer0FilesStart);
+  layoutfile::AppendLine(text, "#");
+  for (const xdvdfs::SourceEntry* e : discOrder)
+    layoutfile::AppendLine(text,
+                           layoutfile::EntryLine(e->IsDirectory() ? 'D' : 'F', e->path, 0, 0));
+  std::string error;
+  return layoutfile::WriteLayoutFile(path, text, error);
 }
 
 }  // namespace ironloom

@@ -4,25 +4,32 @@
 #include <string>
 
 #include "builder/Console.h"
+#include "platform/PathResolver.h"
 #include "xdvdfs/SourceEntry.h"
+
+namespace layoutfile {
+struct Layout;
+}
 
 namespace ironloom {
 
 enum class LayoutReadResult {
   kOk,
   kCannotOpen,
-  kLeavesRoot,  // a path with a ".." component; message already printed
+  kRefused,  // lines the image cannot honour; each already printed
 };
 
 // Appends every entry line, in file order, to both lists of `entries`, then
-// sorts the name-ordered list. Reading stops at the first empty line.
+// sorts the name-ordered list. A "D" line must not name a file of the source
+// folder, which `resolver` looks up.
 LayoutReadResult ReadLayout(const std::string& path, bool newFormat, xdvdfs::EntrySet& entries,
-                            const Console& console);
+                            tolvar::PathResolver& resolver, const Console& console);
+
+// One line per problem the reader found, naming the layout and the line.
+void PrintLayoutProblems(const std::string& path, const layoutfile::Layout& layout,
+                         const Console& console);
 
 // The seven header lines and one "K,path,0,0" line per entry in disc order.
 bool WriteGeneratedLayout(const std::string& path, const xdvdfs::EntryList& discOrder);
-
-// Layout files are Windows text files.
-inline constexpr const char* kLineEnd = "\r\n";
 
 }  // namespace ironloom

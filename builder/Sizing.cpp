@@ -16,12 +16,18 @@ using xdvdfs::SourceEntry;
 
 bool SizeFile(SourceEntry& e, tolvar::PathResolver& resolver, const Console& console) {
   const auto host = resolver.Resolve(e.path);
-  const int fd = host ? ::open(host->c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  // Not blocking, so that a FIFO is refused instead of waited on.
+  const int fd = host ? ::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
   struct stat st {};
-  const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const bool known = fd >= 0 && ::fstat(fd, &st) == 0;
   if (fd >= 0)
     ::close(fd);
-  if (!regular) {
+  if (known && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    std::fprintf(console.out, "%s: Not a regular file (FIFO, socket or device) ! Aborting...\n",
+                 host->c_str());
+    return false;
+  }
+  if (!known || !S_ISREG(st.st_mode)) {
     std::fprintf(console.out, "%s: Can't open file ! Aborting...\n",
                  resolver.Literal(e.path).c_str());
     return false;

@@ -3,8 +3,11 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,27 +28,39 @@ class Scanner {
       : entries_(entries), console_(console) {}
 
   // Returns false when the scan must stop. `listed` tells whether the folder
-  // could be listed and held anything.
+  // could be listed and held anything; only the root may fail to list, as
+  // the caller reports that itself.
   bool ScanDirectory(const std::string& hostPath, std::string imagePath, bool& listed) {
+    const bool isRoot = imagePath == "\\";
     entries_.Add(xdvdfs::EntryKind::kDirectory, imagePath);
     listed = false;
     std::unique_ptr<DIR, DirCloser> dir(::opendir(hostPath.c_str()));
-    if (!dir)
-      return true;
+    if (!dir) {
+      // A folder left out would silently be an empty folder of the image.
+      if (isRoot)
+        return true;
+      return Unreadable(hostPath);
+    }
     struct stat self;
     if (::fstat(::dirfd(dir.get()), &self) == 0)
       ancestors_.emplace_back(self.st_dev, self.st_ino);
-    const std::string prefix = imagePath == "\\" ? imagePath : imagePath + "\\";
+    const std::string prefix = isRoot ? imagePath : imagePath + "\\";
+    // Folded name -> host name: an image finds names ignoring letter case.
+    std::unordered_map<std::string, std::string> names;
     bool ok = true;
     while (ok) {
+      errno = 0;
       const dirent* d = ::readdir(dir.get());
-      if (!d)
+      if (!d) {
+        if (errno != 0)
+          ok = Unreadable(hostPath);
         break;
+      }
       const std::string_view name = d->d_name;
       if (name == "." || name == "..")
         continue;
       listed = true;
-      ok = AddChild(hostPath + "/" + d->d_name, prefix, name, d->d_type);
+      ok = AddChild(hostPath + "/" + d->d_name, prefix, name, d->d_type, names);
     }
     if (!ancestors_.empty())
       ancestors_.pop_back();
@@ -53,20 +68,47 @@ class Scanner {
   }
 
  private:
+  bool Unreadable(const std::string& hostPath) {
+    std::fprintf(console_.out, "%s: Can't read directory (%s) ! Aborting...\n", hostPath.c_str(),
+                 std::strerror(errno));
+    return false;
+  }
+
   bool AddChild(const std::string& hostPath, const std::string& prefix, std::string_view name,
-                unsigned char type) {
+                unsigned char type, std::unordered_map<std::string, std::string>& names) {
     const auto cp1252 = tolvar::Cp1252FromUtf8(name);
     if (!cp1252) {
       std::fprintf(console_.out, "%s: Name cannot be stored in an image (not Windows-1252) !\n",
                    hostPath.c_str());
       return false;
     }
+    if (cp1252->find('\\') != std::string::npos) {
+      std::fprintf(console_.out, "%s: Name cannot be stored in an image (holds \"\\\") !\n",
+                   hostPath.c_str());
+      return false;
+    }
+    const auto [other, added] = names.try_emplace(tolvar::Cp1252Folded(*cp1252), name);
+    if (!added) {
+      std::fprintf(console_.out, "%s: Names differ only in letter case: %s and %s !\n",
+                   hostPath.substr(0, hostPath.size() - name.size() - 1).c_str(),
+                   other->second.c_str(), std::string(name).c_str());
+      return false;
+    }
     bool isDirectory = type == DT_DIR;
     struct stat st {};
     if (type == DT_UNKNOWN || type == DT_LNK) {
-      isDirectory = ::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+      if (::stat(hostPath.c_str(), &st) == 0) {
+        isDirectory = S_ISDIR(st.st_mode);
+        type = S_ISREG(st.st_mode) || isDirectory ? DT_REG : DT_FIFO;
+      }
     } else if (isDirectory) {
       ::stat(hostPath.c_str(), &st);
+    }
+    if (type == DT_FIFO || type == DT_SOCK || type == DT_CHR || type == DT_BLK) {
+      // Opening one would block or read without end.
+      std::fprintf(console_.out, "%s: Not a regular file (FIFO, socket or device) ! Aborting...\n",
+                   hostPath.c_str());
+      return false;
     }
     std::string imagePath = prefix + *cp1252;
     if (!isDirectory) {

@@ -1,6 +1,7 @@
 // The library's one export: walk, open the output, digest each file as the
 // read-ahead thread delivers it, write its record, report progress.
 #include <openssl/evp.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <memory>
@@ -107,10 +108,19 @@ int32_t DigestFiles(const std::vector<WalkedFile>& files, OutputFile& output,
 int32_t Run(const char* outputFile, const std::string& folder, DigestCallback callback) {
   // The folder's own separator is put back here, so that "/" (emptied by the
   // trailing-separator rule) still names the root.
-  const std::vector<WalkedFile> files = WalkFolder(folder + '/');
+  // An older digest file inside the folder is not digested: it is about to
+  // be replaced.
+  struct stat st {};
+  std::optional<FileId> outputId;
+  if (::stat(outputFile, &st) == 0)
+    outputId = FileId{st.st_dev, st.st_ino};
+  const Walk walk = WalkFolder(folder + '/', outputId);
+  const std::vector<WalkedFile>& files = walk.files;
   OutputFile output(outputFile);
   if (!output.IsOpen())
     return kDigestCannotWriteOutput;
+  if (walk.incomplete)
+    return kDigestCannotGetSize;
 
   const ProgressReport progress(callback);
   int32_t result = kDigestOk;

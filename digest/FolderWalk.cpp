@@ -1,7 +1,11 @@
 #include "FolderWalk.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <system_error>
+#include <unordered_set>
 
 #include "DigestRecord.h"
 
@@ -16,17 +20,30 @@ struct Level {
   std::vector<fs::directory_entry> entries;
   std::size_t next = 0;
   std::optional<std::string> recordPath;
-  fs::path canonical;  // to recognise a link back to it
 };
 
-std::vector<fs::directory_entry> ListFolder(const fs::path& folder) {
-  std::vector<fs::directory_entry> entries;
+// False when the folder could not be listed whole.
+bool ListFolder(const fs::path& folder, std::vector<fs::directory_entry>& entries) {
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec))
     entries.push_back(*it);
-  return entries;
+  return !ec;
 }
+
+std::optional<FileId> IdOf(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0)
+    return std::nullopt;
+  return FileId{st.st_dev, st.st_ino};
+}
+
+struct FileIdHash {
+  std::size_t operator()(const FileId& id) const {
+    return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(id.inode) * 31u +
+                                      static_cast<std::uint64_t>(id.device));
+  }
+};
 
 std::string HostName(const fs::path& path) {
   const std::u8string name = path.filename().u8string();
@@ -35,15 +52,17 @@ std::string HostName(const fs::path& path) {
 
 }  // namespace
 
-std::vector<WalkedFile> WalkFolder(const fs::path& folder) {
-  std::vector<WalkedFile> files;
-  std::error_code ec;
-  fs::path root = fs::canonical(folder, ec);
-  if (ec)
-    return files;
+Walk WalkFolder(const fs::path& folder, std::optional<FileId> excluded) {
+  Walk walk;
+  const auto rootId = IdOf(folder);
+  if (!rootId)
+    return walk;
+  std::unordered_set<FileId, FileIdHash> walked{*rootId};
 
-  std::vector<Level> stack;
-  stack.push_back(Level{ListFolder(folder), 0, std::string(), root});
+  std::vector<Level> stack(1);
+  stack.back().recordPath = std::string();
+  ListFolder(folder, stack.back().entries);
+  std::error_code ec;
   while (!stack.empty()) {
     Level& level = stack.back();
     if (level.next == level.entries.size()) {
@@ -55,25 +74,27 @@ std::vector<WalkedFile> WalkFolder(const fs::path& folder) {
     std::optional<std::string> recordPath = JoinRecordPath(level.recordPath, name);
 
     if (!entry.is_directory(ec)) {
-      files.push_back(WalkedFile{entry.path(), std::move(recordPath)});
+      if (excluded && IdOf(entry.path()) == excluded)
+        continue;
+      walk.files.push_back(WalkedFile{entry.path(), std::move(recordPath)});
       continue;
     }
-    fs::path canonical = level.canonical / entry.path().filename();
-    if (entry.is_symlink(ec)) {
-      canonical = fs::canonical(entry.path(), ec);
-      if (ec)
-        continue;
-      const bool leadsBack = std::any_of(stack.begin(), stack.end(), [&](const Level& open) {
-        return open.canonical == canonical;
-      });
-      if (leadsBack)
-        continue;
+    const auto id = IdOf(entry.path());
+    if (!id) {
+      walk.incomplete = true;
+      return walk;
     }
-    // `level` may move when the stack grows.
-    std::vector<fs::directory_entry> entries = ListFolder(entry.path());
-    stack.push_back(Level{std::move(entries), 0, std::move(recordPath), std::move(canonical)});
+    if (!walked.insert(*id).second)
+      continue;  // walked already, through another name or as a parent
+    Level next;
+    next.recordPath = std::move(recordPath);
+    if (!ListFolder(entry.path(), next.entries)) {
+      walk.incomplete = true;
+      return walk;
+    }
+    stack.push_back(std::move(next));  // `level` may move here
   }
-  return files;
+  return walk;
 }
 
 }  // namespace tolvar::digest

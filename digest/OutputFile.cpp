@@ -1,14 +1,12 @@
 #include "OutputFile.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace tolvar::digest {
 
-OutputFile::OutputFile(const std::filesystem::path& path)
-    : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666)) {}
+OutputFile::OutputFile(const std::filesystem::path& path) : open_(file_.Open(path.string())) {}
 
 OutputFile::~OutputFile() {
   Close();
@@ -16,24 +14,21 @@ OutputFile::~OutputFile() {
 
 bool OutputFile::Append(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(written_));
+    const ssize_t n = ::write(file_.fd(), bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0)
       return false;
-    written_ += static_cast<std::uint64_t>(n);
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
 }
 
 bool OutputFile::Close() {
-  if (fd_ < 0)
+  if (!open_)
     return true;
-  bool ok = ::ftruncate(fd_, static_cast<off_t>(written_)) == 0;
-  ok = ::close(fd_) == 0 && ok;
-  fd_ = -1;
-  return ok;
+  open_ = false;
+  return file_.Commit();
 }
 
 }  // namespace tolvar::digest

@@ -1,29 +1,32 @@
 #pragma once
-// The digest file being written. It is opened without truncation and cut to
-// the bytes written when it is closed, so an older, longer digest file never
-// leaves stale records behind, whatever ends the run.
+// The digest file being written: a new file beside the path, renamed over it
+// when closed, so it holds exactly the records written whatever ends the run,
+// and an older file there (or a hard link to one) is replaced, never written
+// through.
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+
+#include "platform/ReplacingFile.h"
 
 namespace tolvar::digest {
 
 class OutputFile {
  public:
   explicit OutputFile(const std::filesystem::path& path);
-  ~OutputFile();  // closes, cutting at the written length
+  ~OutputFile();  // closes, putting the file in place
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return open_; }
   bool Append(std::string_view bytes);
   // False when the cut or the close failed, so the file may not hold exactly
   // the records written.
   bool Close();
 
  private:
-  int fd_ = -1;
-  std::uint64_t written_ = 0;
+  ReplacingFile file_;
+  bool open_ = false;
 };
 
 }  // namespace tolvar::digest

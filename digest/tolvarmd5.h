@@ -63,10 +63,15 @@ enum {
  *
  * Both strings are host paths in the platform's narrow encoding (UTF-8 here),
  * NUL-terminated, owned by the caller. One trailing path separator is removed
- * from `folder` in place. An existing output file is overwritten; on every
- * return after it was opened (success, error or cancel) it is cut to exactly
- * the records written. A folder that does not exist, or holds no files, gives
- * an empty digest file and kDigestOk. `callback` may be null.
+ * from `folder` in place. The output is written as a new file beside the
+ * output path and renamed over it, so an existing output file (or a hard link
+ * to one) is replaced, never written through; on every return after it was
+ * created (success, error or cancel) it holds exactly the records written.
+ * When the output file lies inside `folder`, the file already there (the
+ * same device and inode) is left out of the walk, and the new one is made
+ * after the walk, so the digest never records itself. A folder that does not
+ * exist, or holds no files, gives an empty digest file and kDigestOk.
+ * `callback` may be null.
  *
  * A file is refused with kDigestCannotGetSize when it cannot be opened or is
  * not a regular file, and also when its relative path cannot be recorded:
@@ -76,8 +81,13 @@ enum {
  * kDigestCannotReadFile rather than recording a wrong digest. Files of any
  * size are digested whole.
  *
- * Directory links are followed, except one that leads back to a folder being
- * walked. Each call owns all its state, so calls on different threads do not
+ * A folder below `folder` that cannot be listed, or whose path passes the
+ * system's path limit, stops the run with kDigestCannotGetSize before any
+ * progress call, rather than leaving its files out; the result names no path.
+ *
+ * Directory links are followed, but each real folder (device and inode) is
+ * walked once per call: a later link to a folder already walked, or to one
+ * being walked, is passed over. Each call owns all its state, so calls on different threads do not
  * disturb each other; a helper thread reads ahead while the caller's thread
  * digests.
  */

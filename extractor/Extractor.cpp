@@ -67,14 +67,17 @@ const char* ProblemText(WalkProblem p) {
 // cannot lead outside it.
 class FolderWriter final : public WalkVisitor {
  public:
-  FolderWriter(ImageDevice& device, const Volume& volume, std::string outputPath, std::FILE* out)
+  // `outputFd` is the open output folder; the writer owns it.
+  FolderWriter(ImageDevice& device, const Volume& volume, int outputFd, std::FILE* out)
       : volume_(volume),
-        outputPath_(std::move(outputPath)),
+        outputFd_(outputFd),
         out_(out),
         copier_(device,
                 [out](uint64_t done, uint64_t size) { xdvdfs::showProgress(out, done, size); }) {}
 
   ~FolderWriter() override {
+    if (outputFd_ >= 0)
+      ::close(outputFd_);
     for (int fd : folders_) {
       if (fd >= 0)
         ::close(fd);
@@ -86,19 +89,18 @@ class FolderWriter final : public WalkVisitor {
   void EnterFolder(std::string_view path, std::string_view name) override {
     int fd;
     if (name.empty()) {
-      std::error_code ignored;
-      std::filesystem::create_directories(outputPath_, ignored);
-      fd = ::open(outputPath_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      fd = outputFd_;
+      outputFd_ = -1;
+    } else if (folders_.back() < 0) {
+      fd = -1;  // inside a folder that could not be made: reported there
     } else {
       const std::string host = tolvar::Utf8FromCp1252(name);
       ::mkdirat(folders_.back(), host.c_str(), 0777);
       fd = ::openat(folders_.back(), host.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     }
-    if (fd < 0) {
-      const int error = errno;
-      std::fprintf(out_, "%s: can't create folder (%s).\n",
-                   name.empty() ? outputPath_.c_str() : Display(path).c_str(),
-                   std::strerror(error));
+    if (fd < 0 && (folders_.empty() || folders_.back() >= 0)) {
+      std::fprintf(out_, "%s: can't create folder (%s).\n", Display(path).c_str(),
+                   std::strerror(errno));
       failed_ = true;
     }
     folders_.push_back(fd);
@@ -111,6 +113,8 @@ class FolderWriter final : public WalkVisitor {
   }
 
   void File(std::string_view folderPath, const xdvdfs::DirectoryRecord& r) override {
+    if (folders_.back() < 0)
+      return;  // its folder could not be made: reported there
     const std::string shown = JoinDisplay(folderPath, r.name);
     std::fprintf(out_, "%s\n", shown.c_str());
     const CopyOutcome outcome = copier_.Copy(volume_.DeviceOffset(r.startSector), r.byteSize,
@@ -121,6 +125,9 @@ class FolderWriter final : public WalkVisitor {
         return;
       case CopyResult::kCannotCreate:
         std::fputs("Can't open output file.\n", out_);
+        break;
+      case CopyResult::kIsInput:
+        std::fprintf(out_, "%s: is the input image itself, not overwritten.\n", shown.c_str());
         break;
       case CopyResult::kReadError:
       case CopyResult::kWriteError:
@@ -144,7 +151,7 @@ class FolderWriter final : public WalkVisitor {
 
  private:
   const Volume& volume_;
-  std::string outputPath_;
+  int outputFd_;
   std::FILE* out_;
   FileCopier copier_;
   std::vector<int> folders_;  // open folders of the walk, innermost last; -1 when not made
@@ -177,7 +184,17 @@ int RunExtraction(const ExtractOptions& options, std::FILE* out, std::FILE* err)
     std::fprintf(out, "Path %s not found.\n", options.startPath.c_str());
     return 0;
   }
-  FolderWriter writer(*device, *volume, options.outputPath, out);
+  // The output folder is made before the walk, so a cause such as a file in
+  // its place is told once and nothing else is tried.
+  std::error_code made;
+  std::filesystem::create_directories(options.outputPath, made);
+  const int outputFd = ::open(options.outputPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (outputFd < 0) {
+    std::fprintf(out, "%s: can't create folder (%s).\n", options.outputPath.c_str(),
+                 made ? made.message().c_str() : std::strerror(errno));
+    return -1;
+  }
+  FolderWriter writer(*device, *volume, outputFd, out);
   TreeWalker(*volume, writer).Walk(*start);
   std::fputs("Done.\n", out);
   return writer.failed() ? -1 : 0;

@@ -27,7 +27,14 @@ FileCopier::FileCopier(ImageDevice& device, ProgressFn progress)
   struct stat st {};
   kernelCopy_ = fd >= 0;
   // Only regular files report holes; a disc reads whole.
-  holesKnown_ = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  inputKnown_ = fd >= 0 && ::fstat(fd, &st) == 0;
+  holesKnown_ = inputKnown_ && S_ISREG(st.st_mode);
+  inputDevice_ = st.st_dev;
+  inputInode_ = st.st_ino;
+}
+
+bool FileCopier::IsInput(const struct stat& st) const {
+  return inputKnown_ && st.st_dev == inputDevice_ && st.st_ino == inputInode_;
 }
 
 FileCopier::Extent FileCopier::DataExtentFrom(uint64_t at) {
@@ -49,8 +56,19 @@ FileCopier::Extent FileCopier::DataExtentFrom(uint64_t at) {
 }
 
 CopyOutcome FileCopier::Copy(uint64_t offset, uint64_t size, int dirFd, const std::string& name) {
+  struct stat old {};
+  if (::fstatat(dirFd, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (IsInput(old))
+      return {CopyResult::kIsInput, 0};
+    if (S_ISLNK(old.st_mode))
+      return {CopyResult::kCannotCreate, ELOOP};
+    if (S_ISDIR(old.st_mode))
+      return {CopyResult::kCannotCreate, EISDIR};
+    if (::unlinkat(dirFd, name.c_str(), 0) != 0)
+      return {CopyResult::kCannotCreate, errno};
+  }
   const int out =
-      ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+      ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (out < 0)
     return {CopyResult::kCannotCreate, errno};
   CopyOutcome outcome;

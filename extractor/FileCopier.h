@@ -2,6 +2,8 @@
 // Copies one file's bytes from the image into a new host file, in pieces of
 // 1 MiB. From an image file the bytes move inside the kernel and holes of a
 // sparse image stay holes; other devices go through the copy buffer.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,7 +15,13 @@ namespace unloom {
 
 inline constexpr uint32_t kCopyPieceBytes = 1u << 20;
 
-enum class CopyResult { kDone, kCannotCreate, kReadError, kWriteError };
+enum class CopyResult {
+  kDone,
+  kCannotCreate,
+  kIsInput,  // the target is the image being read; left alone
+  kReadError,
+  kWriteError,
+};
 
 struct CopyOutcome {
   CopyResult result = CopyResult::kDone;
@@ -28,9 +36,12 @@ class FileCopier {
   // `device` must outlive the copier.
   FileCopier(ImageDevice& device, ProgressFn progress);
 
-  // Creates (or truncates) `name` inside the folder `dirFd` without following
-  // a symbolic link there, and writes `size` bytes from device offset
-  // `offset`. On a read or write error the file keeps what was written.
+  // Creates `name` as a new file inside the folder `dirFd` and writes `size`
+  // bytes from device offset `offset`. Whatever `name` was before (a file,
+  // a hard link, a FIFO) is removed first, never opened, so its other names
+  // keep their bytes; a symbolic link, a folder and the input image itself
+  // are left alone and refused. On a read or write error the file keeps what
+  // was written.
   CopyOutcome Copy(uint64_t offset, uint64_t size, int dirFd, const std::string& name);
 
  private:
@@ -47,7 +58,12 @@ class FileCopier {
   // follows.
   Extent DataExtentFrom(uint64_t at);
 
+  bool IsInput(const struct stat& st) const;
+
   ImageDevice& device_;
+  bool inputKnown_ = false;
+  dev_t inputDevice_ = 0;
+  ino_t inputInode_ = 0;
   ProgressFn progress_;
   std::vector<unsigned char> buffer_;
   bool kernelCopy_;

@@ -113,6 +113,13 @@ unsigned char Cp1252FoldCase(unsigned char b) {
   }
 }
 
+std::string Cp1252Folded(std::string_view bytes) {
+  std::string folded(bytes);
+  for (char& c : folded)
+    c = static_cast<char>(Cp1252FoldCase(static_cast<unsigned char>(c)));
+  return folded;
+}
+
 bool Cp1252EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size())
     return false;

@@ -20,6 +20,10 @@ std::optional<std::string> Cp1252FromUtf8(std::string_view utf8);
 // (the Windows file system's view: ASCII and the Latin letters of the page).
 unsigned char Cp1252FoldCase(unsigned char byte);
 
+// Every byte through Cp1252FoldCase: a key under which names that differ
+// only in letter case meet.
+std::string Cp1252Folded(std::string_view bytes);
+
 // Whole-string comparison ignoring letter case, Windows-1252 bytes.
 bool Cp1252EqualsIgnoreCase(std::string_view a, std::string_view b);
 

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "builder/LayoutLines.h"
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/support/ImageReader.h"
 #include "tools/fixture/GameFolderFixture.h"
@@ -12,33 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using tolvar::testing::ListImage;
-
-TEST(LayoutLines, SplitsEntryLinesOfBothFormats) {
-  using xdvdfs::EntryKind;
-  struct Case {
-    std::string line;
-    bool newFormat;
-    EntryKind kind;
-    std::string path;
-  } cases[] = {
-      {"D,\\,0,0", true, EntryKind::kDirectory, "\\"},
-      {"F,\\a.bin,5,0", true, EntryKind::kFile, "\\a.bin"},
-      {"d,\\lower,0,0", true, EntryKind::kFile, "\\lower"},  // only "D" is a directory
-      {"F", true, EntryKind::kFile, ""},
-      {"<\\media>", false, EntryKind::kDirectory, "\\media"},
-      {"\\media\\intro.bik", false, EntryKind::kFile, "\\media\\intro.bik"},
-      {"D,\\,0,0", false, EntryKind::kFile, "D,\\,0,0"},
-  };
-  for (const auto& c : cases) {
-    const LayoutLine l = ParseEntryLine(c.line, c.newFormat);
-    EXPECT_EQ(l.kind, c.kind) << c.line;
-    EXPECT_EQ(l.path, c.path) << c.line;
-  }
-  EXPECT_EQ(NumberField("F,\\x,1234,-5", 2), 1234);
-  EXPECT_EQ(NumberField("F,\\x,1234,-5", 3), -5);
-  EXPECT_EQ(NumberField("F,\\x,abc", 2), 0);
-  EXPECT_EQ(NumberField("F,\\x", 3), 0);
-}
 
 class LayoutBuild : public ::testing::Test {
  protected:
@@ -73,15 +45,17 @@ TEST_F(LayoutBuild, WithoutTheOptionLinesAreFileNames) {
       << r.out;
 }
 
-TEST_F(LayoutBuild, CommentsBlanksSlashesAndTheEndAtAnEmptyLine) {
+TEST_F(LayoutBuild, CommentsBlanksSlashesAndEmptyLines) {
   const RunResult r = Build(
       "# header\nD,/,0,0\n F,\\late.bin,1,2\nD,\\media,0,0\nF,/media/intro.bik,0,0\n"
       "F,\\a.bin,0,0\n\nF,\\late.bin,0,0\n",
       {"-newlayoutformat"});
   ASSERT_EQ(r.status, 0) << r.out;
   const auto tree = ListImage(image());
-  EXPECT_EQ(tree.size(), 3u);
-  EXPECT_FALSE(tree.count("\\late.bin")) << "after the empty line, or a comment";
+  // An empty line is passed over: what follows it is in the image too.
+  EXPECT_EQ(tree.size(), 4u);
+  ASSERT_TRUE(tree.count("\\late.bin"));
+  EXPECT_EQ(tree.at("\\late.bin").startSector, 268u) << "from the last line, not the comment";
   // Layout order, not scan order: media's table and file come before a.bin.
   EXPECT_EQ(tree.at("\\media").startSector, 265u);
   EXPECT_EQ(tree.at("\\media\\intro.bik").startSector, 266u);

@@ -100,17 +100,10 @@ TEST_F(Optimiser, SingleLayerAndAutoAreRefused) {
   EXPECT_NE(r.out.find("ERROR: Couldnt open input layout file '"), std::string::npos);
 }
 
-TEST(LayerSplit, SplitsAtTheFirstItemPastTheBoundary) {
-  auto items = [](std::vector<int32_t> sectors) {
-    std::vector<LayoutItem> v;
-    for (int32_t s : sectors)
-      v.push_back({'F', "\\x", 0, s});
-    return v;
-  };
-  EXPECT_EQ(Layer1Start(items({0, 1715631})), 2u);
-  EXPECT_EQ(Layer1Start(items({0, 1715632, 5})), 1u);  // later low sectors go with layer 1
-  EXPECT_EQ(Layer1Start(items({0, 0, 0, 1800000})), 3u);
-  EXPECT_EQ(OptimisedLayoutText(items({0, 1715632, 5}), 1, OptimiseMethod::kAuto), "");
+TEST(OptimisedText, AutoWritesNothing) {
+  std::vector<layoutfile::Entry> entries(3);
+  entries[1].sector = 1715632;
+  EXPECT_EQ(OptimisedLayoutText(entries, 1, OptimiseMethod::kAuto), "");
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
 #include <gtest/gtest.h>
 
 #include "tests/digest/DigestLibrary.h"
+#include "tests/support/DeepTree.h"
 #include "tests/support/TempDir.h"
 #include "tools/fixture/GameFolderFixture.h"
 
@@ -254,7 +257,7 @@ TEST_F(DigestTest, UnreadableFileStopsTheRun) {
   }
 }
 
-TEST_F(DigestTest, FollowsFolderLinksButNotBackIntoTheWalk) {
+TEST_F(DigestTest, FollowsFolderLinksButWalksEachFolderOnce) {
   AddFiles({{"a/x.bin", 10}, {"b/y.bin", 20}});
   fs::create_directory_symlink("..", Folder() / "a" / "up");
   fs::create_directory_symlink("b", Folder() / "link");
@@ -265,7 +268,69 @@ TEST_F(DigestTest, FollowsFolderLinksButNotBackIntoTheWalk) {
   ASSERT_EQ(run.result, kDigestOk);
   std::vector<std::string> paths = PathsOf(OutputRecords());
   std::sort(paths.begin(), paths.end());
-  EXPECT_EQ(paths, (std::vector<std::string>{"\\a\\x.bin", "\\b\\y.bin", "\\link\\y.bin"}));
+  // "b" and "link" are one folder: whichever the listing gives first.
+  ASSERT_EQ(paths.size(), 2u);
+  EXPECT_EQ(paths[0], "\\a\\x.bin");
+  EXPECT_TRUE(paths[1] == "\\b\\y.bin" || paths[1] == "\\link\\y.bin") << paths[1];
+}
+
+// Two links from each level to the next would double the records per level.
+TEST_F(DigestTest, ManyLinksToOneFolderGiveItsRecordsOnce) {
+  const fs::path store = temp_ / "store";
+  constexpr int kLevels = 16;
+  for (int i = 0; i <= kLevels; ++i) {
+    WriteText(store / ("d" + std::to_string(i)) / "f.bin", std::to_string(i));
+    if (i < kLevels) {
+      for (const char* link : {"a", "b"}) {
+        fs::create_directory_symlink("../d" + std::to_string(i + 1),
+                                     store / ("d" + std::to_string(i)) / link);
+      }
+    }
+  }
+  fs::create_directories(Folder());
+  fs::create_directory_symlink(store / "d0", Folder() / "start");
+  const DigestRun run = RunDigest(Output(), Folder());
+  ASSERT_EQ(run.result, kDigestOk);
+  EXPECT_EQ(OutputRecords().size(), static_cast<size_t>(kLevels + 1));
+}
+
+TEST_F(DigestTest, TheDigestFileItselfIsNeverDigestedNorWrittenThrough) {
+  struct Case {
+    const char* name;
+    bool exists;
+    bool hardLink;
+  } cases[] = {
+      {"older digest file inside the folder", true, false},
+      {"new digest file inside the folder", false, false},
+      {"hard link to a file outside", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Folder());
+    AddFiles({{"a.bin", 10}});
+    const fs::path output = c.hardLink ? Output() : Folder() / "MD5_PC.bin";
+    fs::remove(output);
+    WriteText(temp_ / "victim.txt", "keep me");
+    if (c.hardLink)
+      fs::create_hard_link(temp_ / "victim.txt", output);
+    else if (c.exists)
+      WriteText(output, std::string(4096, 'o'));
+    const DigestRun run = RunDigest(output, Folder());
+    ASSERT_EQ(run.result, kDigestOk);
+    const auto records = ParseDigestFile(ReadAll(output));
+    ASSERT_TRUE(records);
+    EXPECT_EQ(PathsOf(*records), std::vector<std::string>{"\\a.bin"});
+    EXPECT_EQ(ReadAll(temp_ / "victim.txt"), "keep me");
+  }
+}
+
+// 20 levels of 243-byte names pass the host's path limit.
+TEST_F(DigestTest, FoldersPastThePathLimitStopTheRun) {
+  AddFiles({{"a.bin", 10}});
+  tolvar::testing::MakeDeepTree(Folder());
+  const DigestRun run = RunDigest(Output(), Folder());
+  EXPECT_EQ(run.result, kDigestCannotGetSize);
+  EXPECT_TRUE(run.calls.empty()) << "refused before any progress";
 }
 
 // 4 GiB of zeros (a hole) and "tail!"; the digest was taken with md5sum.

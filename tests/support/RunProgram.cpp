@@ -11,8 +11,10 @@
 
 namespace tolvar::testing {
 
-RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& input) {
+namespace {
+
+RunResult Run(const std::string& program, const std::vector<std::string>& args,
+              const std::string& input, unsigned seconds) {
   std::string path = program;
   if (path.find('/') == std::string::npos) {
     const char* bin = std::getenv("TOLVAR_BIN_DIR");
@@ -35,6 +37,8 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     for (auto& a : copy)
       argv.push_back(a.data());
     argv.push_back(nullptr);
+    if (seconds > 0)
+      ::alarm(seconds);  // kept across exec: the program ends by SIGALRM
     ::execv(path.c_str(), argv.data());
     ::_exit(127);
   }
@@ -81,6 +85,18 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   ::waitpid(pid, &status, 0);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+}  // namespace
+
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& input) {
+  return Run(program, args, input, 0);
+}
+
+RunResult RunProgramWithin(unsigned seconds, const std::string& program,
+                           const std::vector<std::string>& args, const std::string& input) {
+  return Run(program, args, input, seconds);
 }
 
 }  // namespace tolvar::testing

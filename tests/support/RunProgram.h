@@ -16,4 +16,9 @@ struct RunResult {
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::string& input = "");
 
+// The same, but a program still running after `seconds` is ended by SIGALRM
+// (status -1): for tests that show a program does not hang.
+RunResult RunProgramWithin(unsigned seconds, const std::string& program,
+                           const std::vector<std::string>& args, const std::string& input = "");
+
 }  // namespace tolvar::testing

@@ -1,0 +1,92 @@
+// What is already in the output folder: the input image, hard links, FIFOs
+// and a file in the output folder's place.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "tests/extractor/ImageMaker.h"
+#include "tests/extractor/UnloomSupport.h"
+#include "tests/support/TempDir.h"
+
+namespace unloom::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Tree = std::map<std::string, std::string>;
+using tolvar::testing::ReadAll;
+using tolvar::testing::RunProgramWithin;
+using tolvar::testing::TempDir;
+using tolvar::testing::WriteText;
+
+TEST(OutputSafety, ExistingTargetsAreReplacedOrRefusedNeverWrittenThrough) {
+  struct Case {
+    std::string name;
+    std::function<void(const fs::path& work)> prepare;
+    int status;
+    std::string message;  // a line of the output, "" for none
+  } cases[] = {
+      {"hard link to a file outside",
+       [](const fs::path& w) {
+         fs::create_directories(w / "out");
+         fs::create_hard_link(w / "victim.txt", w / "out/default.xbe");
+       },
+       0, ""},
+      {"FIFO in a file's place",
+       [](const fs::path& w) {
+         fs::create_directories(w / "out/media");
+         ::mkfifo((w / "out/media/a.bik").c_str(), 0600);
+       },
+       0, ""},
+      {"the input image in a file's place",
+       [](const fs::path& w) {
+         fs::create_directories(w / "out");
+         fs::rename(w / "game.iso", w / "out/game.iso");
+       },
+       255, "\\game.iso: is the input image itself, not overwritten."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir work;
+    const Image image = MakeImage(
+        {FileNode("default.xbe", "XBEH-new"), FileNode("game.iso", std::string(3000, 'g')),
+         DirNode("media", {FileNode("a.bik", "movie")}), FileNode("z.bin", "last")},
+        264);
+    WriteBytes(work / "game.iso", image.bytes);
+    WriteText(work / "victim.txt", "keep me");
+    c.prepare(work.path());
+    const fs::path input =
+        fs::exists(work / "game.iso") ? work / "game.iso" : work / "out/game.iso";
+    const std::string before = ReadAll(input);
+    const auto r =
+        RunProgramWithin(20, "unloom", {"-quiet", input.string(), "-o", (work / "out").string()});
+    EXPECT_EQ(r.status, c.status) << r.out;
+    const std::string out = WithoutProgress(r.out);
+    if (!c.message.empty()) {
+      EXPECT_NE(out.find("\n" + c.message + "\n"), std::string::npos) << out;
+    }
+    EXPECT_TRUE(out.ends_with("Done.\n")) << out;
+    EXPECT_EQ(ReadAll(work / "victim.txt"), "keep me");
+    EXPECT_EQ(ReadAll(input), before) << "the input image is never written";
+    const Tree tree = ReadTree(work / "out");
+    EXPECT_EQ(tree.at("default.xbe"), "XBEH-new");
+    EXPECT_EQ(tree.at("media/a.bik"), "movie");
+    EXPECT_EQ(tree.at("z.bin"), "last") << "the entries after a refusal are extracted";
+  }
+}
+
+TEST(OutputSafety, AnOutputFolderThatCannotBeMadeIsToldOnce) {
+  TempDir work;
+  WriteBytes(work / "game.iso",
+             MakeImage({FileNode("a", "1"), DirNode("d", {FileNode("b", "2")})}, 264).bytes);
+  WriteText(work / "file", "x");
+  const auto r =
+      RunUnloom({"-quiet", (work / "game.iso").string(), "-o", (work / "file").string()});
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(WithoutProgress(r.out),
+            (work / "file").string() + ": can't create folder (Not a directory).\n");
+  EXPECT_EQ(ReadAll(work / "file"), "x");
+}
+
+}  // namespace
+}  // namespace unloom::testing
