@@ -159,13 +159,13 @@ void LogLayoutFormatHelp(LogModel& log) {
       QStringLiteral("END_OF_FILE, Ironloom will stop processing files"),
       QStringLiteral("at this line."),
   };
-  log.Comment(lines.join(QStringLiteral("\r\n")), kIconInformation, QString(), kLaunchNone, true,
-              false, true);
+  log.Comment(lines.join(QStringLiteral("\r\n")), kIconInformation,
+              CommentStyle().Bold().Separator());
 }
 
 void LogDownloadLayoutsIntro(LogModel& log) {
   log.Comment(QString::fromLatin1(kAppTitle) + QStringLiteral(" Download Layouts"), kIconJob,
-              QString(), kLaunchNone, true, false, true);
+              CommentStyle().Bold().Separator());
   log.Comment(
       QStringLiteral("1. Select a layout folder to download from.\r\n"
                      "2. Select a folder to download to.\r\n"
@@ -174,7 +174,7 @@ void LogDownloadLayoutsIntro(LogModel& log) {
                              "\u2022 Checking 'Download new layouts only' will download\r\n"
                              "  only layouts that do not exist in the 'Download To'\r\n"
                              "  folder."),
-              kIconInformation, QString(), kLaunchNone, true);
+              kIconInformation, CommentStyle().Bold());
 }
 
 QString XboxBrowseFolderEntry(const QString& value) {

@@ -6,8 +6,7 @@ namespace tolvar {
 
 LogModel::LogModel(QObject* parent) : QAbstractListModel(parent) {}
 
-int LogModel::Comment(const QString& comment, int icon, const QString& toolTip, int launchAs,
-                      bool bold, bool addTreeLines, bool addSeperator) {
+int LogModel::Comment(const QString& comment, int icon, const CommentStyle& style) {
   std::vector<LogEntry> added;
   if (comment.isEmpty()) {
     added.push_back({});
@@ -15,20 +14,20 @@ int LogModel::Comment(const QString& comment, int icon, const QString& toolTip, 
     return kIconNone;
   }
   const QStringList lines = comment.split(QStringLiteral("\r\n"));
-  if (addSeperator && !entries_.empty())
+  if (style.separator && !entries_.empty())
     added.push_back({});
   for (qsizetype i = 0; i < lines.size(); ++i) {
     LogEntry e;
     e.text = lines[i];
     if (i == 0) {
-      if (addTreeLines && icon == kIconNone) {
+      if (style.treeLines && icon == kIconNone) {
         icon = lines.size() == 1 ? kIconTreeEnd : kIconTreeBranch;
       }
       e.icon = icon;
-      e.toolTip = toolTip;
-      e.launchAs = launchAs;
-      e.bold = bold;
-    } else if (addTreeLines) {
+      e.toolTip = style.toolTip;
+      e.launchAs = style.launchAs;
+      e.bold = style.bold;
+    } else if (style.treeLines) {
       e.icon = i == lines.size() - 1 ? kIconTreeEnd : kIconTreeBranch;
     }
     added.push_back(std::move(e));

@@ -38,6 +38,37 @@ struct LogEntry {
   int launchAs = kLaunchNone;
 };
 
+// How an entry is shown beyond its text and icon, named where it is used:
+// CommentStyle().Bold().Separator().
+struct CommentStyle {
+  QString toolTip;             // the first line's tool tip (a full path)
+  int launchAs = kLaunchNone;  // what a click on the first line opens
+  bool bold = false;           // the first line in bold
+  bool treeLines = false;      // tree-line icons on the lines after it
+  bool separator = false;      // a blank entry before it
+
+  CommentStyle& Tip(const QString& path) {
+    toolTip = path;
+    return *this;
+  }
+  CommentStyle& Launch(int kind) {
+    launchAs = kind;
+    return *this;
+  }
+  CommentStyle& Bold() {
+    bold = true;
+    return *this;
+  }
+  CommentStyle& TreeLines() {
+    treeLines = true;
+    return *this;
+  }
+  CommentStyle& Separator() {
+    separator = true;
+    return *this;
+  }
+};
+
 class LogModel : public QAbstractListModel {
   Q_OBJECT
  public:
@@ -46,13 +77,12 @@ class LogModel : public QAbstractListModel {
   explicit LogModel(QObject* parent = nullptr);
 
   // Adds `comment` split at CR LF, one entry per line. With tree lines the
-  // first line takes icon (or, when 0, 19 for a single line and 18 for
+  // first line takes `icon` (or, when 0, 19 for a single line and 18 for
   // several) and the rest 18 with the last 19. With the separator, a blank
   // entry goes first unless the log is empty. An empty comment adds one blank
   // entry. Returns the icon the first line got.
-  int Comment(const QString& comment, int icon = kIconNone, const QString& toolTip = QString(),
-              int launchAs = kLaunchNone, bool bold = false, bool addTreeLines = false,
-              bool addSeperator = false);
+  int Comment(const QString& comment, int icon = kIconNone,
+              const CommentStyle& style = CommentStyle());
   void CommentQueue(const QStringList& comments, int icon);
   void ClearComments();
 

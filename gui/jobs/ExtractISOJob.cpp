@@ -26,8 +26,9 @@ ExtractISOJob::ExtractISOJob(ProgramContext& context, const GameFolder& baseFold
 void ExtractISOJob::LogMissing(const QString& path, const char* firstAdvice,
                                const char* lastAdvice) {
   LogModel& log = *m_context.log;
-  log.Comment(ErrorText(kErrFileNotFound), kIconError, QString(), kLaunchNone, true, false, true);
-  log.Comment(LogPathName(path) + QStringLiteral(" was not found."), kIconTreeBranch, path);
+  log.Comment(ErrorText(kErrFileNotFound), kIconError, CommentStyle().Bold().Separator());
+  log.Comment(LogPathName(path) + QStringLiteral(" was not found."), kIconTreeBranch,
+              CommentStyle().Tip(path));
   log.Comment(QString::fromLatin1(firstAdvice), kIconTreeBranch);
   log.Comment(QString::fromLatin1(lastAdvice), kIconTreeEnd);
 }
@@ -46,14 +47,14 @@ bool ExtractISOJob::StartExtract(const QString& image, QString& newFolder, bool 
   }
   LogModel& log = *m_context.log;
   if (!m_baseFolder.FolderIsSet()) {
-    log.Comment(ErrorText(kErrGameFolderNotSet), kIconError, QString(), kLaunchNone, true, true,
-                true);
+    log.Comment(ErrorText(kErrGameFolderNotSet), kIconError,
+                CommentStyle().Bold().TreeLines().Separator());
     return false;
   }
   newFolder = CleanFolderName(newFolder);
   if (newFolder.isEmpty()) {
-    log.Comment(ErrorText(kErrNewFolderNotSet), kIconError, QString(), kLaunchNone, true, true,
-                true);
+    log.Comment(ErrorText(kErrNewFolderNotSet), kIconError,
+                CommentStyle().Bold().TreeLines().Separator());
     return false;
   }
   return ExtractJob(image, newFolder, batchOnly);
@@ -61,11 +62,11 @@ bool ExtractISOJob::StartExtract(const QString& image, QString& newFolder, bool 
 
 bool ExtractISOJob::ExtractJob(const QString& image, const QString& newFolder, bool batchOnly) {
   LogModel& log = *m_context.log;
-  log.Comment(QStringLiteral("Creating Batch File..."), kIconJob, QString(), kLaunchNone, true,
-              false, true);
-  log.Comment(LogPathName(image), kIconImageRead, image);
+  log.Comment(QStringLiteral("Creating Batch File..."), kIconJob,
+              CommentStyle().Bold().Separator());
+  log.Comment(LogPathName(image), kIconImageRead, CommentStyle().Tip(image));
   const QString output = FreeOutputFolder(m_baseFolder.Folder(), newFolder);
-  log.Comment(LogPathName(output), kIconFolder, output);
+  log.Comment(LogPathName(output), kIconFolder, CommentStyle().Tip(output));
 
   const JobCommand command = ExtractCommand(m_context.settings->ExtractEXE(), image, output);
   const QString jobFile =

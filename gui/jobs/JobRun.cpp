@@ -60,21 +60,22 @@ bool RunJobFile(const ProgramContext& context, JobKind kind, const JobCommand& c
                 const QString& jobFile, bool batchOnly) {
   LogModel& log = *context.log;
   if (!WriteJobFile(jobFile, JobFileBytes(kind, command))) {
-    log.Comment(ErrorText(kErrShellError), kIconError, QString(), kLaunchNone, true, false, true);
+    log.Comment(ErrorText(kErrShellError), kIconError, CommentStyle().Bold().Separator());
     log.Comment(LogPathName(jobFile) + QStringLiteral(" could not be written."), kIconTreeBranch,
-                jobFile, kLaunchFolder);
+                CommentStyle().Tip(jobFile).Launch(kLaunchFolder));
     log.Comment(QStringLiteral("To continue, check that the folder can be written to."),
                 kIconTreeEnd);
     return false;
   }
-  log.Comment(LogPathName(jobFile), kIconBatchFile, jobFile, kLaunchFile);
+  log.Comment(LogPathName(jobFile), kIconBatchFile,
+              CommentStyle().Tip(jobFile).Launch(kLaunchFile));
   if (batchOnly) {
     log.Comment(QStringLiteral("Batch File Created"), kIconTreeBranch);
     log.Comment(QStringLiteral("DONE"), kIconTreeEnd);
     return true;
   }
   if (!StartJob(context, jobFile)) {
-    log.Comment(ErrorText(kErrShellError), kIconError, QString(), kLaunchNone, true);
+    log.Comment(ErrorText(kErrShellError), kIconError, CommentStyle().Bold());
     return false;
   }
   log.Comment(QStringLiteral("Batch File Running"), kIconTreeBranch);

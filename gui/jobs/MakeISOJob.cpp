@@ -65,8 +65,8 @@ bool MakeISOJob::RemindOptimize() {
   if (!LayoutIsSet() || !m_workspace.Layout().CanOptimize())
     return true;
   LogModel& log = *m_context.log;
-  log.Comment(L("Recommendation: Layer Optimize First"), kIconInformation, QString(), kLaunchNone,
-              true, false, true);
+  log.Comment(L("Recommendation: Layer Optimize First"), kIconInformation,
+              CommentStyle().Bold().Separator());
   log.Comment(L("Do you wish to continue?"), kIconQuestion);
   const bool yes =
       ConfirmMessage(*m_context.ui, *m_context.settings, kConfirmOptimizeFirst) == MsgResult::kYes;
@@ -79,8 +79,9 @@ bool MakeISOJob::CheckTools() {
   if (QFileInfo(maker).isFile())
     return true;
   LogModel& log = *m_context.log;
-  log.Comment(ErrorText(kErrFileNotFound), kIconError, QString(), kLaunchNone, true, false, true);
-  log.Comment(LogPathName(maker) + L(" was not found."), kIconTreeBranch, maker, kLaunchFolder);
+  log.Comment(ErrorText(kErrFileNotFound), kIconError, CommentStyle().Bold().Separator());
+  log.Comment(LogPathName(maker) + L(" was not found."), kIconTreeBranch,
+              CommentStyle().Tip(maker).Launch(kLaunchFolder));
   log.Comment(L("To continue, you need to install ironloom.exe v2.0x"), kIconTreeBranch);
   log.Comment(L("into the same folder as TolvarGUI."), kIconTreeEnd);
   return false;
@@ -95,7 +96,7 @@ bool MakeISOJob::CheckChoices(const MakeISOChoices& choices) {
   else if (!LayoutIsSet())
     n = kErrLayoutNotSet;
   if (n != 0)
-    m_context.log->Comment(ErrorText(n), kIconError, QString(), kLaunchNone, true, true, true);
+    m_context.log->Comment(ErrorText(n), kIconError, CommentStyle().Bold().TreeLines().Separator());
   return n == 0;
 }
 
@@ -134,10 +135,11 @@ bool MakeISOJob::BuildJob(const MakeISOChoices& choices, bool batchOnly) {
   }
   LogModel& log = *m_context.log;
   const QString layout = m_workspace.Layout().Filename();
-  log.Comment(L("Creating Batch File..."), kIconJob, QString(), kLaunchNone, true, false, true);
-  log.Comment(LogPathName(source), kIconFolder, source, kLaunchFolder);
-  log.Comment(LogPathName(layout), kIconLayoutFile, layout, kLaunchFile);
-  log.Comment(LogPathName(choices.image), kIconImageWrite, choices.image, kLaunchFolder);
+  log.Comment(L("Creating Batch File..."), kIconJob, CommentStyle().Bold().Separator());
+  log.Comment(LogPathName(source), kIconFolder, CommentStyle().Tip(source).Launch(kLaunchFolder));
+  log.Comment(LogPathName(layout), kIconLayoutFile, CommentStyle().Tip(layout).Launch(kLaunchFile));
+  log.Comment(LogPathName(choices.image), kIconImageWrite,
+              CommentStyle().Tip(choices.image).Launch(kLaunchFolder));
 
   const JobCommand command =
       BuildCommand(m_context.settings->MakerEXE(), choices.pad, layout, source, choices.image);
@@ -157,9 +159,9 @@ bool MakeISOJob::BuildJob(const MakeISOChoices& choices, bool batchOnly) {
 void MakeISOJob::HandOverToDownload(const MakeISOChoices& choices, bool batchOnly) {
   LogModel& log = *m_context.log;
   const QString consoleFolder = Game().Folder();
-  log.Comment(L("Downloading Files..."), kIconJob, QString(), kLaunchNone, true, false, true);
+  log.Comment(L("Downloading Files..."), kIconJob, CommentStyle().Bold().Separator());
   log.Comment(QString(QChar(0x2026)) + QLatin1Char('\\') + ConsoleName(consoleFolder), kIconFolder,
-              consoleFolder);
+              CommentStyle().Tip(consoleFolder));
   DownloadRequest request;
   const LayoutFile& lyt = m_workspace.Layout();
   request.suggestedName = Game().DiscTitleForFilename();
@@ -187,8 +189,7 @@ void MakeISOJob::OnDownloadFinished(const QString& consoleFolder, bool ok,
   const bool sameFolder = !Game().FolderIsLocalPath() &&
                           Game().Folder().compare(consoleFolder, Qt::CaseInsensitive) == 0;
   if (!ok || localFolder.isEmpty() || !sameFolder) {
-    m_context.log->Comment(L("Cancelled"), kIconCancelled, QString(), kLaunchNone, true, false,
-                           true);
+    m_context.log->Comment(L("Cancelled"), kIconCancelled, CommentStyle().Bold().Separator());
     return;
   }
   m_workspace.SetGameFolderDownloaded(localFolder);

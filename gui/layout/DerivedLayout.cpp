@@ -38,8 +38,8 @@ QString DerivedLayoutName(const LayoutContext& ctx) {
   if (chosen.isEmpty())
     return QString();
   if (chosen.compare(lyt.FilenameOriginal(), Qt::CaseInsensitive) == 0) {
-    ctx.log.Comment(ErrorText(kCannotOverwrite), kIconError, QString(), kLaunchNone, true, true,
-                    true);
+    ctx.log.Comment(ErrorText(kCannotOverwrite), kIconError,
+                    CommentStyle().Bold().TreeLines().Separator());
     ShowErrorMessage(ctx.ui, ctx.settings, kCannotOverwrite);
     return QString();
   }

@@ -60,7 +60,7 @@ bool CreateOptType(const LayoutContext& ctx, const QString& file, int type) {
     lines << lyt.GetLine(i);
   QString error;
   if (!WriteLayoutFile(file, lines, error)) {
-    ctx.log.Comment(error, kIconTreeBranch, file, kLaunchFolder);
+    ctx.log.Comment(error, kIconTreeBranch, CommentStyle().Tip(file).Launch(kLaunchFolder));
     return false;
   }
   return true;
@@ -72,17 +72,20 @@ QString ApplyOptType(const LayoutContext& ctx, int type) {
     return QString();
   const TypeTexts& texts = Texts(type);
   const QString source = ctx.layout.Filename();
-  ctx.log.Comment(QStringLiteral("Optimizing Layout..."), kIconJob, QString(), kLaunchNone, true,
-                  false, true);
-  ctx.log.Comment(LogPathName(QFileInfo(source).path()), kIconFolder, QFileInfo(source).path(),
-                  kLaunchFolder);
-  ctx.log.Comment(LogPathName(source), kIconLayoutFile, source, kLaunchFile);
+  ctx.log.Comment(QStringLiteral("Optimizing Layout..."), kIconJob,
+                  CommentStyle().Bold().Separator());
+  ctx.log.Comment(LogPathName(QFileInfo(source).path()), kIconFolder,
+                  CommentStyle().Tip(QFileInfo(source).path()).Launch(kLaunchFolder));
+  ctx.log.Comment(LogPathName(source), kIconLayoutFile,
+                  CommentStyle().Tip(source).Launch(kLaunchFile));
   ctx.log.Comment(QString::fromLatin1(texts.title), kIconTreeBranch);
   ctx.log.Comment(QString::fromLatin1(texts.detail), kIconTreeBranch);
   const bool ok = CreateOptType(ctx, output, type);
-  ctx.log.Comment(LogPathName(output), kIconLayoutFile, output, kLaunchFile);
+  ctx.log.Comment(LogPathName(output), kIconLayoutFile,
+                  CommentStyle().Tip(output).Launch(kLaunchFile));
   if (!ok) {
-    ctx.log.Comment(ErrorText(kOptFailed), kIconError, QString(), kLaunchNone, true, true, true);
+    ctx.log.Comment(ErrorText(kOptFailed), kIconError,
+                    CommentStyle().Bold().TreeLines().Separator());
     ShowErrorMessage(ctx.ui, ctx.settings, kOptFailed);
     return QString();
   }

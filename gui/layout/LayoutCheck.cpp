@@ -64,12 +64,12 @@ int CheckLayoutLines(const QStringList& lines, LogModel& log) {
       }
       log.Comment(ErrorText(n) + QStringLiteral("\r\nLINE:") + QString::number(i + 1) +
                       QStringLiteral("> ") + Shown(lines[i]),
-                  kIconError, QString(), kLaunchNone, true, true, true);
+                  kIconError, CommentStyle().Bold().TreeLines().Separator());
     }
   }
   if (folders == 0) {
     ++errors;
-    log.Comment(ErrorText(kNoFolders), kIconError, QString(), kLaunchNone, true, true, true);
+    log.Comment(ErrorText(kNoFolders), kIconError, CommentStyle().Bold().TreeLines().Separator());
   }
   return errors;
 }

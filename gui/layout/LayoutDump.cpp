@@ -21,7 +21,7 @@ constexpr int kGameFolderNotSet = 4;
 constexpr int kBadFileName = 14;
 
 void LogError(const LayoutContext& ctx, int n) {
-  ctx.log.Comment(ErrorText(n), kIconError, QString(), kLaunchNone, true, true, true);
+  ctx.log.Comment(ErrorText(n), kIconError, CommentStyle().Bold().TreeLines().Separator());
 }
 
 void AppendConsoleEntries(const GameFolderView& folder, QStringList& lines) {
@@ -39,7 +39,12 @@ bool AppendLocalEntries(const LayoutContext& ctx, QStringList& lines) {
   const FolderWalk walk = WalkGameFolder(ctx.gameFolder.Folder(), true);
   if (!walk.unreadable.isEmpty()) {
     ctx.log.Comment(QStringLiteral("A folder of the game folder could not be read."), kIconError,
-                    walk.unreadable.front(), kLaunchFolder, true, true, true);
+                    CommentStyle()
+                        .Tip(walk.unreadable.front())
+                        .Launch(kLaunchFolder)
+                        .Bold()
+                        .TreeLines()
+                        .Separator());
     return false;
   }
   for (const FolderItem& item : walk.items) {
@@ -86,7 +91,7 @@ QString BuildLayoutFromGameFolder(const LayoutContext& ctx) {
                             ? LogPathName(QDir(folder.Folder()).filePath("default.xbe"))
                             : QStringLiteral("…\\default.xbe");
     ctx.log.Comment(xbe + QStringLiteral(" was not found in the game folder."), kIconTreeBranch,
-                    folder.Folder(), kLaunchFolder);
+                    CommentStyle().Tip(folder.Folder()).Launch(kLaunchFolder));
     ctx.log.Comment(QStringLiteral("To continue, select another game folder."), kIconTreeEnd);
     return QString();
   }
@@ -99,15 +104,16 @@ QString BuildLayoutFromGameFolder(const LayoutContext& ctx) {
     return QString();
   ctx.settings.SetPreviousLayoutFolder(QFileInfo(file).absolutePath());
 
-  ctx.log.Comment(QStringLiteral("Building Game Folder Layout..."), kIconJob, QString(),
-                  kLaunchNone, true, false, true);
+  ctx.log.Comment(QStringLiteral("Building Game Folder Layout..."), kIconJob,
+                  CommentStyle().Bold().Separator());
   if (folder.FolderIsLocalPath()) {
-    ctx.log.Comment(LogPathName(folder.Folder()), kIconFolder, folder.Folder(), kLaunchFolder);
+    ctx.log.Comment(LogPathName(folder.Folder()), kIconFolder,
+                    CommentStyle().Tip(folder.Folder()).Launch(kLaunchFolder));
   } else {
     ctx.log.Comment(QStringLiteral("…\\") + LastComponent(folder.Folder()), kIconFolder,
-                    folder.Folder());
+                    CommentStyle().Tip(folder.Folder()));
   }
-  ctx.log.Comment(LogPathName(file), kIconLayoutFile, file, kLaunchFile);
+  ctx.log.Comment(LogPathName(file), kIconLayoutFile, CommentStyle().Tip(file).Launch(kLaunchFile));
 
   QStringList lines =
       DumpHeader(ctx.settings.Optimizer(), folder.DiscTitle(), folder.DiscTitleID());
@@ -118,7 +124,7 @@ QString BuildLayoutFromGameFolder(const LayoutContext& ctx) {
   QString error;
   if (!WriteLayoutFile(file, lines, error)) {
     ctx.log.Comment(QStringLiteral("The layout file could not be written.\r\n") + error, kIconError,
-                    file, kLaunchFolder, true, true, true);
+                    CommentStyle().Tip(file).Launch(kLaunchFolder).Bold().TreeLines().Separator());
     return QString();
   }
   ctx.log.Comment(QStringLiteral("DONE"), kIconTreeEnd);
@@ -129,7 +135,7 @@ QString BuildLayoutFromGameFolder(const LayoutContext& ctx) {
                                  "is provided as a starting point for manual\r\n"
                                  "optimization when the original layout is not\r\n"
                                  "available, for example home-brew games."),
-                  kIconInformation, QString(), kLaunchNone, true, true, true);
+                  kIconInformation, CommentStyle().Bold().TreeLines().Separator());
   return file;
 }
 

@@ -251,7 +251,7 @@ bool LayoutFile::CheckDuplicates() const {
       m_log.Comment(ErrorText(23) + QStringLiteral("\r\nLINE:") + QString::number(earlier) +
                         QStringLiteral("> ") + GetFile(earlier) + QStringLiteral("\r\nLINE:") +
                         QString::number(i) + QStringLiteral("> ") + GetFile(i),
-                    kIconError, QString(), kLaunchNone, true, true, true);
+                    kIconError, CommentStyle().Bold().TreeLines().Separator());
     }
     same.push_back(i);
   }

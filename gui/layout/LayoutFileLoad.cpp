@@ -32,17 +32,19 @@ bool LayoutFile::LoadLayout(const QString& file) {
 bool LayoutFile::Load(const QString& file) {
   Reset();
   if (!QFileInfo(file).isFile()) {
-    m_log.Comment(ErrorText(kFileNotFound), kIconError, QString(), kLaunchNone, true, true, true);
-    m_log.Comment(QStringLiteral("The layout file was not found, the file"), kIconTreeBranch, file);
+    m_log.Comment(ErrorText(kFileNotFound), kIconError,
+                  CommentStyle().Bold().TreeLines().Separator());
+    m_log.Comment(QStringLiteral("The layout file was not found, the file"), kIconTreeBranch,
+                  CommentStyle().Tip(file));
     m_log.Comment(QStringLiteral("may have been deleted, moved, or renamed."), kIconTreeBranch);
     m_log.Comment(QStringLiteral("To continue, select another layout file."), kIconTreeEnd);
     return false;
   }
   if (!IsLayoutFile(file)) {
-    m_log.Comment(ErrorText(kInvalidLayoutFile), kIconError, QString(), kLaunchNone, true, true,
-                  true);
+    m_log.Comment(ErrorText(kInvalidLayoutFile), kIconError,
+                  CommentStyle().Bold().TreeLines().Separator());
     m_log.Comment(QStringLiteral("The file was not recognized as a valid layout file."),
-                  kIconTreeBranch, file, kLaunchFolder);
+                  kIconTreeBranch, CommentStyle().Tip(file).Launch(kLaunchFolder));
     m_log.Comment(QStringLiteral("Refer to the layout file format for more information."),
                   kIconTreeEnd);
     m_host.ShowLog();
@@ -52,7 +54,7 @@ bool LayoutFile::Load(const QString& file) {
   QString error;
   if (!ReadLayoutFile(file, text, error)) {
     m_log.Comment(QStringLiteral("The layout file could not be read.\r\n") + error, kIconError,
-                  file, kLaunchFolder, true, true, true);
+                  CommentStyle().Tip(file).Launch(kLaunchFolder).Bold().TreeLines().Separator());
     m_host.ShowLog();
     return false;
   }
@@ -66,7 +68,7 @@ bool LayoutFile::Load(const QString& file) {
                                  "or a similar text editor to correct these problems.\r\n"
                                  "TolvarGUI cannot be used to fix these errors.\r\n"
                                  "Refer to the layout file format for more information."),
-                  kIconError, QString(), kLaunchNone, true, true, true);
+                  kIconError, CommentStyle().Bold().TreeLines().Separator());
     m_host.ShowLog();
     return false;
   }
@@ -173,13 +175,13 @@ bool LayoutFile::CheckParents(const std::vector<qint32>& list, bool folders) {
             (missing == 1 ? QStringLiteral(" directory") : QStringLiteral(" directories")) +
             QStringLiteral(" with a missing sub-directory definition.\r\n"
                            "Every directory must have a parent directory definition."),
-        kIconError, QString(), kLaunchNone, true, true, true);
+        kIconError, CommentStyle().Bold().TreeLines().Separator());
   } else {
     m_log.Comment(QStringLiteral("ERRORS DETECTED: Missing Directory Definition \r\n") + count +
                       (missing == 1 ? QStringLiteral(" file") : QStringLiteral(" files")) +
                       QStringLiteral(" with a missing directory definition.\r\n"
                                      "Every file must have a parent directory definition."),
-                  kIconError, QString(), kLaunchNone, true, true, true);
+                  kIconError, CommentStyle().Bold().TreeLines().Separator());
   }
   m_host.ShowLog();
   return false;

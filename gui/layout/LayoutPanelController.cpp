@@ -53,9 +53,10 @@ bool LayoutPanelController::CheckMLayoutFile(const QString& file, const QString&
   LayoutFile& lyt = ctx_.layout;
   if (clearLog)
     ctx_.log.ClearComments();
-  ctx_.log.Comment(QStringLiteral("Opening Layout..."), kIconJob, QString(), kLaunchNone, true,
-                   false, true);
-  ctx_.log.Comment(LogPathName(file), kIconLayoutFile, file, kLaunchFile);
+  ctx_.log.Comment(QStringLiteral("Opening Layout..."), kIconJob,
+                   CommentStyle().Bold().Separator());
+  ctx_.log.Comment(LogPathName(file), kIconLayoutFile,
+                   CommentStyle().Tip(file).Launch(kLaunchFile));
   if (!lyt.LoadLayout(file)) {
     ResetLayoutPanel();
     return false;
@@ -66,12 +67,12 @@ bool LayoutPanelController::CheckMLayoutFile(const QString& file, const QString&
   ctx_.settings.SetPreviousLayoutFolder(QFileInfo(file).absolutePath());
   RefreshLayoutPanel();
   if (lyt.DualLayer()) {
-    ctx_.log.Comment(QStringLiteral("Layer Optimization Info..."), kIconInformation, QString(),
-                     kLaunchNone, true, false, true);
+    ctx_.log.Comment(QStringLiteral("Layer Optimization Info..."), kIconInformation,
+                     CommentStyle().Bold().Separator());
     ctx_.log.Comment(QStringLiteral("Layer Optimize First\r\n"
                                     "This disc layout should be LAYER optimized before creating "
                                     "an ISO"),
-                     kIconNone, QString(), kLaunchNone, false, true);
+                     kIconNone, CommentStyle().TreeLines());
   }
   return true;
 }
@@ -81,7 +82,7 @@ void LayoutPanelController::LogLayoutFacts() {
   QString info = QStringLiteral("Layout Info...");
   if (!lyt.FileLayout().isEmpty())
     info += QStringLiteral("\r\n") + lyt.FileLayout();
-  ctx_.log.Comment(info, kIconInformation, QString(), kLaunchNone, true, true, true);
+  ctx_.log.Comment(info, kIconInformation, CommentStyle().Bold().TreeLines().Separator());
   const qint64 bytes = lyt.DiscSize();
   const QString kilobytes = locale_.toString(std::llround(static_cast<double>(bytes) / 1024.0));
   ctx_.log.Comment(QStringLiteral("Layout Statistics...\r\nFOLDERS       : ") +
@@ -92,7 +93,7 @@ void LayoutPanelController::LogLayoutFacts() {
                        (lyt.DualLayer() ? QStringLiteral("2") : QStringLiteral("1")) +
                        QStringLiteral("\r\nSOURCE DISC   : ") +
                        lyt.Tag(QStringLiteral("SOURCE DISC")),
-                   kIconInformation, QString(), kLaunchNone, true, true, true);
+                   kIconInformation, CommentStyle().Bold().TreeLines().Separator());
 }
 
 bool LayoutPanelController::ClearLogForChoice(const QString& file) const {

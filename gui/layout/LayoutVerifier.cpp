@@ -29,7 +29,7 @@ bool HasLayoutAndFolder(const LayoutContext& ctx) {
                 : !ctx.gameFolder.FolderIsSet() ? kGameFolderNotSet
                                                 : 0;
   if (n != 0)
-    ctx.log.Comment(ErrorText(n), kIconError, QString(), kLaunchNone, true, true, true);
+    ctx.log.Comment(ErrorText(n), kIconError, CommentStyle().Bold().TreeLines().Separator());
   return n == 0;
 }
 
@@ -68,8 +68,8 @@ bool VerifyLayout(const LayoutContext& ctx, EditorHandOver& editor, bool offerRe
     return false;
   const LayoutFile& lyt = ctx.layout;
   const GameFolderView& folder = ctx.gameFolder;
-  ctx.log.Comment(QStringLiteral("Verifying Layout Files Exists..."), kIconJob, QString(),
-                  kLaunchNone, true, false, true);
+  ctx.log.Comment(QStringLiteral("Verifying Layout Files Exists..."), kIconJob,
+                  CommentStyle().Bold().Separator());
   std::optional<LocalPresence> local;
   if (folder.FolderIsLocalPath())
     local.emplace(folder.Folder());
@@ -104,7 +104,7 @@ bool VerifyLayout(const LayoutContext& ctx, EditorHandOver& editor, bool offerRe
                                      "but was not found in your game folder.\r\n"
                                      "Ironloom will not build the ISO until the\r\n"
                                      "errors are fixed."),
-                  kIconError, QString(), kLaunchNone, true, true, true);
+                  kIconError, CommentStyle().Bold().TreeLines().Separator());
   if (offerRemoval) {
     if (ConfirmMessage(ctx.ui, ctx.settings, 8, count) == MsgResult::kYes)
       editor.HandOver(kEditorRemove, missing, QString());
@@ -116,7 +116,7 @@ bool VerifyLayout(const LayoutContext& ctx, EditorHandOver& editor, bool offerRe
                                    "files from the layout.\r\n"
                                    "Use the 'Verify Layout File' option found in\r\n"
                                    "the 'Optimize and Verify' menu."),
-                    kIconInformation, QString(), kLaunchNone, true, true, true);
+                    kIconInformation, CommentStyle().Bold().TreeLines().Separator());
   }
   return false;
 }
@@ -126,8 +126,8 @@ bool VerifyGameFolder(const LayoutContext& ctx) {
     return false;
   const LayoutFile& lyt = ctx.layout;
   const GameFolderView& folder = ctx.gameFolder;
-  ctx.log.Comment(QStringLiteral("Verifying Game Files Exists..."), kIconJob, QString(),
-                  kLaunchNone, true, false, true);
+  ctx.log.Comment(QStringLiteral("Verifying Game Files Exists..."), kIconJob,
+                  CommentStyle().Bold().Separator());
   QStringList shown;
   auto report = [&shown](bool directory, const QString& path) {
     shown << (directory ? QStringLiteral("MISSING> D,") : QStringLiteral("MISSING> F,")) + path;
@@ -164,7 +164,7 @@ bool VerifyGameFolder(const LayoutContext& ctx) {
                                      "you DO NOT want to include these files in your\r\n"
                                      "final ISO. View the layout file for clues about\r\n"
                                      "their exclusions."),
-                  kIconInformation, QString(), kLaunchNone, true, true, true);
+                  kIconInformation, CommentStyle().Bold().TreeLines().Separator());
   return false;
 }
 

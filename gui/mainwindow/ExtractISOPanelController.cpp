@@ -110,9 +110,9 @@ void ExtractISOPanelController::CheckEOpenISOFile(const QString& file) {
     e.txtNewFolder->setText(FileNamePart(RemoveExtension(file)));
   } else {
     LogModel& log = *m_context.log;
-    log.Comment(ErrorText(kErrInvalidISO), kIconError, QString(), kLaunchNone, true, false, true);
+    log.Comment(ErrorText(kErrInvalidISO), kIconError, CommentStyle().Bold().Separator());
     log.Comment(LogPathName(file) + L(" was not recognized as a valid ISO file."), kIconTreeBranch,
-                file);
+                CommentStyle().Tip(file));
     log.Comment(L("To continue, select another ISO file to extract."), kIconTreeEnd);
   }
   RefreshExtractButton();

@@ -305,13 +305,14 @@ bool IsoWizard::OptimizeLayout() {
   const QString source = Layout().Filename();
   const QString target = WizardLayoutPath(source);
   const int type = OptType();
-  log.Comment(L("Optimizing Layout..."), kIconJob, QString(), kLaunchNone, true, false, true);
-  log.Comment(LogPathName(source), kIconLayoutFile, source, kLaunchFile);
-  log.Comment(OptimizationTitle(type), kIconTreeEnd, OptimizationDetail(type));
+  log.Comment(L("Optimizing Layout..."), kIconJob, CommentStyle().Bold().Separator());
+  log.Comment(LogPathName(source), kIconLayoutFile, CommentStyle().Tip(source).Launch(kLaunchFile));
+  log.Comment(OptimizationTitle(type), kIconTreeEnd, CommentStyle().Tip(OptimizationDetail(type)));
   const bool ok = m_main.LayoutTools().CreateOptType(target, type);
-  log.Comment(LogPathName(target), kIconLayoutFileNew, target, kLaunchFile);
+  log.Comment(LogPathName(target), kIconLayoutFileNew,
+              CommentStyle().Tip(target).Launch(kLaunchFile));
   if (!ok) {
-    log.Comment(ErrorText(kErrOptFailed), kIconError, QString(), kLaunchNone, true, false, true);
+    log.Comment(ErrorText(kErrOptFailed), kIconError, CommentStyle().Bold().Separator());
     Oops({L("Oops, there was an error while optimizing your layout."),
           L("The wizard cannot continue."), QString(), L("Please exit the wizard and try again.")});
     return false;

@@ -306,7 +306,7 @@ void MainWindow::OnStabilize() {
     return;
   }
   LogModel& log = *m_context.log;
-  log.Comment(ErrorText(3), kIconError, QString(), kLaunchNone, true, false, true);
+  log.Comment(ErrorText(3), kIconError, CommentStyle().Bold().Separator());
   log.Comment(commandLine + QStringLiteral(" was not found."), kIconTreeBranch);
   log.Comment(QStringLiteral("To continue, select another file."), kIconTreeEnd);
 }
@@ -385,7 +385,7 @@ void MainWindow::OpenHelpFile(const QString& fileName) {
     m_context.shell->ShellOpen(QStringLiteral("open"), path);
     return;
   }
-  m_context.log->Comment(ErrorText(2), kIconError, QString(), kLaunchNone, true, true, true);
+  m_context.log->Comment(ErrorText(2), kIconError, CommentStyle().Bold().TreeLines().Separator());
   m_context.log->Comment(path, kIconTreeEnd);
   ShowErrorMessage(*m_context.ui, *m_context.settings, 2, this);
 }
@@ -415,7 +415,7 @@ void MainWindow::ShowXboxMenu() {
 void MainWindow::OnWizard() {
   SwitchPanel(0);
   m_context.log->Comment(QString::fromLatin1(kAppTitle) + QStringLiteral(" ISO Creation Wizard"),
-                         kIconJob, QString(), kLaunchNone, true, false, true);
+                         kIconJob, CommentStyle().Bold().Separator());
   OpenWizardISO();
 }
 

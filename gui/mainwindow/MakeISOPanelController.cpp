@@ -101,7 +101,7 @@ void MakeISOPanelController::SetBuildLayoutEnabled(bool enabled) {
 
 void MakeISOPanelController::LogRefusedFolder(int error, const QStringList& details) {
   LogModel& log = *m_context.log;
-  log.Comment(ErrorText(error), kIconError, QString(), kLaunchNone, true, true, true);
+  log.Comment(ErrorText(error), kIconError, CommentStyle().Bold().TreeLines().Separator());
   for (const QString& line : details)
     log.Comment(line, kIconTreeBranch);
   log.Comment(L("To continue, select another game folder."), kIconTreeEnd);

@@ -270,14 +270,15 @@ bool OptionsPanel::AssociateNow() {
   LogModel& log = *m_context.log;
   if (!result.ok) {
     // Unlike a registry write, a failure here is said: nothing was associated.
-    log.Comment(QStringLiteral("Association Failed"), kIconError, QString(), kLaunchNone, true,
-                false, true);
-    log.Comment(QStringLiteral("Failed: ") + result.error, kIconTreeBranch, result.error);
+    log.Comment(QStringLiteral("Association Failed"), kIconError,
+                CommentStyle().Bold().Separator());
+    log.Comment(QStringLiteral("Failed: ") + result.error, kIconTreeBranch,
+                CommentStyle().Tip(result.error));
     log.Comment(QStringLiteral("Layout files are not associated with TolvarGUI."), kIconTreeEnd);
     return false;
   }
-  log.Comment(QStringLiteral("Association Created"), kIconInformation, QString(), kLaunchNone, true,
-              false, true);
+  log.Comment(QStringLiteral("Association Created"), kIconInformation,
+              CommentStyle().Bold().Separator());
   log.Comment(QStringLiteral("Double-click a layout file in Windows Explorer"), kIconTreeBranch);
   log.Comment(QStringLiteral("to open it in TolvarGUI. TolvarGUI only supports a"),
               kIconTreeBranch);

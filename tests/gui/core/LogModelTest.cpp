@@ -24,7 +24,9 @@ TEST(LogModel, CommentShapes) {
   };
   for (const auto& c : cases) {
     LogModel log;
-    log.Comment("one\r\ntwo\r\nthree", c.icon, "C:\\tip", kLaunchFile, true, c.tree);
+    CommentStyle style = CommentStyle().Tip("C:\\tip").Launch(kLaunchFile).Bold();
+    style.treeLines = c.tree;
+    log.Comment("one\r\ntwo\r\nthree", c.icon, style);
     EXPECT_EQ(Icons(log), c.icons);
     EXPECT_TRUE(log.entries()[0].bold);
     EXPECT_EQ(log.entries()[0].toolTip, "C:\\tip");
@@ -32,14 +34,14 @@ TEST(LogModel, CommentShapes) {
     EXPECT_TRUE(log.entries()[2].toolTip.isEmpty());
   }
   LogModel single;
-  EXPECT_EQ(single.Comment("only", kIconNone, {}, kLaunchNone, false, true), kIconTreeEnd);
+  EXPECT_EQ(single.Comment("only", kIconNone, CommentStyle().TreeLines()), kIconTreeEnd);
 }
 
 TEST(LogModel, SeparatorsAndBlankEntries) {
   LogModel log;
-  log.Comment("first", kIconJob, {}, kLaunchNone, true, true, true);
+  log.Comment("first", kIconJob, CommentStyle().Bold().TreeLines().Separator());
   EXPECT_EQ(log.entries().size(), 1u) << "no blank line before the first entry";
-  log.Comment("second", kIconJob, {}, kLaunchNone, true, true, true);
+  log.Comment("second", kIconJob, CommentStyle().Bold().TreeLines().Separator());
   ASSERT_EQ(log.entries().size(), 3u);
   EXPECT_TRUE(log.entries()[1].text.isEmpty());
   log.Comment("");

@@ -94,9 +94,9 @@ TEST_F(LogWindowTest, SavedTextAndProposedName) {
   f_->Main().Work().SetExtractImagePath(QStringLiteral("/isos/Fable.iso"));
   EXPECT_EQ(Log().ProposedSaveName(), QStringLiteral("Fable LOG.txt"));
 
-  Entries().Comment(QStringLiteral("Creating Batch File..."), kIconJob, {}, kLaunchNone, true);
-  Entries().Comment(QStringLiteral("\u2026/Demo Game"), kIconFolder, QStringLiteral("/g/Demo Game"),
-                    kLaunchFolder);
+  Entries().Comment(QStringLiteral("Creating Batch File..."), kIconJob, CommentStyle().Bold());
+  Entries().Comment(QStringLiteral("\u2026/Demo Game"), kIconFolder,
+                    CommentStyle().Tip(QStringLiteral("/g/Demo Game")).Launch(kLaunchFolder));
   Entries().Comment(QStringLiteral("DONE"), kIconTreeEnd);
   f_->ui.paths = {QPath(f_->dir / "saved.txt")};
   Action("mnuLogSave")->trigger();
@@ -118,9 +118,9 @@ TEST_F(LogWindowTest, ContextMenuFollowsTheFocusedEntry) {
   WriteText(f_->dir / "games/Demo.lyt", "F,\\a,1,0\r\n");
   Entries().Comment(QStringLiteral("plain"));
   Entries().Comment(QStringLiteral("\u2026/Demo.lyt"), kIconLayoutFile,
-                    QPath(f_->dir / "games/Demo.lyt"), kLaunchFile);
-  Entries().Comment(QStringLiteral("\u2026/gone"), kIconFolder, QPath(f_->dir / "games/gone/x"),
-                    kLaunchFolder);
+                    CommentStyle().Tip(QPath(f_->dir / "games/Demo.lyt")).Launch(kLaunchFile));
+  Entries().Comment(QStringLiteral("\u2026/gone"), kIconFolder,
+                    CommentStyle().Tip(QPath(f_->dir / "games/gone/x")).Launch(kLaunchFolder));
   const struct {
     std::initializer_list<int> selected;
     int focus;
