@@ -5,7 +5,7 @@
 #include <QScreen>
 
 #include "gui/app/SingleInstance.h"
-#include "gui/core/FileUtilities.h"
+#include "gui/core/FileSystem.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
 #include "gui/core/Settings.h"

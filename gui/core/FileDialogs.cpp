@@ -2,7 +2,8 @@
 
 #include <QDir>
 
-#include "gui/core/FileUtilities.h"
+#include "gui/core/FileSystem.h"
+#include "gui/core/PathNames.h"
 #include "gui/core/Settings.h"
 
 namespace tolvar {
@@ -28,7 +29,8 @@ QString BrowseForFolder(IUserInterface& ui, QWidget* owner, const QString& title
   if (initialFolder.trimmed().isEmpty())
     start = PathRoot(QDir::currentPath());
   else
-    start = IsRoot(initialFolder) ? AddBackslash(initialFolder) : RemoveBackslash(initialFolder);
+    start = IsRoot(initialFolder) ? WithTrailingSeparator(initialFolder)
+                                  : WithoutTrailingSeparator(initialFolder);
   return ui.BrowseForFolder(owner, title, start);
 }
 

@@ -1,13 +1,14 @@
 #include "gui/core/GameFolder.h"
 
 #include <QFile>
-#include <QFont>
 #include <QRegularExpression>
 
 #include <cmath>
 
+#include "gui/core/DisplayText.h"
 #include "gui/core/FileDialogs.h"
-#include "gui/core/FileUtilities.h"
+#include "gui/core/FileSystem.h"
+#include "gui/core/PathNames.h"
 #include "platform/Cp1252.h"
 #include "platform/PathResolver.h"
 
@@ -104,7 +105,7 @@ bool GameFolder::FolderSet(const QString& folder) {
     return false;
   m_rootDrive = IsRootDrive(folder);
   m_local = true;
-  m_folder = RemoveBackslash(folder);
+  m_folder = WithoutTrailingSeparator(folder);
   const XbeTitle xbe = ReadXBETitle(FindDefaultXBE(m_folder));
   m_discTitle = xbe.title;
   m_discTitleID = xbe.titleID;
@@ -203,10 +204,6 @@ QString GameFolder::FolderFriendly() const {
     return m_folder;
   const QChar separator = m_local ? kPathSeparator : QLatin1Char('\\');
   return m_folder.endsWith(separator) ? m_folder : m_folder + separator;
-}
-
-QString GameFolder::FolderEllipsed(double widthTwips, double twipsPerPixel) const {
-  return CompactPath(FolderFriendly(), widthTwips, twipsPerPixel, QFont());
 }
 
 QString GameFolder::DiscTitleForFilename() const {

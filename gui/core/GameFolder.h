@@ -64,8 +64,6 @@ class GameFolder {
   const QString& DiscTitleID() const { return m_discTitleID; }
   // The folder with a trailing separator when it is a root.
   QString FolderFriendly() const;
-  // FolderFriendly shortened to a box this wide, in this context's units.
-  QString FolderEllipsed(double widthTwips, double twipsPerPixel) const;
   QString DiscTitleForFilename() const;
   bool DefaultXBEExists() const;
   qint64 DriveFreeSpace() const;

@@ -3,8 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "gui/core/FileUtilities.h"
+#include "gui/core/FileSystem.h"
 #include "gui/core/GameFolder.h"
+#include "gui/core/PathNames.h"
 #include "gui/core/Settings.h"
 
 namespace tolvar {
@@ -48,7 +49,7 @@ std::vector<FileTimeEntry> FindFiles(const QString& folder, const QString& exten
       {QLatin1Char('*') + extension}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
   for (const QFileInfo& info : entries) {
     if (info.isFile() && Extension(info.fileName()).compare(extension, Qt::CaseInsensitive) == 0)
-      found.push_back({info.lastModified(), AddBackslash(folder) + info.fileName()});
+      found.push_back({info.lastModified(), WithTrailingSeparator(folder) + info.fileName()});
   }
   return found;
 }

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "gui/core/CommonRoutines.h"
+#include "gui/core/Sorting.h"
 
 namespace tolvar {
 

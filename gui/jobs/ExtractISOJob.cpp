@@ -2,10 +2,10 @@
 
 #include <QFileInfo>
 
-#include "gui/core/CommonRoutines.h"
-#include "gui/core/FileUtilities.h"
+#include "gui/core/DisplayText.h"
 #include "gui/core/GameFolder.h"
 #include "gui/core/LogModel.h"
+#include "gui/core/MessageCatalogue.h"
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"
 #include "gui/jobs/JobFiles.h"

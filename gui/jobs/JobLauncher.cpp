@@ -1,7 +1,6 @@
 #include "gui/jobs/JobLauncher.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include "gui/core/UserInterface.h"
@@ -34,14 +33,6 @@ QStringList TerminalArguments(const QString& terminal, const QString& script) {
   // gnome-terminal takes the command after "--"; the others after "-e".
   const bool dashDash = QFileInfo(terminal).fileName() == QStringLiteral("gnome-terminal");
   return {dashDash ? QStringLiteral("--") : QStringLiteral("-e"), QStringLiteral("sh"), script};
-}
-
-bool StartJobScript(const QString& terminalSetting, const QString& script) {
-  const QString terminal = ChooseTerminal(terminalSetting);
-  if (terminal.isEmpty())
-    return false;
-  return QProcess::startDetached(terminal, TerminalArguments(terminal, script),
-                                 QFileInfo(script).absolutePath());
 }
 
 bool StartJobScript(IDesktopShell& shell, const QString& terminalSetting, const QString& script) {

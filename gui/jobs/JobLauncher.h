@@ -21,9 +21,8 @@ QString ChooseTerminal(const QString& setting,
 // Arguments that make `terminal` run `sh <script>`.
 QStringList TerminalArguments(const QString& terminal, const QString& script);
 
-// Starts the script detached; false when no terminal is found or it does not start.
-bool StartJobScript(const QString& terminalSetting, const QString& script);
-// The same through `shell`, which starts the terminal with its arguments.
+// Starts the script in a terminal through `shell`, which starts the terminal
+// with its arguments; false when no terminal is found or it does not start.
 bool StartJobScript(IDesktopShell& shell, const QString& terminalSetting, const QString& script);
 
 }  // namespace tolvar

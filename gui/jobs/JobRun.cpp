@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include "gui/core/FileUtilities.h"
+#include "gui/core/DisplayText.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
 #include "gui/core/ProgramContext.h"

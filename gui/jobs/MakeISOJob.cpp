@@ -3,12 +3,15 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include "gui/core/CommonRoutines.h"
-#include "gui/core/FileUtilities.h"
+#include "gui/core/DisplayText.h"
 #include "gui/core/GameFolder.h"
 #include "gui/core/LogModel.h"
+#include "gui/core/MessageBoxes.h"
+#include "gui/core/MessageCatalogue.h"
+#include "gui/core/PathNames.h"
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"
+#include "gui/core/UserInterface.h"
 #include "gui/jobs/JobRun.h"
 #include "gui/layout/EditorHandOver.h"
 #include "gui/layout/GameFolderAdapter.h"

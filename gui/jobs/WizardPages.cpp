@@ -2,8 +2,9 @@
 
 #include <array>
 
-#include "gui/core/FileUtilities.h"
+#include "gui/core/DisplayText.h"
 #include "gui/core/LogModel.h"
+#include "gui/core/PathNames.h"
 
 namespace tolvar {
 namespace {

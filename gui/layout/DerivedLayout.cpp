@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "gui/core/CommonRoutines.h"
 #include "gui/core/FileDialogs.h"
 #include "gui/core/LogModel.h"
+#include "gui/core/MessageBoxes.h"
 #include "gui/core/MessageCatalogue.h"
 #include "gui/core/Settings.h"
 #include "gui/layout/LayoutFile.h"

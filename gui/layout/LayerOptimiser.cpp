@@ -2,9 +2,9 @@
 
 #include <QFileInfo>
 
-#include "gui/core/CommonRoutines.h"
-#include "gui/core/FileUtilities.h"
+#include "gui/core/DisplayText.h"
 #include "gui/core/LogModel.h"
+#include "gui/core/MessageBoxes.h"
 #include "gui/core/MessageCatalogue.h"
 #include "gui/layout/DerivedLayout.h"
 #include "gui/layout/LayoutFile.h"

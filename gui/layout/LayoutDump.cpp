@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "gui/core/DisplayText.h"
 #include "gui/core/FileDialogs.h"
-#include "gui/core/FileUtilities.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
 #include "gui/core/Settings.h"

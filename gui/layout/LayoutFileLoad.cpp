@@ -2,7 +2,7 @@
 // directory definition check.
 #include <QFileInfo>
 
-#include "gui/core/CommonRoutines.h"
+#include "gui/core/FileKinds.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
 #include "gui/core/ProgressHost.h"

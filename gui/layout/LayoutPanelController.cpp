@@ -6,8 +6,8 @@
 
 #include <cmath>
 
+#include "gui/core/DisplayText.h"
 #include "gui/core/FileDialogs.h"
-#include "gui/core/FileUtilities.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/Settings.h"
 #include "gui/layout/LayerOptimiser.h"

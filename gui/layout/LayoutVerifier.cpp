@@ -6,10 +6,11 @@
 
 #include <filesystem>
 
-#include "gui/core/CommonRoutines.h"
 #include "gui/core/LogModel.h"
+#include "gui/core/MessageBoxes.h"
 #include "gui/core/MessageCatalogue.h"
 #include "gui/core/ProgressHost.h"
+#include "gui/core/UserInterface.h"
 #include "gui/layout/GameFolderWalk.h"
 #include "gui/layout/LayoutFile.h"
 #include "platform/Cp1252.h"

@@ -8,11 +8,14 @@
 #include <QLocale>
 #include <QMenu>
 
-#include "gui/core/CommonRoutines.h"
+#include "gui/core/DisplayText.h"
 #include "gui/core/FileDialogs.h"
-#include "gui/core/FileUtilities.h"
+#include "gui/core/FileKinds.h"
+#include "gui/core/FileSystem.h"
 #include "gui/core/GameFolder.h"
 #include "gui/core/LogModel.h"
+#include "gui/core/MessageCatalogue.h"
+#include "gui/core/PathNames.h"
 #include "gui/core/ProgramContext.h"
 #include "gui/core/QuickPickLists.h"
 #include "gui/core/Settings.h"

@@ -9,15 +9,18 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 
-#include "gui/core/CommonRoutines.h"
+#include "gui/core/DisplayText.h"
 #include "gui/core/FileDialogs.h"
-#include "gui/core/FileUtilities.h"
+#include "gui/core/FileSystem.h"
 #include "gui/core/GameFolder.h"
 #include "gui/core/LogModel.h"
+#include "gui/core/MessageBoxes.h"
 #include "gui/core/MessageCatalogue.h"
+#include "gui/core/PathNames.h"
 #include "gui/core/ProgramContext.h"
 #include "gui/core/QuickPickLists.h"
 #include "gui/core/Settings.h"
+#include "gui/core/UserInterface.h"
 #include "gui/jobs/WizardPages.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/layout/LayoutPanelController.h"
@@ -236,7 +239,7 @@ void IsoWizard::FillImageProposals() {
     for (const QString& base :
          {FileNamePart(RemoveExtension(Layout().Filename())), Game().DiscTitleForFilename()}) {
       if (!base.isEmpty())
-        proposals << AddBackslash(folder) + base + L(".iso");
+        proposals << WithTrailingSeparator(folder) + base + L(".iso");
     }
   }
   FillList(*m_lstISOFiles, *m_lblISOFiles, proposals, true);

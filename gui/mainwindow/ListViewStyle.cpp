@@ -93,11 +93,6 @@ int FocusedRow(const QAbstractItemView& view) {
   return current.isValid() ? current.row() + 1 : 0;
 }
 
-int RowAt(const QAbstractItemView& view, const QPoint& viewportPoint) {
-  const QModelIndex index = view.indexAt(viewportPoint);
-  return index.isValid() ? index.row() + 1 : 0;
-}
-
 void SetNumbersOnly(QLineEdit& box) {
   box.setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), &box));

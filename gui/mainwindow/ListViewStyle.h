@@ -8,7 +8,6 @@
 class QAbstractItemView;
 class QLineEdit;
 class QPalette;
-class QPoint;
 class QWidget;
 
 namespace tolvar {
@@ -31,7 +30,6 @@ void ApplyListViewStyle(QAbstractItemView& view, const Settings& settings);
 int SelectedCount(const QAbstractItemView& view);
 QVector<int> SelectedRows(const QAbstractItemView& view);
 int FocusedRow(const QAbstractItemView& view);
-int RowAt(const QAbstractItemView& view, const QPoint& viewportPoint);
 
 // The box accepts digits only.
 void SetNumbersOnly(QLineEdit& box);

@@ -11,12 +11,15 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
-#include "gui/core/CommonRoutines.h"
+#include "gui/core/ExternalEditor.h"
 #include "gui/core/FileDialogs.h"
-#include "gui/core/FileUtilities.h"
+#include "gui/core/FileSystem.h"
 #include "gui/core/LogModel.h"
+#include "gui/core/MessageCatalogue.h"
+#include "gui/core/PathNames.h"
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"
+#include "gui/core/UserInterface.h"
 #include "gui/mainwindow/FormGeometry.h"
 #include "gui/mainwindow/ListViewStyle.h"
 #include "gui/mainwindow/LogItemDelegate.h"

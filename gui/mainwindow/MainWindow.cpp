@@ -17,12 +17,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "gui/core/CommonRoutines.h"
-#include "gui/core/FileUtilities.h"
+#include "gui/core/FileSystem.h"
 #include "gui/core/GameFolder.h"
 #include "gui/core/LogModel.h"
+#include "gui/core/MessageBoxes.h"
+#include "gui/core/MessageCatalogue.h"
+#include "gui/core/PathNames.h"
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"
+#include "gui/core/XboxBrowseFolders.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/mainwindow/AboutBox.h"
 #include "gui/mainwindow/ActionButton.h"

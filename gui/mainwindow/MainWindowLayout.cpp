@@ -5,10 +5,12 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "gui/core/CommonRoutines.h"
+#include "gui/core/DisplayText.h"
+#include "gui/core/ExternalEditor.h"
 #include "gui/core/FileDialogs.h"
-#include "gui/core/FileUtilities.h"
+#include "gui/core/FileSystem.h"
 #include "gui/core/GameFolder.h"
+#include "gui/core/PathNames.h"
 #include "gui/core/ProgramContext.h"
 #include "gui/core/QuickPickLists.h"
 #include "gui/core/Settings.h"

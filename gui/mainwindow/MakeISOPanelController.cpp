@@ -8,15 +8,19 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "gui/core/CommonRoutines.h"
+#include "gui/core/DisplayText.h"
 #include "gui/core/FileDialogs.h"
-#include "gui/core/FileUtilities.h"
+#include "gui/core/FileSystem.h"
 #include "gui/core/GameFolder.h"
 #include "gui/core/LogModel.h"
+#include "gui/core/MessageBoxes.h"
+#include "gui/core/MessageCatalogue.h"
+#include "gui/core/PathNames.h"
 #include "gui/core/ProgramContext.h"
 #include "gui/core/ProgressHost.h"
 #include "gui/core/QuickPickLists.h"
 #include "gui/core/Settings.h"
+#include "gui/core/UserInterface.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/mainwindow/ActionButton.h"
 #include "gui/mainwindow/MainPanels.h"
@@ -255,7 +259,7 @@ void MakeISOPanelController::ShowSaveISOMenu(const QPoint& globalPos) {
       AddMenuEntry(menu, name, L(none), false);
       return;
     }
-    const QString path = AddBackslash(folder) + base + L(".iso");
+    const QString path = WithTrailingSeparator(folder) + base + L(".iso");
     QAction* entry = AddMenuEntry(menu, name, LogPathName(path));
     entry->setData(path);
     connect(entry, &QAction::triggered, this, [this, path] { ChooseImageProposal(path); });

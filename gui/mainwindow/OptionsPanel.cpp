@@ -13,7 +13,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-#include "gui/core/CommonRoutines.h"
+#include "gui/core/ExternalEditor.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"

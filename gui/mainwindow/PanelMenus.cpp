@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "gui/core/FileUtilities.h"
+#include "gui/core/DisplayText.h"
 
 namespace tolvar {
 namespace {

@@ -2,8 +2,10 @@
 // switches, and the error box.
 #include <gtest/gtest.h>
 
-#include "gui/core/CommonRoutines.h"
+#include "gui/core/MessageBoxes.h"
+#include "gui/core/MessageCatalogue.h"
 #include "gui/core/Settings.h"
+#include "gui/core/UserInterface.h"
 #include "tests/gui/core/ConfigTestSupport.h"
 #include "tests/gui/support/GuiTestSupport.h"
 

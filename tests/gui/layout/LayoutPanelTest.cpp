@@ -2,6 +2,7 @@
 // menus, the recent list and the remembered folder get.
 #include <gtest/gtest.h>
 
+#include "gui/core/DisplayText.h"
 #include "gui/layout/LayoutPanelController.h"
 #include "tests/gui/layout/LayoutTestSupport.h"
 

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "gui/core/FileUtilities.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
 #include "gui/core/ProgressHost.h"

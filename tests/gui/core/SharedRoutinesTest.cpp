@@ -2,9 +2,14 @@
 // list searching and sorting, and the fixed log texts.
 #include <gtest/gtest.h>
 
-#include "gui/core/CommonRoutines.h"
+#include "gui/core/ExternalEditor.h"
+#include "gui/core/FileKinds.h"
+#include "gui/core/Hex.h"
 #include "gui/core/LogModel.h"
+#include "gui/core/LogTexts.h"
 #include "gui/core/Settings.h"
+#include "gui/core/Sorting.h"
+#include "gui/core/XboxBrowseFolders.h"
 #include "tests/gui/core/ConfigTestSupport.h"
 #include "tests/gui/support/GuiTestSupport.h"
 

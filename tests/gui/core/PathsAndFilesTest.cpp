@@ -6,8 +6,10 @@
 
 #include <filesystem>
 
-#include "gui/core/FileUtilities.h"
+#include "gui/core/DisplayText.h"
+#include "gui/core/FileSystem.h"
 #include "gui/core/IniFile.h"
+#include "gui/core/PathNames.h"
 #include "gui/core/QuickPickLists.h"
 #include "gui/core/Settings.h"
 #include "gui/mainwindow/QtUserInterface.h"
@@ -31,10 +33,10 @@ TEST(PathNames, Table) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"AddBackslash", AddBackslash, "  /a/b  ", "/a/b/"},
-      {"AddBackslash", AddBackslash, "/a/b/", "/a/b/"},
-      {"RemoveBackslash", RemoveBackslash, " /a/b/ ", "/a/b"},
-      {"RemoveBackslash", RemoveBackslash, "/", "/"},
+      {"WithTrailingSeparator", WithTrailingSeparator, "  /a/b  ", "/a/b/"},
+      {"WithTrailingSeparator", WithTrailingSeparator, "/a/b/", "/a/b/"},
+      {"WithoutTrailingSeparator", WithoutTrailingSeparator, " /a/b/ ", "/a/b"},
+      {"WithoutTrailingSeparator", WithoutTrailingSeparator, "/", "/"},
       {"ParentFolder", ParentFolder, "/a/b.lyt", "/a"},
       {"ParentFolder", ParentFolder, "/a/b/", "/a"},
       {"ParentFolder", ParentFolder, "/a", "/"},
@@ -196,7 +198,7 @@ class QuickPicks : public ::testing::Test {
   QStringList Names(const QStringList& paths) {
     QStringList names;
     for (const QString& p : paths)
-      names << FileNamePart(RemoveBackslash(p));
+      names << FileNamePart(WithoutTrailingSeparator(p));
     return names;
   }
 
