@@ -70,13 +70,13 @@ void ExtractISOPanelController::ConnectPanel() {
   connect(e.txtNewFolder, &QLineEdit::textChanged, this,
           &ExtractISOPanelController::RefreshExtractButton);
   // The File menu's entries do what the panel's buttons do.
-  for (const auto& [name, slot] :
-       {std::pair{"mnuFileOpenISO", &ExtractISOPanelController::ChooseImageFromDialog},
-        std::pair{"mnuFileExtractTo", &ExtractISOPanelController::ChooseBaseFolderFromDialog}}) {
-    if (auto* entry = m_main.findChild<QAction*>(L(name))) {
-      entry->setEnabled(true);
-      connect(entry, &QAction::triggered, this, slot);
-    }
+  const MainMenus& menus = m_main.Menus();
+  for (const auto& [entry, slot] :
+       {std::pair{menus.mnuFileOpenISO, &ExtractISOPanelController::ChooseImageFromDialog},
+        std::pair{menus.mnuFileExtractTo,
+                  &ExtractISOPanelController::ChooseBaseFolderFromDialog}}) {
+    entry->setEnabled(true);
+    connect(entry, &QAction::triggered, this, slot);
   }
 }
 

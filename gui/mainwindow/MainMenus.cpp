@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include <array>
 #include <utility>
 
 namespace tolvar {
@@ -42,25 +41,8 @@ QMenu* SubMenu(QMenu& parent, const char* name, const char* caption) {
   return menu;
 }
 
-// Entries that exist on one panel only.
-constexpr std::array<std::pair<const char*, int>, 13> kPanelEntries = {{
-    {"mnuFileOpenGameFolder", 0},
-    {"mnuFileOpenLayout", 0},
-    {"mnuFileSaveISO", 0},
-    {"mnuFileOpenISO", 1},
-    {"mnuFileExtractTo", 1},
-    {"mnuViewLayout(0)", 0},
-    {"mnuViewLayout(1)", 0},
-    {"mnuViewSep", 0},
-    {"mnuOpt", 0},
-    {"mnuVerify", 0},
-    {"mnuToolsGameFolderPatch", 0},
-    {"mnuToolsMultiGameLayoutMaker", 0},
-    {"mnuToolsGameFolderBuild", 0},
-}};
-
 // The optimisation entries the main menu and the layout context menu share.
-void AddOptimizeEntries(QMenu& menu, bool context) {
+OptimizeEntries AddOptimizeEntries(QMenu& menu, bool context) {
   const auto N = [context](const char* base, int index) {
     return (context ? L("mnuOptContext") : L("mnuOpt")) + L(base) +
            QStringLiteral("(%1)").arg(index);
@@ -71,57 +53,64 @@ void AddOptimizeEntries(QMenu& menu, bool context) {
     action->setEnabled(false);
     return action;
   };
-  Add(N("Type", 0), "Move Layer 1 Normal Order (Type 1)");
-  Add(N("Type", 1), "Move Layer 1 Reverse Order (Type 2)");
-  QMenu* custom =
+  OptimizeEntries e;
+  e.type[0] = Add(N("Type", 0), "Move Layer 1 Normal Order (Type 1)");
+  e.type[1] = Add(N("Type", 1), "Move Layer 1 Reverse Order (Type 2)");
+  e.custom =
       SubMenu(menu, context ? "mnuOptContextCustom" : "mnuOptCustom", "Custom Optimizations");
-  custom->addAction(L("No Custom Scripts Found"))->setObjectName(N("CustomList", 0));
-  custom->actions().constFirst()->setEnabled(false);
+  e.custom->addAction(L("No Custom Scripts Found"))->setObjectName(N("CustomList", 0));
+  e.custom->actions().constFirst()->setEnabled(false);
   menu.addSeparator();
-  Add(N("ACL", 0), "Open ACL File...");
-  Add(N("ACL", 1), "Open 00000000.acl")->setVisible(false);
+  e.acl[0] = Add(N("ACL", 0), "Open ACL File...");
+  e.acl[1] = Add(N("ACL", 1), "Open 00000000.acl");
+  e.acl[1]->setVisible(false);
   menu.addSeparator();
-  Add(N("Edit", 0), "Layout Editor");
-  Add(N("Edit", 1), "...Move First");
-  Add(N("Edit", 2), "...Remove");
+  e.edit[0] = Add(N("Edit", 0), "Layout Editor");
+  e.edit[1] = Add(N("Edit", 1), "...Move First");
+  e.edit[2] = Add(N("Edit", 2), "...Remove");
+  return e;
 }
 
 void BuildXboxMenu(QMainWindow& window, MainMenus& m) {
   m.mnuXbox = Menu(&window, "mnuXbox", "Xbox");
-  Entry(*m.mnuXbox, "mnuXboxExplorer", "Xbox Explorer...");
+  m.mnuXboxExplorer = Entry(*m.mnuXbox, "mnuXboxExplorer", "Xbox Explorer...");
   m.mnuXboxBrowse = SubMenu(*m.mnuXbox, "mnuXboxBrowse", "Browse");
   FillXboxBrowseMenu(*m.mnuXboxBrowse, {}, {});
   m.mnuXbox->addSeparator();
-  Entry(*m.mnuXbox, "mnuXboxDownloadLayouts", "Download Layouts...");
+  m.mnuXboxDownloadLayouts = Entry(*m.mnuXbox, "mnuXboxDownloadLayouts", "Download Layouts...");
   m.mnuXbox->addSeparator();
-  QMenu* shortcuts = SubMenu(*m.mnuXbox, "mnuXboxShortcuts", "Shortcuts");
-  Entry(*shortcuts, "mnuXboxShortcut(0)", "None Defined");
+  m.mnuXboxShortcuts = SubMenu(*m.mnuXbox, "mnuXboxShortcuts", "Shortcuts");
+  Entry(*m.mnuXboxShortcuts, "mnuXboxShortcut(0)", "None Defined");
   m.mnuXbox->addSeparator();
-  Entry(*m.mnuXbox, "mnuXboxShutdown", "Shutdown Xbox");
+  m.mnuXboxShutdown = Entry(*m.mnuXbox, "mnuXboxShutdown", "Shutdown Xbox");
   m.mnuXbox->addSeparator();
-  Entry(*m.mnuXbox, "mnuXboxConnections", "Xbox Connections...");
+  m.mnuXboxConnections = Entry(*m.mnuXbox, "mnuXboxConnections", "Xbox Connections...");
 }
 
 void BuildPopups(QMainWindow& window, MainMenus& m) {
   BuildXboxMenu(window, m);
 
   m.mnuOptContext = Menu(&window, "mnuOptContext", "Layout");
-  Entry(*m.mnuOptContext, "mnuOptContextViewLayout(0)", "View Layout");
-  Entry(*m.mnuOptContext, "mnuOptContextViewLayout(1)", "...With Notepad");
+  m.mnuOptContextViewLayout[0] =
+      Entry(*m.mnuOptContext, "mnuOptContextViewLayout(0)", "View Layout");
+  m.mnuOptContextViewLayout[1] =
+      Entry(*m.mnuOptContext, "mnuOptContextViewLayout(1)", "...With Notepad");
   m.mnuOptContext->addSeparator();
-  AddOptimizeEntries(*m.mnuOptContext, true);
+  m.mnuOptContextEntries = AddOptimizeEntries(*m.mnuOptContext, true);
   m.mnuOptContext->addSeparator();
-  Entry(*m.mnuOptContext, "mnuOptContextVerify(0)", "Verify Layout File");
-  Entry(*m.mnuOptContext, "mnuOptContextVerify(1)", "Verify Game Folder");
+  m.mnuOptContextVerify[0] =
+      Entry(*m.mnuOptContext, "mnuOptContextVerify(0)", "Verify Layout File");
+  m.mnuOptContextVerify[1] =
+      Entry(*m.mnuOptContext, "mnuOptContextVerify(1)", "Verify Game Folder");
 
   m.mnuStatus = Menu(&window, "mnuStatus", "Log Window");
   m.mnuAlignLogLeft = Entry(*m.mnuStatus, "mnuAlignLogLeft", "Align Log Window Left", true);
   m.mnuAlignLogRight = Entry(*m.mnuStatus, "mnuAlignLogRight", "Align Log Window Right", true);
 
   m.mnuOptionsPopup = Menu(&window, "mnuOptionsPopup", "Options");
-  Entry(*m.mnuOptionsPopup, "mnuOptionsOpenWith", "Open With Notepad");
+  m.mnuOptionsOpenWith = Entry(*m.mnuOptionsPopup, "mnuOptionsOpenWith", "Open With Notepad");
   m.mnuOptionsPopup->addSeparator();
-  Entry(*m.mnuOptionsPopup, "mnuOptionsDefaults", "Set Default Options");
+  m.mnuOptionsDefaults = Entry(*m.mnuOptionsPopup, "mnuOptionsDefaults", "Set Default Options");
 }
 
 }  // namespace
@@ -136,37 +125,40 @@ MainMenus BuildMainMenus(QMainWindow& window) {
       QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 4px; }"));
 
   m.mnuFile = Menu(&window, "mnuFile", "&File");
-  Entry(*m.mnuFile, "mnuFileOpenGameFolder", "Open Game Folder...");
-  Entry(*m.mnuFile, "mnuFileOpenLayout", "Open Layout File...");
-  Entry(*m.mnuFile, "mnuFileSaveISO", "Save ISO As...");
-  Entry(*m.mnuFile, "mnuFileOpenISO", "Open ISO...");
-  Entry(*m.mnuFile, "mnuFileExtractTo", "Extract To...");
+  m.mnuFileOpenGameFolder = Entry(*m.mnuFile, "mnuFileOpenGameFolder", "Open Game Folder...");
+  m.mnuFileOpenLayout = Entry(*m.mnuFile, "mnuFileOpenLayout", "Open Layout File...");
+  m.mnuFileSaveISO = Entry(*m.mnuFile, "mnuFileSaveISO", "Save ISO As...");
+  m.mnuFileOpenISO = Entry(*m.mnuFile, "mnuFileOpenISO", "Open ISO...");
+  m.mnuFileExtractTo = Entry(*m.mnuFile, "mnuFileExtractTo", "Extract To...");
   Separator(*m.mnuFile, "mnuFileSep");
   m.mnuFileExit = Entry(*m.mnuFile, "mnuFileExit", "Exit", true);
 
   m.mnuView = Menu(&window, "mnuView", "&View");
-  Entry(*m.mnuView, "mnuViewLayout(0)", "Layout");
-  Entry(*m.mnuView, "mnuViewLayout(1)", "...With Notepad");
-  Separator(*m.mnuView, "mnuViewSep");
+  m.mnuViewLayout[0] = Entry(*m.mnuView, "mnuViewLayout(0)", "Layout");
+  m.mnuViewLayout[1] = Entry(*m.mnuView, "mnuViewLayout(1)", "...With Notepad");
+  QAction* viewSeparator = Separator(*m.mnuView, "mnuViewSep");
   m.mnuViewLog = Entry(*m.mnuView, "mnuViewLog", "Log Window", true);
 
   m.mnuOpt = Menu(&window, "mnuOpt", "&Optimize");
-  AddOptimizeEntries(*m.mnuOpt, false);
+  m.mnuOptEntries = AddOptimizeEntries(*m.mnuOpt, false);
 
   m.mnuVerify = Menu(&window, "mnuVerify", "V&erify");
-  Entry(*m.mnuVerify, "mnuVerifySelect(0)", "Layout File");
-  Entry(*m.mnuVerify, "mnuVerifySelect(1)", "Game Folder");
+  m.mnuVerifySelect[0] = Entry(*m.mnuVerify, "mnuVerifySelect(0)", "Layout File");
+  m.mnuVerifySelect[1] = Entry(*m.mnuVerify, "mnuVerifySelect(1)", "Game Folder");
 
   m.mnuTools = Menu(&window, "mnuTools", "&Tools");
-  Entry(*m.mnuTools, "mnuToolsXboxExplorer", "Xbox Explorer...");
+  m.mnuToolsXboxExplorer = Entry(*m.mnuTools, "mnuToolsXboxExplorer", "Xbox Explorer...");
   m.mnuTools->addSeparator();
-  Entry(*m.mnuTools, "mnuToolsDownloadLayouts", "Download Layouts From Xbox...");
-  Entry(*m.mnuTools, "mnuToolsGameFolderPatch", "Patch XBEs...");
-  Entry(*m.mnuTools, "mnuToolsMultiGameLayoutMaker", "Build Multi-Game Layout...");
-  Entry(*m.mnuTools, "mnuToolsGameFolderBuild", "Build Layout From Game Folder...");
+  m.mnuToolsDownloadLayouts =
+      Entry(*m.mnuTools, "mnuToolsDownloadLayouts", "Download Layouts From Xbox...");
+  m.mnuToolsGameFolderPatch = Entry(*m.mnuTools, "mnuToolsGameFolderPatch", "Patch XBEs...");
+  m.mnuToolsMultiGameLayoutMaker =
+      Entry(*m.mnuTools, "mnuToolsMultiGameLayoutMaker", "Build Multi-Game Layout...");
+  m.mnuToolsGameFolderBuild =
+      Entry(*m.mnuTools, "mnuToolsGameFolderBuild", "Build Layout From Game Folder...");
   m.mnuTools->addSeparator();
-  Entry(*m.mnuTools, "mnuToolsOptions", "Options...");
-  Entry(*m.mnuTools, "mnuToolsConnections", "Xbox Connections...");
+  m.mnuToolsOptions = Entry(*m.mnuTools, "mnuToolsOptions", "Options...");
+  m.mnuToolsConnections = Entry(*m.mnuTools, "mnuToolsConnections", "Xbox Connections...");
 
   m.mnuHelp = Menu(&window, "mnuHelp", "&Help");
   m.mnuHelpGettingStarted = Entry(*m.mnuHelp, "mnuHelpGettingStarted", "Getting Started", true);
@@ -176,27 +168,29 @@ MainMenus BuildMainMenus(QMainWindow& window) {
 
   for (QMenu* menu : {m.mnuFile, m.mnuView, m.mnuOpt, m.mnuVerify, m.mnuTools, m.mnuHelp})
     bar->addMenu(menu);
+  m.panelEntries = {
+      {m.mnuFileOpenGameFolder, 0},   {m.mnuFileOpenLayout, 0},
+      {m.mnuFileSaveISO, 0},          {m.mnuFileOpenISO, 1},
+      {m.mnuFileExtractTo, 1},        {m.mnuViewLayout[0], 0},
+      {m.mnuViewLayout[1], 0},        {viewSeparator, 0},
+      {m.mnuOpt->menuAction(), 0},    {m.mnuVerify->menuAction(), 0},
+      {m.mnuToolsGameFolderPatch, 0}, {m.mnuToolsMultiGameLayoutMaker, 0},
+      {m.mnuToolsGameFolderBuild, 0},
+  };
   BuildPopups(window, m);
   return m;
 }
 
-void ApplyPanelToMenus(QObject& root, int shownPanel) {
-  for (const auto& [name, panel] : kPanelEntries) {
-    if (auto* action = root.findChild<QAction*>(L(name)))
-      action->setVisible(panel == shownPanel);
-  }
+void ApplyPanelToMenus(const MainMenus& menus, int shownPanel) {
+  for (const auto& [action, panel] : menus.panelEntries)
+    action->setVisible(panel == shownPanel);
 }
 
 void NameEditorEntries(const MainMenus& m, const QString& editorName) {
   const QString name = editorName.isEmpty() ? QStringLiteral("Notepad") : editorName;
-  for (QMenu* menu : {m.mnuView, m.mnuOptContext}) {
-    for (QAction* action : menu->actions()) {
-      if (action->objectName().endsWith(QLatin1String("ViewLayout(1)")))
-        action->setText(QStringLiteral("...With ") + name);
-    }
-  }
-  if (auto* open = m.mnuOptionsPopup->findChild<QAction*>(QStringLiteral("mnuOptionsOpenWith")))
-    open->setText(QStringLiteral("Open With ") + name);
+  for (QAction* action : {m.mnuViewLayout[1], m.mnuOptContextViewLayout[1]})
+    action->setText(QStringLiteral("...With ") + name);
+  m.mnuOptionsOpenWith->setText(QStringLiteral("Open With ") + name);
 }
 
 void FillXboxBrowseMenu(QMenu& menu, const QStringList& connectionFolders,

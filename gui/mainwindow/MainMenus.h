@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 class QAction;
 class QMainWindow;
 class QMenu;
@@ -13,6 +16,16 @@ class QObject;
 
 namespace tolvar {
 
+// The optimisation entries the Optimize menu and the layout context menu
+// share ("mnuOptType(0)" or "mnuOptContextType(0)" and so on).
+struct OptimizeEntries {
+  QAction* type[2] = {nullptr, nullptr};           // Type 1, Type 2
+  QMenu* custom = nullptr;                         // the custom scripts
+  QAction* acl[2] = {nullptr, nullptr};            // open dialog, the game's own file
+  QAction* edit[3] = {nullptr, nullptr, nullptr};  // editor, move first, remove
+};
+
+// Every entry by its object name; indexed groups are arrays.
 struct MainMenus {
   QMenu* mnuFile = nullptr;
   QMenu* mnuView = nullptr;
@@ -20,26 +33,54 @@ struct MainMenus {
   QMenu* mnuVerify = nullptr;
   QMenu* mnuTools = nullptr;
   QMenu* mnuHelp = nullptr;
+  QAction* mnuFileOpenGameFolder = nullptr;
+  QAction* mnuFileOpenLayout = nullptr;
+  QAction* mnuFileSaveISO = nullptr;
+  QAction* mnuFileOpenISO = nullptr;
+  QAction* mnuFileExtractTo = nullptr;
   QAction* mnuFileExit = nullptr;
+  QAction* mnuViewLayout[2] = {nullptr, nullptr};
   QAction* mnuViewLog = nullptr;
+  OptimizeEntries mnuOptEntries;
+  QAction* mnuVerifySelect[2] = {nullptr, nullptr};
+  QAction* mnuToolsXboxExplorer = nullptr;
+  QAction* mnuToolsDownloadLayouts = nullptr;
+  QAction* mnuToolsGameFolderPatch = nullptr;
+  QAction* mnuToolsMultiGameLayoutMaker = nullptr;
+  QAction* mnuToolsGameFolderBuild = nullptr;
+  QAction* mnuToolsOptions = nullptr;
+  QAction* mnuToolsConnections = nullptr;
   QAction* mnuHelpGettingStarted = nullptr;
   QAction* mnuHelpHelp = nullptr;
   QAction* mnuHelpAbout = nullptr;
   // Pop-ups.
-  QMenu* mnuXbox = nullptr;        // the tool bar's Xbox button
+  QMenu* mnuXbox = nullptr;  // the tool bar's Xbox button
+  QAction* mnuXboxExplorer = nullptr;
   QMenu* mnuXboxBrowse = nullptr;  // its "Browse" submenu
+  QAction* mnuXboxDownloadLayouts = nullptr;
+  QMenu* mnuXboxShortcuts = nullptr;
+  QAction* mnuXboxShutdown = nullptr;
+  QAction* mnuXboxConnections = nullptr;
   QMenu* mnuOptContext = nullptr;  // the layout context menu
-  QMenu* mnuStatus = nullptr;      // the status button's right click
+  QAction* mnuOptContextViewLayout[2] = {nullptr, nullptr};
+  OptimizeEntries mnuOptContextEntries;
+  QAction* mnuOptContextVerify[2] = {nullptr, nullptr};
+  QMenu* mnuStatus = nullptr;  // the status button's right click
   QAction* mnuAlignLogLeft = nullptr;
   QAction* mnuAlignLogRight = nullptr;
   QMenu* mnuOptionsPopup = nullptr;  // beside the configuration path
+  QAction* mnuOptionsOpenWith = nullptr;
+  QAction* mnuOptionsDefaults = nullptr;
+  // Entries that exist on one panel only, with that panel (0 Make ISO,
+  // 1 Extract ISO).
+  std::vector<std::pair<QAction*, int>> panelEntries;
 };
 
 MainMenus BuildMainMenus(QMainWindow& window);
 
-// Shows and hides the panel entries below `root` for one panel (0 Make ISO,
-// 1 Extract ISO); entries of neither panel are always shown.
-void ApplyPanelToMenus(QObject& root, int panel);
+// Shows the panel entries of one panel (0 Make ISO, 1 Extract ISO) and
+// hides the other's; entries of neither panel are always shown.
+void ApplyPanelToMenus(const MainMenus& menus, int panel);
 
 // The second View > Layout entry and the layout context menu's, and the
 // options pop-up's first entry, named after the external editor (or

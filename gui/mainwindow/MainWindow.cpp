@@ -207,10 +207,8 @@ void MainWindow::ConnectControls() {
   Explore(m_extract.cmdBrowseOpenISOFolder, &Settings::PreviousISOFolder);
   Explore(m_extract.cmdBrowseExtractFolder, &Settings::PreviousExtractFolder);
 
-  if (auto* options = findChild<QAction*>(QStringLiteral("mnuToolsOptions"))) {
-    options->setEnabled(true);
-    connect(options, &QAction::triggered, this, [this] { m_options->Open(); });
-  }
+  m_menus.mnuToolsOptions->setEnabled(true);
+  connect(m_menus.mnuToolsOptions, &QAction::triggered, this, [this] { m_options->Open(); });
   connect(m_tmrStabilize, &QTimer::timeout, this, &MainWindow::OnStabilize);
 }
 
@@ -324,7 +322,7 @@ void MainWindow::SwitchPanel(int panel) {
   panel = panel == 1 ? 1 : 0;
   m_tabs[panel]->setChecked(true);
   m_panels->setCurrentIndex(panel);
-  ApplyPanelToMenus(*this, panel);
+  ApplyPanelToMenus(m_menus, panel);
   ResetMakeISOPanel(m_make);
   ResetExtractISOPanel(m_extract);
   m_workspace->Clear();
@@ -407,9 +405,8 @@ void MainWindow::ExploreFolder(const QString& folder) {
 }
 
 void MainWindow::ShowXboxMenu() {
-  auto* explorer = m_menus.mnuXbox->findChild<QAction*>(QStringLiteral("mnuXboxExplorer"));
-  if (explorer && explorer->isEnabled()) {
-    explorer->trigger();
+  if (m_menus.mnuXboxExplorer->isEnabled()) {
+    m_menus.mnuXboxExplorer->trigger();
     return;
   }
   m_menus.mnuXbox->popup(m_cmdXbox->mapToGlobal(QPoint(0, m_cmdXbox->height())));

@@ -5,6 +5,9 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include <iterator>
+#include <vector>
+
 #include "gui/core/DisplayText.h"
 #include "gui/core/ExternalEditor.h"
 #include "gui/core/FileDialogs.h"
@@ -29,36 +32,34 @@
 namespace tolvar {
 namespace {
 
-// Menu entries that follow the layout, by their object names.
-const char* const kOptTypeEntries[] = {"mnuOptType(0)", "mnuOptType(1)", "mnuOptContextType(0)",
-                                       "mnuOptContextType(1)"};
-const char* const kLayoutToolEntries[] = {"mnuOptEdit(0)",
-                                          "mnuOptEdit(1)",
-                                          "mnuOptEdit(2)",
-                                          "mnuOptContextEdit(0)",
-                                          "mnuOptContextEdit(1)",
-                                          "mnuOptContextEdit(2)",
-                                          "mnuViewLayout(0)",
-                                          "mnuViewLayout(1)",
-                                          "mnuOptContextViewLayout(0)",
-                                          "mnuOptContextViewLayout(1)",
-                                          "mnuOptACL(0)",
-                                          "mnuOptContextACL(0)",
-                                          "mnuOptCustom",
-                                          "mnuOptContextCustom"};
-const char* const kVerifyEntries[] = {"mnuOptContextVerify(0)", "mnuOptContextVerify(1)",
-                                      "mnuVerifySelect(0)", "mnuVerifySelect(1)"};
-
-QAction* Entry(QObject& root, const char* name) {
-  return root.findChild<QAction*>(QString::fromLatin1(name));
+// Menu entries that follow the layout.
+std::vector<QAction*> OptTypeEntries(const MainMenus& m) {
+  return {m.mnuOptEntries.type[0], m.mnuOptEntries.type[1], m.mnuOptContextEntries.type[0],
+          m.mnuOptContextEntries.type[1]};
 }
 
-template <size_t N>
-void EnableEntries(QObject& root, const char* const (&names)[N], bool enabled) {
-  for (const char* name : names) {
-    if (QAction* action = Entry(root, name))
-      action->setEnabled(enabled);
+std::vector<QAction*> LayoutToolEntries(const MainMenus& m) {
+  std::vector<QAction*> entries;
+  for (const OptimizeEntries* e : {&m.mnuOptEntries, &m.mnuOptContextEntries}) {
+    entries.insert(entries.end(), std::begin(e->edit), std::end(e->edit));
+    entries.push_back(e->acl[0]);
+    entries.push_back(e->custom->menuAction());
   }
+  for (int i = 0; i < 2; ++i) {
+    entries.push_back(m.mnuViewLayout[i]);
+    entries.push_back(m.mnuOptContextViewLayout[i]);
+  }
+  return entries;
+}
+
+std::vector<QAction*> VerifyEntries(const MainMenus& m) {
+  return {m.mnuOptContextVerify[0], m.mnuOptContextVerify[1], m.mnuVerifySelect[0],
+          m.mnuVerifySelect[1]};
+}
+
+void EnableEntries(const std::vector<QAction*>& entries, bool enabled) {
+  for (QAction* action : entries)
+    action->setEnabled(enabled);
 }
 
 // The "Layout File" group and the layout menus.
@@ -81,9 +82,10 @@ class MakePanelView : public LayoutPanelView {
     p.lblMSize->setToolTip(s.sizeToolTip);
     p.cmdOptimizeVerify->setVisible(set);
     p.cmdOptimizeVerifyGreyed->setVisible(!set);
-    EnableEntries(m_window, kOptTypeEntries, s.optType);
-    EnableEntries(m_window, kLayoutToolEntries, s.layoutTools);
-    EnableEntries(m_window, kVerifyEntries, s.verify);
+    const MainMenus& menus = m_window.Menus();
+    EnableEntries(OptTypeEntries(menus), s.optType);
+    EnableEntries(LayoutToolEntries(menus), s.layoutTools);
+    EnableEntries(VerifyEntries(menus), s.verify);
   }
 
  private:
@@ -168,30 +170,27 @@ LayoutPanelController& MainWindowLayout::Controller() {
 void MainWindowLayout::ConnectControls() {
   LayoutPanelController* c = &m_parts->controller;
   MakeISOPanel& panel = m_window.MakePanel();
-  const auto On = [this](const char* name, auto slot) {
-    if (QAction* action = Entry(m_window, name)) {
-      connect(action, &QAction::triggered, this, slot);
-      return action;
-    }
-    return static_cast<QAction*>(nullptr);
+  const MainMenus& menus = m_window.Menus();
+  const auto On = [this](QAction* action, auto slot) {
+    connect(action, &QAction::triggered, this, slot);
   };
   for (int i = 0; i < 2; ++i) {
     const auto optimize = [c, i] { c->OptimizeLayers(i); };
-    On(i == 0 ? "mnuOptType(0)" : "mnuOptType(1)", optimize);
-    On(i == 0 ? "mnuOptContextType(0)" : "mnuOptContextType(1)", optimize);
+    On(menus.mnuOptEntries.type[i], optimize);
+    On(menus.mnuOptContextEntries.type[i], optimize);
   }
-  for (const char* name : {"mnuOptContextVerify(0)", "mnuVerifySelect(0)"})
-    On(name, [c] { c->VerifyLayoutFile(); });
-  for (const char* name : {"mnuOptContextVerify(1)", "mnuVerifySelect(1)"})
-    On(name, [c] { c->VerifyGameFolderContents(); });
-  On("mnuToolsGameFolderBuild", [c] { c->BuildLayoutFromFolder(); });
-  for (const char* name : {"mnuViewLayout(1)", "mnuOptContextViewLayout(1)"}) {
-    On(name, [this] {
+  for (QAction* entry : {menus.mnuOptContextVerify[0], menus.mnuVerifySelect[0]})
+    On(entry, [c] { c->VerifyLayoutFile(); });
+  for (QAction* entry : {menus.mnuOptContextVerify[1], menus.mnuVerifySelect[1]})
+    On(entry, [c] { c->VerifyGameFolderContents(); });
+  On(menus.mnuToolsGameFolderBuild, [c] { c->BuildLayoutFromFolder(); });
+  for (QAction* entry : {menus.mnuViewLayout[1], menus.mnuOptContextViewLayout[1]}) {
+    On(entry, [this] {
       OpenInEditor(*m_parts->context.shell, *m_parts->context.settings, Layout().Filename());
     });
   }
-  if (QAction* open = On("mnuFileOpenLayout", [c] { c->ChooseLayoutFromDialog(); }))
-    open->setEnabled(true);
+  On(menus.mnuFileOpenLayout, [c] { c->ChooseLayoutFromDialog(); });
+  menus.mnuFileOpenLayout->setEnabled(true);
 
   panel.cmdLayoutFile->setEnabled(true);
   connect(panel.cmdLayoutFile, &QToolButton::clicked, this, [c] { c->ChooseLayoutFromDialog(); });

@@ -84,13 +84,12 @@ void MakeISOPanelController::ConnectPanel() {
        {&Workspace::gameFolderChanged, &Workspace::layoutChanged, &Workspace::imagePathChanged})
     connect(&work, change, this, &MakeISOPanelController::RefreshMakeISOButton);
   // The File menu's entries do what the panel's buttons do.
-  for (const auto& [name, slot] :
-       {std::pair{"mnuFileOpenGameFolder", &MakeISOPanelController::ChooseGameFolderFromDialog},
-        std::pair{"mnuFileSaveISO", &MakeISOPanelController::ChooseImageFromDialog}}) {
-    if (auto* entry = m_main.findChild<QAction*>(L(name))) {
-      entry->setEnabled(true);
-      connect(entry, &QAction::triggered, this, slot);
-    }
+  const MainMenus& menus = m_main.Menus();
+  for (const auto& [entry, slot] :
+       {std::pair{menus.mnuFileOpenGameFolder, &MakeISOPanelController::ChooseGameFolderFromDialog},
+        std::pair{menus.mnuFileSaveISO, &MakeISOPanelController::ChooseImageFromDialog}}) {
+    entry->setEnabled(true);
+    connect(entry, &QAction::triggered, this, slot);
   }
 }
 
@@ -99,8 +98,7 @@ void MakeISOPanelController::SetDownloadHandOver(DownloadHandOver* handOver) {
 }
 
 void MakeISOPanelController::SetBuildLayoutEnabled(bool enabled) {
-  if (auto* build = m_main.findChild<QAction*>(L("mnuToolsGameFolderBuild")))
-    build->setEnabled(enabled);
+  m_main.Menus().mnuToolsGameFolderBuild->setEnabled(enabled);
 }
 
 void MakeISOPanelController::LogRefusedFolder(int error, const QStringList& details) {
@@ -209,14 +207,13 @@ void MakeISOPanelController::ShowGameFolderMenu(const QPoint& globalPos) {
   AddMenuEntry(menu, L("mnuGameFolderXbox"), L("Select From Xbox..."), false);
   menu.addSeparator();
   // The same commands as the Tools menu's, enabled alike.
+  const MainMenus& menus = m_main.Menus();
   for (const auto& [name, tool, caption] :
-       {std::tuple{"mnuGameFolderPatch", "mnuToolsGameFolderPatch", "Patch XBEs..."},
-        std::tuple{"mnuGameFolderBuild", "mnuToolsGameFolderBuild",
+       {std::tuple{"mnuGameFolderPatch", menus.mnuToolsGameFolderPatch, "Patch XBEs..."},
+        std::tuple{"mnuGameFolderBuild", menus.mnuToolsGameFolderBuild,
                    "Build Layout From Game Folder..."}}) {
-    QAction* toolAction = m_main.findChild<QAction*>(L(tool));
-    QAction* entry = AddMenuEntry(menu, L(name), L(caption), toolAction && toolAction->isEnabled());
-    if (toolAction)
-      connect(entry, &QAction::triggered, toolAction, &QAction::trigger);
+    QAction* entry = AddMenuEntry(menu, L(name), L(caption), tool->isEnabled());
+    connect(entry, &QAction::triggered, tool, &QAction::trigger);
   }
   menu.popup(globalPos);
 }

@@ -56,14 +56,10 @@ OptionsPanel::OptionsPanel(ProgramContext& context, const MainMenus& menus, QLis
     : QWidget(parent), m_context(context), m_menus(menus), m_covered(std::move(covered)) {
   setObjectName(QStringLiteral("picOptions"));
   Build();
-  if (auto* openWith = m_menus.mnuOptionsPopup->findChild<QAction*>(L("mnuOptionsOpenWith"))) {
-    openWith->setEnabled(true);
-    connect(openWith, &QAction::triggered, this, &OptionsPanel::OpenConfiguration);
-  }
-  if (auto* defaults = m_menus.mnuOptionsPopup->findChild<QAction*>(L("mnuOptionsDefaults"))) {
-    defaults->setEnabled(true);
-    connect(defaults, &QAction::triggered, this, &OptionsPanel::SetDefaultOptions);
-  }
+  m_menus.mnuOptionsOpenWith->setEnabled(true);
+  connect(m_menus.mnuOptionsOpenWith, &QAction::triggered, this, &OptionsPanel::OpenConfiguration);
+  m_menus.mnuOptionsDefaults->setEnabled(true);
+  connect(m_menus.mnuOptionsDefaults, &QAction::triggered, this, &OptionsPanel::SetDefaultOptions);
   hide();
 }
 
