@@ -14,7 +14,10 @@
 #include "gui/core/Settings.h"
 #include "gui/mainwindow/IsoWizard.h"
 #include "gui/mainwindow/LogWindow.h"
+#include "gui/mainwindow/MainMenus.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/remote/ConnectionProfile.h"
+#include "gui/workspace/Workspace.h"
 #include "tests/gui/core/ConfigTestSupport.h"
 #include "tests/gui/support/GuiTestSupport.h"
 
@@ -215,6 +218,32 @@ TEST_F(MainWindowTest, WizardButtonOpensTheWizardOnTheMakeISOPanel) {
             QStringLiteral("TolvarGUI v1.2.0 ISO Creation Wizard"));
   Main().Wizard()->close();
   QTRY_VERIFY(Main().isEnabled());
+}
+
+TEST_F(MainWindowTest, ActiveConnectionIsLoadedAtStartAndFillsTheBrowseMenu) {
+  StartWith(testing::ShippedConfigurationWith(
+      "<discovery address=\"255.255.255.255\" port=\"4905\"/>",
+      "<discovery address=\"255.255.255.255\" port=\"4905\"/>"
+      "<activeconnection name=\"den\"/>"
+      "<connection name=\"Hall\"><ipaddress>10.0.0.9</ipaddress></connection>"
+      "<connection name=\"Den\"><ipaddress>10.0.0.7</ipaddress>"
+      "<layoutfolder>E:\\Layouts</layoutfolder>"
+      "<gamefolders><folder>F:\\Games</folder></gamefolders></connection>"
+      "<globalbrowsefolders><folder>G:\\Apps\\</folder><folder>bad</folder>"
+      "</globalbrowsefolders>"));
+  const ConnectionProfile& active = Main().Work().ActiveConnection();
+  EXPECT_EQ(active.Connection(), "Den") << "chosen by name, letter case ignored";
+  EXPECT_EQ(active.IPAddress(), "10.0.0.7");
+  QStringList browse;
+  for (QAction* entry : Main().Menus().mnuXboxBrowse->actions()) {
+    if (!entry->isSeparator())
+      browse << entry->text();
+  }
+  EXPECT_EQ(browse, (QStringList{"F:\\Games", "E:\\Layouts", "G:\\Apps"}));
+  // The console windows come later: their entries do nothing yet, so they
+  // stay disabled.
+  EXPECT_FALSE(Main().Menus().mnuXboxBrowse->menuAction()->isEnabled());
+  EXPECT_FALSE(Main().Menus().mnuXboxExplorer->isEnabled());
 }
 
 TEST(ProgressRun, MovesAboutFiftyTimesPerRun) {
