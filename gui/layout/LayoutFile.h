@@ -46,7 +46,7 @@ class LayoutFile : public QObject {
   const QString& FilenameOriginal() const { return m_filenameOriginal; }
   void SetFilenameOriginal(const QString& value) { m_filenameOriginal = value; }
 
-  // 20 or 22 when the entry pass met a line it could not use, else 0.
+  // 0: a line the entries cannot use fails the check pass before them.
   int ParseError() const { return m_parseError; }
   qint64 DiscSize() const { return m_discSize; }
   bool DualLayer() const { return m_dualLayer; }
