@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +21,7 @@ const QString& ContentFile() {
   static const QString file = [] {
     const std::filesystem::path path = std::filesystem::temp_directory_path() /
                                        ("tolvar-content-fuzz-" + std::to_string(::getpid()));
+    std::atexit([] { std::filesystem::remove(ContentFile().toStdString()); });
     return QString::fromStdString(path.string());
   }();
   return file;
