@@ -1,22 +1,42 @@
-# tolvar_add_fuzzer(<name> SOURCES ... HEADERS ... RUNS n (SEEDER target | SEEDS dir) [MAX_LEN n])
+# tolvar_add_fuzzer(<name> SOURCES ... HEADERS ... RUNS n (SEEDER target | SEEDS dir) [MAX_LEN n]
+#                   [LIBS target...] [INCLUDES_OF target...] [FLAGS flag...])
 # A libFuzzer target with AddressSanitizer, built by clang++ in a command of
 # its own so the main build keeps its compiler and flags, and a test that runs
 # it for RUNS inputs from fresh seeds. Nothing is added without clang++.
+# LIBS (targets, or linker flags) are linked as the main build made them, so
+# only SOURCES are instrumented;
+# INCLUDES_OF adds the include folders of targets such as Qt's.
 find_program(TOLVAR_CLANGXX NAMES clang++ clang++-14)
 
 function(tolvar_add_fuzzer name)
-  cmake_parse_arguments(F "" "RUNS;SEEDER;SEEDS;MAX_LEN" "SOURCES;HEADERS" ${ARGN})
+  cmake_parse_arguments(F "" "RUNS;SEEDER;SEEDS;MAX_LEN" "SOURCES;HEADERS;LIBS;INCLUDES_OF;FLAGS" ${ARGN})
   if(NOT TOLVAR_CLANGXX)
     message(STATUS "clang++ not found: ${name} is not built")
     return()
   endif()
   set(fuzzer ${CMAKE_CURRENT_BINARY_DIR}/${name}.fuzzer)
+  set(includes "")
+  foreach(target ${F_INCLUDES_OF})
+    list(APPEND includes "-I$<JOIN:$<TARGET_PROPERTY:${target},INTERFACE_INCLUDE_DIRECTORIES>,$<SEMICOLON>-I>")
+  endforeach()
+  set(libs "")
+  set(lib_targets "")
+  foreach(lib ${F_LIBS})
+    if(TARGET ${lib})
+      list(APPEND libs "$<TARGET_LINKER_FILE:${lib}>")
+      list(APPEND lib_targets ${lib})
+    else()
+      list(APPEND libs ${lib})  # a linker flag such as -lname
+    endif()
+  endforeach()
   add_custom_command(
     OUTPUT ${fuzzer}
     COMMAND ${TOLVAR_CLANGXX} -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined
-            -fno-sanitize-recover=all -I${PROJECT_SOURCE_DIR} ${F_SOURCES} -o ${fuzzer}
-    DEPENDS ${F_SOURCES} ${F_HEADERS}
+            -fno-sanitize-recover=all ${F_FLAGS} -I${PROJECT_SOURCE_DIR} ${includes} ${F_SOURCES}
+            ${libs} -o ${fuzzer}
+    DEPENDS ${F_SOURCES} ${F_HEADERS} ${lib_targets}
     COMMENT "Building ${name} with clang++"
+    COMMAND_EXPAND_LISTS
     VERBATIM)
   add_custom_target(${name} ALL DEPENDS ${fuzzer})
   if(F_SEEDER)

@@ -162,7 +162,8 @@ int GameFolder::FolderSetXbox(const QString& contentFile, const QString& console
     } else if (fields[0] == QLatin1String("F")) {
       bool number = false;
       const double size = fields.size() > 2 ? fields[2].trimmed().toDouble(&number) : 0.0;
-      if (!number || size < 0)
+      // "nan", "inf" and sizes past 64 bits read as numbers but have no size.
+      if (!number || !std::isfinite(size) || size < 0 || size >= 0x1p63)
         return kXboxTooFewFields;
       if (fields[1].isEmpty() || fields[1].contains(QLatin1Char('\\')) ||
           fields[1].contains(QLatin1Char('/')) || !IsInsideFolder(fields[1])) {

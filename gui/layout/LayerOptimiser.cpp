@@ -2,6 +2,10 @@
 
 #include <QFileInfo>
 
+#include <span>
+#include <string_view>
+#include <vector>
+
 #include "gui/core/DisplayText.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageBoxes.h"
@@ -9,6 +13,9 @@
 #include "gui/layout/DerivedLayout.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/layout/LayoutFileIO.h"
+#include "gui/layout/LayoutText.h"
+#include "layoutfile/Header.h"
+#include "layoutfile/LayerOrder.h"
 
 namespace tolvar {
 namespace {
@@ -32,8 +39,8 @@ const TypeTexts& Texts(int type) {
   return type == kOptType2 ? kType2 : kType1;
 }
 
-void AddMarker(QStringList& lines, const char* marker) {
-  lines << QStringLiteral("#") << QString::fromLatin1(marker) << QStringLiteral("#");
+void AddMarker(QStringList& lines, std::string_view marker) {
+  lines << QStringLiteral("#") << FromLayoutBytes(marker) << QStringLiteral("#");
 }
 
 }  // namespace
@@ -47,17 +54,19 @@ bool CreateOptType(const LayoutContext& ctx, const QString& file, int type) {
   QStringList lines =
       DerivedHeader(ctx, QString::fromLatin1(texts.optType), QString::fromLatin1(texts.optTypeEx));
   lines.reserve(lines.size() + lyt.TotalCount() + 6);
-  AddMarker(lines, "# <<<<< LAYER 1 BEGINS HERE >>>>>");
-  if (type == kOptType2) {
-    for (qint32 i = lyt.TotalCount(); i >= start; --i)
-      lines << lyt.GetLine(i);
-  } else {
-    for (qint32 i = start; i <= lyt.TotalCount(); ++i)
-      lines << lyt.GetLine(i);
-  }
-  AddMarker(lines, "# <<<<< LAYER 0 BEGINS HERE >>>>>");
-  for (qint32 i = 1; i < start; ++i)
-    lines << lyt.GetLine(i);
+  const size_t count = static_cast<size_t>(lyt.TotalCount());
+  const size_t split = static_cast<size_t>(start - 1);
+  const std::vector<size_t> order = layoutfile::LayerFirstOrder(
+      count, split,
+      type == kOptType2 ? layoutfile::Layer1Order::kReverse : layoutfile::Layer1Order::kNormal);
+  const auto append = [&](std::span<const size_t> part) {
+    for (size_t i : part)
+      lines << lyt.GetLine(static_cast<qint32>(i) + 1);
+  };
+  AddMarker(lines, layoutfile::kLayer1Begins);
+  append(std::span(order).first(count - split));
+  AddMarker(lines, layoutfile::kLayer0Begins);
+  append(std::span(order).subspan(count - split));
   QString error;
   if (!WriteLayoutFile(file, lines, error)) {
     ctx.log.Comment(error, kIconTreeBranch, CommentStyle().Tip(file).Launch(kLaunchFolder));

@@ -1,15 +1,16 @@
 #pragma once
-// The check a layout file passes before anything of it is loaded: every line
-// is a comment or a well-formed entry line, and there is a directory.
-#include <QStringList>
+// The log of a layout's line problems (layoutfile::DesktopRules finds them).
+#include <string_view>
+
+#include "layoutfile/LayoutReader.h"
 
 namespace tolvar {
 
 class LogModel;
 
-// Logs each error as its catalogue text and the line ("LINE:" number "> "
-// text), stopping after 25 errors; then error 33 when no directory line was
-// seen. Returns the number of errors.
-int CheckLayoutLines(const QStringList& lines, LogModel& log);
+// Logs each problem as its catalogue text and the line ("LINE:" number "> "
+// text), then "Too many errors found, returning first 25." when reading
+// stopped early. `text` is what was read. Returns the number of problems.
+int LogLayoutProblems(const layoutfile::Layout& layout, std::string_view text, LogModel& log);
 
 }  // namespace tolvar

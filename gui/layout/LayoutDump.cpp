@@ -12,6 +12,7 @@
 #include "gui/layout/GameFolderWalk.h"
 #include "gui/layout/LayoutFileIO.h"
 #include "gui/layout/LayoutText.h"
+#include "layoutfile/Header.h"
 
 namespace tolvar {
 namespace {
@@ -74,9 +75,9 @@ QStringList DumpHeader(const QString& optimizer, const QString& title, const QSt
       KeyLine(QStringLiteral("SOURCE DISC"), QStringLiteral("Backup")),
       KeyLine(QStringLiteral("EXTRA INFO"), QString()),
       QStringLiteral("#"),
-      QStringLiteral("# <<<<< LAYOUT BEGINS HERE >>>>>"),
+      FromLayoutBytes(layoutfile::kLayoutBegins),
       QStringLiteral("#"),
-      QStringLiteral("D,\\,0,0")};
+      EntryLine(u'D', QStringLiteral("\\"), 0)};
 }
 
 QString BuildLayoutFromGameFolder(const LayoutContext& ctx) {

@@ -1,6 +1,7 @@
 #include "gui/layout/LayoutFile.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <unordered_set>
@@ -10,18 +11,6 @@
 #include "gui/core/ProgressHost.h"
 
 namespace tolvar {
-namespace {
-
-// Keys the writer of a derived layout writes itself.
-bool IsReplacedKey(const QString& key) {
-  static const QStringList kReplaced = {QStringLiteral("OPTIMIZER"),   QStringLiteral("OPT-TYPE"),
-                                        QStringLiteral("OPT-TYPE-EX"), QStringLiteral("CREATED BY"),
-                                        QStringLiteral("DISC TITLE"),  QStringLiteral("TITLE ID")};
-  return kReplaced.contains(key);
-}
-
-}  // namespace
-
 LayoutFile::LayoutFile(LogModel& log, ProgressHost& host) : m_log(log), m_host(host) {}
 
 void LayoutFile::ClearLayout() {
@@ -58,23 +47,19 @@ bool LayoutFile::LayoutIsEdited() const {
 
 QString LayoutFile::Comments() const {
   QStringList lines;
-  for (const HeaderFact& fact : m_facts) {
-    if (fact.key.isEmpty()) {
-      if (!fact.value.isEmpty())
-        lines << QLatin1Char('#') + fact.value;
-    } else if (!IsReplacedKey(fact.key)) {
-      lines << KeyLine(fact.key, fact.value);
-    }
-  }
+  for (const std::string& line : layoutfile::CarriedHeaderLines(m_facts))
+    lines << FromLayoutBytes(line);
   return lines.join(QStringLiteral("\r\n"));
 }
 
 QString LayoutFile::Tag(const QString& key) const {
   QString value;
-  for (const HeaderFact& fact : m_facts) {
-    if (fact.key == key) {
-      value = fact.value;
-      break;
+  if (const auto bytes = ToLayoutBytes(key)) {
+    for (const layoutfile::HeaderFact& fact : m_facts) {
+      if (fact.key == *bytes) {
+        value = FromLayoutBytes(fact.value);
+        break;
+      }
     }
   }
   if (value.isEmpty() && key == QStringLiteral("DISC TITLE"))

@@ -7,10 +7,16 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "gui/layout/LayoutText.h"
+#include "layoutfile/Header.h"
+
+namespace layoutfile {
+struct Entry;
+}  // namespace layoutfile
 
 namespace tolvar {
 
@@ -40,7 +46,7 @@ class LayoutFile : public QObject {
   const QString& FilenameOriginal() const { return m_filenameOriginal; }
   void SetFilenameOriginal(const QString& value) { m_filenameOriginal = value; }
 
-  // 20 or 22 when the entry pass met a line it could not use, else 0.
+  // 0: a line the entries cannot use fails the check pass before them.
   int ParseError() const { return m_parseError; }
   qint64 DiscSize() const { return m_discSize; }
   bool DualLayer() const { return m_dualLayer; }
@@ -57,7 +63,7 @@ class LayoutFile : public QObject {
 
   // The header comment lines as read, joined by CR LF.
   const QString& FileLayout() const { return m_fileLayout; }
-  const std::vector<HeaderFact>& HeaderFacts() const { return m_facts; }
+  const std::vector<layoutfile::HeaderFact>& HeaderFacts() const { return m_facts; }
   // The header facts a derived layout carries over (every fact but the six
   // its writer replaces), as lines joined by CR LF.
   QString Comments() const;
@@ -120,8 +126,8 @@ class LayoutFile : public QObject {
 
   bool Load(const QString& file);
   void Reset();
-  bool ReadEntries(const QStringList& lines);
-  void ReadHeader(const QStringList& lines);
+  void ReadEntries(const std::vector<layoutfile::Entry>& entries);
+  void ReadHeader(std::string_view text);
   bool CheckDirectoryDefinitions();
   bool CheckParents(const std::vector<qint32>& list, bool folders);
   void Index(qint32 index);
@@ -141,7 +147,7 @@ class LayoutFile : public QObject {
   // first use, dropped whenever entries change.
   mutable std::optional<Children> m_children;
 
-  std::vector<HeaderFact> m_facts;
+  std::vector<layoutfile::HeaderFact> m_facts;  // Windows-1252, as read
   QString m_fileLayout;
   QString m_filename;
   QString m_filenameOriginal;

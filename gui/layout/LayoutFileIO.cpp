@@ -1,44 +1,40 @@
 #include "gui/layout/LayoutFileIO.h"
 
 #include <QFile>
-#include <QSaveFile>
+
+#include <vector>
 
 #include "gui/layout/LayoutText.h"
+#include "layoutfile/LayoutFileIO.h"
+#include "layoutfile/Lines.h"
 
 namespace tolvar {
 
-bool ReadLayoutFile(const QString& path, QString& text, QString& error) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    error = file.errorString();
-    return false;
-  }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    error = file.errorString();
-    return false;
-  }
-  text = DecodeLayoutBytes(bytes);
-  return true;
+bool ReadLayoutBytes(const QString& file, std::string& bytes, QString& error) {
+  std::string reason;
+  if (layoutfile::ReadLayoutFile(QFile::encodeName(file).toStdString(), bytes, reason))
+    return true;
+  error = QString::fromLocal8Bit(reason);
+  return false;
 }
 
-bool WriteLayoutFile(const QString& path, const QStringList& lines, QString& error) {
-  const auto bytes = EncodeLayoutLines(lines);
-  if (!bytes) {
-    for (const QString& line : lines) {
-      if (!EncodeLayoutLines({line})) {
-        error = QStringLiteral("Cannot be stored in a layout file (not Windows-1252): ") + line;
-        break;
-      }
+bool WriteLayoutFile(const QString& file, const QStringList& lines, QString& error) {
+  std::vector<std::string> encoded;
+  encoded.reserve(static_cast<size_t>(lines.size()));
+  for (const QString& line : lines) {
+    auto bytes = ToLayoutBytes(line);
+    if (!bytes) {
+      error = QStringLiteral("Cannot be stored in a layout file (not Windows-1252): ") + line;
+      return false;
     }
-    return false;
+    encoded.push_back(std::move(*bytes));
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-    error = file.errorString();
-    return false;
-  }
-  return true;
+  std::string reason;
+  if (layoutfile::WriteLayoutFile(QFile::encodeName(file).toStdString(),
+                                  layoutfile::JoinCrLf(encoded), reason))
+    return true;
+  error = QString::fromLocal8Bit(reason);
+  return false;
 }
 
 }  // namespace tolvar

@@ -1,14 +1,16 @@
 #pragma once
-// Layout files on disk: reading and writing them. Files are
-// Windows-1252 with CR LF line ends; a written file replaces the old one only
-// once it is complete.
+// Layout files on disk for the desktop: Qt names and text around
+// layoutfile/LayoutFileIO.h.
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 namespace tolvar {
 
-// The whole file as text. On failure error holds the system's reason.
-bool ReadLayoutFile(const QString& file, QString& text, QString& error);
+// The whole file as layout bytes. Refuses, without blocking, what is not a
+// regular file; on failure error holds the reason.
+bool ReadLayoutBytes(const QString& file, std::string& bytes, QString& error);
 
 // Writes every line with CR LF. Fails, leaving any existing file untouched,
 // when the file cannot be written or a line holds a character Windows-1252

@@ -2,13 +2,16 @@
 // directory definition check.
 #include <QFileInfo>
 
-#include "gui/core/FileKinds.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
 #include "gui/core/ProgressHost.h"
 #include "gui/layout/LayoutCheck.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/layout/LayoutFileIO.h"
+#include "layoutfile/Fields.h"
+#include "layoutfile/LayerOrder.h"
+#include "layoutfile/LayoutReader.h"
+#include "layoutfile/Lines.h"
 
 namespace tolvar {
 namespace {
@@ -17,8 +20,8 @@ constexpr int kFileNotFound = 3;
 constexpr int kInvalidLayoutFile = 8;
 constexpr int kMaxMissingShown = 50;
 
-bool IsEntryLine(const QString& line) {
-  return line.startsWith(u'D') || line.startsWith(u'F');
+bool HasLayoutExtension(const QString& file) {
+  return file.endsWith(QLatin1String(".lyt"), Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -40,7 +43,15 @@ bool LayoutFile::Load(const QString& file) {
     m_log.Comment(QStringLiteral("To continue, select another layout file."), kIconTreeEnd);
     return false;
   }
-  if (!IsLayoutFile(file)) {
+  std::string text;
+  QString error;
+  if (HasLayoutExtension(file) && !ReadLayoutBytes(file, text, error)) {
+    m_log.Comment(QStringLiteral("The layout file could not be read.\r\n") + error, kIconError,
+                  CommentStyle().Tip(file).Launch(kLaunchFolder).Bold().TreeLines().Separator());
+    m_host.ShowLog();
+    return false;
+  }
+  if (!HasLayoutExtension(file) || !layoutfile::LooksLikeLayout(text)) {
     m_log.Comment(ErrorText(kInvalidLayoutFile), kIconError,
                   CommentStyle().Bold().TreeLines().Separator());
     m_log.Comment(QStringLiteral("The file was not recognized as a valid layout file."),
@@ -50,18 +61,10 @@ bool LayoutFile::Load(const QString& file) {
     m_host.ShowLog();
     return false;
   }
-  QString text;
-  QString error;
-  if (!ReadLayoutFile(file, text, error)) {
-    m_log.Comment(QStringLiteral("The layout file could not be read.\r\n") + error, kIconError,
-                  CommentStyle().Tip(file).Launch(kLaunchFolder).Bold().TreeLines().Separator());
-    m_host.ShowLog();
-    return false;
-  }
-  const QStringList lines = SplitLines(text);
 
   m_log.Comment(QStringLiteral("Parsing Layout..."), kIconTreeBranch);
-  if (CheckLayoutLines(lines, m_log) > 0) {
+  const layoutfile::Layout layout = layoutfile::ReadLayout(text, layoutfile::DesktopRules());
+  if (LogLayoutProblems(layout, text, m_log) > 0) {
     m_log.Comment(QStringLiteral("ERRORS DETECTED: Parsing Errors\r\n"
                                  "Fatal errors were found in the layout file that\r\n"
                                  "TolvarGUI cannot fix on its own. Use Windows Notepad\r\n"
@@ -72,8 +75,9 @@ bool LayoutFile::Load(const QString& file) {
     m_host.ShowLog();
     return false;
   }
-  ReadHeader(lines);
-  if (!ReadEntries(lines) || !CheckDirectoryDefinitions()) {
+  ReadHeader(text);
+  ReadEntries(layout.entries);
+  if (!CheckDirectoryDefinitions()) {
     const int parseError = m_parseError;
     Reset();
     m_parseError = parseError;
@@ -84,57 +88,36 @@ bool LayoutFile::Load(const QString& file) {
   return true;
 }
 
-void LayoutFile::ReadHeader(const QStringList& lines) {
-  QStringList header;
-  for (const QString& line : lines) {
-    if (line.trimmed() == u"#" || IsEntryLine(line))
-      break;
-    if (!line.startsWith(u'#'))
-      continue;
-    header << line;
-    m_facts.push_back(ParseHeaderFact(line));
-  }
-  m_fileLayout = header.join(QStringLiteral("\r\n"));
+void LayoutFile::ReadHeader(std::string_view text) {
+  layoutfile::Header header = layoutfile::ReadHeader(layoutfile::SplitLines(text));
+  QStringList lines;
+  lines.reserve(static_cast<qsizetype>(header.lines.size()));
+  for (const std::string& line : header.lines)
+    lines << FromLayoutBytes(line);
+  m_fileLayout = lines.join(QStringLiteral("\r\n"));
+  m_facts = std::move(header.facts);
 }
 
-bool LayoutFile::ReadEntries(const QStringList& lines) {
-  m_entries.reserve(static_cast<size_t>(lines.size()));
-  m_files.reserve(static_cast<size_t>(lines.size()));
-  qint64 previous = 0;
-  for (const QString& line : lines) {
-    if (line.startsWith(u'#'))
-      continue;
-    if (!IsEntryLine(line)) {
-      m_parseError = 20;
-      return false;
-    }
-    const QList<QStringView> fields = QStringView(line).split(u',');
-    if (fields.size() != 4) {
-      m_parseError = 22;
-      return false;
-    }
-    const qint64 sector = LayoutNumber(fields[3]);
-    m_entries.push_back({fields[1].toString(), LayoutNumber(fields[2]), line.at(0)});
-    m_discSize += m_entries.back().size;
+void LayoutFile::ReadEntries(const std::vector<layoutfile::Entry>& entries) {
+  m_entries.reserve(entries.size());
+  m_files.reserve(entries.size());
+  std::vector<int64_t> sectors;
+  sectors.reserve(entries.size());
+  for (const layoutfile::Entry& entry : entries) {
+    m_entries.push_back({FromLayoutBytes(entry.path), entry.bytes, QChar::fromLatin1(entry.kind)});
+    m_discSize += entry.bytes;
     Index(TotalCount());
-    if (sector == kLayer1StartSector && !m_dualLayer) {
-      m_dualLayer = true;
-      m_layer1Start = TotalCount();
-    }
-    if (sector == 0)
-      m_noSector = true;
-    if (sector <= previous)
-      m_outOfOrder = true;
-    previous = sector;
+    sectors.push_back(entry.sector);
   }
-  // Sectors that are missing or not ascending say nothing about layers.
-  if (m_noSector || m_outOfOrder)
-    m_dualLayer = false;
+  const layoutfile::LayerFacts layers = layoutfile::DesktopLayerFacts(sectors);
+  m_dualLayer = layers.dualLayer;
+  m_noSector = layers.noSector;
+  m_outOfOrder = layers.outOfOrder;
+  m_layer1Start = layers.layer1Index ? static_cast<qint32>(*layers.layer1Index) + 1 : 0;
   m_loadedCount = TotalCount();
   m_loadedFiles = FileCount();
   m_loadedFolders = FolderCount();
   m_loadedDiscSize = m_discSize;
-  return true;
 }
 
 bool LayoutFile::CheckDirectoryDefinitions() {
@@ -148,6 +131,7 @@ bool LayoutFile::CheckParents(const std::vector<qint32>& list, bool folders) {
   int missing = 0;
   QString previous;
   bool previousMissing = false;
+  bool cut = false;
   for (qint32 i : list) {
     const QString& path = m_entries[static_cast<size_t>(i - 1)].path;
     QString parent = ParentPath(path);
@@ -158,15 +142,18 @@ bool LayoutFile::CheckParents(const std::vector<qint32>& list, bool folders) {
     previousMissing = !FolderExistsLayout(parent);
     if (previousMissing) {
       ++missing;
+      // Files under a folder already shown count but take no line.
       if (shown.size() < kMaxMissingShown)
         shown << QStringLiteral("MISSING> D,") + parent + forValue + path;
+      else
+        cut = true;
     }
     previous = std::move(parent);
   }
   if (missing == 0)
     return true;
   m_log.CommentQueue(shown, kIconTreeBranch);
-  if (missing > kMaxMissingShown)
+  if (cut)
     m_log.Comment(QStringLiteral("Too many errors found, returning first 50."), kIconTreeBranch);
   const QString count = QString::number(missing);
   if (folders) {

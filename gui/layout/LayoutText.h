@@ -1,64 +1,38 @@
 #pragma once
-// Text rules of layout files shared by the parser and the writers, free of
-// I/O: entry and header lines, numbers, paths and the file encoding.
-#include <QByteArray>
+// The desktop's edge of the layout format (layoutfile/ holds the format
+// itself): Qt text to and from the Windows-1252 bytes of a layout, the
+// letter-case key of its lookups, and the library's line writers over Qt
+// text.
 #include <QString>
-#include <QStringList>
 #include <QStringView>
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace tolvar {
-
-// First sector of layer 1 on a dual-layer disc.
-inline constexpr qint64 kLayer1StartSector = 1715632;
 
 inline constexpr char kLayoutFilter[] = "Layout Files (*.lyt)|*.lyt|All files (*.*)|*.*";
 
 // The key used to find a path with letter case ignored.
 QString LayoutKey(QStringView path);
 
-// The path without its last component; "\" for a top-level entry and for
-// the root itself.
-QString ParentPath(QStringView path);
-
-// True when the path names something directly or at any depth below
-// folder (the root "\" holds every other path).
-bool IsBelow(QStringView path, QStringView folder, Qt::CaseSensitivity cs);
-
-// "type,path,size,0": entry lines never carry a sector.
-QString EntryLine(QChar type, const QString& path, qint64 size);
-
-// "# " + key filled with blanks to 11 characters + " : " + value.
-QString KeyLine(const QString& key, const QString& value);
-
-struct HeaderFact {
-  QString key;  // empty for a comment line without a colon
-  QString value;
-};
-
-// A header comment line ("#..."): with a colon from the second character on,
-// the trimmed key before it and the trimmed value after it; otherwise no key
-// and the text after "#" without trailing blanks.
-HeaderFact ParseHeaderFact(QStringView line);
-
-// A number field read the forgiving way: leading blanks, a sign, digits; what
-// follows is ignored, no digits read as 0, too many digits stop at the limit.
-qint64 LayoutNumber(QStringView field);
-
 // The last component of a host or console path.
 QString LastComponent(QString path);
 
-// The lines of a text; CR LF and LF both end a line, and the end of the
-// last line needs no line end.
-QStringList SplitLines(const QString& text);
+// Layout bytes as text; always succeeds.
+QString FromLayoutBytes(std::string_view bytes);
+// The text as layout bytes; nothing when a character has no Windows-1252 byte.
+std::optional<std::string> ToLayoutBytes(QStringView text);
 
-// Layout files are Windows-1252. Decoding always succeeds; encoding fails
-// when a character has no Windows-1252 byte.
-QString DecodeLayoutBytes(const QByteArray& bytes);
-std::optional<QByteArray> EncodeLayoutLines(const QStringList& lines);
+// layoutfile::ParentPath over Qt text.
+QString ParentPath(const QString& path);
 
-// Every line with a CR LF line end, as the program writes them.
-QString JoinCrLf(const QStringList& lines);
+// layoutfile::KeyLine over Qt text. Text Windows-1252 cannot hold is kept,
+// so that the writer can name the line it refuses.
+QString KeyLine(const QString& key, const QString& value);
+
+// "kind,path,size,0": the desktop's entry lines never carry a sector.
+QString EntryLine(QChar kind, const QString& path, qint64 size);
 
 }  // namespace tolvar

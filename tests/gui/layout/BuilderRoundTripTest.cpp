@@ -7,6 +7,7 @@
 #include "gui/layout/LayerOptimiser.h"
 #include "gui/layout/LayoutDump.h"
 #include "gui/layout/LayoutFileIO.h"
+#include "layoutfile/LayerOrder.h"
 #include "tests/gui/layout/LayoutTestSupport.h"
 #include "tests/support/ImageReader.h"
 #include "tests/support/RunProgram.h"
@@ -77,7 +78,7 @@ TEST_F(BuilderRoundTrip, ALayerOptimisedLayout) {
   const qint32 layer1 = total * 2 / 3;
   QStringList lines{QStringLiteral("# VIDEO MODE  : NTSC"), QStringLiteral("#")};
   for (qint32 i = 1; i <= total; ++i) {
-    const qint64 sector = i < layer1 ? 1000 + i : kLayer1StartSector + (i - layer1);
+    const qint64 sector = i < layer1 ? 1000 + i : layoutfile::kLayer1StartSector + (i - layer1);
     QString line = w.layout.GetLine(i);
     line.chop(1);
     lines << line + QString::number(sector);

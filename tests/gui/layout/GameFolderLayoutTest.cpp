@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string_view>
 
 #include "gui/layout/LayoutDump.h"
 #include "gui/layout/LayoutVerifier.h"
+#include "layoutfile/Lines.h"
 #include "tests/gui/layout/LayoutTestSupport.h"
 #include "tools/fixture/GameFolderFixture.h"
 
@@ -19,10 +21,10 @@ const std::string kXbeSize = std::to_string(fixture::MakeXbeBytes({}).size());
 // The entry lines of a layout file on disk.
 QStringList EntryLines(const fs::path& file) {
   QStringList lines;
-  for (const QString& line :
-       SplitLines(DecodeLayoutBytes(QByteArray::fromStdString(ReadAll(file))))) {
-    if (!line.startsWith(u'#'))
-      lines << line;
+  const std::string bytes = ReadAll(file);
+  for (std::string_view line : layoutfile::SplitLines(bytes)) {
+    if (!line.starts_with('#'))
+      lines << FromLayoutBytes(line);
   }
   return lines;
 }

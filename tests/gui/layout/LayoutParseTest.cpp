@@ -2,12 +2,18 @@
 // layer flags and the directory definition check.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 
 #include "tests/gui/layout/LayoutTestSupport.h"
 
 namespace tolvar::testing {
 namespace {
+
+namespace fs = std::filesystem;
 
 const QString kParsingErrors = QStringLiteral("ERRORS DETECTED: Parsing Errors");
 
@@ -36,6 +42,15 @@ TEST(LayoutParse, EveryCheckPassErrorIsLoggedWithItsLine) {
        ErrorAt(14, 2, "F,a,,") + ErrorAt(18, 2, "F,a,,") + ErrorAt(19, 2, "F,a,,")},
       {"only files", "# header\r\nF,\\a,1,0\r\n", {ErrorText(33)}},
       {"LF line ends count lines too", "#\nD,\\,0,0\nF,\\a\n", ErrorAt(22, 3, "F,\\a")},
+      {"a CR alone ends a line", "#\rD,\\,0,0\rF,\\a\r", ErrorAt(22, 3, "F,\\a")},
+      {"size beyond 64 bits",
+       "D,\\,0,0\r\nF,\\a,99999999999999999999,0\r\n",
+       {"A size or sector is too large to be read: 99999999999999999999",
+        "LINE:2> F,\\a,99999999999999999999,0"}},
+      {"sector beyond 64 bits",
+       "D,\\,0,0\r\nF,\\a,1,-9223372036854775809\r\n",
+       {"A size or sector is too large to be read: -9223372036854775809",
+        "LINE:2> F,\\a,1,-9223372036854775809"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -168,6 +183,11 @@ TEST(LayoutParse, EveryEntryNeedsItsParentDirectory) {
         "ERRORS DETECTED: Missing Directory Definition ",
         "4 files with a missing directory definition.",
         "Every file must have a parent directory definition."}},
+      {"slashes read as backslashes",
+       {"D,\\,0,0", "F,/m/a.bin,1,0"},
+       {"MISSING> D,\\m,#,# FOR FILE \\m\\a.bin", "ERRORS DETECTED: Missing Directory Definition ",
+        "1 file with a missing directory definition.",
+        "Every file must have a parent directory definition."}},
       {"no root line",
        {"D,\\a,0,0", "F,\\b,1,0"},
        {"MISSING> D,\\,#,# FOR FOLDER \\a", "ERRORS DETECTED: Missing Sub-Directory Definition ",
@@ -190,16 +210,50 @@ TEST(LayoutParse, EveryEntryNeedsItsParentDirectory) {
 }
 
 TEST(LayoutParse, MissingDirectoryLinesStopAtFifty) {
-  std::vector<std::string> lines{"D,\\,0,0"};
-  for (int i = 0; i < 60; ++i)
-    lines.push_back("F,\\d" + std::to_string(i) + "\\f,1,0");
+  struct Case {
+    int folders;  // missing folders, each with `filesEach` files
+    int filesEach;
+    bool tooMany;  // a MISSING line was left out
+  } cases[] = {
+      {60, 1, true},
+      {51, 2, true},
+      {50, 2, false},  // 100 files counted, every line shown
+      {30, 2, false},  // 60 files counted in 30 lines
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.folders << " folders of " << c.filesEach);
+    std::vector<std::string> lines{"D,\\,0,0"};
+    for (int i = 0; i < c.folders; ++i) {
+      for (int f = 0; f < c.filesEach; ++f)
+        lines.push_back("F,\\d" + std::to_string(i) + "\\f" + std::to_string(f) + ",1,0");
+    }
+    LayoutWorld w;
+    EXPECT_FALSE(w.Load(Lines(lines)));
+    const QStringList log = w.LogTexts();
+    EXPECT_EQ(log.filter(QStringLiteral("MISSING> ")).size(), std::min(c.folders, 50));
+    EXPECT_TRUE(log.contains(QStringLiteral("MISSING> D,\\d%1,#,# FOR FILE \\d%1\\f0")
+                                 .arg(std::min(c.folders, 50) - 1)));
+    EXPECT_EQ(log.contains(QStringLiteral("Too many errors found, returning first 50.")),
+              c.tooMany);
+    EXPECT_TRUE(log.contains(QStringLiteral("%1 files with a missing directory definition.")
+                                 .arg(c.folders * c.filesEach)));
+  }
+}
+
+TEST(LayoutParse, SlashesAndLoneCarriageReturnsAreRead) {
   LayoutWorld w;
-  EXPECT_FALSE(w.Load(Lines(lines)));
-  const QStringList log = w.LogTexts();
-  EXPECT_EQ(log.filter(QStringLiteral("MISSING> ")).size(), 50);
-  EXPECT_TRUE(log.contains(QStringLiteral("MISSING> D,\\d49,#,# FOR FILE \\d49\\f")));
-  EXPECT_TRUE(log.contains(QStringLiteral("Too many errors found, returning first 50.")));
-  EXPECT_TRUE(log.contains(QStringLiteral("60 files with a missing directory definition.")));
+  ASSERT_TRUE(w.Load("D,\\,0,0\rD,/m,0,0\rF,/m/a.bin,5,0\r"));
+  EXPECT_EQ(w.layout.TotalCount(), 3);
+  EXPECT_EQ(w.layout.GetLine(3), "F,\\m\\a.bin,5,0");
+  EXPECT_TRUE(w.layout.FileExistsLayout("\\M\\A.BIN"));
+}
+
+TEST(LayoutParse, AFifoIsRefusedWithoutBlocking) {
+  LayoutWorld w;
+  const fs::path fifo = w.dir / "pipe.lyt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(w.layout.LoadLayout(QPath(fifo)));
+  EXPECT_EQ(w.layout.TotalCount(), 0);
 }
 
 TEST(LayoutParse, HeaderFactsTagsAndComments) {
