@@ -225,10 +225,13 @@ void MainWindow::ConnectWorkspace() {
   connect(m_make.chkEdgeBuffer, &QCheckBox::toggled, m_workspace, storeEdgeBuffer);
   connect(m_make.txtEdgeBufferSize, &QLineEdit::textChanged, m_workspace, storeEdgeBuffer);
   connect(m_workspace, &Workspace::edgeBufferChanged, this, [this] {
-    const QSignalBlocker quiet(m_make.txtEdgeBufferSize);
-    m_make.chkEdgeBuffer->setChecked(m_workspace->EdgeBuffer());
-    if (m_make.txtEdgeBufferSize->text() != m_workspace->EdgeBufferSize())
+    // The size first: the check box's own signal then hands back what the
+    // workspace already holds, never the old size.
+    if (m_make.txtEdgeBufferSize->text() != m_workspace->EdgeBufferSize()) {
+      const QSignalBlocker quiet(m_make.txtEdgeBufferSize);
       m_make.txtEdgeBufferSize->setText(m_workspace->EdgeBufferSize());
+    }
+    m_make.chkEdgeBuffer->setChecked(m_workspace->EdgeBuffer());
   });
   m_cmdWizard->setEnabled(true);
 }

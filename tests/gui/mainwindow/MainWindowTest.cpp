@@ -15,6 +15,7 @@
 #include "gui/mainwindow/IsoWizard.h"
 #include "gui/mainwindow/LogWindow.h"
 #include "gui/mainwindow/MainMenus.h"
+#include "gui/mainwindow/MainPanels.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/remote/ConnectionProfile.h"
 #include "gui/workspace/Workspace.h"
@@ -244,6 +245,25 @@ TEST_F(MainWindowTest, ActiveConnectionIsLoadedAtStartAndFillsTheBrowseMenu) {
   // stay disabled.
   EXPECT_FALSE(Main().Menus().mnuXboxBrowse->menuAction()->isEnabled());
   EXPECT_FALSE(Main().Menus().mnuXboxExplorer->isEnabled());
+}
+
+TEST_F(MainWindowTest, PanelOptionsAndTheWorkspaceFollowEachOther) {
+  Start();
+  Workspace& work = Main().Work();
+  MakeISOPanel& panel = Main().MakePanel();
+  panel.chkPad->setChecked(false);
+  EXPECT_FALSE(work.Pad());
+  panel.txtEdgeBufferSize->setText(QStringLiteral("25"));
+  EXPECT_EQ(work.EdgeBufferSize(), "25");
+
+  // Both at once, as the wizard hands them back.
+  work.SetEdgeBuffer(true, QStringLiteral("30"));
+  EXPECT_TRUE(panel.chkEdgeBuffer->isChecked());
+  EXPECT_EQ(panel.txtEdgeBufferSize->text(), "30");
+  EXPECT_TRUE(work.EdgeBuffer());
+  EXPECT_EQ(work.EdgeBufferSize(), "30");
+  work.SetPad(true);
+  EXPECT_TRUE(panel.chkPad->isChecked());
 }
 
 TEST(ProgressRun, MovesAboutFiftyTimesPerRun) {
