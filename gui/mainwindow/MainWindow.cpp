@@ -84,7 +84,14 @@ MainWindow::MainWindow(ProgramContext& context)
   ConnectWorkspace();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // The controllers and the workspace go while the host they report to is
+  // still here.
+  delete m_layoutTools;
+  delete m_extractJobs;
+  delete m_makeJobs;
+  delete m_workspace;
+}
 
 void MainWindow::BuildWindow() {
   m_menus = BuildMainMenus(*this);
