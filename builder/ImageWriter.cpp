@@ -29,7 +29,7 @@ constexpr uint32_t kChunkSectors = kChunkBytes / kSectorSize;
 class Writer {
  public:
   Writer(int fd, tolvar::PathResolver& resolver, const Console& console)
-      : fd_(fd), resolver_(resolver), console_(console), buffer_(kChunkBytes) {}
+      : fd_(fd), resolver_(resolver), console_(console), bar_(console.out), buffer_(kChunkBytes) {}
 
   bool Write(const ImageJob& job) {
     const auto& placement = job.placement;
@@ -86,11 +86,12 @@ class Writer {
 
   // Zero sectors are holes; only the progress shows the run.
   void SkipZeroSectors(uint32_t count) {
+    // In bytes, which gives the same percentages as sectors.
     for (uint32_t done = 0; done < count;) {
       done += std::min(kChunkSectors, count - done);
-      xdvdfs::showProgress(console_.out, done, count);
+      bar_.Show(uint64_t{done} * kSectorSize, uint64_t{count} * kSectorSize);
     }
-    xdvdfs::clearProgress(console_.out);
+    bar_.Clear();
   }
 
   bool WriteTable(const xdvdfs::SourceEntry& dir, const xdvdfs::ChildIndex& index,
@@ -114,8 +115,8 @@ class Writer {
     ::posix_fadvise(src, 0, 0, POSIX_FADV_SEQUENTIAL);
     const uint64_t size = e.byteSize;
     const uint64_t at = sector * kSectorSize;
-    const CopyOutcome r = copier_.CopyFile(
-        src, fd_, at, size, [&](uint64_t done) { xdvdfs::showProgress(console_.out, done, size); });
+    const CopyOutcome r =
+        copier_.CopyFile(src, fd_, at, size, [&](uint64_t done) { bar_.Show(done, size); });
     // A source that changed or failed while copying ends the run loudly
     // rather than leaving a silently wrong image.
     struct stat st {};
@@ -137,7 +138,7 @@ class Writer {
                    std::strerror(r.error));
       return false;
     }
-    xdvdfs::clearProgress(console_.out);
+    bar_.Clear();
     return true;
   }
 
@@ -150,6 +151,7 @@ class Writer {
   int fd_;
   tolvar::PathResolver& resolver_;
   const Console& console_;
+  xdvdfs::ProgressBar bar_;
   std::vector<unsigned char> buffer_;
   RangeCopier copier_;
 };

@@ -72,8 +72,8 @@ class FolderWriter final : public WalkVisitor {
       : volume_(volume),
         outputFd_(outputFd),
         out_(out),
-        copier_(device,
-                [out](uint64_t done, uint64_t size) { xdvdfs::showProgress(out, done, size); }) {}
+        bar_(out),
+        copier_(device, [this](uint64_t done, uint64_t size) { bar_.Show(done, size); }) {}
 
   ~FolderWriter() override {
     if (outputFd_ >= 0)
@@ -119,7 +119,7 @@ class FolderWriter final : public WalkVisitor {
     std::fprintf(out_, "%s\n", shown.c_str());
     const CopyOutcome outcome = copier_.Copy(volume_.DeviceOffset(r.startSector), r.byteSize,
                                              folders_.back(), tolvar::Utf8FromCp1252(r.name));
-    xdvdfs::clearProgress(out_);
+    bar_.Clear();
     switch (outcome.result) {
       case CopyResult::kDone:
         return;
@@ -153,6 +153,7 @@ class FolderWriter final : public WalkVisitor {
   const Volume& volume_;
   int outputFd_;
   std::FILE* out_;
+  xdvdfs::ProgressBar bar_;
   FileCopier copier_;
   std::vector<int> folders_;  // open folders of the walk, innermost last; -1 when not made
   bool failed_ = false;
