@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "builder/HostPath.h"
 #include "builder/RangeCopy.h"
 #include "builder/Sizing.h"
 #include "platform/Cp1252.h"
@@ -104,9 +105,10 @@ class Writer {
   }
 
   bool CopyFile(const xdvdfs::SourceEntry& e, uint64_t sector) {
-    const auto host = resolver_.Resolve(e.path);
+    // Sizing found every file; its host path is not looked up again.
+    const std::string host = HostPathOf(e, resolver_.root());
     // Not blocking: what was a file at sizing may be a FIFO by now.
-    const int src = host ? ::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
+    const int src = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (src < 0) {
       std::fprintf(console_.out, "%s: Can't open file, aborting...\n",
                    resolver_.Literal(e.path).c_str());
@@ -125,16 +127,16 @@ class Writer {
     ::close(src);
     if (grew) {
       std::fprintf(console_.out, "%s: File grew (changed while copying), aborting...\n",
-                   host->c_str());
+                   host.c_str());
       return false;
     }
     if (r.status == CopyStatus::kSourceEnded) {
       std::fprintf(console_.out, "%s: File ended early (changed while copying), aborting...\n",
-                   host->c_str());
+                   host.c_str());
       return false;
     }
     if (r.status == CopyStatus::kFailed) {
-      std::fprintf(console_.out, "%s: Read or write error (%s), aborting...\n", host->c_str(),
+      std::fprintf(console_.out, "%s: Read or write error (%s), aborting...\n", host.c_str(),
                    std::strerror(r.error));
       return false;
     }
