@@ -64,6 +64,7 @@ class Writer {
           return false;
       }
       sector += e->sectorCount;
+      bar_.Pace();
     }
     if (!FlushBatch())
       return false;

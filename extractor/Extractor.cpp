@@ -117,6 +117,7 @@ class FolderWriter final : public WalkVisitor {
       return;  // its folder could not be made: reported there
     const std::string shown = JoinDisplay(folderPath, r.name);
     std::fprintf(out_, "%s\n", shown.c_str());
+    bar_.Pace();
     const CopyOutcome outcome = copier_.Copy(volume_.DeviceOffset(r.startSector), r.byteSize,
                                              folders_.back(), tolvar::Utf8FromCp1252(r.name));
     bar_.Clear();

@@ -34,9 +34,9 @@ void ProgressBar::Show(uint64_t doneBytes, uint64_t totalBytes) {
     if (totalBytes <= kVisibleWorkBytes)
       return;
     const auto now = std::chrono::steady_clock::now();
-    if (now - lastDraw_ < kRedrawInterval)
+    if (now - lastFlush_ < kRedrawInterval)
       return;
-    lastDraw_ = now;
+    lastFlush_ = now;
   }
   const std::string s = ProgressBarText(doneBytes, totalBytes);
   std::fwrite(s.data(), 1, s.size(), out_);
@@ -45,13 +45,26 @@ void ProgressBar::Show(uint64_t doneBytes, uint64_t totalBytes) {
     std::fflush(out_);
 }
 
+void ProgressBar::Pace() {
+  if (!terminal_)
+    return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastFlush_ < kRedrawInterval)
+    return;
+  lastFlush_ = now;
+  std::fflush(out_);
+}
+
 void ProgressBar::Clear() {
   if (terminal_ && !drawn_)
     return;
   drawn_ = false;
   std::fprintf(out_, "\r%57s\r", "");
-  if (terminal_)
-    std::fflush(out_);
+}
+
+void BufferIfTerminal(std::FILE* out) {
+  if (::isatty(::fileno(out)) != 0)
+    std::setvbuf(out, nullptr, _IOFBF, 1 << 16);
 }
 
 }  // namespace xdvdfs

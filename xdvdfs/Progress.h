@@ -22,6 +22,9 @@ class ProgressBar {
   explicit ProgressBar(std::FILE* out);
 
   void Show(uint64_t doneBytes, uint64_t totalBytes);
+  // Called after each line written to the stream: a terminal receives what is
+  // buffered at most ten times a second (see BufferIfTerminal).
+  void Pace();
   // Blanks the bar; on a terminal only when one was drawn since the last Clear.
   void Clear();
 
@@ -29,7 +32,11 @@ class ProgressBar {
   std::FILE* out_;
   bool terminal_;
   bool drawn_ = false;
-  std::chrono::steady_clock::time_point lastDraw_{};
+  std::chrono::steady_clock::time_point lastFlush_{};
 };
+
+// Makes a terminal stream fully buffered, so lines reach it in blocks paced
+// by ProgressBar instead of one write each. Call before the first output.
+void BufferIfTerminal(std::FILE* out);
 
 }  // namespace xdvdfs
