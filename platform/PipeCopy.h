@@ -5,13 +5,16 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 
 namespace tolvar {
 
 inline constexpr off_t kPageBytes = 4096;
 
-inline bool OffPage(off_t in, off_t out) {
-  return in % kPageBytes != 0 || out % kPageBytes != 0;
+// A range worth the pipe: off a page at either end's start, and long enough
+// that two calls instead of one pay off.
+inline bool WorthPiping(off_t in, off_t out, uint64_t length) {
+  return length >= (64u << 10) && (in % kPageBytes != 0 || out % kPageBytes != 0);
 }
 
 class PipeCopier {
