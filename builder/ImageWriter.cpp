@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "builder/HostPath.h"
 #include "builder/RangeCopy.h"
 #include "builder/Sizing.h"
 #include "platform/Cp1252.h"
@@ -23,13 +24,16 @@ namespace ironloom {
 namespace {
 
 using xdvdfs::kSectorSize;
+using xdvdfs::SectorsFor;
 constexpr uint32_t kChunkBytes = 1u << 20;
 constexpr uint32_t kChunkSectors = kChunkBytes / kSectorSize;
+// Files below this are read into the batch rather than copied one by one.
+constexpr uint64_t kSmallFileBytes = 64u << 10;
 
 class Writer {
  public:
   Writer(int fd, tolvar::PathResolver& resolver, const Console& console)
-      : fd_(fd), resolver_(resolver), console_(console), buffer_(kChunkBytes) {}
+      : fd_(fd), resolver_(resolver), console_(console), bar_(console.out), buffer_(kChunkBytes) {}
 
   bool Write(const ImageJob& job) {
     const auto& placement = job.placement;
@@ -60,7 +64,10 @@ class Writer {
           return false;
       }
       sector += e->sectorCount;
+      bar_.Pace();
     }
+    if (!FlushBatch())
+      return false;
     std::fputs("Making image size a multiple of 32 sectors...\n", console_.out);
     return Finish(uint64_t{placement.imageSectors} * kSectorSize);
   }
@@ -86,11 +93,12 @@ class Writer {
 
   // Zero sectors are holes; only the progress shows the run.
   void SkipZeroSectors(uint32_t count) {
+    // In bytes, which gives the same percentages as sectors.
     for (uint32_t done = 0; done < count;) {
       done += std::min(kChunkSectors, count - done);
-      xdvdfs::showProgress(console_.out, done, count);
+      bar_.Show(uint64_t{done} * kSectorSize, uint64_t{count} * kSectorSize);
     }
-    xdvdfs::clearProgress(console_.out);
+    bar_.Clear();
   }
 
   bool WriteTable(const xdvdfs::SourceEntry& dir, const xdvdfs::ChildIndex& index,
@@ -98,46 +106,109 @@ class Writer {
     const auto children = index.ChildrenOf(dir);
     const auto layout = xdvdfs::LayoutTable(ChildNameLengths(children));
     const size_t bytes = size_t{dir.sectorCount} * kSectorSize;
-    xdvdfs::EncodeTable(children, layout, std::span<unsigned char>(buffer_.data(), bytes));
-    return PutAt(sector, buffer_.data(), bytes);
+    unsigned char* at = nullptr;
+    if (!Reserve(sector, bytes, at))
+      return false;
+    xdvdfs::EncodeTable(children, layout, std::span<unsigned char>(at, bytes));
+    batchBytes_ += bytes;
+    return true;
+  }
+
+  // Small files and tables gather in the buffer, which is written at once
+  // when full or when data that does not follow on comes. Sets `at` to where
+  // `bytes` for `sector` go, with one spare byte after them.
+  bool Reserve(uint64_t sector, size_t bytes, unsigned char*& at) {
+    const bool follows = sector * kSectorSize == batchStart_ + batchBytes_;
+    if (batchBytes_ != 0 && (!follows || batchBytes_ + bytes + 1 > buffer_.size())) {
+      if (!FlushBatch())
+        return false;
+    }
+    if (batchBytes_ == 0)
+      batchStart_ = sector * kSectorSize;
+    at = buffer_.data() + batchBytes_;
+    return true;
+  }
+
+  bool FlushBatch() {
+    const size_t bytes = batchBytes_;
+    batchBytes_ = 0;
+    return bytes == 0 || PutAt(batchStart_ / kSectorSize, buffer_.data(), bytes);
+  }
+
+  // Reads a whole small file to `at` in the batch, asking for one byte more
+  // to notice a file that grew since sizing.
+  CopyOutcome ReadSmall(int src, uint64_t size, unsigned char* at, bool& grew) {
+    const size_t room = static_cast<size_t>(SectorsFor(size)) * kSectorSize;
+    size_t got = 0;
+    while (got <= size) {
+      const size_t asked = size + 1 - got;
+      const ssize_t n = ::pread(src, at + got, asked, static_cast<off_t>(got));
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n < 0)
+        return {CopyStatus::kFailed, errno};
+      got += static_cast<size_t>(n);
+      // A regular file reads short only at its end.
+      if (static_cast<size_t>(n) < asked)
+        break;
+    }
+    if (got < size)
+      return {CopyStatus::kSourceEnded, 0};
+    grew = got > size;
+    std::memset(at + size, 0, room - size);
+    batchBytes_ += room;
+    bar_.Show(size, size);
+    return {};
   }
 
   bool CopyFile(const xdvdfs::SourceEntry& e, uint64_t sector) {
-    const auto host = resolver_.Resolve(e.path);
+    // Sizing found every file; its host path is not looked up again.
+    const std::string host = HostPathOf(e, resolver_.root());
     // Not blocking: what was a file at sizing may be a FIFO by now.
-    const int src = host ? ::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
+    const int src = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (src < 0) {
       std::fprintf(console_.out, "%s: Can't open file, aborting...\n",
                    resolver_.Literal(e.path).c_str());
       return false;
     }
-    ::posix_fadvise(src, 0, 0, POSIX_FADV_SEQUENTIAL);
     const uint64_t size = e.byteSize;
-    const uint64_t at = sector * kSectorSize;
-    const CopyOutcome r = copier_.CopyFile(
-        src, fd_, at, size, [&](uint64_t done) { xdvdfs::showProgress(console_.out, done, size); });
-    // A source that changed or failed while copying ends the run loudly
-    // rather than leaving a silently wrong image.
-    struct stat st {};
-    const bool grew = r.status == CopyStatus::kOk &&
-                      (::fstat(src, &st) != 0 || static_cast<uint64_t>(st.st_size) != size);
+    bool grew = false;
+    CopyOutcome r;
+    unsigned char* batched = nullptr;
+    const bool small = size < kSmallFileBytes;
+    if (!(small ? Reserve(sector, SectorsFor(size) * kSectorSize, batched) : FlushBatch())) {
+      ::close(src);
+      return false;
+    }
+    if (small) {
+      r = ReadSmall(src, size, batched, grew);
+    } else {
+      ::posix_fadvise(src, 0, 0, POSIX_FADV_SEQUENTIAL);
+      r = copier_.CopyFile(src, fd_, sector * kSectorSize, size,
+                           [&](uint64_t done) { bar_.Show(done, size); });
+      // A source that changed or failed while copying ends the run loudly
+      // rather than leaving a silently wrong image.
+      struct stat st {};
+      grew = r.status == CopyStatus::kOk &&
+             (::fstat(src, &st) != 0 || static_cast<uint64_t>(st.st_size) != size);
+    }
     ::close(src);
     if (grew) {
       std::fprintf(console_.out, "%s: File grew (changed while copying), aborting...\n",
-                   host->c_str());
+                   host.c_str());
       return false;
     }
     if (r.status == CopyStatus::kSourceEnded) {
       std::fprintf(console_.out, "%s: File ended early (changed while copying), aborting...\n",
-                   host->c_str());
+                   host.c_str());
       return false;
     }
     if (r.status == CopyStatus::kFailed) {
-      std::fprintf(console_.out, "%s: Read or write error (%s), aborting...\n", host->c_str(),
+      std::fprintf(console_.out, "%s: Read or write error (%s), aborting...\n", host.c_str(),
                    std::strerror(r.error));
       return false;
     }
-    xdvdfs::clearProgress(console_.out);
+    bar_.Clear();
     return true;
   }
 
@@ -150,7 +221,10 @@ class Writer {
   int fd_;
   tolvar::PathResolver& resolver_;
   const Console& console_;
+  xdvdfs::ProgressBar bar_;
   std::vector<unsigned char> buffer_;
+  uint64_t batchStart_ = 0;  // image offset of the buffer's first byte
+  size_t batchBytes_ = 0;
   RangeCopier copier_;
 };
 

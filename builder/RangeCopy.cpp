@@ -16,7 +16,16 @@ constexpr uint64_t kChunk = 1u << 20;
 CopyOutcome RangeCopier::CopyChunk(int src, uint64_t in, int dst, uint64_t out, uint64_t length) {
   while (length > 0) {
     ssize_t n;
-    if (kernelCopy_) {
+    if (kernelCopy_ && pipeCopy_ &&
+        tolvar::WorthPiping(static_cast<off_t>(in), static_cast<off_t>(out), length)) {
+      auto inOff = static_cast<off_t>(in);
+      auto outOff = static_cast<off_t>(out);
+      n = pipe_.Copy(src, &inOff, dst, &outOff, length);
+      if (n < 0 && tolvar::PipeCopier::Unsupported(errno)) {
+        pipeCopy_ = false;
+        continue;
+      }
+    } else if (kernelCopy_) {
       auto inOff = static_cast<off_t>(in);
       auto outOff = static_cast<off_t>(out);
       n = ::copy_file_range(src, &inOff, dst, &outOff, length, 0);

@@ -1,10 +1,13 @@
 #pragma once
 // Copies byte ranges between files at explicit offsets: in the kernel where it
-// can (copy_file_range), else through a buffer. (Two threads copying into one
+// can (through a pipe where a range starts off a page, else copy_file_range),
+// else through a buffer. (Two threads copying into one
 // image gain nothing: writes to one file serialise on its inode.)
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+#include "platform/PipeCopy.h"
 
 namespace ironloom {
 
@@ -30,6 +33,8 @@ class RangeCopier {
   CopyOutcome CopyChunk(int src, uint64_t in, int dst, uint64_t out, uint64_t length);
 
   bool kernelCopy_ = true;
+  bool pipeCopy_ = true;
+  tolvar::PipeCopier pipe_;
   std::unique_ptr<unsigned char[]> buffer_;  // only for the fallback
 };
 

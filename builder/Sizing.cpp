@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "builder/HostPath.h"
 #include "xdvdfs/Constants.h"
 #include "xdvdfs/DirectoryTable.h"
 
@@ -14,7 +15,9 @@ namespace {
 
 using xdvdfs::SourceEntry;
 
-bool SizeFile(SourceEntry& e, tolvar::PathResolver& resolver, const Console& console) {
+// The host type and size of a file the scan did not find: layout entries are
+// looked up here, once.
+bool LookUpFile(SourceEntry& e, tolvar::PathResolver& resolver, const Console& console) {
   const auto host = resolver.Resolve(e.path);
   // Not blocking, so that a FIFO is refused instead of waited on.
   const int fd = host ? ::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
@@ -32,13 +35,21 @@ bool SizeFile(SourceEntry& e, tolvar::PathResolver& resolver, const Console& con
                  resolver.Literal(e.path).c_str());
     return false;
   }
-  if (static_cast<uint64_t>(st.st_size) > UINT32_MAX) {
+  e.hostPath = host->string();
+  e.hostSize = static_cast<uint64_t>(st.st_size);
+  return true;
+}
+
+bool SizeFile(SourceEntry& e, tolvar::PathResolver& resolver, const Console& console) {
+  if (e.hostSize == SourceEntry::kNotFound && !LookUpFile(e, resolver, console))
+    return false;
+  if (e.hostSize > UINT32_MAX) {
     std::fprintf(console.out,
                  "%s: File is 4 GiB or larger, which an image cannot hold ! Aborting...\n",
-                 host->c_str());
+                 HostPathOf(e, resolver.root()).c_str());
     return false;
   }
-  e.byteSize = static_cast<uint32_t>(st.st_size);
+  e.byteSize = static_cast<uint32_t>(e.hostSize);
   e.sectorCount = static_cast<uint32_t>(xdvdfs::SectorsFor(e.byteSize));
   return true;
 }

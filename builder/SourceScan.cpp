@@ -60,7 +60,7 @@ class Scanner {
       if (name == "." || name == "..")
         continue;
       listed = true;
-      ok = AddChild(hostPath + "/" + d->d_name, prefix, name, d->d_type, names);
+      ok = AddChild(::dirfd(dir.get()), hostPath + "/" + d->d_name, prefix, name, d->d_type, names);
     }
     if (!ancestors_.empty())
       ancestors_.pop_back();
@@ -74,8 +74,9 @@ class Scanner {
     return false;
   }
 
-  bool AddChild(const std::string& hostPath, const std::string& prefix, std::string_view name,
-                unsigned char type, std::unordered_map<std::string, std::string>& names) {
+  bool AddChild(int dirFd, const std::string& hostPath, const std::string& prefix,
+                std::string_view name, unsigned char type,
+                std::unordered_map<std::string, std::string>& names) {
     const auto cp1252 = tolvar::Cp1252FromUtf8(name);
     if (!cp1252) {
       std::fprintf(console_.out, "%s: Name cannot be stored in an image (not Windows-1252) !\n",
@@ -95,14 +96,13 @@ class Scanner {
       return false;
     }
     bool isDirectory = type == DT_DIR;
+    // Relative to the open folder: the one look-up that also sizes a file.
+    // `name` is the entry's own, NUL-terminated name.
     struct stat st {};
-    if (type == DT_UNKNOWN || type == DT_LNK) {
-      if (::stat(hostPath.c_str(), &st) == 0) {
-        isDirectory = S_ISDIR(st.st_mode);
-        type = S_ISREG(st.st_mode) || isDirectory ? DT_REG : DT_FIFO;
-      }
-    } else if (isDirectory) {
-      ::stat(hostPath.c_str(), &st);
+    const bool known = ::fstatat(dirFd, name.data(), &st, 0) == 0;
+    if (known) {
+      isDirectory = S_ISDIR(st.st_mode);
+      type = S_ISREG(st.st_mode) || isDirectory ? DT_REG : DT_FIFO;
     }
     if (type == DT_FIFO || type == DT_SOCK || type == DT_CHR || type == DT_BLK) {
       // Opening one would block or read without end.
@@ -112,7 +112,10 @@ class Scanner {
     }
     std::string imagePath = prefix + *cp1252;
     if (!isDirectory) {
-      entries_.Add(xdvdfs::EntryKind::kFile, std::move(imagePath));
+      xdvdfs::SourceEntry* e = entries_.Add(xdvdfs::EntryKind::kFile, std::move(imagePath));
+      // Not found now: sizing looks it up again and reports it.
+      if (known)
+        e->hostSize = static_cast<uint64_t>(st.st_size);
       return true;
     }
     // A link back to a folder being scanned would never end.

@@ -72,8 +72,8 @@ class FolderWriter final : public WalkVisitor {
       : volume_(volume),
         outputFd_(outputFd),
         out_(out),
-        copier_(device,
-                [out](uint64_t done, uint64_t size) { xdvdfs::showProgress(out, done, size); }) {}
+        bar_(out),
+        copier_(device, [this](uint64_t done, uint64_t size) { bar_.Show(done, size); }) {}
 
   ~FolderWriter() override {
     if (outputFd_ >= 0)
@@ -117,9 +117,10 @@ class FolderWriter final : public WalkVisitor {
       return;  // its folder could not be made: reported there
     const std::string shown = JoinDisplay(folderPath, r.name);
     std::fprintf(out_, "%s\n", shown.c_str());
+    bar_.Pace();
     const CopyOutcome outcome = copier_.Copy(volume_.DeviceOffset(r.startSector), r.byteSize,
                                              folders_.back(), tolvar::Utf8FromCp1252(r.name));
-    xdvdfs::clearProgress(out_);
+    bar_.Clear();
     switch (outcome.result) {
       case CopyResult::kDone:
         return;
@@ -153,6 +154,7 @@ class FolderWriter final : public WalkVisitor {
   const Volume& volume_;
   int outputFd_;
   std::FILE* out_;
+  xdvdfs::ProgressBar bar_;
   FileCopier copier_;
   std::vector<int> folders_;  // open folders of the walk, innermost last; -1 when not made
   bool failed_ = false;

@@ -106,7 +106,9 @@ CopyOutcome FileCopier::CopyRange(int out, uint64_t from, uint64_t n, uint64_t o
   while (n > 0 && kernelCopy_) {
     auto in = static_cast<off_t>(from);
     auto at = static_cast<off_t>(outAt);
-    const ssize_t k = ::copy_file_range(device_.NativeHandle(), &in, out, &at, n, 0);
+    const bool piped = pipeCopy_ && tolvar::WorthPiping(in, at, n);
+    const ssize_t k = piped ? pipe_.Copy(device_.NativeHandle(), &in, out, &at, n)
+                            : ::copy_file_range(device_.NativeHandle(), &in, out, &at, n, 0);
     if (k > 0) {
       from += static_cast<uint64_t>(k);
       outAt += static_cast<uint64_t>(k);
@@ -117,6 +119,10 @@ CopyOutcome FileCopier::CopyRange(int out, uint64_t from, uint64_t n, uint64_t o
       return {CopyResult::kReadError, 0};  // the image ended early
     if (errno == EINTR)
       continue;
+    if (piped && tolvar::PipeCopier::Unsupported(errno)) {
+      pipeCopy_ = false;
+      continue;
+    }
     if (!KernelCopyUnsupported(errno)) {
       return {IsWriteSideError(errno) ? CopyResult::kWriteError : CopyResult::kReadError, errno};
     }

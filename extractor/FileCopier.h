@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "extractor/ImageDevice.h"
+#include "platform/PipeCopy.h"
 
 namespace unloom {
 
@@ -67,6 +68,8 @@ class FileCopier {
   ProgressFn progress_;
   std::vector<unsigned char> buffer_;
   bool kernelCopy_;
+  bool pipeCopy_ = true;  // off-page ranges go through the pipe while it works
+  tolvar::PipeCopier pipe_;
   bool holesKnown_;
   Extent extent_;  // the last extent the image file reported
 };

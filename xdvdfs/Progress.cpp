@@ -22,30 +22,49 @@ std::string ProgressBarText(uint64_t done, uint64_t total) {
 
 namespace {
 
-// A terminal must see each step of the bar; a file or pipe need not pay a
-// write per step.
-void FlushIfTerminal(std::FILE* out) {
-  static std::FILE* known = nullptr;
-  static bool terminal = false;
-  if (out != known) {
-    known = out;
-    terminal = ::isatty(::fileno(out)) != 0;
-  }
-  if (terminal)
-    std::fflush(out);
-}
+constexpr std::chrono::milliseconds kRedrawInterval{100};
+constexpr uint64_t kVisibleWorkBytes = 1u << 20;
 
 }  // namespace
 
-void showProgress(std::FILE* out, uint64_t done, uint64_t total) {
-  const std::string s = ProgressBarText(done, total);
-  std::fwrite(s.data(), 1, s.size(), out);
-  FlushIfTerminal(out);
+ProgressBar::ProgressBar(std::FILE* out) : out_(out), terminal_(::isatty(::fileno(out)) != 0) {}
+
+void ProgressBar::Show(uint64_t doneBytes, uint64_t totalBytes) {
+  if (terminal_) {
+    if (totalBytes <= kVisibleWorkBytes)
+      return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastFlush_ < kRedrawInterval)
+      return;
+    lastFlush_ = now;
+  }
+  const std::string s = ProgressBarText(doneBytes, totalBytes);
+  std::fwrite(s.data(), 1, s.size(), out_);
+  drawn_ = true;
+  if (terminal_)
+    std::fflush(out_);
 }
 
-void clearProgress(std::FILE* out) {
-  std::fprintf(out, "\r%57s\r", "");
-  FlushIfTerminal(out);
+void ProgressBar::Pace() {
+  if (!terminal_)
+    return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastFlush_ < kRedrawInterval)
+    return;
+  lastFlush_ = now;
+  std::fflush(out_);
+}
+
+void ProgressBar::Clear() {
+  if (terminal_ && !drawn_)
+    return;
+  drawn_ = false;
+  std::fprintf(out_, "\r%57s\r", "");
+}
+
+void BufferIfTerminal(std::FILE* out) {
+  if (::isatty(::fileno(out)) != 0)
+    std::setvbuf(out, nullptr, _IOFBF, 1 << 16);
 }
 
 }  // namespace xdvdfs

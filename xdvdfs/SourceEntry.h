@@ -17,6 +17,12 @@ struct SourceEntry {
   uint32_t byteSize = 0;  // file length, or used length of a directory's table
   EntryKind kind = EntryKind::kFile;
   std::string path;  // Windows-1252, from the root, begins with "\"
+  // A file's size as the host reported it, once the folder scan or the
+  // sizing found the file. The scan leaves `hostPath` empty, as the file lies
+  // at `path` below the root; a layout entry's host file is kept here.
+  static constexpr uint64_t kNotFound = UINT64_MAX;
+  uint64_t hostSize = kNotFound;
+  std::string hostPath;
 
   bool IsDirectory() const { return kind == EntryKind::kDirectory; }
 };

@@ -99,6 +99,8 @@ TEST_F(RoundTrip, GameFolderWithEveryKindOfEntry) {
                                                      {"names/MiXeD/CaSe.TxT", 5},
                                                      {deep + "/bottom.bin", 4097},
                                                      {"media/exact.bin", 2048},
+                                                     {"media/largest batched.bin", 65535},
+                                                     {"media/smallest copied.bin", 65536},
                                                      {"media/crossing.bin", (3u << 20) + 1}}) {
     tree.files.push_back({path, size});
   }

@@ -32,12 +32,16 @@ TEST(NameOrder, ComparesLikeTheEightBitTable) {
     const char* b;
     int sign;
   } cases[] = {
-      {"abc", "ABC", 0},   {"\\", "\\a", -1},  // a prefix sorts first
-      {"a", "_", -1},                          // 0x41 before 0x5F
-      {"\xC9", "A", -1},                       // differences of 128 or more wrap
-      {"\xE9", "\xC9", 0},                     // é folds to É
-      {"\xFF", "?", 0},                        // ÿ compares as "?"
-      {"\xF7", "\xD7", 1},                     // ÷ stays itself
+      {"abc", "ABC", 0},    {"\\", "\\a", -1},  // a prefix sorts first
+      {"a", "_", -1},                           // 0x41 before 0x5F
+      {"\xC9", "A", -1},                        // differences of 128 or more wrap
+      {"\xE9", "\xC9", 0},                      // é folds to É
+      {"\xFF", "?", 0},                         // ÿ compares as "?"
+      {"\xF7", "\xD7", 1},                      // ÷ stays itself
+      {"\xF8", "\xD8", 0},                      // ø folds to Ø, and so on to þ
+      {"\xFC", "\xDC", 0},                      // ü folds to Ü
+      {"\xFE", "\xDE", 0},                      // þ folds to Þ
+      {"\xFE", "\xDF", -1},                     // Þ before ß
   };
   for (const auto& c : cases) {
     const int r = ComparePaths(c.a, c.b);

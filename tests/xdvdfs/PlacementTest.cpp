@@ -51,6 +51,9 @@ TEST(Placement, PlainAndPaddedPositions) {
       {false, {16, 0, 5000}, {264, 0, 265}, 288},
       // Data ending on sector 1000 rounds the image up to 1024.
       {false, {(1000 - 264) * 2048ull}, {264}, 1024},
+      // Data ending exactly on sector 1024 needs no further 32 sectors.
+      {false, {(1024 - 264) * 2048ull}, {264}, 1024},
+      {false, {16, (1024 - 265) * 2048ull - 1}, {264, 265}, 1024},
   };
   for (const auto& c : cases) {
     EntrySet set;
