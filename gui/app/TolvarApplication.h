@@ -54,6 +54,8 @@ class TolvarApplication : public QObject {
   std::unique_ptr<MainWindow> m_main;
 };
 
+// main() of TolvarGUI: the application object, the real dialogs, Start, and
+// the event loop until the main window unloads.
 int RunTolvarGUI(int argc, char** argv);
 
 }  // namespace tolvar

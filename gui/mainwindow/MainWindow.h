@@ -21,7 +21,6 @@ class QTimer;
 namespace tolvar {
 
 class ActionButton;
-class DownloadHandOver;
 class ExtractISOPanelController;
 class MakeISOPanelController;
 class OptionsPanel;
