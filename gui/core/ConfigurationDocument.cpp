@@ -179,9 +179,10 @@ bool WriteDocument(const pugi::xml_document& document, const QString& path) {
 }
 
 // "[ERR_XMLPARSE<code>] <reason>", the line without tabs, "Line: n  Position: n".
+// Without an offset, `shown` stands where the line would.
 QString ParseErrorText(int code, const char* reason, std::string_view text,
-                       std::optional<size_t> offset) {
-  QString line;
+                       std::optional<size_t> offset, const QString& shown = QString()) {
+  QString line = shown;
   size_t lineNumber = 0;
   size_t column = 0;
   if (offset) {
@@ -206,10 +207,12 @@ QString ParseErrorText(int code, const char* reason, std::string_view text,
          QStringLiteral("Line: %1  Position: %2").arg(lineNumber).arg(column);
 }
 
-QString FileErrorText(pugi::xml_parse_status status) {
+// A file that cannot be read has no line to show: the file itself stands
+// there, so the user knows which one is missing.
+QString FileErrorText(pugi::xml_parse_status status, const QString& path) {
   pugi::xml_parse_result result;
   result.status = status;
-  return ParseErrorText(int(status), result.description(), {}, std::nullopt);
+  return ParseErrorText(int(status), result.description(), {}, std::nullopt, path);
 }
 
 }  // namespace
@@ -228,11 +231,11 @@ bool ConfigurationDocument::OpenConfigurationXMF(const QString& path, const QStr
 
   QFile file(path);
   if (!file.exists()) {
-    m_error = FileErrorText(pugi::status_file_not_found);
+    m_error = FileErrorText(pugi::status_file_not_found, path);
     return false;
   }
   if (!file.open(QIODevice::ReadOnly)) {
-    m_error = FileErrorText(pugi::status_io_error);
+    m_error = FileErrorText(pugi::status_io_error, path);
     return false;
   }
   const QByteArray bytes = file.readAll();

@@ -83,7 +83,8 @@ TEST_F(ConfigurationDocumentTest, MissingFileIsReportedAndNotCreated) {
   ASSERT_FALSE(config_.OpenConfigurationXMF(QPath(file), kRoot, kVersion));
   EXPECT_EQ(
       config_.ConfigurationError(),
-      kHeading + QStringLiteral("[ERR_XMLPARSE1] File was not found\r\n\r\nLine: 0  Position: 0"));
+      kHeading + QStringLiteral("[ERR_XMLPARSE1] File was not found\r\n") + QPath(file) +
+          QStringLiteral("\r\nLine: 0  Position: 0"));
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_FALSE(config_.SaveConfiguration());
   EXPECT_FALSE(std::filesystem::exists(file));
