@@ -15,8 +15,10 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include "gui/core/DisplayText.h"
 #include "gui/core/FileSystem.h"
 #include "gui/core/GameFolder.h"
 #include "gui/core/LogModel.h"
@@ -407,7 +409,34 @@ void MainWindow::ShowAbout() {
 }
 
 void MainWindow::OpenDownloadLink() {
-  m_context.shell->ShellOpen(QStringLiteral("open"), m_context.settings->DownloadLink());
+  const QString address = m_context.settings->DownloadLink().trimmed();
+  const QUrl link(address);
+  LogModel& log = *m_context.log;
+  // The shipped configuration names no address (a ".invalid" host): opening
+  // it would do nothing the user could see.
+  if (!link.isValid() || link.host().isEmpty() ||
+      link.host().endsWith(QLatin1String(".invalid"), Qt::CaseInsensitive)) {
+    log.Comment(QStringLiteral("No Layout Download Address"), kIconError,
+                CommentStyle().Bold().TreeLines().Separator());
+    log.Comment(QStringLiteral("Set the url of <downloadlayouts> in the configuration file:"),
+                kIconTreeBranch);
+    log.Comment(LogPathName(m_context.configFile), kIconTreeEnd,
+                CommentStyle().Tip(m_context.configFile).Launch(kLaunchFolder));
+    if (!m_context.settings->DisableAllOthers()) {
+      m_context.ui->MessageBox(this,
+                               QStringLiteral("No layout download address is set.\r\n"
+                                              "Set the url of <downloadlayouts> in\r\n") +
+                                   m_context.configFile,
+                               QString::fromLatin1(kAppTitle), MsgButtons::kOK,
+                               MsgIcon::kExclamation);
+    }
+    return;
+  }
+  if (!m_context.shell->ShellOpen(QStringLiteral("open"), address)) {
+    log.Comment(QStringLiteral("The layout download address could not be opened."), kIconError,
+                CommentStyle().Bold().TreeLines().Separator());
+    log.Comment(address, kIconTreeEnd);
+  }
 }
 
 void MainWindow::ExploreFolder(const QString& folder) {

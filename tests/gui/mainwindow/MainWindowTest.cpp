@@ -191,19 +191,34 @@ TEST_F(MainWindowTest, MissingHelpFileIsLoggedAndReported) {
 }
 
 TEST_F(MainWindowTest, ToolBarAndFolderButtonsHandOffToTheDesktop) {
-  Start();
+  StartWith(testing::ShippedConfigurationWith("http://layout-download-address-not-set.invalid/",
+                                              "https://layouts.example.org/list"));
   std::filesystem::create_directories(f_->dir / "layouts");
   f_->Context().settings->SetPreviousLayoutFolder(QPath(f_->dir / "layouts/deleted/since"));
   Click(Named(Main(), "cmdGetLayouts"));
   Click(Named(Main(), "cmdBrowseFolder(1)"));
   ASSERT_EQ(f_->shell.opened.size(), 2u);
-  EXPECT_EQ(f_->shell.opened[0],
-            std::make_pair(QStringLiteral("open"),
-                           QStringLiteral("http://layout-download-address-not-set.invalid/")));
+  EXPECT_EQ(
+      f_->shell.opened[0],
+      std::make_pair(QStringLiteral("open"), QStringLiteral("https://layouts.example.org/list")));
   EXPECT_EQ(f_->shell.opened[1],
             std::make_pair(QStringLiteral("explore"), QPath(f_->dir / "layouts")));
   Named<QAction>(Main(), "mnuHelpAbout")->trigger();
   EXPECT_EQ(f_->ui.dialogs, std::vector<QString>{QStringLiteral("frmAbout")});
+}
+
+TEST_F(MainWindowTest, GetLayoutsWithoutAnAddressSaysWhereToSetIt) {
+  Start();  // the shipped configuration names no address
+  Click(Named(Main(), "cmdGetLayouts"));
+  EXPECT_TRUE(f_->shell.opened.empty());
+  const std::vector<LogEntry>& log = f_->Context().log->entries();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0].text, "No Layout Download Address");
+  EXPECT_EQ(log[0].icon, kIconError);
+  EXPECT_EQ(log[2].toolTip, f_->Context().configFile);
+  ASSERT_EQ(f_->ui.messages.size(), 1u);
+  EXPECT_TRUE(f_->ui.messages[0].text.startsWith("No layout download address is set."));
+  EXPECT_TRUE(f_->ui.messages[0].text.endsWith(f_->Context().configFile));
 }
 
 TEST_F(MainWindowTest, WizardButtonOpensTheWizardOnTheMakeISOPanel) {
