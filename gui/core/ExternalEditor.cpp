@@ -4,7 +4,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "gui/core/DisplayText.h"
 #include "gui/core/FileSystem.h"
+#include "gui/core/LogModel.h"
+#include "gui/core/MessageCatalogue.h"
 #include "gui/core/PathNames.h"
 #include "gui/core/Settings.h"
 
@@ -70,7 +73,41 @@ bool OpenInEditor(IDesktopShell& shell, const Settings& settings, const QString&
   const QString editor = DefaultTextEditor();
   if (!editor.isEmpty())
     return shell.StartProgram(editor, {path});
+  // The desktop's program for a layout may be this very program, which
+  // would only end as a second instance.
+  if (path.endsWith(QLatin1String(".lyt"), Qt::CaseInsensitive))
+    return false;
   return shell.ShellOpen(QStringLiteral("open"), path);
+}
+
+QString EditorsTried(const Settings& settings, const QString& path) {
+  if (settings.ExternalEditor())
+    return settings.ExternalEditorPath();
+  QStringList names;
+  for (const char* name : kTextEditors)
+    names << QString::fromLatin1(name);
+  QString tried = names.join(QStringLiteral(", "));
+  if (!path.endsWith(QLatin1String(".lyt"), Qt::CaseInsensitive))
+    tried += QStringLiteral(", then the desktop's program for the file");
+  return tried;
+}
+
+bool OpenInEditorOrReport(IDesktopShell& shell, IUserInterface& ui, const Settings& settings,
+                          LogModel& log, const QString& path, QWidget* owner) {
+  if (OpenInEditor(shell, settings, path))
+    return true;
+  const QString tried = EditorsTried(settings, path);
+  log.Comment(QStringLiteral("No Text Editor Found"), kIconError,
+              CommentStyle().Bold().TreeLines().Separator());
+  log.Comment(QStringLiteral("Tried: ") + tried, kIconTreeBranch);
+  log.Comment(LogPathName(path), kIconTreeEnd, CommentStyle().Tip(path).Launch(kLaunchFolder));
+  if (!settings.DisableAllOthers()) {
+    ui.MessageBox(owner,
+                  QStringLiteral("No text editor could open\r\n") + path +
+                      QStringLiteral("\r\nTried: ") + tried,
+                  QString::fromLatin1(kAppTitle), MsgButtons::kOK, MsgIcon::kExclamation);
+  }
+  return false;
 }
 
 }  // namespace tolvar

@@ -250,7 +250,8 @@ void LogWindow::BrowseFolder() {
 void LogWindow::OpenWithEditor() {
   const QString tip = FocusedToolTip();
   if (!tip.isEmpty() && FileExists(tip) && !IsDirectory(tip))
-    OpenInEditor(*m_context.shell, *m_context.settings, tip);
+    OpenInEditorOrReport(*m_context.shell, *m_context.ui, *m_context.settings, *m_context.log, tip,
+                         this);
 }
 
 void LogWindow::UpdateContextMenu() {

@@ -186,7 +186,9 @@ void MainWindowLayout::ConnectControls() {
   On(menus.mnuToolsGameFolderBuild, [c] { c->BuildLayoutFromFolder(); });
   for (QAction* entry : {menus.mnuViewLayout[1], menus.mnuOptContextViewLayout[1]}) {
     On(entry, [this] {
-      OpenInEditor(*m_parts->context.shell, *m_parts->context.settings, Layout().Filename());
+      ProgramContext& context = m_parts->context;
+      OpenInEditorOrReport(*context.shell, *context.ui, *context.settings, *context.log,
+                           Layout().Filename(), &m_window);
     });
   }
   On(menus.mnuFileOpenLayout, [c] { c->ChooseLayoutFromDialog(); });

@@ -255,7 +255,8 @@ void OptionsPanel::SetDefaultOptions() {
 }
 
 void OptionsPanel::OpenConfiguration() {
-  OpenInEditor(*m_context.shell, *m_context.settings, m_context.configFile);
+  OpenInEditorOrReport(*m_context.shell, *m_context.ui, *m_context.settings, *m_context.log,
+                       m_context.configFile, this);
 }
 
 bool OptionsPanel::AssociateNow() {

@@ -87,6 +87,36 @@ TEST(EditorTemplate, ConfiguredEditorStartsWithArgumentList) {
   EXPECT_EQ(shell.started[0].arguments, (QStringList{"-n", "/x y/a.lyt"}));
 }
 
+// Without a text editor on the PATH a layout is not handed to the desktop
+// (whose program for it may be this one): the user is told what was tried.
+TEST(EditorTemplate, NoTextEditorIsReportedWithWhatWasTried) {
+  TempDir dir;
+  testing::ConfigFolder folder;
+  const auto file = folder.Write("<tolvargui ver=\"1.2.0\"><preferences/></tolvargui>");
+  Settings settings(QPath(file), QStringLiteral("/opt"));
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QByteArray::fromStdString((dir / "empty").string()));
+  testing::RecordingShell shell;
+  testing::ScriptedUserInterface ui;
+  LogModel log;
+  const bool opened = OpenInEditorOrReport(shell, ui, settings, log, QStringLiteral("/x/a.lyt"));
+  const bool openedXml = OpenInEditor(shell, settings, QStringLiteral("/x/TolvarGUI.xml"));
+  qputenv("PATH", path);
+
+  EXPECT_FALSE(opened);
+  EXPECT_TRUE(shell.started.empty());
+  ASSERT_EQ(log.entries().size(), 3u);
+  EXPECT_EQ(log.entries()[0].text, "No Text Editor Found");
+  EXPECT_TRUE(log.entries()[1].text.startsWith("Tried: gnome-text-editor, gedit"));
+  EXPECT_FALSE(log.entries()[1].text.contains("desktop"));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_TRUE(ui.messages[0].text.contains("/x/a.lyt"));
+  // Other files still go to the desktop's program for them.
+  EXPECT_TRUE(openedXml);
+  ASSERT_EQ(shell.opened.size(), 1u);
+  EXPECT_EQ(shell.opened[0].second, "/x/TolvarGUI.xml");
+}
+
 TEST(FileTypes, LayoutAndImageFiles) {
   TempDir dir;
   WriteText(dir / "f.lyt", "F,\\default.xbe,1,0\r\n");
