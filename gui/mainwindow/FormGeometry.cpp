@@ -1,14 +1,30 @@
 #include "gui/mainwindow/FormGeometry.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace tolvar {
 
+QPoint ClampedFrameTopLeft(const QRect& frame, const QRect& area) {
+  const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+  const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+  return {x, y};
+}
+
 void ApplyFormPosition(QWidget& window, const FormPosition& position, bool all,
                        const ProgramContext& context) {
-  const QPoint frame(context.PixelsX(position.left), context.PixelsY(position.top));
+  QPoint frame(context.PixelsX(position.left), context.PixelsY(position.top));
   const QSize size = all ? QSize(context.PixelsX(position.width), context.PixelsY(position.height))
                          : window.size();
+  const QSize frameMargins = window.frameGeometry().size() - window.geometry().size();
+  const QScreen* screen = QGuiApplication::screenAt(frame);
+  if (!screen)
+    screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  if (screen)
+    frame = ClampedFrameTopLeft(QRect(frame, size + frameMargins), screen->availableGeometry());
   if (window.isVisible()) {
     // A shown window knows its frame: place the client area inside it.
     const QPoint inset = window.geometry().topLeft() - window.frameGeometry().topLeft();

@@ -6,11 +6,15 @@
 #include <QItemSelectionModel>
 #include <QListView>
 
+#include <QScreen>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "gui/core/ConfigurationDocument.h"
 #include "gui/core/LogModel.h"
 #include "gui/layout/LayoutFile.h"
+#include "gui/mainwindow/FormGeometry.h"
 #include "gui/mainwindow/LogWindow.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/workspace/Workspace.h"
@@ -53,14 +57,48 @@ TEST_F(LogWindowTest, SitsBesideTheMainWindow) {
   EXPECT_EQ(Log().width(), 408);  // 6120 twips
   EXPECT_EQ(Log().height(), f_->Main().height());
 
-  Log().move(700, 300);
-  f_->Main().findChild<QAction*>(QStringLiteral("mnuAlignLogLeft"))->trigger();
-  EXPECT_EQ(Log().frameGeometry().right() + 1, main.left());
-  EXPECT_EQ(Log().pos().y(), main.top());
   Log().hide();
   f_->Main().findChild<QAction*>(QStringLiteral("mnuAlignLogRight"))->trigger();
   EXPECT_TRUE(Log().isVisible());
   EXPECT_EQ(Log().pos().x(), main.right() + 1);
+
+  // With room on the left, the log sits left of the window.
+  const QRect area = f_->Main().screen()->availableGeometry();
+  f_->Main().move(area.left() + 500, main.top());
+  const QRect moved = f_->Main().frameGeometry();
+  Log().move(100, 300);
+  f_->Main().findChild<QAction*>(QStringLiteral("mnuAlignLogLeft"))->trigger();
+  EXPECT_EQ(Log().frameGeometry().right() + 1, moved.left());
+  EXPECT_EQ(Log().pos().y(), moved.top());
+}
+
+// A window aligned or restored past the screen's edge comes back into view.
+TEST_F(LogWindowTest, StaysOnTheScreen) {
+  Start(
+      "<frmlog><position left=\"-30000\" top=\"-30000\" width=\"6120\" "
+      "height=\"4000\"/></frmlog>");
+  const QRect area = Log().screen()->availableGeometry();
+  QTRY_VERIFY(area.contains(Log().frameGeometry().topLeft()));
+  // The main window stands near the left edge: no room for the log there.
+  f_->Main().findChild<QAction*>(QStringLiteral("mnuAlignLogLeft"))->trigger();
+  EXPECT_EQ(Log().frameGeometry().left(), area.left());
+  EXPECT_EQ(Log().pos().y(), f_->Main().frameGeometry().top());
+}
+
+TEST(FormGeometry, FramesAreKeptInsideTheArea) {
+  const QRect area(0, 0, 800, 600);
+  const struct {
+    QRect frame;
+    QPoint expected;
+  } cases[] = {
+      {{100, 100, 300, 200}, {100, 100}},   // inside: unchanged
+      {{-368, 40, 408, 300}, {0, 40}},      // past the left edge
+      {{700, 500, 300, 200}, {500, 400}},   // past the right and bottom edges
+      {{-50, -50, 900, 700}, {0, 0}},       // larger than the area
+      {{2000, 3000, 100, 100}, {700, 500}}  // from a larger screen
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ClampedFrameTopLeft(c.frame, area), c.expected) << c.frame.x() << "," << c.frame.y();
 }
 
 TEST_F(LogWindowTest, FontSizeIsClampedAndKept) {
