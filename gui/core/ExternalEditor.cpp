@@ -5,8 +5,10 @@
 #include <QStandardPaths>
 
 #include "gui/core/DisplayText.h"
+#include "gui/core/FileKinds.h"
 #include "gui/core/FileSystem.h"
 #include "gui/core/LogModel.h"
+#include "gui/core/MessageBoxes.h"
 #include "gui/core/MessageCatalogue.h"
 #include "gui/core/PathNames.h"
 #include "gui/core/Settings.h"
@@ -75,7 +77,7 @@ bool OpenInEditor(IDesktopShell& shell, const Settings& settings, const QString&
     return shell.StartProgram(editor, {path});
   // The desktop's program for a layout may be this very program, which
   // would only end as a second instance.
-  if (path.endsWith(QLatin1String(".lyt"), Qt::CaseInsensitive))
+  if (HasLayoutExtension(path))
     return false;
   return shell.ShellOpen(QStringLiteral("open"), path);
 }
@@ -87,7 +89,7 @@ QString EditorsTried(const Settings& settings, const QString& path) {
   for (const char* name : kTextEditors)
     names << QString::fromLatin1(name);
   QString tried = names.join(QStringLiteral(", "));
-  if (!path.endsWith(QLatin1String(".lyt"), Qt::CaseInsensitive))
+  if (!HasLayoutExtension(path))
     tried += QStringLiteral(", then the desktop's program for the file");
   return tried;
 }
@@ -101,12 +103,10 @@ bool OpenInEditorOrReport(IDesktopShell& shell, IUserInterface& ui, const Settin
               CommentStyle().Bold().TreeLines().Separator());
   log.Comment(QStringLiteral("Tried: ") + tried, kIconTreeBranch);
   log.Comment(LogPathName(path), kIconTreeEnd, CommentStyle().Tip(path).Launch(kLaunchFolder));
-  if (!settings.DisableAllOthers()) {
-    ui.MessageBox(owner,
-                  QStringLiteral("No text editor could open\r\n") + path +
-                      QStringLiteral("\r\nTried: ") + tried,
-                  QString::fromLatin1(kAppTitle), MsgButtons::kOK, MsgIcon::kExclamation);
-  }
+  ShowWarning(ui, settings,
+              QStringLiteral("No text editor could open\r\n") + path +
+                  QStringLiteral("\r\nTried: ") + tried,
+              owner);
   return false;
 }
 

@@ -7,8 +7,12 @@
 
 namespace tolvar {
 
+bool HasLayoutExtension(const QString& path) {
+  return Extension(path).compare(QLatin1String(".lyt"), Qt::CaseInsensitive) == 0;
+}
+
 bool IsLayoutFile(const QString& path) {
-  if (Extension(path).compare(QLatin1String(".lyt"), Qt::CaseInsensitive) != 0)
+  if (!HasLayoutExtension(path))
     return false;
   QFile file(path);
   if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))

@@ -4,6 +4,8 @@
 
 namespace tolvar {
 
+// The name ends in ".lyt" (letter case ignored).
+bool HasLayoutExtension(const QString& path);
 // A ".lyt" file (letter case ignored) that exists and starts with "F", "D"
 // or "#".
 bool IsLayoutFile(const QString& path);

@@ -12,11 +12,16 @@ MsgResult ConfirmMessage(IUserInterface& ui, const Settings& settings, int n, co
   return ui.MessageBox(owner, c.text, c.title, c.buttons, c.icon);
 }
 
-void ShowErrorMessage(IUserInterface& ui, const Settings& settings, int n, QWidget* owner) {
+void ShowWarning(IUserInterface& ui, const Settings& settings, const QString& text,
+                 QWidget* owner) {
   if (settings.DisableAllOthers())
     return;
-  ui.MessageBox(owner, ErrorText(n), QString::fromLatin1(kAppTitle), MsgButtons::kOK,
+  ui.MessageBox(owner, text, QString::fromLatin1(kAppTitle), MsgButtons::kOK,
                 MsgIcon::kExclamation);
+}
+
+void ShowErrorMessage(IUserInterface& ui, const Settings& settings, int n, QWidget* owner) {
+  ShowWarning(ui, settings, ErrorText(n), owner);
 }
 
 }  // namespace tolvar

@@ -18,8 +18,11 @@ class Settings;
 MsgResult ConfirmMessage(IUserInterface& ui, const Settings& settings, int n,
                          const QString& text = QString(), QWidget* owner = nullptr);
 
-// ErrorText(n) in a warning box titled kAppTitle, unless all other message
-// boxes are switched off.
+// `text` in a warning box titled kAppTitle, unless all other message boxes
+// are switched off.
+void ShowWarning(IUserInterface& ui, const Settings& settings, const QString& text,
+                 QWidget* owner = nullptr);
+// ShowWarning with ErrorText(n).
 void ShowErrorMessage(IUserInterface& ui, const Settings& settings, int n,
                       QWidget* owner = nullptr);
 

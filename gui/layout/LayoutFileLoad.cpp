@@ -2,6 +2,7 @@
 // directory definition check.
 #include <QFileInfo>
 
+#include "gui/core/FileKinds.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
 #include "gui/core/ProgressHost.h"
@@ -19,10 +20,6 @@ namespace {
 constexpr int kFileNotFound = 3;
 constexpr int kInvalidLayoutFile = 8;
 constexpr int kMaxMissingShown = 50;
-
-bool HasLayoutExtension(const QString& file) {
-  return file.endsWith(QLatin1String(".lyt"), Qt::CaseInsensitive);
-}
 
 }  // namespace
 

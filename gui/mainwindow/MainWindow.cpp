@@ -422,14 +422,11 @@ void MainWindow::OpenDownloadLink() {
                 kIconTreeBranch);
     log.Comment(LogPathName(m_context.configFile), kIconTreeEnd,
                 CommentStyle().Tip(m_context.configFile).Launch(kLaunchFolder));
-    if (!m_context.settings->DisableAllOthers()) {
-      m_context.ui->MessageBox(this,
-                               QStringLiteral("No layout download address is set.\r\n"
-                                              "Set the url of <downloadlayouts> in\r\n") +
-                                   m_context.configFile,
-                               QString::fromLatin1(kAppTitle), MsgButtons::kOK,
-                               MsgIcon::kExclamation);
-    }
+    ShowWarning(*m_context.ui, *m_context.settings,
+                QStringLiteral("No layout download address is set.\r\n"
+                               "Set the url of <downloadlayouts> in\r\n") +
+                    m_context.configFile,
+                this);
     return;
   }
   if (!m_context.shell->ShellOpen(QStringLiteral("open"), address)) {
