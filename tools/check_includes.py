@@ -25,7 +25,8 @@ DEPENDS = {
     "gui/workspace": ["gui/layout", "gui/remote", "gui/core"],
     "gui/jobs": ["gui/workspace", "gui/layout", "gui/core", "platform"],
     "gui/widgets": ["gui/core"],
-    "gui/mainwindow": ["gui/widgets", "gui/jobs", "gui/workspace", "gui/layout", "gui/remote",
+    "gui/help": ["gui/widgets", "gui/core"],
+    "gui/mainwindow": ["gui/help", "gui/widgets", "gui/jobs", "gui/workspace", "gui/layout", "gui/remote",
                        "gui/core", "platform"],
     "gui/app": ["gui/mainwindow"],
 }

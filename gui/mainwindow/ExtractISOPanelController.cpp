@@ -231,8 +231,7 @@ void ExtractISOPanelController::OnJobFailed(const ExtractRetry& retry) {
     log.Comment(L("To try again, choose the image and the folder once more."), kIconTreeEnd);
     return;
   }
-  log.Comment(L("The job's choices are back in the panel: Extract ISO tries again."),
-              kIconTreeEnd);
+  log.Comment(L("The job's choices are back in the panel: Extract ISO tries again."), kIconTreeEnd);
   CheckEOpenISOFile(retry.image);
   CheckEBaseFolder(retry.baseFolder);
   Panel().txtNewFolder->setText(retry.newFolder);
