@@ -27,8 +27,10 @@ int LogModel::Comment(const QString& comment, int icon, const CommentStyle& styl
       e.toolTip = style.toolTip;
       e.launchAs = style.launchAs;
       e.bold = style.bold;
-    } else if (style.treeLines) {
-      e.icon = i == lines.size() - 1 ? kIconTreeEnd : kIconTreeBranch;
+    } else {
+      e.columns = style.columns;
+      if (style.treeLines)
+        e.icon = i == lines.size() - 1 ? kIconTreeEnd : kIconTreeBranch;
     }
     added.push_back(std::move(e));
   }
@@ -76,6 +78,8 @@ QVariant LogModel::data(const QModelIndex& index, int role) const {
       return e.launchAs;
     case BoldRole:
       return e.bold;
+    case ColumnsRole:
+      return e.columns;
     case Qt::FontRole: {
       if (!e.bold)
         return {};

@@ -36,6 +36,7 @@ struct LogEntry {
   bool bold = false;
   QString toolTip;
   int launchAs = kLaunchNone;
+  bool columns = false;  // padded into columns: drawn in a fixed-width font
 };
 
 // How an entry is shown beyond its text and icon, named where it is used:
@@ -46,6 +47,7 @@ struct CommentStyle {
   bool bold = false;           // the first line in bold
   bool treeLines = false;      // tree-line icons on the lines after it
   bool separator = false;      // a blank entry before it
+  bool columns = false;        // the lines after the first are padded columns
 
   CommentStyle& Tip(const QString& path) {
     toolTip = path;
@@ -67,12 +69,16 @@ struct CommentStyle {
     separator = true;
     return *this;
   }
+  CommentStyle& Columns() {
+    columns = true;
+    return *this;
+  }
 };
 
 class LogModel : public QAbstractListModel {
   Q_OBJECT
  public:
-  enum Role { IconRole = Qt::UserRole + 1, LaunchRole, BoldRole };
+  enum Role { IconRole = Qt::UserRole + 1, LaunchRole, BoldRole, ColumnsRole };
 
   explicit LogModel(QObject* parent = nullptr);
 

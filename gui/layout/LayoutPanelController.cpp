@@ -82,7 +82,7 @@ void LayoutPanelController::LogLayoutFacts() {
   QString info = QStringLiteral("Layout Info...");
   if (!lyt.FileLayout().isEmpty())
     info += QStringLiteral("\r\n") + lyt.FileLayout();
-  ctx_.log.Comment(info, kIconInformation, CommentStyle().Bold().TreeLines().Separator());
+  ctx_.log.Comment(info, kIconInformation, CommentStyle().Bold().TreeLines().Separator().Columns());
   const qint64 bytes = lyt.DiscSize();
   const QString kilobytes = locale_.toString(std::llround(static_cast<double>(bytes) / 1024.0));
   ctx_.log.Comment(QStringLiteral("Layout Statistics...\r\nFOLDERS       : ") +
@@ -93,7 +93,7 @@ void LayoutPanelController::LogLayoutFacts() {
                        (lyt.DualLayer() ? QStringLiteral("2") : QStringLiteral("1")) +
                        QStringLiteral("\r\nSOURCE DISC   : ") +
                        lyt.Tag(QStringLiteral("SOURCE DISC")),
-                   kIconInformation, CommentStyle().Bold().TreeLines().Separator());
+                   kIconInformation, CommentStyle().Bold().TreeLines().Separator().Columns());
 }
 
 bool LayoutPanelController::ClearLogForChoice(const QString& file) const {

@@ -1,5 +1,7 @@
 #include "gui/mainwindow/LogItemDelegate.h"
 
+#include <QFontDatabase>
+
 #include <QApplication>
 #include <QPainter>
 
@@ -30,6 +32,13 @@ void LogItemDelegate::initStyleOption(QStyleOptionViewItem* option,
   option->decorationSize = QSize(16, 16);
   option->icon = HasLogIcon(icon) && !IsTreeLine(icon) ? LogIconFor(icon) : BlankIcon();
   option->font.setBold(index.data(LogModel::BoldRole).toBool());
+  // Padded columns line up only when every character is as wide as the next.
+  if (index.data(LogModel::ColumnsRole).toBool()) {
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    option->font.setFamilies(fixed.families());
+    option->font.setStyleHint(QFont::Monospace);
+    option->font.setFixedPitch(true);
+  }
 }
 
 void LogItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

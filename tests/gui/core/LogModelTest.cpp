@@ -35,6 +35,18 @@ TEST(LogModel, CommentShapes) {
   }
   LogModel single;
   EXPECT_EQ(single.Comment("only", kIconNone, CommentStyle().TreeLines()), kIconTreeEnd);
+
+  // Padded columns: the heading stays in the normal font, the rows do not.
+  LogModel columns;
+  columns.Comment("Statistics...\r\nFILES  : 2\r\nSIZE   : 9", kIconInformation,
+                  CommentStyle().Bold().Columns());
+  const auto columnsAt = [&](int row) {
+    return columns.data(columns.index(row), LogModel::ColumnsRole).toBool();
+  };
+  EXPECT_FALSE(columnsAt(0));
+  EXPECT_TRUE(columnsAt(1));
+  EXPECT_TRUE(columnsAt(2));
+  EXPECT_FALSE(single.data(single.index(0), LogModel::ColumnsRole).toBool());
 }
 
 TEST(LogModel, SeparatorsAndBlankEntries) {

@@ -47,6 +47,12 @@ TEST_F(LayoutPanel, OpeningLogsTheFactsAndFillsThePanel) {
                               "Layer Optimize First",
                               "This disc layout should be LAYER optimized before creating an "
                               "ISO"}));
+  // The padded rows are drawn in a fixed-width font so their colons line up.
+  for (const LogEntry& e : w.log.entries()) {
+    const bool padded =
+        e.text.contains(QLatin1String("  : ")) || e.text.contains(QLatin1String(" : "));
+    EXPECT_EQ(e.columns, padded) << e.text.toStdString();
+  }
   EXPECT_EQ(w.settings->LayoutFileMRU(0), file);
   EXPECT_EQ(w.settings->PreviousLayoutFolder(), QPath(w.dir / "lyt"));
   EXPECT_EQ(w.layout.FilenameOriginal(), file);
