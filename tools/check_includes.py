@@ -24,7 +24,8 @@ DEPENDS = {
     "gui/remote": ["gui/core", "platform"],
     "gui/workspace": ["gui/layout", "gui/remote", "gui/core"],
     "gui/jobs": ["gui/workspace", "gui/layout", "gui/core", "platform"],
-    "gui/mainwindow": ["gui/jobs", "gui/workspace", "gui/layout", "gui/remote", "gui/core",
+    "gui/editor": ["gui/workspace", "gui/layout", "gui/core", "layoutfile", "platform"],
+    "gui/mainwindow": ["gui/editor", "gui/jobs", "gui/workspace", "gui/layout", "gui/remote", "gui/core",
                        "platform"],
     "gui/app": ["gui/mainwindow"],
 }

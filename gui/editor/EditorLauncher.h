@@ -1,0 +1,46 @@
+#pragma once
+// The main window's side of the layout editor: the layer-optimise-first
+// pre-check, the layout editor menu commands, and the hand-over that opens
+// an editor window in one of its modes with the main window disabled.
+#include <QPointer>
+#include <QString>
+
+#include <vector>
+
+#include "gui/editor/LayoutEditor.h"
+#include "gui/layout/EditorHandOver.h"
+#include "gui/layout/LayoutContext.h"
+
+class QWidget;
+
+namespace tolvar {
+
+struct ProgramContext;
+
+// When the layout can still be layer-optimised, logs the recommendation and
+// asks question 1; false when the user answered No.
+bool LayerOptimiseFirst(const LayoutContext& ctx);
+
+class EditorLauncher : public EditorHandOver {
+ public:
+  // `owner` is the main window, disabled while an editor is open.
+  EditorLauncher(ProgramContext& program, const LayoutContext& ctx, QWidget* owner,
+                 EditorCallbacks callbacks);
+
+  // Opens a new editor window on the work's layout.
+  void HandOver(int mode, const std::vector<qint32>& fileList, const QString& message) override;
+  // "Layout Editor", "...Move First", "...Remove": the pre-check, the log
+  // lines, then the hand-over with an empty list.
+  void EditorCommand(int mode);
+  // The open editor window, if any.
+  LayoutEditor* Current() const { return m_editor; }
+
+ private:
+  ProgramContext& m_program;
+  LayoutContext m_ctx;
+  QWidget* m_owner;
+  EditorCallbacks m_callbacks;
+  QPointer<LayoutEditor> m_editor;
+};
+
+}  // namespace tolvar
