@@ -24,9 +24,11 @@ DEPENDS = {
     "gui/remote": ["gui/core", "platform"],
     "gui/workspace": ["gui/layout", "gui/remote", "gui/core"],
     "gui/jobs": ["gui/workspace", "gui/layout", "gui/core", "platform"],
-    "gui/editor": ["gui/workspace", "gui/layout", "gui/core", "layoutfile", "platform"],
-    "gui/mainwindow": ["gui/editor", "gui/jobs", "gui/workspace", "gui/layout", "gui/remote", "gui/core",
-                       "platform"],
+    "gui/widgets": ["gui/core"],
+    "gui/editor": ["gui/widgets", "gui/workspace", "gui/layout", "gui/core", "layoutfile",
+                   "platform"],
+    "gui/mainwindow": ["gui/editor", "gui/widgets", "gui/jobs", "gui/workspace", "gui/layout",
+                       "gui/remote", "gui/core", "platform"],
     "gui/app": ["gui/mainwindow"],
 }
 
