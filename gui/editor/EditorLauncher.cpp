@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 #include "gui/core/DisplayText.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageBoxes.h"
@@ -27,26 +29,30 @@ bool LayerOptimiseFirst(const LayoutContext& ctx) {
   return yes;
 }
 
+bool BeginEditorCommand(const LayoutContext& ctx, int mode) {
+  if (!ctx.layout.LayoutIsSet() || !LayerOptimiseFirst(ctx))
+    return false;
+  const QString file = ctx.layout.Filename();
+  static const char* const kModes[] = {"LAYOUT EDITOR mode", "MOVE FIRST mode", "REMOVE mode"};
+  ctx.log.Comment(QString::fromLatin1(kAppTitle) + QStringLiteral(" Layout Editor"), kIconJob,
+                  CommentStyle().Bold().Separator());
+  ctx.log.Comment(LogPathName(file), kIconLayoutFile, CommentStyle().Tip(file).Launch(kLaunchFile));
+  ctx.log.Comment(QString::fromLatin1(kModes[std::clamp(mode, 1, 3) - 1]), kIconTreeEnd);
+  return true;
+}
+
 EditorLauncher::EditorLauncher(ProgramContext& program, const LayoutContext& ctx, QWidget* owner,
                                EditorCallbacks callbacks)
     : m_program(program), m_ctx(ctx), m_owner(owner), m_callbacks(std::move(callbacks)) {}
 
-void EditorLauncher::EditorCommand(int mode) {
-  if (!m_ctx.layout.LayoutIsSet() || !LayerOptimiseFirst(m_ctx))
-    return;
-  const QString file = m_ctx.layout.Filename();
-  static const char* const kModes[] = {"LAYOUT EDITOR mode", "MOVE FIRST mode", "REMOVE mode"};
-  m_ctx.log.Comment(QString::fromLatin1(kAppTitle) + QStringLiteral(" Layout Editor"), kIconJob,
-                    CommentStyle().Bold().Separator());
-  m_ctx.log.Comment(LogPathName(file), kIconLayoutFile,
-                    CommentStyle().Tip(file).Launch(kLaunchFile));
-  m_ctx.log.Comment(QString::fromLatin1(kModes[std::clamp(mode, 1, 3) - 1]), kIconTreeEnd);
-  HandOver(mode, {}, QString());
+LayoutEditor* EditorLauncher::Current() const {
+  // A closed window is deleted a moment later.
+  return m_editor && m_editor->isVisible() ? m_editor.data() : nullptr;
 }
 
 void EditorLauncher::HandOver(int mode, const std::vector<qint32>& fileList,
                               const QString& message) {
-  if (m_editor || !m_ctx.layout.LayoutIsSet())
+  if (Current() || !m_ctx.layout.LayoutIsSet())
     return;
   const QString base = m_ctx.gameFolder.FolderIsSet() && m_ctx.gameFolder.FolderIsLocalPath()
                            ? m_ctx.gameFolder.Folder()

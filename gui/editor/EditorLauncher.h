@@ -21,6 +21,11 @@ struct ProgramContext;
 // asks question 1; false when the user answered No.
 bool LayerOptimiseFirst(const LayoutContext& ctx);
 
+// "Layout Editor", "...Move First", "...Remove" before their hand-over (with
+// an empty list): the pre-check and the log lines. False when the user
+// stopped at the pre-check.
+bool BeginEditorCommand(const LayoutContext& ctx, int mode);
+
 class EditorLauncher : public EditorHandOver {
  public:
   // `owner` is the main window, disabled while an editor is open.
@@ -29,11 +34,8 @@ class EditorLauncher : public EditorHandOver {
 
   // Opens a new editor window on the work's layout.
   void HandOver(int mode, const std::vector<qint32>& fileList, const QString& message) override;
-  // "Layout Editor", "...Move First", "...Remove": the pre-check, the log
-  // lines, then the hand-over with an empty list.
-  void EditorCommand(int mode);
   // The open editor window, if any.
-  LayoutEditor* Current() const { return m_editor; }
+  LayoutEditor* Current() const;
 
  private:
   ProgramContext& m_program;

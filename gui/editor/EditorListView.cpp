@@ -1,5 +1,6 @@
 #include "gui/editor/EditorListView.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -17,9 +18,10 @@ void EditorListDelegate::initStyleOption(QStyleOptionViewItem* option,
     option->font.setBold(true);
   if (index.column() == EntryListModel::kNameColumn) {
     option->features |= QStyleOptionViewItem::HasDecoration;
-    option->icon = style()->standardIcon(index.data(EntryListModel::kFolderRole).toBool()
-                                             ? QStyle::SP_DirIcon
-                                             : QStyle::SP_FileIcon);
+    const QStyle* style = option->widget ? option->widget->style() : QApplication::style();
+    option->icon =
+        style->standardIcon(index.data(EntryListModel::kFolderRole).toBool() ? QStyle::SP_DirIcon
+                                                                             : QStyle::SP_FileIcon);
   }
   if (index.data(EntryListModel::kMarkedRole).toBool()) {
     // Ghosted: a Cut or Copy is waiting for Paste.

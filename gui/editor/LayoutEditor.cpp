@@ -345,6 +345,8 @@ void LayoutEditor::AfterLoad() {
 
 void LayoutEditor::ApplyMode() {
   setWindowTitle(m_session.WindowTitle());
+  m_lvwEditor->setAccessibleName(m_session.Upper().Title());
+  m_lvwFiles->setAccessibleName(m_session.Lower().Title());
   const bool lower = m_session.LowerAvailable();
   QAction* files = Action(QStringLiteral("mnuViewFiles"));
   files->setEnabled(lower);
@@ -421,8 +423,10 @@ void LayoutEditor::LoadViewSettings() {
   m_picSplitter->setSizes({tree, std::max(width() - tree, 1)});
   {
     QSignalBlocker block(Action(QStringLiteral("mnuViewFiles")));
+    // Shown where the upper list starts as a choice from it: MOVE FIRST and
+    // the viewer's second layer. LAYOUT EDITOR already lists everything.
     Action(QStringLiteral("mnuViewFiles"))
-        ->setChecked(m_session.Viewer() || m_session.Mode() != kEditorRemove);
+        ->setChecked(m_session.Viewer() || m_session.Mode() == kEditorMoveFirst);
   }
 }
 
@@ -432,7 +436,8 @@ void LayoutEditor::SaveViewSettings() {
     s.WriteAttribute(QStringLiteral("/forms"), section, QString::fromLatin1(attribute),
                      QString::number(value));
   };
-  write(QStringLiteral("frmeditor/font"), "size", m_fontSize);
+  s.WriteAttribute(Form(), QStringLiteral("font"), QStringLiteral("size"),
+                   QString::number(m_fontSize));
   s.WriteAttribute(Form(), QStringLiteral("explorer"), QStringLiteral("visible"),
                    Action(QStringLiteral("mnuViewExplorer"))->isChecked() ? QStringLiteral("1")
                                                                           : QStringLiteral("0"));
