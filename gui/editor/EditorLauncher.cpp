@@ -45,6 +45,10 @@ EditorLauncher::EditorLauncher(ProgramContext& program, const LayoutContext& ctx
                                EditorCallbacks callbacks)
     : m_program(program), m_ctx(ctx), m_owner(owner), m_callbacks(std::move(callbacks)) {}
 
+EditorLauncher::~EditorLauncher() {
+  delete m_editor.data();
+}
+
 LayoutEditor* EditorLauncher::Current() const {
   // A closed window is deleted a moment later.
   return m_editor && m_editor->isVisible() ? m_editor.data() : nullptr;

@@ -31,6 +31,10 @@ class EditorLauncher : public EditorHandOver {
   // `owner` is the main window, disabled while an editor is open.
   EditorLauncher(ProgramContext& program, const LayoutContext& ctx, QWidget* owner,
                  EditorCallbacks callbacks);
+  // An editor still open goes with the main window's layout tools.
+  ~EditorLauncher() override;
+  EditorLauncher(const EditorLauncher&) = delete;
+  EditorLauncher& operator=(const EditorLauncher&) = delete;
 
   // Opens a new editor window on the work's layout.
   void HandOver(int mode, const std::vector<qint32>& fileList, const QString& message) override;

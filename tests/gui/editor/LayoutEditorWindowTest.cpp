@@ -164,10 +164,13 @@ TEST_F(LayoutEditorWindowTest, MenuCommandsOpenEachModeWithTheMainWindowDisabled
         testing::ReadAccessible(e.findChild<QWidget*>(QStringLiteral("picMeter")));
     EXPECT_FALSE(meter.value.isEmpty());
     QTest::qWait(50);
-    QPixmap shot = e.grab();
+    // The window as drawn; kept when TOLVAR_SCREENSHOT_DIR names a folder.
+    const QPixmap shot = e.grab();
     EXPECT_FALSE(shot.isNull());
-    shot.save(QPath(fs::path(TOLVAR_BIN_DIR) / "..") + QStringLiteral("/editor-") +
-              QString::fromLatin1(c.entry).remove(u'(').remove(u')') + QStringLiteral(".png"));
+    if (const QString dir = qEnvironmentVariable("TOLVAR_SCREENSHOT_DIR"); !dir.isEmpty()) {
+      shot.save(dir + QStringLiteral("/editor-") +
+                QString::fromLatin1(c.entry).remove(u'(').remove(u')') + QStringLiteral(".png"));
+    }
     EXPECT_TRUE(e.close());  // nothing changed: no question
     EXPECT_EQ(Tools().Editor(), nullptr);
     EXPECT_TRUE(f.Main().isEnabled());
