@@ -18,6 +18,7 @@
 #include <map>
 #include <string>
 
+#include "gui/core/GameFolder.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/Settings.h"
 #include "gui/editor/EditorListView.h"
@@ -282,6 +283,34 @@ TEST_F(LayoutEditorWindowTest, MissingEntryRemovedThroughVerificationBuildsAnIma
       testing::RunProgram("unloom", {image.string(), "-o", (f.dir / "x").string()});
   ASSERT_EQ(extracted.status, 0) << extracted.out << extracted.err;
   EXPECT_EQ(Tree(f.dir / "x"), Tree(Game()));
+}
+
+TEST_F(LayoutEditorWindowTest, FindCommandsAndTheGameFolderChoice) {
+  OpenLayout(kLayout, false);
+  LayoutEditor& e = OpenEditor("mnuOptEdit(0)");
+  EXPECT_FALSE(e.Action(QStringLiteral("mnuViewBrowse"))->isEnabled()) << "no base folder";
+
+  QTreeView& tree = e.Explorer();
+  tree.setCurrentIndex(e.Session().Tree().FolderIndex(QStringLiteral("\\media\\sub")));
+  Named(e, "mnuTreeFindInEditor")->trigger();
+  EXPECT_EQ(e.UpperList().currentIndex().row(), 5);
+  EXPECT_EQ(e.UpperList().selectionModel()->selectedRows().size(), 1);
+  Named(e, "mnuTreeFindInLayout")->trigger();
+  EXPECT_TRUE(e.LowerList().isVisible());
+  EXPECT_EQ(e.LowerList().currentIndex().row(), 5);
+
+  e.UpperList().setCurrentIndex(e.UpperList().model()->index(4, 0));  // \media\b.bik
+  Named(e, "mnuEditorFindParent")->trigger();
+  EXPECT_EQ(e.UpperList().currentIndex().row(), 2);
+
+  f.ui.paths.push_back(QPath(Game()));
+  Named(e, "mnuFileSelectGameFolder")->trigger();
+  EXPECT_EQ(e.Session().BaseFolder(), QPath(Game()));
+  EXPECT_EQ(f.Main().Work().Game().Folder(), QPath(Game()));
+  ASSERT_TRUE(e.Action(QStringLiteral("mnuViewBrowse"))->isEnabled());
+  e.Action(QStringLiteral("mnuViewBrowse"))->trigger();
+  ASSERT_FALSE(f.shell.opened.empty());
+  EXPECT_EQ(f.shell.opened.back(), std::make_pair(QStringLiteral("explore"), QPath(Game())));
 }
 
 TEST_F(LayoutEditorWindowTest, NotepadEntryOpensTheFileAndNoEditorWindow) {
