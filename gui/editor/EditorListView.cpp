@@ -32,6 +32,25 @@ void EditorListDelegate::initStyleOption(QStyleOptionViewItem* option,
   }
 }
 
+void ExplorerDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                       const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  const QStyle* style = option->widget ? option->widget->style() : QApplication::style();
+  QStyle::StandardPixmap picture = QStyle::SP_FileIcon;
+  switch (index.data(LayoutTreeModel::kKindRole).toInt()) {
+    case LayoutTreeModel::kRootNode:
+      picture = QStyle::SP_DriveDVDIcon;
+      break;
+    case LayoutTreeModel::kFolderNode:
+      picture = QStyle::SP_DirIcon;
+      break;
+    default:
+      break;
+  }
+  option->features |= QStyleOptionViewItem::HasDecoration;
+  option->icon = style->standardIcon(picture);
+}
+
 EditorListView::EditorListView(QWidget* parent) : QTreeView(parent) {
   setRootIsDecorated(false);
   setUniformRowHeights(true);

@@ -19,6 +19,15 @@ class EditorListDelegate : public QStyledItemDelegate {
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
+// The explorer tree's pictures: root, folder and file nodes.
+class ExplorerDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
+
 class EditorListView : public QTreeView {
   Q_OBJECT
  public:

@@ -103,6 +103,7 @@ void LayoutEditor::BuildWindow() {
   m_tvwExplorer->setDragEnabled(true);
   m_tvwExplorer->setDragDropMode(QAbstractItemView::DragOnly);
   m_tvwExplorer->setModel(&m_session.Tree());
+  m_tvwExplorer->setItemDelegate(new ExplorerDelegate(m_tvwExplorer));
   m_tvwExplorer->setContextMenuPolicy(Qt::CustomContextMenu);
 
   m_picListSplitter = new QSplitter(Qt::Vertical, m_picSplitter);
