@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
   program.ui = &host;
   program.shell = &host;
 
-  std::vector<double> open[3], scrollWorst, moveFirst, save;
+  std::vector<double> open[4], scrollWorst, moveFirst, save;
   for (int round = 0; round < rounds; ++round) {
     LayoutFile layout(log, host);
     if (!layout.LoadLayout(Q(layoutFile))) {
@@ -145,13 +145,15 @@ int main(int argc, char** argv) {
     std::vector<qint32> all(static_cast<size_t>(layout.TotalCount()));
     for (size_t i = 0; i < all.size(); ++i)
       all[i] = static_cast<qint32>(i) + 1;
-    for (int mode = 1; mode <= 3; ++mode) {
+    for (int mode = 1; mode <= 4; ++mode) {
       const auto start = std::chrono::steady_clock::now();
       auto* editor = new LayoutEditor(program, ctx, {});
       if (mode == 1)
         editor->LoadLayoutEditor(QString());
+      else if (mode == 4)
+        editor->LoadLayoutViewer();
       else
-        editor->LoadScriptEditor(all, QString(), mode == 2 ? 2 : 3, QString());
+        editor->LoadScriptEditor(all, QString(), mode, QString());
       editor->show();
       Settle();
       open[mode - 1].push_back(Seconds(start));
@@ -195,6 +197,7 @@ int main(int argc, char** argv) {
   Report("open LAYOUT EDITOR", open[0]);
   Report("open MOVE FIRST (all rows)", open[1]);
   Report("open REMOVE (all rows)", open[2]);
+  Report("open viewer", open[3]);
   Report("scroll, slowest page", scrollWorst);
   Report("move 10,000 rows first", moveFirst);
   Report("save", save);
