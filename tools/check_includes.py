@@ -26,8 +26,10 @@ DEPENDS = {
     "gui/jobs": ["gui/workspace", "gui/layout", "gui/core", "platform"],
     "gui/widgets": ["gui/core"],
     "gui/help": ["gui/widgets", "gui/core"],
-    "gui/mainwindow": ["gui/help", "gui/widgets", "gui/jobs", "gui/workspace", "gui/layout", "gui/remote",
-                       "gui/core", "platform"],
+    "gui/editor": ["gui/widgets", "gui/workspace", "gui/layout", "gui/core", "layoutfile",
+                   "platform"],
+    "gui/mainwindow": ["gui/editor", "gui/help", "gui/widgets", "gui/jobs", "gui/workspace",
+                       "gui/layout", "gui/remote", "gui/core", "platform"],
     "gui/app": ["gui/mainwindow"],
 }
 

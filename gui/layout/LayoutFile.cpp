@@ -73,6 +73,11 @@ const LayoutFile::Entry* LayoutFile::At(qint32 index) const {
   return &m_entries[static_cast<size_t>(index - 1)];
 }
 
+qint64 LayoutFile::GetSize(qint32 index) const {
+  const Entry* e = At(index);
+  return e ? e->size : 0;
+}
+
 QString LayoutFile::GetFile(qint32 index) const {
   const Entry* e = At(index);
   return e ? e->path : QString();

@@ -72,6 +72,7 @@ class LayoutFile : public QObject {
   QString Tag(const QString& key) const;
 
   // Entry index (1-based); out of range gives 0, "" or a null character.
+  qint64 GetSize(qint32 index) const;
   QString GetFile(qint32 index) const;
   QChar GetType(qint32 index) const;
   // "type,path,size,0".

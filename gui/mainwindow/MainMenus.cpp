@@ -37,7 +37,9 @@ QMenu* Menu(QWidget* parent, const char* name, const char* caption) {
 QMenu* SubMenu(QMenu& parent, const char* name, const char* caption) {
   QMenu* menu = Menu(&parent, name, caption);
   parent.addMenu(menu);
-  menu->menuAction()->setEnabled(false);
+  // The menu itself, not only its entry: a menu follows its window's
+  // enabling, so a disabled entry alone comes back when the window does.
+  menu->setEnabled(false);
   return menu;
 }
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 
 #include <iterator>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "gui/core/ProgramContext.h"
 #include "gui/core/QuickPickLists.h"
 #include "gui/core/Settings.h"
+#include "gui/editor/EditorLauncher.h"
 #include "gui/layout/EditorHandOver.h"
 #include "gui/layout/GameFolderAdapter.h"
 #include "gui/layout/LayerOptimiser.h"
@@ -42,9 +44,9 @@ std::vector<QAction*> OptTypeEntries(const MainMenus& m) {
 std::vector<QAction*> LayoutToolEntries(const MainMenus& m) {
   std::vector<QAction*> entries;
   for (const OptimizeEntries* e : {&m.mnuOptEntries, &m.mnuOptContextEntries}) {
+    // "Open ACL File..." and the custom scripts stay disabled until their
+    // windows exist.
     entries.insert(entries.end(), std::begin(e->edit), std::end(e->edit));
-    entries.push_back(e->acl[0]);
-    entries.push_back(e->custom->menuAction());
   }
   for (int i = 0; i < 2; ++i) {
     entries.push_back(m.mnuViewLayout[i]);
@@ -115,7 +117,12 @@ class MainWindowLayout::Parts {
         folder(window.Work().Game()),
         layoutContext{window.Work().Layout(), folder,      *context.settings, *context.ui,
                       window.Host(),          *context.log},
-        controller(layoutContext, view, editor) {}
+        controller(layoutContext, view, editor),
+        tmrReloadLayout(new QTimer(&window)),
+        launcher(context, layoutContext, &window,
+                 EditorCallbacksFor(window, context, tmrReloadLayout)) {
+    editor.target = &launcher;
+  }
 
   ProgramContext& context;
   MakePanelView view;
@@ -132,11 +139,45 @@ class MainWindowLayout::Parts {
     NoEditor none;
   } editor;
   LayoutPanelController controller;
+  // Reopens a layout the editor wrote once the editor has gone; its "tag"
+  // property is the file.
+  QTimer* tmrReloadLayout;
+  EditorLauncher launcher;
+
+  static EditorCallbacks EditorCallbacksFor(MainWindow& window, ProgramContext& context,
+                                            QTimer* reload) {
+    EditorCallbacks callbacks;
+    callbacks.reload = [reload](const QString& file) {
+      reload->setProperty("tag", file);
+      reload->start();
+    };
+    callbacks.selectGameFolder = [&window, &context] {
+      Workspace& work = window.Work();
+      if (work.SelectGameFolder(*context.ui, &window, QStringLiteral("Select a Game Folder:"),
+                                context.settings->PreviousGameFolder())) {
+        window.CheckMGameFolder();
+      }
+      const GameFolder& game = work.Game();
+      return game.FolderIsSet() && game.FolderIsLocalPath() ? game.Folder() : QString();
+    };
+    callbacks.showLog = [&window] { window.Host().ShowLog(); };
+    return callbacks;
+  }
 };
 
 MainWindowLayout::MainWindowLayout(MainWindow& window, ProgramContext& context)
     : QObject(&window), m_window(window), m_parts(std::make_unique<Parts>(window, context)) {
   setObjectName(QStringLiteral("MainWindowLayout"));
+  QTimer* reload = m_parts->tmrReloadLayout;
+  reload->setObjectName(QStringLiteral("tmrReloadLayout"));
+  reload->setSingleShot(true);
+  reload->setInterval(0);
+  connect(reload, &QTimer::timeout, this, [this, reload] {
+    reload->stop();
+    // A copy: loading clears the layout's names first.
+    const QString source = Layout().FilenameOriginal();
+    m_parts->controller.CheckMLayoutFile(reload->property("tag").toString(), source, false);
+  });
   ConnectControls();
   m_parts->controller.ResetLayoutPanel();
   Workspace& work = window.Work();
@@ -153,7 +194,11 @@ MainWindowLayout::MainWindowLayout(MainWindow& window, ProgramContext& context)
 MainWindowLayout::~MainWindowLayout() = default;
 
 void MainWindowLayout::SetEditor(EditorHandOver* editor) {
-  m_parts->editor.target = editor ? editor : &m_parts->editor.none;
+  m_parts->editor.target = editor ? editor : &m_parts->launcher;
+}
+
+LayoutEditor* MainWindowLayout::Editor() const {
+  return m_parts->launcher.Current();
 }
 
 LayoutFile& MainWindowLayout::Layout() {
@@ -192,6 +237,16 @@ void MainWindowLayout::ConnectControls() {
                            Layout().Filename(), &m_window);
     });
   }
+  for (const OptimizeEntries* e : {&menus.mnuOptEntries, &menus.mnuOptContextEntries}) {
+    for (int i = 0; i < 3; ++i) {
+      On(e->edit[i], [this, mode = i + 1] {
+        if (BeginEditorCommand(m_parts->layoutContext, mode))
+          m_parts->editor.HandOver(mode, {}, QString());
+      });
+    }
+  }
+  for (QAction* entry : {menus.mnuViewLayout[0], menus.mnuOptContextViewLayout[0]})
+    On(entry, [this] { m_parts->editor.HandOver(kEditorViewer, {}, QString()); });
   On(menus.mnuFileOpenLayout, [c] { c->ChooseLayoutFromDialog(); });
   menus.mnuFileOpenLayout->setEnabled(true);
 

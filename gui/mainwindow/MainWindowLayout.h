@@ -15,6 +15,7 @@ class QMenu;
 namespace tolvar {
 
 class EditorHandOver;
+class LayoutEditor;
 class LayoutPanelController;
 class GameFolder;
 class LayoutFile;
@@ -39,9 +40,12 @@ class MainWindowLayout : public QObject {
   MainWindowLayout(MainWindow& window, ProgramContext& context);
   ~MainWindowLayout() override;
 
-  // The layout editor, when present: it takes the missing entries of a
+  // Where the layout editor is handed over (nullptr: the editor window):
+  // it takes the editor menu commands, the missing entries of a
   // verification and the viewer of a layout opened from the command line.
   void SetEditor(EditorHandOver* editor);
+  // The open layout editor window, if any.
+  LayoutEditor* Editor() const;
 
   LayoutFile& Layout();
   LayoutPanelController& Controller();

@@ -9,8 +9,10 @@
 #include "gui/app/SingleInstance.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
+#include "gui/editor/LayoutEditor.h"
 #include "gui/mainwindow/LogWindow.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/MainWindowLayout.h"
 #include "gui/workspace/Workspace.h"
 #include "tests/gui/core/ConfigTestSupport.h"
 #include "tests/gui/support/GuiTestSupport.h"
@@ -167,8 +169,15 @@ TEST(Startup, CommandLineNamingALayoutOpensIt) {
   const Workspace& work = f.Main().Work();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !work.LayoutPath().isEmpty(); }, 5000));
   EXPECT_EQ(work.LayoutPath(), QPath(f.dir / "My Layouts/Demo Game.lyt"));
-  EXPECT_TRUE(f.Main().isEnabled());
   EXPECT_TRUE(f.Context().log->AllText().contains(QStringLiteral("Opening Layout...")));
+  // The shipped settings open it into the viewer, which holds the main
+  // window until it closes.
+  LayoutEditor* viewer = f.Main().LayoutTools().Editor();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->Session().Mode(), kEditorViewer);
+  EXPECT_FALSE(f.Main().isEnabled());
+  viewer->close();
+  EXPECT_TRUE(f.Main().isEnabled());
 }
 
 }  // namespace

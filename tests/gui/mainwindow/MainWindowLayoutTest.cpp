@@ -150,7 +150,7 @@ TEST_F(MainWindowLayoutTest, TheLayoutButtonOpensALayoutIntoThePanel) {
   EXPECT_FALSE(Panel().cmdOptimizeVerifyGreyed->isVisibleTo(Panel().picPanel));
   EXPECT_EQ(f.Main().CurrentTitle("0"), "Demo");
   for (const char* on : {"mnuOptType(0)", "mnuOptContextType(1)", "mnuOptEdit(0)",
-                         "mnuViewLayout(1)", "mnuOptContextACL(0)"}) {
+                         "mnuViewLayout(1)", "mnuOptContextEdit(2)"}) {
     EXPECT_TRUE(Enabled(on)) << on;
   }
   EXPECT_FALSE(Enabled("mnuVerifySelect(0)")) << "no game folder";

@@ -1,0 +1,205 @@
+// Times the layout editor window on a generated layout of 100,000 entries,
+// offscreen: opening it in each mode (window shown and painted), scrolling
+// the upper list from top to bottom page by page (the slowest page is the
+// figure that shows a stall), moving 10,000 selected rows first, and saving.
+// Prints the median, fastest and slowest of each.
+#include <QApplication>
+#include <QScrollBar>
+#include <QString>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "gui/core/GameFolder.h"
+#include "gui/core/LogModel.h"
+#include "gui/core/ProgramContext.h"
+#include "gui/core/ProgressHost.h"
+#include "gui/core/Settings.h"
+#include "gui/core/UserInterface.h"
+#include "gui/editor/EditorListView.h"
+#include "gui/editor/LayoutEditor.h"
+#include "gui/layout/GameFolderAdapter.h"
+#include "gui/layout/LayoutFile.h"
+#include "tools/fixture/GameFolderFixture.h"
+
+namespace fs = std::filesystem;
+using namespace tolvar;
+
+namespace {
+
+const char kUsage[] =
+    "usage: editor_bench WORKDIR [--entries N] [--rounds R]\n"
+    "  WORKDIR keeps the generated layout between runs.\n";
+
+// Every question answered No, every dialog cancelled, nothing opened.
+class QuietHost : public IUserInterface, public IDesktopShell, public ProgressHost {
+ public:
+  MsgResult MessageBox(QWidget*, const QString&, const QString&, MsgButtons, MsgIcon) override {
+    return MsgResult::kNo;
+  }
+  QString BrowseForFolder(QWidget*, const QString&, const QString&) override { return QString(); }
+  QString OpenFileDialog(QWidget*, const FileDialogRequest&) override { return QString(); }
+  QString SaveFileDialog(QWidget*, const FileDialogRequest&) override { return QString(); }
+  int ExecDialog(QDialog&) override { return 0; }
+  bool ShellOpen(const QString&, const QString&) override { return false; }
+  bool StartProgram(const QString&, const QStringList&) override { return false; }
+};
+
+QString Q(const fs::path& p) {
+  return QString::fromStdString(p.string());
+}
+
+void MakeLayout(const fs::path& layout, uint32_t entries) {
+  if (fs::exists(layout))
+    return;
+  fixture::TreeSpec treeSpec;
+  treeSpec.folders = entries / 20;
+  treeSpec.files = entries - treeSpec.folders - 2;
+  treeSpec.maxSize = 256;
+  treeSpec.seed = 11;
+  std::ofstream(layout, std::ios::binary)
+      << fixture::MakeLayoutText(fixture::GenerateTree(treeSpec));
+}
+
+void WriteConfiguration(const fs::path& file) {
+  std::ofstream(file, std::ios::binary)
+      << "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<tolvargui ver=\"1.2.0\">"
+         "<preferences><whensavinglayout askforfilename=\"0\"/><popupmessages/>"
+         "<patches/></preferences><folders/><layoutmru/><ftp/>"
+         "<forms><frmmain/><frmlog/><frmeditor/></forms></tolvargui>\r\n";
+}
+
+double Seconds(std::chrono::steady_clock::time_point from) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+void Report(const char* name, std::vector<double> t) {
+  std::sort(t.begin(), t.end());
+  std::printf("%-26s median %.3f s   fastest %.3f s   slowest %.3f s   (%zu rounds)\n", name,
+              t[t.size() / 2], t.front(), t.back(), t.size());
+}
+
+void Settle() {
+  QApplication::processEvents();
+  QApplication::processEvents();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  if (argc < 2 || argv[1][0] == '-') {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const fs::path work = fs::absolute(argv[1]);
+  uint32_t entries = 100000;
+  int rounds = 5;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--entries") {
+      entries = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+    } else if (option == "--rounds") {
+      rounds = std::max(1, std::atoi(argv[i + 1]));
+    } else {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+  }
+  fs::create_directories(work);
+  const fs::path layoutFile = work / "Bench.lyt";
+  MakeLayout(layoutFile, entries);
+  WriteConfiguration(work / "TolvarGUI.xml");
+
+  Settings settings(Q(work / "TolvarGUI.xml"), Q(work), Q(work));
+  if (!settings.ConfigurationLoaded()) {
+    std::fputs("cannot read the settings\n", stderr);
+    return 1;
+  }
+  QuietHost host;
+  LogModel log;
+  GameFolder gameFolder;
+  const GameFolderAdapter folderView(gameFolder);
+  ProgramContext program;
+  program.settings = &settings;
+  program.log = &log;
+  program.ui = &host;
+  program.shell = &host;
+
+  std::vector<double> open[4], scrollWorst, moveFirst, save;
+  for (int round = 0; round < rounds; ++round) {
+    LayoutFile layout(log, host);
+    if (!layout.LoadLayout(Q(layoutFile))) {
+      std::fputs("the layout does not load\n", stderr);
+      return 1;
+    }
+    layout.SetFilenameOriginal(layout.Filename());
+    const LayoutContext ctx{layout, folderView, settings, host, host, log};
+    std::vector<qint32> all(static_cast<size_t>(layout.TotalCount()));
+    for (size_t i = 0; i < all.size(); ++i)
+      all[i] = static_cast<qint32>(i) + 1;
+    for (int mode = 1; mode <= 4; ++mode) {
+      const auto start = std::chrono::steady_clock::now();
+      auto* editor = new LayoutEditor(program, ctx, {});
+      if (mode == 1)
+        editor->LoadLayoutEditor(QString());
+      else if (mode == 4)
+        editor->LoadLayoutViewer();
+      else
+        editor->LoadScriptEditor(all, QString(), mode, QString());
+      editor->show();
+      Settle();
+      open[mode - 1].push_back(Seconds(start));
+
+      if (mode == 1) {
+        // Scrolling page by page to the bottom: the slowest page.
+        EditorListView& list = editor->UpperList();
+        QScrollBar* bar = list.verticalScrollBar();
+        double worst = 0;
+        for (int page = 0; page < 200 && bar->value() < bar->maximum(); ++page) {
+          const auto step = std::chrono::steady_clock::now();
+          bar->setValue(bar->value() + bar->maximum() / 200 + 1);
+          list.viewport()->repaint();
+          worst = std::max(worst, Seconds(step));
+        }
+        scrollWorst.push_back(worst);
+
+        std::vector<int> rows;
+        for (int r = 0; r < 10000; ++r)
+          rows.push_back(5 + r * 9);
+        auto moveStart = std::chrono::steady_clock::now();
+        editor->Session().MoveFirst(rows);
+        Settle();
+        moveFirst.push_back(Seconds(moveStart));
+
+        const auto saveStart = std::chrono::steady_clock::now();
+        if (!editor->Session().Save()) {
+          std::fputs("save failed\n", stderr);
+          return 1;
+        }
+        save.push_back(Seconds(saveStart));
+      }
+      editor->Session().Closed();
+      delete editor;
+      Settle();
+    }
+    if (round == 0)
+      std::printf("%d entries, %d folders, %d files\n", layout.TotalCount(), layout.FolderCount(),
+                  layout.FileCount());
+  }
+  Report("open LAYOUT EDITOR", open[0]);
+  Report("open MOVE FIRST (all rows)", open[1]);
+  Report("open REMOVE (all rows)", open[2]);
+  Report("open viewer", open[3]);
+  Report("scroll, slowest page", scrollWorst);
+  Report("move 10,000 rows first", moveFirst);
+  Report("save", save);
+  return 0;
+}

@@ -1,0 +1,341 @@
+// The layout editor window inside the real program, driven offscreen: the
+// menu commands that open it, drag and drop onto its upper list, the close
+// check, what assistive technology reads in each mode, and the removal of a
+// missing entry from verification to an image the real builder writes.
+#include <QAbstractItemView>
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QTreeView>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "gui/core/GameFolder.h"
+#include "gui/core/LogModel.h"
+#include "gui/core/Settings.h"
+#include "gui/editor/EditorListView.h"
+#include "gui/editor/LayoutEditor.h"
+#include "gui/layout/LayoutFile.h"
+#include "gui/layout/LayoutPanelController.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/MainWindowLayout.h"
+#include "gui/workspace/Workspace.h"
+#include "tests/gui/support/AccessibilityReading.h"
+#include "tests/gui/support/GuiTestSupport.h"
+#include "tests/support/RunProgram.h"
+#include "tools/fixture/GameFolderFixture.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace tolvar {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProgramFixture;
+using testing::QPath;
+using testing::WriteText;
+
+const char kLayout[] =
+    "# DISC TITLE  : Demo\r\n#\r\nD,\\,0,0\r\nF,\\default.xbe,1,0\r\nD,\\media,0,0\r\n"
+    "F,\\media\\a.bik,3,0\r\nF,\\media\\b.bik,4,0\r\nD,\\media\\sub,0,0\r\n"
+    "F,\\media\\sub\\c.bin,5,0\r\n";
+
+// Every file and folder below root, with the files' bytes.
+std::map<std::string, std::string> Tree(const fs::path& root) {
+  std::map<std::string, std::string> tree;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    const std::string rel = fs::relative(e.path(), root).generic_string();
+    tree[rel] = e.is_directory() ? std::string("<dir>") : testing::ReadAll(e.path());
+  }
+  return tree;
+}
+
+class LayoutEditorWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(f.Start(), StartupOutcome::kRunning);
+    f.Context().settings->SetAskFilename(false);
+    fixture::Tree tree;
+    tree.files = {{"media/a.bik", 3}, {"media/b.bik", 4}, {"media/sub/c.bin", 5}};
+    fixture::MakeGameFolder(Game(), {}, tree);
+  }
+  void TearDown() override {
+    if (LayoutEditor* e = Tools().Editor()) {
+      f.ui.answers.push_back(MsgResult::kNo);
+      e->close();
+    }
+  }
+
+  fs::path Game() const { return f.dir / "game"; }
+  MainWindowLayout& Tools() { return f.Main().LayoutTools(); }
+  LayoutFile& Layout() { return Tools().Layout(); }
+  QString Write(const std::string& name, const std::string& text) {
+    WriteText(f.dir / name, text);
+    return QPath(f.dir / name);
+  }
+  void OpenLayout(const std::string& text = kLayout, bool withGame = true) {
+    ASSERT_TRUE(Tools().Controller().OpenChosenLayout(Write("Game.lyt", text)));
+    if (withGame) {
+      ASSERT_TRUE(f.Main().Work().SetGameFolder(QPath(Game())));
+    }
+  }
+  QAction* Named(QObject& root, const char* name) {
+    QAction* a = root.findChild<QAction*>(QString::fromLatin1(name));
+    EXPECT_NE(a, nullptr) << name;
+    return a;
+  }
+  // Opens the editor through the main window's menu entry.
+  LayoutEditor& OpenEditor(const char* entry) {
+    Named(f.Main(), entry)->trigger();
+    LayoutEditor* e = Tools().Editor();
+    EXPECT_NE(e, nullptr);
+    return *e;
+  }
+  std::vector<qint32> Rows(LayoutEditor& e) { return e.Session().Upper().Entries(); }
+
+  // Drops the data on the upper list at `row` (-1: below the rows), as a
+  // drag from another list, the tree or the file manager ends.
+  static void Drop(EditorListView& list, QMimeData* data, int row) {
+    QWidget* port = list.viewport();
+    QPoint at(5, port->height() - 2);
+    if (row >= 0)
+      at = list.visualRect(list.model()->index(row, 0)).center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton,
+                          Qt::NoModifier);
+    QCoreApplication::sendEvent(port, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(port, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton,
+                    Qt::NoModifier);
+    QCoreApplication::sendEvent(port, &drop);
+    delete data;
+  }
+  static QMimeData* DragRows(QAbstractItemView& list, std::vector<int> rows) {
+    QModelIndexList indexes;
+    for (int r : rows)
+      indexes << list.model()->index(r, 0);
+    return list.model()->mimeData(indexes);
+  }
+
+  ProgramFixture f;
+};
+
+TEST_F(LayoutEditorWindowTest, MenuCommandsOpenEachModeWithTheMainWindowDisabled) {
+  OpenLayout();
+  struct Case {
+    const char* entry;
+    const char* title;
+    const char* upper;
+    const char* modeLine;
+  };
+  for (const Case& c :
+       {Case{"mnuOptEdit(0)", "Game.lyt - TolvarGUI Editor [LAYOUT MODE]",
+             "Files To Include In Layout", "LAYOUT EDITOR mode"},
+        Case{"mnuOptContextEdit(1)", "Game.lyt - TolvarGUI Editor [MOVE FIRST MODE]",
+             "Files To Be Moved First", "MOVE FIRST mode"},
+        Case{"mnuOptEdit(2)", "Game.lyt - TolvarGUI Editor [REMOVE MODE]", "Files To Be Removed",
+             "REMOVE mode"},
+        Case{"mnuViewLayout(0)", "Game.lyt - TolvarGUI Layout Viewer", "Layer 0 Files", nullptr}}) {
+    SCOPED_TRACE(c.entry);
+    LayoutEditor& e = OpenEditor(c.entry);
+    EXPECT_EQ(e.windowTitle(), QString::fromLatin1(c.title));
+    EXPECT_EQ(e.Session().Upper().Title(), QString::fromLatin1(c.upper));
+    EXPECT_FALSE(f.Main().isEnabled());
+    EXPECT_TRUE(e.isEnabled());
+    if (c.modeLine) {
+      EXPECT_TRUE(f.Context().log->AllText().contains(QString::fromLatin1(c.modeLine)));
+    }
+    EXPECT_EQ(testing::AccessibilityProblems(&e), QStringList());
+    const testing::AccessibleNode upper = testing::ReadAccessible(&e.UpperList());
+    EXPECT_EQ(upper.name, QString::fromLatin1(c.upper));
+    const testing::AccessibleNode meter =
+        testing::ReadAccessible(e.findChild<QWidget*>(QStringLiteral("picMeter")));
+    EXPECT_FALSE(meter.value.isEmpty());
+    QTest::qWait(50);
+    // The window as drawn; kept when TOLVAR_SCREENSHOT_DIR names a folder.
+    const QPixmap shot = e.grab();
+    EXPECT_FALSE(shot.isNull());
+    if (const QString dir = qEnvironmentVariable("TOLVAR_SCREENSHOT_DIR"); !dir.isEmpty()) {
+      shot.save(dir + QStringLiteral("/editor-") +
+                QString::fromLatin1(c.entry).remove(u'(').remove(u')') + QStringLiteral(".png"));
+    }
+    EXPECT_TRUE(e.close());  // nothing changed: no question
+    EXPECT_EQ(Tools().Editor(), nullptr);
+    EXPECT_TRUE(f.Main().isEnabled());
+  }
+  EXPECT_TRUE(f.ui.messages.empty());
+  // Open ACL File... and the custom scripts wait for their own windows.
+  EXPECT_FALSE(Named(f.Main(), "mnuOptACL(0)")->isEnabled());
+  EXPECT_FALSE(Named(f.Main(), "mnuOptContextACL(0)")->isEnabled());
+  EXPECT_FALSE(f.Main().findChild<QMenu*>("mnuOptCustom")->menuAction()->isEnabled());
+}
+
+TEST_F(LayoutEditorWindowTest, LayerOptimisableLayoutAsksFirstAndNoOpensNothing) {
+  OpenLayout(
+      "D,\\,0,100\r\nF,\\default.xbe,1,200\r\nD,\\media,0,300\r\nF,\\media\\a.bik,3,1715632\r\n");
+  f.ui.answers.push_back(MsgResult::kNo);
+  Named(f.Main(), "mnuOptEdit(0)")->trigger();
+  EXPECT_EQ(Tools().Editor(), nullptr);
+  EXPECT_TRUE(f.Main().isEnabled());
+  EXPECT_TRUE(f.Context().log->AllText().contains("Recommendation: Layer Optimize First"));
+  EXPECT_TRUE(f.Context().log->AllText().contains("> NO"));
+
+  // The viewer needs no pre-check and shows the layers.
+  LayoutEditor& v = OpenEditor("mnuViewLayout(0)");
+  EXPECT_EQ(Rows(v), (std::vector<qint32>{1, 2, 3}));
+  EXPECT_EQ(v.Session().Lower().Entries(), std::vector<qint32>{4});
+  EXPECT_TRUE(v.LowerList().isVisible());
+  EXPECT_FALSE(v.findChild<QMenu*>("mnuFile")->menuAction()->isVisible());
+  EXPECT_EQ(v.UpperList().selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_FALSE(v.UpperList().acceptDrops());
+}
+
+TEST_F(LayoutEditorWindowTest, DragsWithinFromTheLowerListFromTheTreeAndFromTheFileManager) {
+  OpenLayout();
+  WriteText(Game() / "extra.bin", "xyzw");
+  LayoutEditor& e = OpenEditor("mnuOptEdit(0)");
+  EditorListView& upper = e.UpperList();
+  // Within the upper list: \media\b.bik (row 4) before row 1.
+  Drop(upper, DragRows(upper, {4}), 1);
+  EXPECT_EQ(Rows(e), (std::vector<qint32>{1, 5, 2, 3, 4, 6, 7}));
+
+  // The lower list: its rows are inserted, moved out of their old place.
+  e.Action(QStringLiteral("mnuViewFiles"))->setChecked(true);
+  ASSERT_TRUE(e.LowerList().isVisible());
+  Drop(upper, DragRows(e.LowerList(), {1}), -1);
+  EXPECT_EQ(Rows(e), (std::vector<qint32>{1, 5, 3, 4, 6, 7, 2}));
+
+  // A tree folder: the pop-up offers the choices.
+  e.Session().Delete({2});  // \media goes with everything below it
+  EXPECT_EQ(Rows(e), (std::vector<qint32>{1, 2}));
+  QTreeView& tree = e.Explorer();
+  const QModelIndex media = e.Session().Tree().FolderIndex(QStringLiteral("\\media"));
+  Drop(upper, tree.model()->mimeData({media}), 1);
+  QMenu& choices = e.InsertMenu();
+  QTRY_VERIFY(choices.isVisible());
+  Named(choices, "mnuInsertFromLayout(3)")->trigger();
+  choices.hide();
+  EXPECT_EQ(Rows(e), (std::vector<qint32>{1, 3, 4, 5, 6, 7, 2}));
+
+  // The file manager: a file of the game folder that the layout lacks.
+  auto* files = new QMimeData;
+  files->setUrls({QUrl::fromLocalFile(QPath(Game() / "extra.bin")),
+                  QUrl::fromLocalFile(QPath(f.dir / "elsewhere.bin"))});
+  Drop(upper, files, 0);
+  EXPECT_EQ(Rows(e), (std::vector<qint32>{8, 1, 3, 4, 5, 6, 7, 2}));
+  EXPECT_TRUE(f.Context().log->AllText().contains("ADDED> F,\\extra.bin,4,0"));
+  EXPECT_EQ(upper.selectionModel()->selectedRows().size(), 1);
+
+  // Marked rows are shown ghosted until the paste.
+  upper.selectionModel()->select(upper.model()->index(2, 0),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  Named(e, "mnuEditorCut")->trigger();
+  EXPECT_TRUE(e.Session().Upper().index(2, 0).data(EntryListModel::kMarkedRole).toBool());
+
+  // Closing without saving asks; Cancel keeps it open, No drops the added entry.
+  f.ui.answers.push_back(MsgResult::kCancel);
+  EXPECT_FALSE(e.close());
+  EXPECT_NE(Tools().Editor(), nullptr);
+  EXPECT_EQ(Layout().TotalCount(), 8);
+  f.ui.answers.push_back(MsgResult::kNo);
+  EXPECT_TRUE(e.close());
+  EXPECT_EQ(Layout().TotalCount(), 7);
+  EXPECT_TRUE(f.Main().isEnabled());
+}
+
+TEST_F(LayoutEditorWindowTest, MissingEntryRemovedThroughVerificationBuildsAnImageOfTheFolder) {
+  OpenLayout(std::string(kLayout) + "F,\\media\\gone.bik,9,0\r\n");
+  f.ui.answers.push_back(MsgResult::kYes);  // question 8: remove them now
+  Named(f.Main(), "mnuVerifySelect(0)")->trigger();
+  LayoutEditor* e = Tools().Editor();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->Session().Mode(), kEditorRemove);
+  EXPECT_EQ(Rows(*e), std::vector<qint32>{8});
+  EXPECT_FALSE(e->LowerList().isVisible());
+
+  Named(*e, "mnuFileSave")->trigger();
+  QTRY_COMPARE(Layout().Filename(), QPath(f.dir / "Game OPT.lyt"));
+  EXPECT_EQ(Tools().Editor(), nullptr);
+  EXPECT_TRUE(f.Main().isEnabled());
+  EXPECT_EQ(Layout().FilenameOriginal(), QPath(f.dir / "Game.lyt"));
+  EXPECT_EQ(Layout().TotalCount(), 7);
+  EXPECT_TRUE(Tools().Controller().VerifyLayoutFile());
+
+  const fs::path image = f.dir / "out.iso";
+  const auto built =
+      testing::RunProgram("ironloom", {"-order", (f.dir / "Game OPT.lyt").string(),
+                                       "-newlayoutformat", Game().string(), image.string()});
+  ASSERT_EQ(built.status, 0) << built.out << built.err;
+  const auto extracted =
+      testing::RunProgram("unloom", {image.string(), "-o", (f.dir / "x").string()});
+  ASSERT_EQ(extracted.status, 0) << extracted.out << extracted.err;
+  EXPECT_EQ(Tree(f.dir / "x"), Tree(Game()));
+}
+
+TEST_F(LayoutEditorWindowTest, FindCommandsAndTheGameFolderChoice) {
+  OpenLayout(kLayout, false);
+  LayoutEditor& e = OpenEditor("mnuOptEdit(0)");
+  EXPECT_FALSE(e.Action(QStringLiteral("mnuViewBrowse"))->isEnabled()) << "no base folder";
+
+  QTreeView& tree = e.Explorer();
+  tree.setCurrentIndex(e.Session().Tree().FolderIndex(QStringLiteral("\\media\\sub")));
+  Named(e, "mnuTreeFindInEditor")->trigger();
+  EXPECT_EQ(e.UpperList().currentIndex().row(), 5);
+  EXPECT_EQ(e.UpperList().selectionModel()->selectedRows().size(), 1);
+  Named(e, "mnuTreeFindInLayout")->trigger();
+  EXPECT_TRUE(e.LowerList().isVisible());
+  EXPECT_EQ(e.LowerList().currentIndex().row(), 5);
+
+  e.UpperList().setCurrentIndex(e.UpperList().model()->index(4, 0));  // \media\b.bik
+  Named(e, "mnuEditorFindParent")->trigger();
+  EXPECT_EQ(e.UpperList().currentIndex().row(), 2);
+
+  f.ui.paths.push_back(QPath(Game()));
+  Named(e, "mnuFileSelectGameFolder")->trigger();
+  EXPECT_EQ(e.Session().BaseFolder(), QPath(Game()));
+  EXPECT_EQ(f.Main().Work().Game().Folder(), QPath(Game()));
+  ASSERT_TRUE(e.Action(QStringLiteral("mnuViewBrowse"))->isEnabled());
+  e.Action(QStringLiteral("mnuViewBrowse"))->trigger();
+  ASSERT_FALSE(f.shell.opened.empty());
+  EXPECT_EQ(f.shell.opened.back(), std::make_pair(QStringLiteral("explore"), QPath(Game())));
+}
+
+TEST_F(LayoutEditorWindowTest, NotepadEntryOpensTheFileAndNoEditorWindow) {
+  OpenLayout();
+  Named(f.Main(), "mnuViewLayout(1)")->trigger();
+  EXPECT_EQ(Tools().Editor(), nullptr);
+  EXPECT_TRUE(f.Main().isEnabled());
+}
+
+TEST_F(LayoutEditorWindowTest, ViewSettingsAreKeptInTheConfiguration) {
+  OpenLayout();
+  LayoutEditor& e = OpenEditor("mnuOptEdit(0)");
+  Named(e, "mnuFontSize(10)")->trigger();
+  e.Action(QStringLiteral("mnuViewExplorer"))->setChecked(false);
+  EXPECT_FALSE(e.Explorer().isVisible());
+  EXPECT_TRUE(e.close());
+  Settings& s = *f.Context().settings;
+  EXPECT_EQ(s.ReadAttributeINT("/forms/frmeditor/font", "size", 0), 10);
+  EXPECT_FALSE(s.ReadAttributeBLN("/forms/frmeditor/explorer", "visible", true));
+  EXPECT_GT(s.ReadAttributeLNG("/forms/frmeditor/columnname", "width", 0), 0);
+
+  LayoutEditor& again = OpenEditor("mnuOptEdit(0)");
+  EXPECT_FALSE(again.Explorer().isVisible());
+  EXPECT_EQ(again.UpperList().font().pointSize(), 10);
+}
+
+}  // namespace
+}  // namespace tolvar
