@@ -24,8 +24,9 @@ DEPENDS = {
     "gui/remote": ["gui/core", "platform"],
     "gui/workspace": ["gui/layout", "gui/remote", "gui/core"],
     "gui/jobs": ["gui/workspace", "gui/layout", "gui/core", "platform"],
-    "gui/mainwindow": ["gui/jobs", "gui/workspace", "gui/layout", "gui/remote", "gui/core",
-                       "platform"],
+    "gui/widgets": ["gui/core"],
+    "gui/mainwindow": ["gui/widgets", "gui/jobs", "gui/workspace", "gui/layout", "gui/remote",
+                       "gui/core", "platform"],
     "gui/app": ["gui/mainwindow"],
 }
 

@@ -9,7 +9,7 @@
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
 #include "gui/core/Settings.h"
-#include "gui/mainwindow/QtUserInterface.h"
+#include "gui/widgets/QtUserInterface.h"
 
 namespace tolvar {
 

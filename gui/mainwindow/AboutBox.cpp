@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "gui/core/MessageCatalogue.h"
-#include "gui/mainwindow/IconSet.h"
+#include "gui/widgets/IconSet.h"
 
 namespace tolvar {
 

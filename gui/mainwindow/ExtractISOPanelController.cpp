@@ -1,4 +1,5 @@
 #include "gui/mainwindow/ExtractISOPanelController.h"
+#include "gui/widgets/ValueLabel.h"
 
 #include <QAction>
 #include <QCursor>
@@ -19,10 +20,10 @@
 #include "gui/core/ProgramContext.h"
 #include "gui/core/QuickPickLists.h"
 #include "gui/core/Settings.h"
-#include "gui/mainwindow/ActionButton.h"
 #include "gui/mainwindow/MainPanels.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/PanelMenus.h"
+#include "gui/widgets/ActionButton.h"
 #include "gui/workspace/Workspace.h"
 
 namespace tolvar {
@@ -108,7 +109,7 @@ void ExtractISOPanelController::CheckEOpenISOFile(const QString& file) {
     m_context.settings->SetPreviousISOFolder(ParentFolder(file));
     ShowPathInBox(*e.txtEOpenISO, file);
     const qint64 size = QFileInfo(file).size();
-    e.lblEFileSize->setText(FormatKB(size));
+    e.lblEFileSize->SetValue(FormatKB(size));
     e.lblEFileSize->setToolTip(QLocale().toString(size) + L(" bytes"));
     e.txtNewFolder->setText(FileNamePart(RemoveExtension(file)));
   } else {
@@ -128,7 +129,7 @@ void ExtractISOPanelController::CheckEBaseFolder(const QString& folder) {
   m_context.settings->SetPreviousExtractFolder(base.Folder());
   ExtractISOPanel& e = Panel();
   ShowPathInBox(*e.txtEBaseFolder, base.FolderFriendly());
-  e.lblEFreeSpace->setText(base.DriveFreeSpaceFriendlyKB());
+  e.lblEFreeSpace->SetValue(base.DriveFreeSpaceFriendlyKB());
   e.lblEFreeSpace->setEnabled(true);
   e.txtNewFolder->setEnabled(true);
   RefreshExtractButton();

@@ -24,13 +24,13 @@
 #include "gui/jobs/WizardPages.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/layout/LayoutPanelController.h"
-#include "gui/mainwindow/IconSet.h"
-#include "gui/mainwindow/ListViewStyle.h"
 #include "gui/mainwindow/MainPanels.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/MainWindowLayout.h"
 #include "gui/mainwindow/MakeISOPanelController.h"
 #include "gui/mainwindow/PanelMenus.h"
+#include "gui/widgets/IconSet.h"
+#include "gui/widgets/ListViewStyle.h"
 #include "gui/workspace/Workspace.h"
 
 namespace tolvar {

@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 
 #include "gui/jobs/WizardPages.h"
-#include "gui/mainwindow/IconSet.h"
 #include "gui/mainwindow/IsoWizard.h"
-#include "gui/mainwindow/ListViewStyle.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/widgets/IconSet.h"
+#include "gui/widgets/ListViewStyle.h"
 
 namespace tolvar {
 namespace {

@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "gui/core/LogModel.h"
-#include "gui/mainwindow/IconSet.h"
+#include "gui/widgets/IconSet.h"
 
 namespace tolvar {
 namespace {

@@ -20,9 +20,9 @@
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"
 #include "gui/core/UserInterface.h"
-#include "gui/mainwindow/FormGeometry.h"
-#include "gui/mainwindow/ListViewStyle.h"
 #include "gui/mainwindow/LogItemDelegate.h"
+#include "gui/widgets/FormGeometry.h"
+#include "gui/widgets/ListViewStyle.h"
 
 namespace tolvar {
 namespace {

@@ -8,9 +8,10 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "gui/mainwindow/ActionButton.h"
-#include "gui/mainwindow/IconSet.h"
-#include "gui/mainwindow/ListViewStyle.h"
+#include "gui/widgets/ActionButton.h"
+#include "gui/widgets/IconSet.h"
+#include "gui/widgets/ListViewStyle.h"
+#include "gui/widgets/ValueLabel.h"
 
 namespace tolvar {
 namespace {
@@ -57,12 +58,8 @@ ActionButton* BrowseButton(const char* name, QWidget* parent) {
   return button;
 }
 
-QLabel* Value(const char* name, const char* accessibleName, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(L(name));
-  label->setAccessibleName(L(accessibleName));
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  return label;
+ValueLabel* Value(const char* name, const char* field, QWidget* parent) {
+  return new ValueLabel(L(name), L(field), parent);
 }
 
 struct PathFrameNames {
@@ -268,8 +265,8 @@ void ResetMakeISOPanel(MakeISOPanel& m) {
   ResetGameFolderGroup(m);
   m.txtMLayoutFile->setText(L(kPromptLayoutFile));
   m.txtMLayoutFile->setToolTip(QString());
-  for (QLabel* label : {m.lblMDiscTitle, m.lblMFolders, m.lblMFiles, m.lblMSize}) {
-    label->clear();
+  for (ValueLabel* label : {m.lblMDiscTitle, m.lblMFolders, m.lblMFiles, m.lblMSize}) {
+    label->ClearValue();
     label->setToolTip(QString());
   }
   m.cmdOptimizeVerify->hide();
@@ -282,14 +279,14 @@ void ResetMakeISOPanel(MakeISOPanel& m) {
 void ResetGameFolderGroup(MakeISOPanel& m) {
   m.txtMGameFolder->setText(L(kPromptGameFolder));
   m.txtMGameFolder->setToolTip(QString());
-  m.lblMGameTitle->setText(QStringLiteral("Unknown"));
-  m.lblMGameTitleID->setText(QStringLiteral("Unknown"));
+  m.lblMGameTitle->SetValue(QStringLiteral("Unknown"));
+  m.lblMGameTitleID->SetValue(QStringLiteral("Unknown"));
 }
 
 void ResetSaveISOGroup(MakeISOPanel& m) {
   m.txtMSaveISO->setText(L(kPromptSaveISO));
   m.txtMSaveISO->setToolTip(QString());
-  m.lblMFreeSpace->clear();
+  m.lblMFreeSpace->ClearValue();
   for (QWidget* w : std::initializer_list<QWidget*>{m.chkPad, m.chkEdgeBuffer, m.txtEdgeBufferSize,
                                                     m.lblEdgeBufferMB, m.lblMFreeSpace}) {
     w->setEnabled(false);
@@ -299,11 +296,11 @@ void ResetSaveISOGroup(MakeISOPanel& m) {
 void ResetExtractISOPanel(ExtractISOPanel& e) {
   e.txtEOpenISO->setText(L(kPromptOpenISO));
   e.txtEOpenISO->setToolTip(QString());
-  e.lblEFileSize->clear();
+  e.lblEFileSize->ClearValue();
   e.lblEFileSize->setToolTip(QString());
   e.txtEBaseFolder->setText(L(kPromptBaseFolder));
   e.txtEBaseFolder->setToolTip(QString());
-  e.lblEFreeSpace->clear();
+  e.lblEFreeSpace->ClearValue();
   e.lblEFreeSpace->setEnabled(false);
   e.txtNewFolder->clear();
   e.txtNewFolder->setEnabled(false);

@@ -13,6 +13,7 @@ class QWidget;
 namespace tolvar {
 
 class ActionButton;
+class ValueLabel;
 
 // Prompts the path boxes show while nothing is chosen.
 inline constexpr char kPromptGameFolder[] = "Select a Game Folder...";
@@ -25,23 +26,23 @@ struct MakeISOPanel {
   QWidget* picPanel = nullptr;  // "picPanel(0)"
   QGroupBox* fraGameFolder = nullptr;
   QLineEdit* txtMGameFolder = nullptr;
-  QLabel* lblMGameTitle = nullptr;
-  QLabel* lblMGameTitleID = nullptr;
+  ValueLabel* lblMGameTitle = nullptr;
+  ValueLabel* lblMGameTitleID = nullptr;
   ActionButton* cmdGameFolder = nullptr;        // "cmdButton(0)"
   ActionButton* cmdBrowseGameFolder = nullptr;  // "cmdBrowseFolder(0)"
   QGroupBox* fraLayoutFile = nullptr;
   QLineEdit* txtMLayoutFile = nullptr;
-  QLabel* lblMDiscTitle = nullptr;
-  QLabel* lblMFolders = nullptr;
-  QLabel* lblMFiles = nullptr;
-  QLabel* lblMSize = nullptr;
+  ValueLabel* lblMDiscTitle = nullptr;
+  ValueLabel* lblMFolders = nullptr;
+  ValueLabel* lblMFiles = nullptr;
+  ValueLabel* lblMSize = nullptr;
   ActionButton* cmdLayoutFile = nullptr;            // "cmdButton(1)"
   ActionButton* cmdOptimizeVerify = nullptr;        // "cmdButton(2)"
   ActionButton* cmdOptimizeVerifyGreyed = nullptr;  // "cmdButton2Disable"
   ActionButton* cmdBrowseLayoutFolder = nullptr;    // "cmdBrowseFolder(1)"
   QGroupBox* fraSaveISO = nullptr;
   QLineEdit* txtMSaveISO = nullptr;
-  QLabel* lblMFreeSpace = nullptr;
+  ValueLabel* lblMFreeSpace = nullptr;
   ActionButton* cmdSaveISO = nullptr;          // "cmdButton(3)"
   ActionButton* cmdBrowseISOFolder = nullptr;  // "cmdBrowseFolder(2)"
   QCheckBox* chkPad = nullptr;
@@ -56,13 +57,13 @@ struct ExtractISOPanel {
   QWidget* picPanel = nullptr;  // "picPanel(1)"
   QGroupBox* fraOpenISO = nullptr;
   QLineEdit* txtEOpenISO = nullptr;
-  QLabel* lblEFileSize = nullptr;
+  ValueLabel* lblEFileSize = nullptr;
   ActionButton* cmdOpenISO = nullptr;              // "cmdButton(4)"
   ActionButton* cmdBrowseOpenISOFolder = nullptr;  // "cmdBrowseFolder(3)"
   QLabel* lblESizeNote = nullptr;
   QGroupBox* fraExtractTo = nullptr;
   QLineEdit* txtEBaseFolder = nullptr;
-  QLabel* lblEFreeSpace = nullptr;
+  ValueLabel* lblEFreeSpace = nullptr;
   QLineEdit* txtNewFolder = nullptr;
   ActionButton* cmdBaseFolder = nullptr;           // "cmdButton(5)"
   ActionButton* cmdBrowseExtractFolder = nullptr;  // "cmdBrowseFolder(4)"

@@ -1,4 +1,5 @@
 #include "gui/mainwindow/MainWindowLayout.h"
+#include "gui/widgets/ValueLabel.h"
 
 #include <QAction>
 #include <QLabel>
@@ -23,10 +24,10 @@
 #include "gui/layout/LayoutContext.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/layout/LayoutPanelController.h"
-#include "gui/mainwindow/ActionButton.h"
 #include "gui/mainwindow/LogWindow.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/MainWindowHost.h"
+#include "gui/widgets/ActionButton.h"
 #include "gui/workspace/Workspace.h"
 
 namespace tolvar {
@@ -75,10 +76,10 @@ class MakePanelView : public LayoutPanelView {
                                   m_ctx.twipsPerPixelX, box.font())
                     : QString::fromLatin1(kPromptLayoutFile));
     box.setToolTip(s.path);
-    p.lblMDiscTitle->setText(s.discTitle);
-    p.lblMFolders->setText(s.folders);
-    p.lblMFiles->setText(s.files);
-    p.lblMSize->setText(s.size);
+    p.lblMDiscTitle->SetValue(s.discTitle);
+    p.lblMFolders->SetValue(s.folders);
+    p.lblMFiles->SetValue(s.files);
+    p.lblMSize->SetValue(s.size);
     p.lblMSize->setToolTip(s.sizeToolTip);
     p.cmdOptimizeVerify->setVisible(set);
     p.cmdOptimizeVerifyGreyed->setVisible(!set);

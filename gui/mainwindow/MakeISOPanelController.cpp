@@ -1,4 +1,5 @@
 #include "gui/mainwindow/MakeISOPanelController.h"
+#include "gui/widgets/ValueLabel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,11 +23,11 @@
 #include "gui/core/Settings.h"
 #include "gui/core/UserInterface.h"
 #include "gui/layout/LayoutFile.h"
-#include "gui/mainwindow/ActionButton.h"
 #include "gui/mainwindow/MainPanels.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/MainWindowHost.h"
 #include "gui/mainwindow/PanelMenus.h"
+#include "gui/widgets/ActionButton.h"
 #include "gui/workspace/Workspace.h"
 
 namespace tolvar {
@@ -128,8 +129,8 @@ void MakeISOPanelController::CheckMGameFolder() {
       m_context.settings->SetPreviousGameFolder(folder.Folder());
     MakeISOPanel& m = Panel();
     ShowPathInBox(*m.txtMGameFolder, folder.FolderFriendly());
-    m.lblMGameTitle->setText(folder.DiscTitle());
-    m.lblMGameTitleID->setText(folder.DiscTitleID());
+    m.lblMGameTitle->SetValue(folder.DiscTitle());
+    m.lblMGameTitleID->SetValue(folder.DiscTitleID());
     SetBuildLayoutEnabled(true);
   }
   RefreshMakeISOButton();
@@ -157,7 +158,7 @@ void MakeISOPanelController::CheckMSaveISOFile(const QString& file) {
   m_context.settings->SetPreviousISOFolder(folder);
   MakeISOPanel& m = Panel();
   ShowPathInBox(*m.txtMSaveISO, file);
-  m.lblMFreeSpace->setText(FormatKB(DriveFreeBytes(NearestExistingFolder(folder))));
+  m.lblMFreeSpace->SetValue(FormatKB(DriveFreeBytes(NearestExistingFolder(folder))));
   m.lblMFreeSpace->setEnabled(true);
   m.chkPad->setEnabled(true);
   RefreshMakeISOButton();

@@ -18,9 +18,9 @@
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"
 #include "gui/jobs/FileAssociation.h"
-#include "gui/mainwindow/ActionButton.h"
 #include "gui/mainwindow/MainMenus.h"
 #include "gui/mainwindow/PanelMenus.h"
+#include "gui/widgets/ActionButton.h"
 
 namespace tolvar {
 namespace {

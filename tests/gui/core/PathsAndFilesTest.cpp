@@ -12,7 +12,7 @@
 #include "gui/core/PathNames.h"
 #include "gui/core/QuickPickLists.h"
 #include "gui/core/Settings.h"
-#include "gui/mainwindow/QtUserInterface.h"
+#include "gui/widgets/QtUserInterface.h"
 #include "tests/gui/core/ConfigTestSupport.h"
 #include "tests/gui/support/GuiTestSupport.h"
 #include "tools/fixture/GameFolderFixture.h"

@@ -14,6 +14,7 @@
 #include "gui/core/Settings.h"
 #include "gui/mainwindow/ExtractISOPanelController.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/widgets/ValueLabel.h"
 #include "gui/workspace/Workspace.h"
 #include "tests/gui/core/ConfigTestSupport.h"
 #include "tests/gui/mainwindow/JobTestSupport.h"

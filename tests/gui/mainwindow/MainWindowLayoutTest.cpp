@@ -1,10 +1,12 @@
 // The layout tools plugged into the real main window, driven offscreen:
 // the layout button and its quick pick, the panel's "Layout File" group,
 // the layout menus, the command line and the panel reset.
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -18,10 +20,12 @@
 #include "gui/layout/EditorHandOver.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/layout/LayoutPanelController.h"
-#include "gui/mainwindow/ActionButton.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/MainWindowLayout.h"
+#include "gui/widgets/ActionButton.h"
+#include "gui/widgets/ValueLabel.h"
 #include "gui/workspace/Workspace.h"
+#include "tests/gui/support/AccessibilityReading.h"
 #include "tests/gui/support/GuiTestSupport.h"
 #include "tools/fixture/GameFolderFixture.h"
 
@@ -71,6 +75,59 @@ class MainWindowLayoutTest : public ::testing::Test {
   MainWindowLayout* tools = nullptr;  // a child of the main window
   RecordingEditor editor;
 };
+
+TEST(AccessibilityReading, FindsALabelHidingItsValueAndAControlWithoutAName) {
+  QWidget window;
+  auto* plain = new QLabel(QStringLiteral("Demo"), &window);
+  plain->setObjectName(QStringLiteral("lblPlain"));
+  plain->setAccessibleName(QStringLiteral("Layout Title"));
+  auto* caption = new QLabel(QStringLiteral("Title:"), &window);  // reads as itself
+  caption->setObjectName(QStringLiteral("capTitle"));
+  auto* bare = new QPushButton(&window);
+  bare->setObjectName(QStringLiteral("cmdBare"));
+  auto* value = new ValueLabel(QStringLiteral("lblValue"), QStringLiteral("Layout Title"), &window);
+  value->SetValue(QStringLiteral("Demo"));
+  window.show();
+
+  const QStringList problems = testing::AccessibilityProblems(&window);
+  ASSERT_EQ(problems.size(), 2) << problems.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(problems[0].startsWith(QLatin1String("cmdBare:")));
+  EXPECT_TRUE(problems[1].startsWith(QLatin1String("lblPlain:")));
+}
+
+// A screen reader hears each value with its field, and choosing a tab through
+// assistive technology shows that tab's panel.
+TEST_F(MainWindowLayoutTest, ThePanelsReadAsAScreenReaderHearsThem) {
+  Start();
+  f.ui.paths.push_back(Write("lyt/Demo.lyt", kDualLayer));
+  QTest::mouseClick(Panel().cmdLayoutFile, Qt::LeftButton);
+
+  EXPECT_EQ(testing::AccessibilityProblems(&f.Main()), QStringList());
+  struct Expected {
+    QWidget* label;
+    const char* name;
+    const char* value;
+  };
+  const Expected values[] = {{Panel().lblMDiscTitle, "Layout Title", "Demo"},
+                             {Panel().lblMFolders, "Folders", "2"},
+                             {Panel().lblMSize, "Size", "1,207 KB"},
+                             {Panel().lblMGameTitle, "Game Title", "Unknown"}};
+  for (const Expected& e : values) {
+    const testing::AccessibleNode node = testing::ReadAccessible(e.label);
+    EXPECT_EQ(node.role, QAccessible::StaticText) << e.name;
+    EXPECT_EQ(node.name, e.name);
+    EXPECT_EQ(node.value, e.value) << e.name;
+    EXPECT_EQ(node.text, e.value) << e.name;
+  }
+
+  QWidget* extractTab = Named<QWidget>(f.Main(), QStringLiteral("tabPanel(1)"));
+  EXPECT_EQ(testing::ReadAccessible(extractTab).role, QAccessible::PageTab);
+  ASSERT_TRUE(testing::DoAccessibleAction(extractTab, QAccessibleActionInterface::pressAction()));
+  EXPECT_TRUE(testing::ReadAccessible(extractTab).state.selected);
+  EXPECT_TRUE(f.Main().ExtractPanel().picPanel->isVisible());
+  EXPECT_FALSE(Panel().picPanel->isVisible());
+  EXPECT_EQ(testing::AccessibilityProblems(&f.Main()), QStringList());
+}
 
 TEST_F(MainWindowLayoutTest, TheLayoutButtonOpensALayoutIntoThePanel) {
   Start();

@@ -16,6 +16,7 @@
 #include "gui/jobs/DownloadHandOver.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/MakeISOPanelController.h"
+#include "gui/widgets/ValueLabel.h"
 #include "gui/workspace/Workspace.h"
 #include "tests/gui/core/ConfigTestSupport.h"
 #include "tests/gui/mainwindow/JobTestSupport.h"

@@ -1,4 +1,4 @@
-#include "gui/mainwindow/ListViewStyle.h"
+#include "gui/widgets/ListViewStyle.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>

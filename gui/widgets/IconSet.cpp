@@ -1,4 +1,4 @@
-#include "gui/mainwindow/IconSet.h"
+#include "gui/widgets/IconSet.h"
 
 #include <QIconEngine>
 #include <QPainter>

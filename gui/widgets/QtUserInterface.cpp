@@ -1,4 +1,4 @@
-#include "gui/mainwindow/QtUserInterface.h"
+#include "gui/widgets/QtUserInterface.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,4 +1,4 @@
-#include "gui/mainwindow/FormGeometry.h"
+#include "gui/widgets/FormGeometry.h"
 
 #include <QGuiApplication>
 #include <QScreen>

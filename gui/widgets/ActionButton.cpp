@@ -1,4 +1,7 @@
-#include "gui/mainwindow/ActionButton.h"
+#include "gui/widgets/ActionButton.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,8 +49,44 @@ void ActionButton::mouseReleaseEvent(QMouseEvent* event) {
   QToolButton::mouseReleaseEvent(event);
 }
 
+namespace {
+
+// A panel tab reads as a page tab; choosing it through assistive technology
+// is a click, so the panel switches exactly as with the mouse.
+class AccessiblePanelTab : public QAccessibleWidget {
+ public:
+  explicit AccessiblePanelTab(PanelTab* tab) : QAccessibleWidget(tab, QAccessible::PageTab) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.selectable = true;
+    s.selected = Tab()->isChecked();
+    s.checkable = true;
+    s.checked = Tab()->isChecked();
+    return s;
+  }
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& name) override {
+    if (name == pressAction() && Tab()->isEnabled())
+      Tab()->click();
+  }
+
+ private:
+  PanelTab* Tab() const { return static_cast<PanelTab*>(widget()); }
+};
+
+QAccessibleInterface* PanelTabFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String("tolvar::PanelTab") && object && object->isWidgetType())
+    return new AccessiblePanelTab(static_cast<PanelTab*>(object));
+  return nullptr;
+}
+
+}  // namespace
+
 PanelTab::PanelTab(const QString& objectName, const QString& caption, QWidget* parent)
     : QAbstractButton(parent) {
+  static const bool installed = (QAccessible::installFactory(&PanelTabFactory), true);
+  Q_UNUSED(installed);
   setObjectName(objectName);
   setText(caption);
   setAccessibleName(caption);

@@ -1,0 +1,106 @@
+#include "tests/gui/support/AccessibilityReading.h"
+
+#include <QAccessibleActionInterface>
+#include <QAccessibleTextInterface>
+#include <QLabel>
+#include <QWidget>
+
+namespace tolvar::testing {
+namespace {
+
+AccessibleNode Read(QAccessibleInterface* node) {
+  AccessibleNode read;
+  if (QObject* object = node->object())
+    read.objectName = object->objectName();
+  read.role = node->role();
+  read.name = node->text(QAccessible::Name);
+  read.description = node->text(QAccessible::Description);
+  read.value = node->text(QAccessible::Value);
+  if (QAccessibleTextInterface* text = node->textInterface())
+    read.text = text->text(0, text->characterCount());
+  read.state = node->state();
+  if (QAccessibleActionInterface* actions = node->actionInterface())
+    read.actions = actions->actionNames();
+  return read;
+}
+
+void Walk(QAccessibleInterface* node, std::vector<AccessibleNode>& out, int depth) {
+  if (!node || !node->isValid() || node->state().invisible || depth > 64)
+    return;
+  out.push_back(Read(node));
+  for (int i = 0; i < node->childCount(); ++i)
+    Walk(node->child(i), out, depth + 1);
+}
+
+bool IsControl(QAccessible::Role role) {
+  switch (role) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+    case QAccessible::PageTab:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::List:
+    case QAccessible::Tree:
+    case QAccessible::Table:
+    case QAccessible::ProgressBar:
+      return true;
+    default:
+      return false;
+  }
+}
+
+QString Where(const AccessibleNode& node) {
+  return node.objectName.isEmpty() ? QStringLiteral("(unnamed object)") : node.objectName;
+}
+
+}  // namespace
+
+std::vector<AccessibleNode> ReadAccessibleTree(QWidget* window) {
+  std::vector<AccessibleNode> nodes;
+  Walk(QAccessible::queryAccessibleInterface(window), nodes, 0);
+  return nodes;
+}
+
+AccessibleNode ReadAccessible(QWidget* widget) {
+  return Read(QAccessible::queryAccessibleInterface(widget));
+}
+
+QStringList AccessibilityProblems(QWidget* window) {
+  QStringList problems;
+  for (const AccessibleNode& node : ReadAccessibleTree(window)) {
+    if (node.objectName.startsWith(QLatin1String("qt_")))
+      continue;  // parts of Qt's own widgets
+    if (IsControl(node.role) && node.name.trimmed().isEmpty())
+      problems << Where(node) + QStringLiteral(": control without a name");
+  }
+  // A label whose name was set to its caption hides what it shows unless it
+  // exposes that as its value or text.
+  for (QLabel* label : window->findChildren<QLabel*>()) {
+    if (!label->isVisibleTo(window) || label->accessibleName().isEmpty())
+      continue;
+    const QString shown = label->text();
+    if (shown.isEmpty() || label->textFormat() == Qt::RichText || !label->pixmap().isNull())
+      continue;
+    const AccessibleNode node = ReadAccessible(label);
+    if (!node.name.contains(shown) && node.value != shown && node.text != shown)
+      problems << Where(node) + QStringLiteral(": shows \"") + shown +
+                      QStringLiteral("\" but reads only \"") + node.name + QLatin1Char('"');
+  }
+  return problems;
+}
+
+bool DoAccessibleAction(QWidget* widget, const QString& action) {
+  QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget);
+  QAccessibleActionInterface* actions = node ? node->actionInterface() : nullptr;
+  if (!actions || !actions->actionNames().contains(action))
+    return false;
+  actions->doAction(action);
+  return true;
+}
+
+}  // namespace tolvar::testing
