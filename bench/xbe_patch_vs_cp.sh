@@ -1,8 +1,10 @@
 #!/bin/sh
 # Patching a large XBE (its find bytes near the end, so all of it is
-# searched) against cp of the same file, with the interleaved, primed
+# searched) against copies of the same file, with the interleaved, primed
 # protocol (bench/lib/primed_rounds.py). The patcher reads the file, writes
-# its backup and writes the patched file: about two copies' worth of work.
+# its backup and the patched file and flushes both to the disk: the
+# baseline is two copies by cat, flushed by sync; cp (which may copy inside
+# the kernel without flushing) is shown for scale.
 # usage: bench/xbe_patch_vs_cp.sh [SCRATCH_DIR] [BIN_DIR] [ROUNDS] [SIZE_MIB]
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -33,15 +35,18 @@ if not os.path.exists(original) or os.path.getsize(original) != size:
         f.write(block[:-4096] + b"\xCA\xFE\xF0\x0D" + block[-4092:])
 game = os.path.join(work, "default.xbe")
 copied = os.path.join(work, "copied.xbe")
+second = os.path.join(work, "second.xbe")
 driver = os.path.join(binary, "xbe_patch_driver")
 commands = [
     Command("cp", f"cp '{original}' '{copied}'", prepare=f"rm -f '{copied}'"),
+    Command("2 cat + sync", f"cat '{original}' > '{copied}' && cat '{original}' > '{second}'"
+            f" && sync '{copied}' '{second}'", prepare=f"rm -f '{copied}' '{second}'"),
     Command("patch", f"'{driver}' '{game}' CAFEF00D 90909090",
             prepare=f"rm -f '{game}' '{game}_orig' && cp '{original}' '{game}' && sync"),
 ]
 print(f"{size_mib} MiB XBE, {rounds} rounds")
 run_rounds(commands, int(rounds), work)
-report(commands, baseline="cp")
-for path in (copied, game, game + "_orig"):
+report(commands, baseline="2 cat + sync")
+for path in (copied, second, game, game + "_orig"):
     os.remove(path)
 PY

@@ -25,8 +25,9 @@ DEPENDS = {
     "gui/workspace": ["gui/layout", "gui/remote", "gui/core"],
     "gui/jobs": ["gui/workspace", "gui/layout", "gui/core", "platform"],
     "gui/widgets": ["gui/core"],
-    "gui/mainwindow": ["gui/widgets", "gui/jobs", "gui/workspace", "gui/layout", "gui/remote",
-                       "gui/core", "platform"],
+    "gui/gametools": ["gui/widgets", "gui/core", "platform"],
+    "gui/mainwindow": ["gui/gametools", "gui/widgets", "gui/jobs", "gui/workspace", "gui/layout",
+                       "gui/remote", "gui/core", "platform"],
     "gui/app": ["gui/mainwindow"],
 }
 

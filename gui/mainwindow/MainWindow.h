@@ -30,6 +30,7 @@ class MainWindowLayout;
 class Workspace;
 class LogWindow;
 class IsoWizard;
+class XbePatcher;
 struct ProgramContext;
 
 class MainWindow : public QMainWindow {
@@ -135,6 +136,7 @@ class MainWindow : public QMainWindow {
   OptionsPanel* m_options = nullptr;
   MainWindowLayout* m_layoutTools = nullptr;
   QPointer<IsoWizard> m_wizard;
+  QPointer<XbePatcher> m_patcher;
   QWidget* m_picProgress = nullptr;
   QLabel* m_picLedger = nullptr;
   QTimer* m_tmrStabilize = nullptr;

@@ -26,8 +26,8 @@
 #include "gui/mainwindow/MainPanels.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/MainWindowHost.h"
-#include "gui/mainwindow/PanelMenus.h"
 #include "gui/widgets/ActionButton.h"
+#include "gui/widgets/PanelMenus.h"
 #include "gui/workspace/Workspace.h"
 
 namespace tolvar {
