@@ -110,6 +110,7 @@ void XbePatcher::BuildWindow() {
   m_txtGameFolder = Named(new QLineEdit(m_fraGameFolder), "txtGameFolder", "Game Folder");
   m_txtGameFolder->setReadOnly(true);
   m_txtGameFolder->setFocusPolicy(Qt::ClickFocus);
+  m_txtGameFolder->installEventFilter(this);
   m_cmdButton =
       new ActionButton(L("cmdButton(0)"), L("..."), L("Select a Game Folder"), m_fraGameFolder);
   m_cmdButton->setFixedWidth(24);
@@ -141,6 +142,8 @@ void XbePatcher::BuildWindow() {
   m_prgFiles->setRange(0, 1);
   m_prgFiles->setValue(0);
   m_prgFiles->setFormat(L("%v of %m files"));
+  // Empty until a run starts.
+  m_prgFiles->setTextVisible(false);
   column->addWidget(m_prgFiles);
 
   auto* buttons = new QHBoxLayout;
@@ -188,6 +191,7 @@ void XbePatcher::UpdateControls() {
 void XbePatcher::ShowProgress(int done, int total) {
   m_prgFiles->setRange(0, qMax(total, 1));
   m_prgFiles->setValue(done);
+  m_prgFiles->setTextVisible(true);
 }
 
 void XbePatcher::ShowGameFolderMenu(const QPoint& globalPos) {
@@ -215,6 +219,12 @@ void XbePatcher::ShowEditMenu(const QPoint& globalPos) {
     return;
   m_mnuEditSelectAll->setEnabled(m_session->Files().Count() > 0);
   m_mnuEdit->popup(globalPos);
+}
+
+bool XbePatcher::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_txtGameFolder && event->type() == QEvent::Resize)
+    ShowGameFolder();
+  return QWidget::eventFilter(watched, event);
 }
 
 void XbePatcher::closeEvent(QCloseEvent* event) {
