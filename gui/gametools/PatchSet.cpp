@@ -46,8 +46,9 @@ std::vector<Patch> LoadPatches(const Settings& settings, LogModel& log) {
       continue;
     }
     if (errors++ == 0)
-      log.Comment(QStringLiteral("Loading Patches..."), 9, CommentStyle().Bold().Separator());
-    log.Comment(ErrorText(code), 10);
+      log.Comment(QStringLiteral("Loading Patches..."), kIconSearch,
+                  CommentStyle().Bold().Separator());
+    log.Comment(ErrorText(code), kIconPatchError);
     log.Comment(QStringLiteral("Patch   : ") + name, kIconTreeBranch);
     log.Comment(QStringLiteral("Find    : ") + find, kIconTreeBranch);
     log.Comment(QStringLiteral("Replace : ") + replace, kIconTreeEnd);

@@ -97,7 +97,7 @@ void PatcherSession::CheckGameFolder() {
   m_settings.SetPreviousGameFolder(m_game.Folder());
   emit gameFolderChanged();
   m_log.Comment(L("Searching for XBEs ") + QString::number(m_searchDepth) + L(" folders deep..."),
-                9, CommentStyle().Bold().Separator());
+                kIconSearch, CommentStyle().Bold().Separator());
   m_log.Comment(LogPathName(m_game.Folder()), kIconFolder,
                 CommentStyle().Tip(m_game.Folder()).Launch(kLaunchFolder));
   FillFileList();
@@ -165,7 +165,7 @@ void PatcherSession::PatchNextFile() {
     return;
   }
   const auto& [path, text] = m_run[size_t(m_next)];
-  m_log.Comment(text, 8);
+  m_log.Comment(text, kIconXbe);
   m_step->Start<XbeRead>(
       [path = path, patches = m_patches] { return ReadAndPatchXbe(path, patches); },
       [this, path = path](XbeRead read) {
