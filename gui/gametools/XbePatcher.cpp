@@ -185,7 +185,6 @@ void XbePatcher::UpdateControls() {
   const bool busy = m_session->Busy();
   m_fraGameFolder->setEnabled(!busy);
   m_cmdPatch->setEnabled(m_session->PatchEnabled());
-  m_cmdViewPatches->setEnabled(!busy);
 }
 
 void XbePatcher::ShowProgress(int done, int total) {
