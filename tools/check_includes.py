@@ -25,9 +25,10 @@ DEPENDS = {
     "gui/workspace": ["gui/layout", "gui/remote", "gui/core"],
     "gui/jobs": ["gui/workspace", "gui/layout", "gui/core", "platform"],
     "gui/widgets": ["gui/core"],
+    "gui/help": ["gui/widgets", "gui/core"],
     "gui/gametools": ["gui/widgets", "gui/core", "platform"],
-    "gui/mainwindow": ["gui/gametools", "gui/widgets", "gui/jobs", "gui/workspace", "gui/layout",
-                       "gui/remote", "gui/core", "platform"],
+    "gui/mainwindow": ["gui/gametools", "gui/help", "gui/widgets", "gui/jobs", "gui/workspace",
+                       "gui/layout", "gui/remote", "gui/core", "platform"],
     "gui/app": ["gui/mainwindow"],
 }
 

@@ -46,7 +46,8 @@ case "$OUT" in /*) ;; *) OUT="$ROOT/$OUT" ;; esac
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tolvar-shot-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT INT TERM
 cp "$BIN/TolvarGUI" "$WORK/"
-for companion in ironloom unloom libtolvarmd5.so; do
+for companion in ironloom unloom libtolvarmd5.so "TolvarGUI Getting Started.html" \
+                 "TolvarGUI Help.html"; do
   [ -e "$BIN/$companion" ] && ln -s "$(cd "$BIN" && pwd)/$companion" "$WORK/$companion"
 done
 if [ -n "$CONFIG" ]; then

@@ -36,7 +36,7 @@ void ExtractISOJob::LogMissing(const QString& path, const char* firstAdvice,
 bool ExtractISOJob::StartExtract(const QString& image, QString& newFolder, bool batchOnly) {
   const QString extractor = m_context.settings->ExtractEXE();
   if (!QFileInfo(extractor).isFile()) {
-    LogMissing(extractor, "To continue, you need to install unloom.exe v2.0x",
+    LogMissing(extractor, "To continue, you need to install unloom v2.0x",
                "into the same folder as TolvarGUI.");
     return false;
   }
@@ -71,7 +71,14 @@ bool ExtractISOJob::ExtractJob(const QString& image, const QString& newFolder, b
   const JobCommand command = ExtractCommand(m_context.settings->ExtractEXE(), image, output);
   const QString jobFile =
       JobFilePath(JobKind::kExtract, batchOnly, m_context.installFolder, image, JobFileExtension());
-  if (!RunJobFile(m_context, JobKind::kExtract, command, jobFile, batchOnly))
+  const ExtractRetry retry{image, m_baseFolder.Folder(), newFolder};
+  const JobWatching watching{&m_watch, [this, retry, output](int status) {
+                               if (!LogJobOutcome(*m_context.log, JobKind::kExtract, status, output,
+                                                  true) &&
+                                   m_onJobFailed)
+                                 m_onJobFailed(retry);
+                             }};
+  if (!RunJobFile(m_context, JobKind::kExtract, command, jobFile, batchOnly, watching))
     return false;
   if (m_onJobDone)
     m_onJobDone();

@@ -6,10 +6,19 @@
 
 #include <functional>
 
+#include "gui/jobs/JobWatch.h"
+
 namespace tolvar {
 
 class GameFolder;
 struct ProgramContext;
+
+// What an extraction was started with, handed back when it fails.
+struct ExtractRetry {
+  QString image;
+  QString baseFolder;
+  QString newFolder;
+};
 
 class ExtractISOJob {
  public:
@@ -18,6 +27,10 @@ class ExtractISOJob {
 
   // Runs after a job file was written (and started): the panel resets.
   void SetOnJobDone(std::function<void()> onJobDone) { m_onJobDone = std::move(onJobDone); }
+  // Runs when a watched job ends with a failure, after it is logged.
+  void SetOnJobFailed(std::function<void(const ExtractRetry&)> onFailed) {
+    m_onJobFailed = std::move(onFailed);
+  }
 
   // Every check, then ExtractJob. newFolder is cleaned in place (the panel
   // shows the cleaned name). False when a check failed (logged).
@@ -32,6 +45,8 @@ class ExtractISOJob {
   ProgramContext& m_context;
   const GameFolder& m_baseFolder;
   std::function<void()> m_onJobDone;
+  std::function<void(const ExtractRetry&)> m_onJobFailed;
+  JobWatch m_watch;
 };
 
 }  // namespace tolvar

@@ -50,11 +50,13 @@ bool ShellSafe(QChar c) {
 
 }  // namespace
 
-JobCommand BuildCommand(const QString& makerExe, bool pad, const QString& layout,
+JobCommand BuildCommand(const QString& makerExe, bool pad, int edgeBufferMB, const QString& layout,
                         const QString& sourceFolder, const QString& image) {
   JobCommand c{makerExe, {}};
   if (pad)
     c.arguments << QStringLiteral("-pad");
+  if (pad && edgeBufferMB > 0)
+    c.arguments << QStringLiteral("-buffer") << QString::number(edgeBufferMB);
   c.arguments << QStringLiteral("-order") << layout << QStringLiteral("-newlayoutformat")
               << sourceFolder << image;
   return c;
@@ -100,12 +102,19 @@ QByteArray BatchFileBytes(JobKind kind, const QString& commandLine) {
   return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
-QByteArray ShellScriptBytes(JobKind kind, const JobCommand& command) {
+QByteArray ShellScriptBytes(JobKind kind, const JobCommand& command, const QString& statusFile) {
   QStringList lines{QStringLiteral("#!/bin/sh")};
   for (const QString& l : BannerLines(kind))
     lines << QStringLiteral("echo ") + ShellQuote(l);
-  lines << ShellCommandLine(command)
-        << QStringLiteral("printf '%s' 'Press ENTER to continue . . . '")
+  lines << ShellCommandLine(command);
+  if (!statusFile.isEmpty()) {
+    const QString part = ShellQuote(statusFile + QStringLiteral(".part"));
+    lines << QStringLiteral("status=$?")
+          << QStringLiteral("printf '%s\\n' \"$status\" > ") + part +
+                 QStringLiteral(" 2>/dev/null && mv -f ") + part + QLatin1Char(' ') +
+                 ShellQuote(statusFile) + QStringLiteral(" 2>/dev/null");
+  }
+  lines << QStringLiteral("printf '%s' 'Press ENTER to continue . . . '")
         << QStringLiteral("read -r _");
   return (lines.join('\n') + '\n').toUtf8();
 }

@@ -17,8 +17,9 @@ struct JobCommand {
   QStringList arguments;
 };
 
-// ironloom [-pad] -order LAYOUT -newlayoutformat FOLDER IMAGE
-JobCommand BuildCommand(const QString& makerExe, bool pad, const QString& layout,
+// ironloom [-pad [-buffer MB]] -order LAYOUT -newlayoutformat FOLDER IMAGE;
+// the buffer (MiB, 0 for none) goes only with the pad.
+JobCommand BuildCommand(const QString& makerExe, bool pad, int edgeBufferMB, const QString& layout,
                         const QString& sourceFolder, const QString& image);
 // unloom IMAGE -o FOLDER
 JobCommand ExtractCommand(const QString& extractExe, const QString& image,
@@ -37,8 +38,11 @@ QString ShellCommandLine(const JobCommand& command);
 QByteArray BatchFileBytes(JobKind kind, const QString& commandLine);
 
 // The shell script: the same banner as echo lines, the command, and a pause
-// that waits for ENTER. UTF-8, LF line ends.
-QByteArray ShellScriptBytes(JobKind kind, const JobCommand& command);
+// that waits for ENTER. UTF-8, LF line ends. With a status file, the
+// command's exit status is written there (whole, by a rename) before the
+// pause, for the program that watches the job.
+QByteArray ShellScriptBytes(JobKind kind, const JobCommand& command,
+                            const QString& statusFile = QString());
 
 // Where the job file goes: beside the layout (build) or the image (extract)
 // when only the file is wanted, else the default file in the installation

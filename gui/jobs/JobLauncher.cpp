@@ -13,20 +13,30 @@ QStringList DefaultTerminals() {
 }
 
 QString ChooseTerminal(const QString& setting, const std::function<QString(const QString&)>& find) {
+  return ExplainTerminal(setting, find).program;
+}
+
+TerminalChoice ExplainTerminal(const QString& setting,
+                               const std::function<QString(const QString&)>& find) {
   const auto lookUp = [&](const QString& name) {
     return find ? find(name) : QStandardPaths::findExecutable(name);
   };
-  if (!setting.trimmed().isEmpty()) {
-    const QString found = lookUp(setting.trimmed());
-    if (!found.isEmpty())
-      return found;
+  TerminalChoice choice;
+  choice.setting = setting.trimmed();
+  if (!choice.setting.isEmpty()) {
+    choice.tried << choice.setting;
+    choice.program = lookUp(choice.setting);
+    choice.settingFound = !choice.program.isEmpty();
+    if (choice.settingFound)
+      return choice;
   }
   for (const QString& name : DefaultTerminals()) {
-    const QString found = lookUp(name);
-    if (!found.isEmpty())
-      return found;
+    choice.tried << name;
+    choice.program = lookUp(name);
+    if (!choice.program.isEmpty())
+      return choice;
   }
-  return {};
+  return choice;
 }
 
 QStringList TerminalArguments(const QString& terminal, const QString& script) {
@@ -35,9 +45,9 @@ QStringList TerminalArguments(const QString& terminal, const QString& script) {
   return {dashDash ? QStringLiteral("--") : QStringLiteral("-e"), QStringLiteral("sh"), script};
 }
 
-bool StartJobScript(IDesktopShell& shell, const QString& terminalSetting, const QString& script) {
-  const QString terminal = ChooseTerminal(terminalSetting);
-  return !terminal.isEmpty() && shell.StartProgram(terminal, TerminalArguments(terminal, script));
+bool StartJobScript(IDesktopShell& shell, const TerminalChoice& terminal, const QString& script) {
+  return !terminal.program.isEmpty() &&
+         shell.StartProgram(terminal.program, TerminalArguments(terminal.program, script));
 }
 
 }  // namespace tolvar

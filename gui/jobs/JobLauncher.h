@@ -18,11 +18,22 @@ QStringList DefaultTerminals();
 QString ChooseTerminal(const QString& setting,
                        const std::function<QString(const QString&)>& find = {});
 
+// What ChooseTerminal decided, for the log: which program, and whether the
+// one named in Options was passed over.
+struct TerminalChoice {
+  QString program;           // "" when none was found
+  QString setting;           // as named in Options, trimmed
+  bool settingFound = true;  // false when Options names one that is not there
+  QStringList tried;         // every name looked for, in order
+};
+TerminalChoice ExplainTerminal(const QString& setting,
+                               const std::function<QString(const QString&)>& find = {});
+
 // Arguments that make `terminal` run `sh <script>`.
 QStringList TerminalArguments(const QString& terminal, const QString& script);
 
-// Starts the script in a terminal through `shell`, which starts the terminal
-// with its arguments; false when no terminal is found or it does not start.
-bool StartJobScript(IDesktopShell& shell, const QString& terminalSetting, const QString& script);
+// Starts the script in the chosen terminal through `shell`; false when no
+// terminal was found or it does not start.
+bool StartJobScript(IDesktopShell& shell, const TerminalChoice& terminal, const QString& script);
 
 }  // namespace tolvar

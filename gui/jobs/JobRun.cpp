@@ -9,6 +9,7 @@
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"
 #include "gui/jobs/JobLauncher.h"
+#include "gui/jobs/JobWatch.h"
 
 namespace tolvar {
 namespace {
@@ -30,13 +31,33 @@ bool WriteJobFile(const QString& path, const QByteArray& bytes) {
   return true;
 }
 
-bool StartJob(const ProgramContext& context, const QString& jobFile) {
 #ifdef Q_OS_WIN
+bool StartJob(const ProgramContext& context, const QString& jobFile) {
   return context.shell->StartProgram(QStringLiteral("cmd.exe"), {QStringLiteral("/k"), jobFile});
-#else
-  return StartJobScript(*context.shell, context.settings->TerminalProgram(), jobFile);
-#endif
 }
+#else
+// The terminal is named in the log, and so is a terminal from Options that
+// was not found, so a job never runs somewhere the user did not expect
+// without a word.
+bool StartJob(const ProgramContext& context, const QString& jobFile) {
+  LogModel& log = *context.log;
+  const TerminalChoice terminal = ExplainTerminal(context.settings->TerminalProgram());
+  if (!terminal.settingFound)
+    log.Comment(
+        QStringLiteral("The terminal \"%1\" set in Options was not found.").arg(terminal.setting),
+        kIconTreeBranch);
+  if (terminal.program.isEmpty()) {
+    log.Comment(QStringLiteral("No terminal program was found. Tried: ") +
+                    terminal.tried.join(QStringLiteral(", ")),
+                kIconTreeBranch);
+    log.Comment(QStringLiteral("Install one, or name yours in Options."), kIconTreeEnd);
+    return false;
+  }
+  log.Comment(QStringLiteral("Terminal: ") + terminal.program, kIconTreeBranch,
+              CommentStyle().Tip(terminal.program));
+  return StartJobScript(*context.shell, terminal, jobFile);
+}
+#endif
 
 }  // namespace
 
@@ -48,18 +69,22 @@ QString JobFileExtension() {
 #endif
 }
 
-QByteArray JobFileBytes(JobKind kind, const JobCommand& command) {
+QByteArray JobFileBytes(JobKind kind, const JobCommand& command, const QString& statusFile) {
 #ifdef Q_OS_WIN
+  Q_UNUSED(statusFile);
   return BatchFileBytes(kind, BatchCommandLine(command));
 #else
-  return ShellScriptBytes(kind, command);
+  return ShellScriptBytes(kind, command, statusFile);
 #endif
 }
 
 bool RunJobFile(const ProgramContext& context, JobKind kind, const JobCommand& command,
-                const QString& jobFile, bool batchOnly) {
+                const QString& jobFile, bool batchOnly, const JobWatching& watching) {
   LogModel& log = *context.log;
-  if (!WriteJobFile(jobFile, JobFileBytes(kind, command))) {
+  // A file written only to be run by hand is not watched.
+  const QString statusFile =
+      !batchOnly && watching.watch ? watching.watch->NewStatusFile() : QString();
+  if (!WriteJobFile(jobFile, JobFileBytes(kind, command, statusFile))) {
     log.Comment(ErrorText(kErrShellError), kIconError, CommentStyle().Bold().Separator());
     log.Comment(LogPathName(jobFile) + QStringLiteral(" could not be written."), kIconTreeBranch,
                 CommentStyle().Tip(jobFile).Launch(kLaunchFolder));
@@ -79,8 +104,29 @@ bool RunJobFile(const ProgramContext& context, JobKind kind, const JobCommand& c
     return false;
   }
   log.Comment(QStringLiteral("Batch File Running"), kIconTreeBranch);
-  log.Comment(QStringLiteral("DONE"), kIconTreeEnd);
+  if (statusFile.isEmpty()) {
+    log.Comment(QStringLiteral("The job runs in its terminal window."), kIconTreeEnd);
+    return true;
+  }
+  log.Comment(QStringLiteral("The job runs in its terminal window; its outcome is logged here."),
+              kIconTreeEnd);
+  watching.watch->Watch(statusFile, watching.ended);
   return true;
+}
+
+bool LogJobOutcome(LogModel& log, JobKind kind, int status, const QString& target,
+                   bool targetIsFolder) {
+  const bool ok = status == 0;
+  const QString job =
+      kind == JobKind::kBuild ? QStringLiteral("Build") : QStringLiteral("Extraction");
+  log.Comment(ok ? job + QStringLiteral(" finished")
+                 : job + QStringLiteral(" failed (status %1)").arg(status),
+              ok ? kIconInformation : kIconError, CommentStyle().Bold().Separator());
+  const int icon = targetIsFolder            ? kIconFolder
+                   : kind == JobKind::kBuild ? kIconImageWrite
+                                             : kIconImageRead;
+  log.Comment(LogPathName(target), icon, CommentStyle().Tip(target).Launch(kLaunchFolder));
+  return ok;
 }
 
 }  // namespace tolvar

@@ -85,7 +85,7 @@ bool MakeISOJob::CheckTools() {
   log.Comment(ErrorText(kErrFileNotFound), kIconError, CommentStyle().Bold().Separator());
   log.Comment(LogPathName(maker) + L(" was not found."), kIconTreeBranch,
               CommentStyle().Tip(maker).Launch(kLaunchFolder));
-  log.Comment(L("To continue, you need to install ironloom.exe v2.0x"), kIconTreeBranch);
+  log.Comment(L("To continue, you need to install ironloom v2.0x"), kIconTreeBranch);
   log.Comment(L("into the same folder as TolvarGUI."), kIconTreeEnd);
   return false;
 }
@@ -114,9 +114,27 @@ bool MakeISOJob::ConfirmExcludedFiles() {
   return yes;
 }
 
+bool MakeISOJob::EdgeBufferChoice(int& megabytes) {
+  megabytes = 0;
+  if (!m_workspace.Pad() || !m_workspace.EdgeBuffer())
+    return true;
+  bool ok = false;
+  megabytes = m_workspace.EdgeBufferSize().trimmed().toInt(&ok);
+  if (ok && megabytes > 0)
+    return true;
+  LogModel& log = *m_context.log;
+  log.Comment(L("The Outer Edge Buffer size is not valid."), kIconError,
+              CommentStyle().Bold().Separator());
+  log.Comment(L("To continue, enter a whole number of MB above 0, or untick the buffer."),
+              kIconTreeEnd);
+  megabytes = 0;
+  return false;
+}
+
 bool MakeISOJob::StartBuild(bool batchOnly) {
-  const MakeISOChoices choices{m_workspace.ImagePath(), m_workspace.Pad()};
-  if (!RemindOptimize() || !CheckTools() || !CheckChoices(choices))
+  MakeISOChoices choices{m_workspace.ImagePath(), m_workspace.Pad(), 0};
+  if (!RemindOptimize() || !CheckTools() || !CheckChoices(choices) ||
+      !EdgeBufferChoice(choices.edgeBufferMB))
     return false;
   if (!VerifyWithLayout(false) || !ConfirmExcludedFiles())
     return false;
@@ -144,15 +162,24 @@ bool MakeISOJob::BuildJob(const MakeISOChoices& choices, bool batchOnly) {
   log.Comment(LogPathName(choices.image), kIconImageWrite,
               CommentStyle().Tip(choices.image).Launch(kLaunchFolder));
 
-  const JobCommand command =
-      BuildCommand(m_context.settings->MakerEXE(), choices.pad, layout, source, choices.image);
+  const int buffer = choices.pad ? choices.edgeBufferMB : 0;
+  const JobCommand command = BuildCommand(m_context.settings->MakerEXE(), choices.pad, buffer,
+                                          layout, source, choices.image);
   log.Comment(choices.pad ? L("Padding ISO to 4.38GB") : L("No padding"), kIconTreeBranch);
-  // The builder has no edge buffer; the option is stored and shown only.
-  log.Comment(L("No Outer Edge Buffering"), kIconTreeEnd);
+  log.Comment(buffer > 0 ? L("Outer Edge Buffering of ") + QString::number(buffer) + L("MB")
+                         : L("No Outer Edge Buffering"),
+              kIconTreeEnd);
 
   const QString jobFile =
       JobFilePath(JobKind::kBuild, batchOnly, m_context.installFolder, layout, JobFileExtension());
-  if (!RunJobFile(m_context, JobKind::kBuild, command, jobFile, batchOnly))
+  const MakeISORetry retry{source, layout, choices};
+  const JobWatching watching{
+      &m_watch, [this, retry](int status) {
+        if (!LogJobOutcome(*m_context.log, JobKind::kBuild, status, retry.choices.image, false) &&
+            m_onJobFailed)
+          m_onJobFailed(retry);
+      }};
+  if (!RunJobFile(m_context, JobKind::kBuild, command, jobFile, batchOnly, watching))
     return false;
   if (m_onJobDone)
     m_onJobDone();

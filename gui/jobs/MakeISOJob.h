@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "gui/jobs/DownloadHandOver.h"
+#include "gui/jobs/JobWatch.h"
 
 namespace tolvar {
 
@@ -19,8 +20,17 @@ class Workspace;
 struct ProgramContext;
 
 struct MakeISOChoices {
-  QString image;     // the image to write
-  bool pad = false;  // "Pad ISO to 4.38GB"
+  QString image;         // the image to write
+  bool pad = false;      // "Pad ISO to 4.38GB"
+  int edgeBufferMB = 0;  // outer edge buffer with the pad; 0 for none
+};
+
+// What a job was built from, handed back when it fails so a retry is one
+// click.
+struct MakeISORetry {
+  QString gameFolder;  // the folder on this computer that was built
+  QString layout;
+  MakeISOChoices choices;
 };
 
 class MakeISOJob : public QObject {
@@ -40,13 +50,17 @@ class MakeISOJob : public QObject {
   // Runs after a job file was written (and started): the panel clears its
   // game folder, layout and image.
   void SetOnJobDone(std::function<void()> onJobDone) { m_onJobDone = std::move(onJobDone); }
+  // Runs when a watched job ends with a failure, after it is logged.
+  void SetOnJobFailed(std::function<void(const MakeISORetry&)> onFailed) {
+    m_onJobFailed = std::move(onFailed);
+  }
 
   // When the layout can still be layer-optimised: logs the advice and asks
   // confirmation 1. True to go on.
   bool RemindOptimize();
   // Every check, then BuildJob. False when a check failed (logged), the
   // user said no, or the job waits for a download.
-  // The image and the pad option are those of the work in hand.
+  // The image, the pad and the edge buffer are those of the work in hand.
   bool StartBuild(bool batchOnly);
   bool BuildJob(const MakeISOChoices& choices, bool batchOnly);
 
@@ -63,6 +77,9 @@ class MakeISOJob : public QObject {
   bool VerifyWithLayout(bool wholeFolder);
   bool CheckTools();
   bool CheckChoices(const MakeISOChoices& choices);
+  // The edge buffer of the work in hand in MiB (0 for none); false, logged,
+  // when it is on with a size that is not a whole number above 0.
+  bool EdgeBufferChoice(int& megabytes);
   bool ConfirmExcludedFiles();
   void HandOverToDownload(const MakeISOChoices& choices, bool batchOnly);
   void OnDownloadFinished(const QString& consoleFolder, bool ok, const QString& localFolder);
@@ -72,6 +89,8 @@ class MakeISOJob : public QObject {
   ProgressHost& m_progress;
   DownloadHandOver* m_download = nullptr;
   std::function<void()> m_onJobDone;
+  std::function<void(const MakeISORetry&)> m_onJobFailed;
+  JobWatch m_watch;
   // The choices of the job waiting for its download.
   MakeISOChoices m_pending;
   bool m_pendingBatchOnly = false;

@@ -64,8 +64,8 @@ bool LayoutFile::Load(const QString& file) {
   if (LogLayoutProblems(layout, text, m_log) > 0) {
     m_log.Comment(QStringLiteral("ERRORS DETECTED: Parsing Errors\r\n"
                                  "Fatal errors were found in the layout file that\r\n"
-                                 "TolvarGUI cannot fix on its own. Use Windows Notepad\r\n"
-                                 "or a similar text editor to correct these problems.\r\n"
+                                 "TolvarGUI cannot fix on its own. Use a text editor\r\n"
+                                 "to correct these problems.\r\n"
                                  "TolvarGUI cannot be used to fix these errors.\r\n"
                                  "Refer to the layout file format for more information."),
                   kIconError, CommentStyle().Bold().TreeLines().Separator());

@@ -1,5 +1,4 @@
 #include "gui/mainwindow/ExtractISOPanelController.h"
-#include "gui/widgets/ValueLabel.h"
 
 #include <QAction>
 #include <QCursor>
@@ -24,6 +23,7 @@
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/widgets/ActionButton.h"
 #include "gui/widgets/PanelMenus.h"
+#include "gui/widgets/ValueLabel.h"
 #include "gui/workspace/Workspace.h"
 
 namespace tolvar {
@@ -43,6 +43,7 @@ ExtractISOPanelController::ExtractISOPanelController(MainWindow& main, ProgramCo
   m_mnuBaseFolder = MakePopupMenu(&main, L("mnuExtractTo"));
   m_mnuStart = MakePopupMenu(&main, L("mnuExtract"));
   m_job.SetOnJobDone([this] { OnJobDone(); });
+  m_job.SetOnJobFailed([this](const ExtractRetry& retry) { OnJobFailed(retry); });
   ConnectPanel();
 }
 
@@ -217,6 +218,23 @@ void ExtractISOPanelController::OnJobDone() {
   ResetExtractISOPanel(Panel());
   m_main.Work().ClearGameFolder();
   m_main.Work().SetExtractImagePath(QString());
+  RefreshExtractButton();
+}
+
+void ExtractISOPanelController::OnJobFailed(const ExtractRetry& retry) {
+  const Workspace& work = m_main.Work();
+  LogModel& log = *m_context.log;
+  // Only into an untouched panel: a retry must never undo what the user
+  // has chosen since the job started.
+  if (m_main.CurrentPanel() != 1 || work.Game().FolderIsSet() ||
+      !work.ExtractImagePath().isEmpty()) {
+    log.Comment(L("To try again, choose the image and the folder once more."), kIconTreeEnd);
+    return;
+  }
+  log.Comment(L("The job's choices are back in the panel: Extract ISO tries again."), kIconTreeEnd);
+  CheckEOpenISOFile(retry.image);
+  CheckEBaseFolder(retry.baseFolder);
+  Panel().txtNewFolder->setText(retry.newFolder);
   RefreshExtractButton();
 }
 

@@ -46,6 +46,8 @@ class ExtractISOPanelController : public QObject {
   void ConnectPanel();
   void CleanTypedName(const QString& text);
   void OnJobDone();
+  // A watched job failed: its choices come back so a retry is one click.
+  void OnJobFailed(const ExtractRetry& retry);
 
   MainWindow& m_main;
   ProgramContext& m_context;

@@ -273,8 +273,11 @@ void IsoWizard::SetImageFile(const QString& file) {
 // ---- page 5 -------------------------------------------------------------
 
 void IsoWizard::UpdateEdgeBuffer() {
-  m_txtEdgeBufferSize->setEnabled(m_chkEdgeBuffer->isChecked());
-  m_lblEdgeBufferMB->setEnabled(m_chkEdgeBuffer->isChecked());
+  // The buffer is kept inside the padded area; without the pad there is none.
+  m_chkEdgeBuffer->setEnabled(m_chkPad->isChecked());
+  const bool on = m_chkPad->isChecked() && m_chkEdgeBuffer->isChecked();
+  m_txtEdgeBufferSize->setEnabled(on);
+  m_lblEdgeBufferMB->setEnabled(on);
 }
 
 void IsoWizard::CopyOptionsToMain() {

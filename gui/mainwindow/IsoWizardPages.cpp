@@ -248,7 +248,10 @@ QWidget* IsoWizard::BuildOptionsPage() {
   edge->addStretch(1);
   column->addLayout(edge);
   column->addStretch(1);
-  connect(m_chkPad, &QCheckBox::toggled, this, &IsoWizard::CopyOptionsToMain);
+  connect(m_chkPad, &QCheckBox::toggled, this, [this] {
+    UpdateEdgeBuffer();
+    CopyOptionsToMain();
+  });
   connect(m_chkEdgeBuffer, &QCheckBox::toggled, this, [this] {
     UpdateEdgeBuffer();
     CopyOptionsToMain();

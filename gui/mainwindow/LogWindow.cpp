@@ -113,7 +113,7 @@ void LogWindow::BuildMenus() {
   m_mnuCopy = AddAction(*m_mnuPopup, "mnuLogCopy", QStringLiteral("Copy"));
   m_mnuCopyAll = AddAction(*m_mnuPopup, "mnuLogCopyAll", QStringLiteral("Copy All"));
   m_mnuBrowseFolder = AddAction(*m_mnuPopup, "mnuLogBrowseFolder", QStringLiteral("Browse Folder"));
-  m_mnuOpenWith = AddAction(*m_mnuPopup, "mnuLogOpenWith", QStringLiteral("Open With Notepad"));
+  m_mnuOpenWith = AddAction(*m_mnuPopup, "mnuLogOpenWith", QStringLiteral("Open With Text Editor"));
   connect(m_mnuCopy, &QAction::triggered, this, &LogWindow::CopySelected);
   connect(m_mnuCopyAll, &QAction::triggered, this, &LogWindow::CopyAll);
   connect(m_mnuBrowseFolder, &QAction::triggered, this, &LogWindow::BrowseFolder);

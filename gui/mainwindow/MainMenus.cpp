@@ -94,7 +94,7 @@ void BuildPopups(QMainWindow& window, MainMenus& m) {
   m.mnuOptContextViewLayout[0] =
       Entry(*m.mnuOptContext, "mnuOptContextViewLayout(0)", "View Layout");
   m.mnuOptContextViewLayout[1] =
-      Entry(*m.mnuOptContext, "mnuOptContextViewLayout(1)", "...With Notepad");
+      Entry(*m.mnuOptContext, "mnuOptContextViewLayout(1)", "...With Text Editor");
   m.mnuOptContext->addSeparator();
   m.mnuOptContextEntries = AddOptimizeEntries(*m.mnuOptContext, true);
   m.mnuOptContext->addSeparator();
@@ -108,7 +108,7 @@ void BuildPopups(QMainWindow& window, MainMenus& m) {
   m.mnuAlignLogRight = Entry(*m.mnuStatus, "mnuAlignLogRight", "Align Log Window Right", true);
 
   m.mnuOptionsPopup = Menu(&window, "mnuOptionsPopup", "Options");
-  m.mnuOptionsOpenWith = Entry(*m.mnuOptionsPopup, "mnuOptionsOpenWith", "Open With Notepad");
+  m.mnuOptionsOpenWith = Entry(*m.mnuOptionsPopup, "mnuOptionsOpenWith", "Open With Text Editor");
   m.mnuOptionsPopup->addSeparator();
   m.mnuOptionsDefaults = Entry(*m.mnuOptionsPopup, "mnuOptionsDefaults", "Set Default Options");
 }
@@ -135,7 +135,7 @@ MainMenus BuildMainMenus(QMainWindow& window) {
 
   m.mnuView = Menu(&window, "mnuView", "&View");
   m.mnuViewLayout[0] = Entry(*m.mnuView, "mnuViewLayout(0)", "Layout");
-  m.mnuViewLayout[1] = Entry(*m.mnuView, "mnuViewLayout(1)", "...With Notepad");
+  m.mnuViewLayout[1] = Entry(*m.mnuView, "mnuViewLayout(1)", "...With Text Editor");
   QAction* viewSeparator = Separator(*m.mnuView, "mnuViewSep");
   m.mnuViewLog = Entry(*m.mnuView, "mnuViewLog", "Log Window", true);
 
@@ -187,7 +187,7 @@ void ApplyPanelToMenus(const MainMenus& menus, int shownPanel) {
 }
 
 void NameEditorEntries(const MainMenus& m, const QString& editorName) {
-  const QString name = editorName.isEmpty() ? QStringLiteral("Notepad") : editorName;
+  const QString name = editorName.isEmpty() ? QStringLiteral("Text Editor") : editorName;
   for (QAction* action : {m.mnuViewLayout[1], m.mnuOptContextViewLayout[1]})
     action->setText(QStringLiteral("...With ") + name);
   m.mnuOptionsOpenWith->setText(QStringLiteral("Open With ") + name);

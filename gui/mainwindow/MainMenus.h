@@ -84,7 +84,7 @@ void ApplyPanelToMenus(const MainMenus& menus, int panel);
 
 // The second View > Layout entry and the layout context menu's, and the
 // options pop-up's first entry, named after the external editor (or
-// Notepad when editorName is empty).
+// "Text Editor" when editorName is empty).
 void NameEditorEntries(const MainMenus& menus, const QString& editorName);
 
 // The Xbox "Browse" submenu: the connection's folders, or one disabled

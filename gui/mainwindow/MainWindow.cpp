@@ -29,6 +29,7 @@
 #include "gui/core/Settings.h"
 #include "gui/core/XboxBrowseFolders.h"
 #include "gui/gametools/XbePatcher.h"
+#include "gui/help/HelpWindow.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/mainwindow/AboutBox.h"
 #include "gui/mainwindow/ExtractISOPanelController.h"
@@ -201,9 +202,9 @@ void MainWindow::ConnectControls() {
   connect(m_menus.mnuFileExit, &QAction::triggered, this, &QWidget::close);
   connect(m_menus.mnuViewLog, &QAction::triggered, this, [this] { m_log->ShowOrRaise(); });
   connect(m_menus.mnuHelpGettingStarted, &QAction::triggered, this,
-          [this] { OpenHelpFile(QStringLiteral("TolvarGUI Getting Started.pdf")); });
+          [this] { OpenHelpFile(QStringLiteral("TolvarGUI Getting Started.html")); });
   connect(m_menus.mnuHelpHelp, &QAction::triggered, this,
-          [this] { OpenHelpFile(QStringLiteral("TolvarGUI Help.pdf")); });
+          [this] { OpenHelpFile(QStringLiteral("TolvarGUI Help.html")); });
   connect(m_menus.mnuHelpAbout, &QAction::triggered, this, &MainWindow::ShowAbout);
 
   // Folder buttons open the folder last used for their kind of file.
@@ -401,7 +402,9 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 void MainWindow::OpenHelpFile(const QString& fileName) {
   const QString path = m_context.installFolder + kPathSeparator + fileName;
   if (QFileInfo(path).isFile()) {
-    m_context.shell->ShellOpen(QStringLiteral("open"), path);
+    if (!m_help)
+      m_help = new HelpWindow(m_context, this);
+    m_help->ShowPage(path);
     return;
   }
   m_context.log->Comment(ErrorText(2), kIconError, CommentStyle().Bold().TreeLines().Separator());

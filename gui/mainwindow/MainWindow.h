@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "gui/core/ProgressRun.h"
+#include "gui/help/HelpWindow.h"
 #include "gui/mainwindow/MainMenus.h"
 #include "gui/mainwindow/MainPanels.h"
 
@@ -59,6 +60,8 @@ class MainWindow : public QMainWindow {
   MainWindowHost& Host() { return *m_host; }
 
   int CurrentPanel() const { return m_panel; }
+  // The user guide's window; null until Help first opened it.
+  HelpWindow* Help() const { return m_help; }
   // Tab p in front, its panel shown, the menus of the panel, both panels
   // reset, the log cleared and tagged with p.
   void SwitchPanel(int panel);
@@ -137,6 +140,7 @@ class MainWindow : public QMainWindow {
   MainWindowLayout* m_layoutTools = nullptr;
   QPointer<IsoWizard> m_wizard;
   QPointer<XbePatcher> m_patcher;
+  QPointer<HelpWindow> m_help;  // made when Help is first opened
   QWidget* m_picProgress = nullptr;
   QLabel* m_picLedger = nullptr;
   QTimer* m_tmrStabilize = nullptr;

@@ -1,5 +1,4 @@
 #include "gui/mainwindow/MainWindowLayout.h"
-#include "gui/widgets/ValueLabel.h"
 
 #include <QAction>
 #include <QLabel>
@@ -28,6 +27,7 @@
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/MainWindowHost.h"
 #include "gui/widgets/ActionButton.h"
+#include "gui/widgets/ValueLabel.h"
 #include "gui/workspace/Workspace.h"
 
 namespace tolvar {

@@ -1,5 +1,4 @@
 #include "gui/mainwindow/MakeISOPanelController.h"
-#include "gui/widgets/ValueLabel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,11 +22,14 @@
 #include "gui/core/Settings.h"
 #include "gui/core/UserInterface.h"
 #include "gui/layout/LayoutFile.h"
+#include "gui/layout/LayoutPanelController.h"
 #include "gui/mainwindow/MainPanels.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/MainWindowHost.h"
+#include "gui/mainwindow/MainWindowLayout.h"
 #include "gui/widgets/ActionButton.h"
 #include "gui/widgets/PanelMenus.h"
+#include "gui/widgets/ValueLabel.h"
 #include "gui/workspace/Workspace.h"
 
 namespace tolvar {
@@ -54,6 +56,7 @@ MakeISOPanelController::MakeISOPanelController(MainWindow& main, ProgramContext&
   m_mnuSaveISO = MakePopupMenu(&main, L("mnuSaveISO"));
   m_mnuStart = MakePopupMenu(&main, L("mnuMakeISO"));
   m_job.SetOnJobDone([this] { OnJobDone(); });
+  m_job.SetOnJobFailed([this](const MakeISORetry& retry) { OnJobFailed(retry); });
   ConnectPanel();
 }
 
@@ -79,6 +82,7 @@ void MakeISOPanelController::ConnectPanel() {
   connect(m.imgMakeISODisable, &ActionButton::rightClicked, this,
           [this](const QPoint& at) { ShowStartMenu(at, false); });
   connect(m.chkEdgeBuffer, &QCheckBox::toggled, this, &MakeISOPanelController::UpdateEdgeBuffer);
+  connect(m.chkPad, &QCheckBox::toggled, this, &MakeISOPanelController::UpdateEdgeBuffer);
   // Make ISO waits for a game folder, a layout and an image.
   Workspace& work = m_main.Work();
   for (auto change :
@@ -161,6 +165,7 @@ void MakeISOPanelController::CheckMSaveISOFile(const QString& file) {
   m.lblMFreeSpace->SetValue(FormatKB(DriveFreeBytes(NearestExistingFolder(folder))));
   m.lblMFreeSpace->setEnabled(true);
   m.chkPad->setEnabled(true);
+  UpdateEdgeBuffer();
   RefreshMakeISOButton();
 }
 
@@ -175,6 +180,8 @@ void MakeISOPanelController::RefreshMakeISOButton() {
 
 void MakeISOPanelController::UpdateEdgeBuffer() {
   MakeISOPanel& m = Panel();
+  // The buffer is kept inside the padded area; without the pad there is none.
+  m.chkEdgeBuffer->setEnabled(m.chkPad->isEnabled() && m.chkPad->isChecked());
   const bool on = m.chkEdgeBuffer->isEnabled() && m.chkEdgeBuffer->isChecked();
   m.txtEdgeBufferSize->setEnabled(on);
   m.lblEdgeBufferMB->setEnabled(on);
@@ -301,6 +308,27 @@ void MakeISOPanelController::OnJobDone() {
   m_main.Work().Layout().ClearLayout();
   ClearImageGroup();
   RefreshMakeISOButton();
+}
+
+void MakeISOPanelController::OnJobFailed(const MakeISORetry& retry) {
+  Workspace& work = m_main.Work();
+  LogModel& log = *m_context.log;
+  // Only into an untouched panel: a retry must never undo what the user
+  // has chosen since the job started.
+  const bool inUse = m_main.CurrentPanel() != 0 || work.Game().FolderIsSet() ||
+                     !work.LayoutPath().isEmpty() || !work.ImagePath().isEmpty();
+  if (inUse || !work.SetGameFolder(retry.gameFolder)) {
+    log.Comment(L("To try again, choose the game folder, layout and image once more."),
+                kIconTreeEnd);
+    return;
+  }
+  log.Comment(L("The job's choices are back in the panel: Make ISO tries again."), kIconTreeEnd);
+  CheckMGameFolder();
+  m_main.LayoutTools().Controller().CheckMLayoutFile(retry.layout, QString(), false);
+  CheckMSaveISOFile(retry.choices.image);
+  work.SetPad(retry.choices.pad);
+  if (retry.choices.edgeBufferMB > 0)
+    work.SetEdgeBuffer(true, QString::number(retry.choices.edgeBufferMB));
 }
 
 }  // namespace tolvar

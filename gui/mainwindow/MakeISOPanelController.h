@@ -68,6 +68,8 @@ class MakeISOPanelController : public QObject {
   void ClearGameFolderGroup();
   void ClearImageGroup();
   void OnJobDone();
+  // A watched job failed: its choices come back so a retry is one click.
+  void OnJobFailed(const MakeISORetry& retry);
   void UpdateEdgeBuffer();
   QString LayoutBaseName() const;
   void SetBuildLayoutEnabled(bool enabled);

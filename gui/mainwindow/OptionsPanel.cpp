@@ -276,7 +276,7 @@ bool OptionsPanel::AssociateNow() {
   }
   log.Comment(QStringLiteral("Association Created"), kIconInformation,
               CommentStyle().Bold().Separator());
-  log.Comment(QStringLiteral("Double-click a layout file in Windows Explorer"), kIconTreeBranch);
+  log.Comment(QStringLiteral("Double-click a layout file in the file manager"), kIconTreeBranch);
   log.Comment(QStringLiteral("to open it in TolvarGUI. TolvarGUI only supports a"),
               kIconTreeBranch);
   log.Comment(QStringLiteral("single instance, if TolvarGUI is already open then"),

@@ -7,6 +7,7 @@
 
 #include "gui/jobs/FileAssociation.h"
 #include "gui/jobs/JobLauncher.h"
+#include "gui/jobs/JobWatch.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
@@ -22,9 +23,10 @@ QString Q(const std::filesystem::path& p) {
 }
 
 TEST(JobFiles, BatchFileBytes) {
-  const JobCommand cmd = BuildCommand(
-      QStringLiteral("C:\\Tools\\ironloom.exe"), true, QStringLiteral("C:\\My Layouts\\Game.lyt"),
-      QStringLiteral("C:\\Games\\Game"), QStringLiteral("C:\\ISO\\Game.iso"));
+  const JobCommand cmd =
+      BuildCommand(QStringLiteral("C:\\Tools\\ironloom.exe"), true, 0,
+                   QStringLiteral("C:\\My Layouts\\Game.lyt"), QStringLiteral("C:\\Games\\Game"),
+                   QStringLiteral("C:\\ISO\\Game.iso"));
   EXPECT_EQ(BatchCommandLine(cmd),
             "C:\\Tools\\ironloom.exe -pad -order \"C:\\My Layouts\\Game.lyt\" -newlayoutformat "
             "C:\\Games\\Game C:\\ISO\\Game.iso");
@@ -51,6 +53,50 @@ TEST(JobFiles, BatchFileBytes) {
       BatchFileBytes(JobKind::kExtract, QStringLiteral("x")).split('\n');
   EXPECT_EQ(extract[3], "ECHO .. Unloom                              TolvarGUI v1.2.0 ..\r");
   EXPECT_EQ(extract[5], "ECHO ..                 READY TO EXTRACT ISO                 ..\r");
+}
+
+TEST(JobFiles, TheEdgeBufferGoesOnlyWithThePad) {
+  struct Case {
+    bool pad;
+    int buffer;
+    QStringList before;  // what comes before "-order"
+  } cases[] = {
+      {false, 0, {}}, {true, 0, {"-pad"}}, {true, 20, {"-pad", "-buffer", "20"}}, {false, 20, {}}};
+  for (const Case& c : cases) {
+    const JobCommand cmd = BuildCommand("ironloom", c.pad, c.buffer, "L.lyt", "G", "I.iso");
+    const QStringList rest{"-order", "L.lyt", "-newlayoutformat", "G", "I.iso"};
+    EXPECT_EQ(cmd.arguments, c.before + rest)
+        << c.pad << " " << c.buffer;
+  }
+}
+
+// The watched script hands its program's exit status over whole, also to a
+// path that needs quoting, and goes on to its pause.
+TEST(JobFiles, WatchedScriptWritesTheExitStatus) {
+  TempDir dir;
+  for (int status : {0, 3, 255}) {
+    const auto program = dir / "prog";
+    WriteText(program, "#!/bin/sh\nexit " + std::to_string(status) + "\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const QString statusFile = Q(dir / "it's a $status file");
+    const auto script = dir / "job.sh";
+    QFile f(Q(script));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ShellScriptBytes(JobKind::kBuild, JobCommand{Q(program), {}}, statusFile));
+    f.close();
+    const auto r = testing::RunProgram("/bin/sh", {script.string()}, "\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.ends_with("Press ENTER to continue . . . ")) << r.out;
+    EXPECT_EQ(ReadAll(dir / "it's a $status file"), std::to_string(status) + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "it's a $status file.part"));
+    EXPECT_EQ(ReadJobStatus(QByteArray::fromStdString(ReadAll(dir / "it's a $status file"))),
+              status);
+    std::filesystem::remove(dir / "it's a $status file");
+  }
+  EXPECT_EQ(ReadJobStatus("garbage"), JobWatch::kUnreadableStatus);
+  EXPECT_EQ(ReadJobStatus(""), JobWatch::kUnreadableStatus);
+  // Without a status file the script is as it always was.
+  EXPECT_EQ(ShellScriptBytes(JobKind::kBuild, JobCommand{"p", {}}).indexOf("status"), -1);
 }
 
 TEST(JobFiles, ShellScriptPassesHostileArgumentsUnchanged) {
@@ -114,6 +160,16 @@ TEST(JobLauncher, TerminalChoice) {
   EXPECT_EQ(ChooseTerminal("konsole", only({"xterm", "konsole"})), "/usr/bin/konsole");
   EXPECT_EQ(ChooseTerminal("missing", only({"gnome-terminal"})), "/usr/bin/gnome-terminal");
   EXPECT_EQ(ChooseTerminal("", only({})), "");
+
+  const TerminalChoice passedOver = ExplainTerminal(" missing ", only({"konsole"}));
+  EXPECT_EQ(passedOver.program, "/usr/bin/konsole");
+  EXPECT_EQ(passedOver.setting, "missing");
+  EXPECT_FALSE(passedOver.settingFound);
+  EXPECT_EQ(passedOver.tried, (QStringList{"missing", "x-terminal-emulator", "xterm", "konsole"}));
+  const TerminalChoice none = ExplainTerminal("", only({}));
+  EXPECT_TRUE(none.program.isEmpty());
+  EXPECT_TRUE(none.settingFound);
+  EXPECT_EQ(none.tried, DefaultTerminals());
   EXPECT_EQ(TerminalArguments("/usr/bin/gnome-terminal", "/j.sh"),
             (QStringList{"--", "sh", "/j.sh"}));
   EXPECT_EQ(TerminalArguments("/usr/bin/xterm", "/j.sh"), (QStringList{"-e", "sh", "/j.sh"}));

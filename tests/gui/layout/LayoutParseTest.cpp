@@ -80,8 +80,8 @@ TEST(LayoutParse, TheCheckStopsAfterTwentyFiveErrors) {
   EXPECT_TRUE(log.contains(QStringLiteral("Too many errors found, returning first 25.")));
   EXPECT_EQ(log.mid(log.indexOf(kParsingErrors)),
             (QStringList{kParsingErrors, "Fatal errors were found in the layout file that",
-                         "TolvarGUI cannot fix on its own. Use Windows Notepad",
-                         "or a similar text editor to correct these problems.",
+                         "TolvarGUI cannot fix on its own. Use a text editor",
+                         "to correct these problems.",
                          "TolvarGUI cannot be used to fix these errors.",
                          "Refer to the layout file format for more information."}));
 }

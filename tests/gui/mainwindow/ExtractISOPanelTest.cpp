@@ -81,8 +81,9 @@ TEST_F(ExtractISOPanelTest, ScriptExtractsWhatUnloomExtractsWithHostilePaths) {
   EXPECT_EQ(f_.LogFrom("Creating Batch File..."),
             (QStringList{"Creating Batch File...", QStringLiteral("\u2026/Game `id` $HOME.iso"),
                          QStringLiteral("\u2026/Game `id` $HOME"),
-                         QStringLiteral("\u2026/ISO EXTRACT - Default.sh"), "Batch File Running",
-                         "DONE"}));
+                         QStringLiteral("\u2026/ISO EXTRACT - Default.sh"),
+                         QStringLiteral("Terminal: ") + testing::kTerminal, "Batch File Running",
+                         "The job runs in its terminal window; its outcome is logged here."}));
   // The panel starts afresh after a job that ran.
   EXPECT_TRUE(NewFolder().text().isEmpty());
   EXPECT_FALSE(NewFolder().isEnabled());
@@ -91,6 +92,9 @@ TEST_F(ExtractISOPanelTest, ScriptExtractsWhatUnloomExtractsWithHostilePaths) {
   const auto run = testing::RunScript(DefaultScript());
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_NE(run.out.find("READY TO EXTRACT ISO"), std::string::npos);
+  ASSERT_TRUE(f_.WaitForLog("Extraction finished"));
+  EXPECT_EQ(f_.LogFrom("Extraction finished"),
+            (QStringList{"Extraction finished", QStringLiteral("\u2026/Game `id` $HOME")}));
   const auto direct =
       testing::RunProgram("unloom", {image.string(), "-o", (f_.Dir() / "direct").string()});
   ASSERT_EQ(direct.status, 0) << direct.out;
@@ -170,7 +174,7 @@ TEST_F(ExtractISOPanelTest, MissingExtractorIsNamed) {
       ExtractISOJob(f.Context(), f.Main().Work().Game()).StartExtract("/x.iso", name, false));
   EXPECT_EQ(f.LogTexts(), (QStringList{"[ERR_FILENOTFOUND] File not found",
                                        QStringLiteral("\u2026/unloom was not found."),
-                                       "To continue, you need to install unloom.exe v2.0x",
+                                       "To continue, you need to install unloom v2.0x",
                                        "into the same folder as TolvarGUI."}));
 }
 

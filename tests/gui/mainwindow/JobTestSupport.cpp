@@ -63,6 +63,10 @@ QStringList JobFixture::LogFrom(const QString& first) const {
   return at < 0 ? QStringList() : all.mid(at);
 }
 
+bool JobFixture::WaitForLog(const QString& text) {
+  return QTest::qWaitFor([&] { return LogTexts().contains(text); }, 10000);
+}
+
 std::filesystem::path JobFixture::MakeGame(const std::string& folder, const std::string& layout,
                                            bool dualLayer, uint32_t seed) {
   const auto root = Dir() / folder;

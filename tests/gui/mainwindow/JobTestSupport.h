@@ -42,6 +42,9 @@ class JobFixture {
   QStringList LogTexts() const;
   // The texts from the first entry equal to `first` on.
   QStringList LogFrom(const QString& first) const;
+  // Runs the event loop until an entry equal to `text` is logged (a watched
+  // job's outcome arrives on the program's poll); false after 10 s.
+  bool WaitForLog(const QString& text);
 
   // Writes a game folder (default.xbe and a small generated tree) and its
   // layout; `dualLayer` gives the layout ascending sectors with a layer 1

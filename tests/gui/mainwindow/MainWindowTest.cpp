@@ -6,12 +6,17 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "gui/core/ConfigurationDocument.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/Settings.h"
+#include "gui/help/HelpWindow.h"
 #include "gui/mainwindow/IsoWizard.h"
 #include "gui/mainwindow/LogWindow.h"
 #include "gui/mainwindow/MainMenus.h"
@@ -20,11 +25,13 @@
 #include "gui/remote/ConnectionProfile.h"
 #include "gui/workspace/Workspace.h"
 #include "tests/gui/core/ConfigTestSupport.h"
+#include "tests/gui/support/AccessibilityReading.h"
 #include "tests/gui/support/GuiTestSupport.h"
 
 namespace tolvar {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::ProgramFixture;
 using testing::QPath;
 using testing::WriteText;
@@ -178,16 +185,52 @@ TEST_F(MainWindowTest, MissingHelpFileIsLoggedAndReported) {
   EXPECT_EQ(e[0].text, QStringLiteral("[ERR_HELPNOTFOUND] Help file not found"));
   EXPECT_EQ(e[0].icon, kIconError);
   EXPECT_TRUE(e[0].bold);
-  EXPECT_EQ(e[1].text, QPath(f_->InstallFolder() / "TolvarGUI Help.pdf"));
+  EXPECT_EQ(e[1].text, QPath(f_->InstallFolder() / "TolvarGUI Help.html"));
   EXPECT_EQ(e[1].icon, kIconTreeEnd);
   ASSERT_EQ(f_->ui.messages.size(), 1u);
   EXPECT_EQ(f_->ui.messages[0].text, QStringLiteral("[ERR_HELPNOTFOUND] Help file not found"));
+  EXPECT_EQ(Main().Help(), nullptr);
+}
 
-  WriteText(f_->InstallFolder() / "TolvarGUI Getting Started.pdf", "%PDF");
+// The shipped guide opens in the help window; its links between pages stay
+// there, links to anything else go to the desktop.
+TEST_F(MainWindowTest, TheShippedGuideOpensInTheHelpWindow) {
+  Start();
+  const fs::path pages = fs::path(TOLVAR_SOURCE_DIR) / "docs/help";
+  for (const char* page : {"TolvarGUI Getting Started.html", "TolvarGUI Help.html"})
+    fs::copy_file(pages / page, f_->InstallFolder() / page);
   Named<QAction>(Main(), "mnuHelpGettingStarted")->trigger();
+  ASSERT_NE(Main().Help(), nullptr);
+  HelpWindow& help = *Main().Help();
+  EXPECT_TRUE(help.isVisible());
+  EXPECT_EQ(help.Page(), QPath(f_->InstallFolder() / "TolvarGUI Getting Started.html"));
+  EXPECT_TRUE(help.Browser().toPlainText().contains("Make an image from a game folder"));
+  EXPECT_EQ(testing::AccessibilityProblems(&help), QStringList());
+  EXPECT_TRUE(f_->Context().log->entries().empty());
+
+  emit help.Browser().anchorClicked(QUrl("TolvarGUI%20Help.html#jobs"));
+  EXPECT_EQ(help.Page(), QPath(f_->InstallFolder() / "TolvarGUI Help.html"));
+  EXPECT_TRUE(help.Browser().toPlainText().contains("How jobs run"));
+  emit help.Browser().anchorClicked(QUrl("https://example.org/guide"));
   ASSERT_EQ(f_->shell.opened.size(), 1u);
-  EXPECT_EQ(f_->shell.opened[0].second,
-            QPath(f_->InstallFolder() / "TolvarGUI Getting Started.pdf"));
+  EXPECT_EQ(f_->shell.opened[0].second, "https://example.org/guide");
+
+  // Help > Help reuses the one window.
+  Named<QAction>(Main(), "mnuHelpHelp")->trigger();
+  EXPECT_EQ(Main().Help(), &help);
+}
+
+// Captions speak this desktop's language: its text editor and file manager.
+TEST_F(MainWindowTest, CaptionsUseThisDesktopsWords) {
+  Start();
+  for (QWidget* window : {static_cast<QWidget*>(&Main()), static_cast<QWidget*>(&Main().Log())}) {
+    for (const QAction* action : window->findChildren<QAction*>()) {
+      for (const char* word : {"Notepad", "Windows Explorer", ".exe"})
+        EXPECT_FALSE(action->text().contains(QLatin1String(word)))
+            << action->objectName().toStdString() << ": " << action->text().toStdString();
+    }
+  }
+  EXPECT_EQ(Named<QAction>(Main(), "mnuViewLayout(1)")->text(), "...With Text Editor");
 }
 
 TEST_F(MainWindowTest, ToolBarAndFolderButtonsHandOffToTheDesktop) {

@@ -66,16 +66,24 @@ TEST_F(MakeISOPanelTest, ScriptBuildsTheSameImageAsIronloomWithHostilePaths) {
   ASSERT_EQ(f_.Shell().started.size(), 1u);
   EXPECT_EQ(f_.Shell().started[0].program, QString::fromLatin1(testing::kTerminal));
   EXPECT_EQ(f_.Shell().started[0].arguments, (QStringList{"-e", "sh", QPath(DefaultScript())}));
-  EXPECT_EQ(
-      f_.LogFrom("Creating Batch File..."),
-      (QStringList{
-          "Creating Batch File...", QStringLiteral("\u2026/") + QString::fromStdString(game),
-          QStringLiteral("\u2026/") + QString::fromStdString(layout),
-          QStringLiteral("\u2026/Game; rm -rf x.iso"), "No padding", "No Outer Edge Buffering",
-          QStringLiteral("\u2026/ISO BUILD - Default.sh"), "Batch File Running", "DONE"}));
+  EXPECT_EQ(f_.LogFrom("Creating Batch File..."),
+            (QStringList{"Creating Batch File...",
+                         QStringLiteral("\u2026/") + QString::fromStdString(game),
+                         QStringLiteral("\u2026/") + QString::fromStdString(layout),
+                         QStringLiteral("\u2026/Game; rm -rf x.iso"), "No padding",
+                         "No Outer Edge Buffering", QStringLiteral("\u2026/ISO BUILD - Default.sh"),
+                         QStringLiteral("Terminal: ") + testing::kTerminal, "Batch File Running",
+                         "The job runs in its terminal window; its outcome is logged here."}));
 
   const auto run = testing::RunScript(DefaultScript());
   EXPECT_EQ(run.status, 0) << run.out;
+  ASSERT_TRUE(f_.WaitForLog("Build finished"));
+  EXPECT_EQ(f_.LogFrom("Build finished"),
+            (QStringList{"Build finished", QStringLiteral("\u2026/Game; rm -rf x.iso")}));
+  const LogEntry& finished =
+      f_.Context().log->entries()[size_t(f_.LogTexts().indexOf("Build finished"))];
+  EXPECT_TRUE(finished.bold);
+  EXPECT_EQ(finished.icon, kIconInformation);
   EXPECT_NE(run.out.find("READY TO BUILD ISO"), std::string::npos);
   const auto direct =
       testing::RunProgram("ironloom", {"-order", (f_.Dir() / layout).string(), "-newlayoutformat",
@@ -116,6 +124,8 @@ TEST_F(MakeISOPanelTest, BatchFileOnlyLiesBesideTheLayoutAndStartsNothing) {
   EXPECT_TRUE(fs::exists(f_.Dir() / "L/Game BUILD ISO.sh"));
   EXPECT_FALSE(fs::exists(DefaultScript()));
   EXPECT_TRUE(f_.Shell().started.empty());
+  EXPECT_EQ(ReadAll(f_.Dir() / "L/Game BUILD ISO.sh").find("status"), std::string::npos)
+      << "a file run by hand is not watched";
   EXPECT_EQ(
       f_.LogTexts().mid(f_.LogTexts().size() - 3),
       (QStringList{QStringLiteral("\u2026/Game BUILD ISO.sh"), "Batch File Created", "DONE"}));
@@ -181,7 +191,7 @@ TEST_F(MakeISOPanelTest, MissingBuilderIsNamed) {
   EXPECT_FALSE(f.Main().MakeJobs().StartJob(false));
   EXPECT_EQ(f.LogTexts(), (QStringList{"[ERR_FILENOTFOUND] File not found",
                                        QStringLiteral("\u2026/ironloom was not found."),
-                                       "To continue, you need to install ironloom.exe v2.0x",
+                                       "To continue, you need to install ironloom v2.0x",
                                        "into the same folder as TolvarGUI."}));
 }
 
@@ -235,11 +245,95 @@ TEST_F(MakeISOPanelTest, TerminalThatDoesNotStartIsAnError) {
   f.ChooseGameFolder(folder);
   f.ChooseLayout(f.Dir() / "Game.lyt");
   f.ChooseImage(f.Dir() / "Game.iso");
-  const bool started = f.Main().MakeJobs().StartJob(false);
-  qputenv("PATH", path);
+  bool started = f.Main().MakeJobs().StartJob(false);
   EXPECT_FALSE(started);
-  EXPECT_EQ(f.LogTexts().constLast(), "[ERR_SHELLERROR] Error executing batch file");
+  EXPECT_EQ(f.LogFrom("The terminal \"/no/such/terminal\" set in Options was not found."),
+            (QStringList{"The terminal \"/no/such/terminal\" set in Options was not found.",
+                         "No terminal program was found. Tried: /no/such/terminal, "
+                         "x-terminal-emulator, xterm, konsole, gnome-terminal",
+                         "Install one, or name yours in Options.",
+                         "[ERR_SHELLERROR] Error executing batch file"}));
   EXPECT_TRUE(f.Main().Work().Game().FolderIsSet()) << "a job that did not run keeps the panel";
+
+  // With a default terminal on the path, the job runs there and says so.
+  testing::WriteText(f.Dir() / "xterm", "#!/bin/sh\n");
+  fs::permissions(f.Dir() / "xterm", fs::perms::owner_all);
+  f.Context().log->ClearComments();
+  started = f.Main().MakeJobs().StartJob(false);
+  qputenv("PATH", path);
+  EXPECT_TRUE(started);
+  const QString xterm = QPath(f.Dir() / "xterm");
+  EXPECT_EQ(f.LogFrom("The terminal \"/no/such/terminal\" set in Options was not found.").mid(0, 2),
+            (QStringList{"The terminal \"/no/such/terminal\" set in Options was not found.",
+                         "Terminal: " + xterm}));
+  ASSERT_EQ(f.Shell().started.size(), 1u);
+  EXPECT_EQ(f.Shell().started[0].program, xterm);
+}
+
+// The job runs in its own terminal while the program goes on; its end is
+// reported, and a failure hands the job's choices back to an untouched panel.
+TEST_F(MakeISOPanelTest, AFailedJobIsReportedAndItsChoicesComeBack) {
+  const fs::path folder = ChooseAll("Game", "Game.lyt", "missing/Game.iso");
+  ASSERT_TRUE(Make().StartJob(false));
+  EXPECT_FALSE(f_.LogTexts().contains("DONE"));
+  EXPECT_EQ(Named<QLineEdit>(Main(), "txtMGameFolder")->text(), "Select a Game Folder...");
+
+  const auto run = testing::RunScript(DefaultScript());
+  EXPECT_NE(run.out.find("Can't open image file"), std::string::npos) << run.out;
+  ASSERT_TRUE(f_.WaitForLog("Build failed (status 255)")) << f_.LogTexts().join("\n").toStdString();
+  const QStringList after = f_.LogFrom("Build failed (status 255)");
+  ASSERT_GE(after.size(), 3);
+  EXPECT_EQ(after[1], QStringLiteral("\u2026/Game.iso"));
+  EXPECT_EQ(after[2], "The job's choices are back in the panel: Make ISO tries again.");
+  const LogEntry& failed =
+      f_.Context().log->entries()[size_t(f_.LogTexts().indexOf("Build failed (status 255)"))];
+  EXPECT_TRUE(failed.bold);
+  EXPECT_EQ(failed.icon, kIconError);
+
+  EXPECT_EQ(Main().Work().Game().Folder(), QPath(folder));
+  EXPECT_EQ(Main().Work().LayoutPath(), QPath(f_.Dir() / "Game.lyt"));
+  EXPECT_EQ(Main().Work().ImagePath(), QPath(f_.Dir() / "missing/Game.iso"));
+  EXPECT_FALSE(Main().Work().Pad());
+  EXPECT_TRUE(Named(Main(), "cmdMakeISO")->isVisible()) << "a retry is one click";
+
+  // A failure that arrives after the user chose anew leaves the new choice.
+  ASSERT_TRUE(Make().StartJob(false));
+  const fs::path other = f_.MakeGame("Other", "Other.lyt");
+  f_.ChooseGameFolder(other);
+  testing::RunScript(DefaultScript());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f_.LogTexts().count("Build failed (status 255)") == 2; },
+                              10000));
+  EXPECT_EQ(f_.LogTexts().constLast(),
+            "To try again, choose the game folder, layout and image once more.");
+  EXPECT_EQ(Main().Work().Game().Folder(), QPath(other));
+  EXPECT_TRUE(Main().Work().ImagePath().isEmpty());
+}
+
+TEST_F(MakeISOPanelTest, EdgeBufferGoesWithThePad) {
+  ChooseAll();
+  QCheckBox* pad = Named<QCheckBox>(Main(), "chkPad");
+  QCheckBox* buffer = Named<QCheckBox>(Main(), "chkEdgeBuffer");
+  QLineEdit* size = Named<QLineEdit>(Main(), "txtEdgeBufferSize");
+  EXPECT_FALSE(buffer->isEnabled()) << "no buffer without the pad";
+  pad->setChecked(true);
+  EXPECT_TRUE(buffer->isEnabled());
+  buffer->setChecked(true);
+  EXPECT_TRUE(size->isEnabled());
+  size->setText("20");
+  ASSERT_TRUE(Make().StartJob(false));
+  const std::string script = ReadAll(DefaultScript());
+  EXPECT_NE(script.find("/ironloom -pad -buffer 20 -order "), std::string::npos) << script;
+  EXPECT_TRUE(f_.LogTexts().contains("Outer Edge Buffering of 20MB"));
+
+  ChooseAll();
+  pad->setChecked(true);
+  buffer->setChecked(true);
+  size->setText("0");
+  f_.Context().log->ClearComments();
+  EXPECT_FALSE(Make().StartJob(false));
+  EXPECT_EQ(f_.LogTexts(), (QStringList{"The Outer Edge Buffer size is not valid.",
+                                        "To continue, enter a whole number of MB above 0, or "
+                                        "untick the buffer."}));
 }
 
 TEST_F(MakeISOPanelTest, ImageChoices) {
@@ -280,7 +374,9 @@ TEST_F(MakeISOPanelTest, ImageChoices) {
   EXPECT_EQ(Main().Work().ImagePath(), QPath(f_.Dir() / "Sky.iso"));
   EXPECT_TRUE(Named<QCheckBox>(Main(), "chkPad")->isEnabled());
   EXPECT_TRUE(Named<QLabel>(Main(), "lblMFreeSpace")->text().endsWith(" KB"));
-  EXPECT_FALSE(Named<QCheckBox>(Main(), "chkEdgeBuffer")->isEnabled());
+  // The buffer is offered with the pad (ticked by default).
+  EXPECT_TRUE(Named<QCheckBox>(Main(), "chkPad")->isChecked());
+  EXPECT_TRUE(Named<QCheckBox>(Main(), "chkEdgeBuffer")->isEnabled());
 }
 
 TEST_F(MakeISOPanelTest, GameFolderPopUpListsFoldersBesideThePreviousOne) {

@@ -163,7 +163,7 @@ TEST_F(OptionsPanelTest, AssociationIsWrittenOrReportedAsFailed) {
       << entry;
   EXPECT_TRUE(fs::exists(data / "mime/packages/tolvargui-layout.xml"));
   EXPECT_EQ(f_.LogTexts(),
-            (QStringList{"Association Created", "Double-click a layout file in Windows Explorer",
+            (QStringList{"Association Created", "Double-click a layout file in the file manager",
                          "to open it in TolvarGUI. TolvarGUI only supports a",
                          "single instance, if TolvarGUI is already open then",
                          "opening another layout file will fail."}));

@@ -166,9 +166,13 @@ TEST_F(WizardTest, WalksAnOptimisableLayoutToABuild) {
 
   // Options go straight to the main window.
   EXPECT_EQ(Wizard().CurrentPage(), kPageOptions);
-  Named<QCheckBox>(Wizard(), "chkPad")->setChecked(false);
+  Named<QCheckBox>(Wizard(), "chkPad")->setChecked(true);
   Named<QCheckBox>(Wizard(), "chkEdgeBuffer")->setChecked(true);
   EXPECT_TRUE(Named(Wizard(), "txtEdgeBufferSize")->isEnabled());
+  // The buffer lies inside the padded area: no pad, no buffer.
+  Named<QCheckBox>(Wizard(), "chkPad")->setChecked(false);
+  EXPECT_FALSE(Named(Wizard(), "chkEdgeBuffer")->isEnabled());
+  EXPECT_FALSE(Named(Wizard(), "txtEdgeBufferSize")->isEnabled());
   EXPECT_FALSE(Named<QCheckBox>(Main(), "chkPad")->isChecked());
   EXPECT_TRUE(Named<QCheckBox>(Main(), "chkEdgeBuffer")->isChecked());
   Next();
