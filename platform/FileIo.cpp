@@ -24,4 +24,8 @@ ssize_t ReadFully(int fd, std::span<unsigned char> bytes, int64_t offset) {
   return static_cast<ssize_t>(filled);
 }
 
+bool SyncToDisk(int fd) {
+  return ::fsync(fd) == 0;
+}
+
 }  // namespace tolvar

@@ -12,4 +12,8 @@ namespace tolvar {
 // position. Returns the count read, or -1 on a read error.
 ssize_t ReadFully(int fd, std::span<unsigned char> bytes, int64_t offset = -1);
 
+// Waits until what was written through fd is on the disk; false with errno
+// set when the device reports a failure.
+bool SyncToDisk(int fd);
+
 }  // namespace tolvar

@@ -14,6 +14,9 @@ enum LogIcon : int {
   kIconLayoutFile = 1,
   kIconLayoutFileNew = 2,  // a layout just written from another
   kIconFolder = 6,
+  kIconXbe = 8,          // an XBE being patched
+  kIconSearch = 9,       // a search or a load begins
+  kIconPatchError = 10,  // a patch definition that cannot be used
   kIconImageWrite = 11,
   kIconImageRead = 12,
   kIconBatchFile = 13,

@@ -21,8 +21,8 @@
 #include "gui/core/Settings.h"
 #include "gui/mainwindow/MainPanels.h"
 #include "gui/mainwindow/MainWindow.h"
-#include "gui/mainwindow/PanelMenus.h"
 #include "gui/widgets/ActionButton.h"
+#include "gui/widgets/PanelMenus.h"
 #include "gui/widgets/ValueLabel.h"
 #include "gui/workspace/Workspace.h"
 

@@ -28,9 +28,9 @@
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/MainWindowLayout.h"
 #include "gui/mainwindow/MakeISOPanelController.h"
-#include "gui/mainwindow/PanelMenus.h"
 #include "gui/widgets/IconSet.h"
 #include "gui/widgets/ListViewStyle.h"
+#include "gui/widgets/PanelMenus.h"
 #include "gui/workspace/Workspace.h"
 
 namespace tolvar {

@@ -28,6 +28,7 @@
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"
 #include "gui/core/XboxBrowseFolders.h"
+#include "gui/gametools/XbePatcher.h"
 #include "gui/help/HelpWindow.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/mainwindow/AboutBox.h"
@@ -217,6 +218,11 @@ void MainWindow::ConnectControls() {
   Explore(m_extract.cmdBrowseOpenISOFolder, &Settings::PreviousISOFolder);
   Explore(m_extract.cmdBrowseExtractFolder, &Settings::PreviousExtractFolder);
 
+  m_menus.mnuToolsGameFolderPatch->setEnabled(true);
+  connect(m_menus.mnuToolsGameFolderPatch, &QAction::triggered, this, [this] {
+    if (!m_patcher)
+      m_patcher = XbePatcher::Open(m_context, *this, m_workspace->Game());
+  });
   m_menus.mnuToolsOptions->setEnabled(true);
   connect(m_menus.mnuToolsOptions, &QAction::triggered, this, [this] { m_options->Open(); });
   connect(m_tmrStabilize, &QTimer::timeout, this, &MainWindow::OnStabilize);
@@ -467,6 +473,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::Unload() {
   if (m_wizard)
     m_wizard->close();
+  // A patch run in hand finishes its file first.
+  if (m_patcher) {
+    m_patcher->close();
+    delete m_patcher;
+  }
   // Before unloading: the objects the window owns, then the log window.
   m_workspace->Release();
   if (m_log && m_logPlaced) {

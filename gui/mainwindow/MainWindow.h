@@ -31,6 +31,7 @@ class MainWindowLayout;
 class Workspace;
 class LogWindow;
 class IsoWizard;
+class XbePatcher;
 struct ProgramContext;
 
 class MainWindow : public QMainWindow {
@@ -138,6 +139,7 @@ class MainWindow : public QMainWindow {
   OptionsPanel* m_options = nullptr;
   MainWindowLayout* m_layoutTools = nullptr;
   QPointer<IsoWizard> m_wizard;
+  QPointer<XbePatcher> m_patcher;
   QPointer<HelpWindow> m_help;  // made when Help is first opened
   QWidget* m_picProgress = nullptr;
   QLabel* m_picLedger = nullptr;

@@ -27,8 +27,8 @@
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/MainWindowHost.h"
 #include "gui/mainwindow/MainWindowLayout.h"
-#include "gui/mainwindow/PanelMenus.h"
 #include "gui/widgets/ActionButton.h"
+#include "gui/widgets/PanelMenus.h"
 #include "gui/widgets/ValueLabel.h"
 #include "gui/workspace/Workspace.h"
 

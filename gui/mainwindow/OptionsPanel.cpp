@@ -19,8 +19,8 @@
 #include "gui/core/Settings.h"
 #include "gui/jobs/FileAssociation.h"
 #include "gui/mainwindow/MainMenus.h"
-#include "gui/mainwindow/PanelMenus.h"
 #include "gui/widgets/ActionButton.h"
+#include "gui/widgets/PanelMenus.h"
 
 namespace tolvar {
 namespace {

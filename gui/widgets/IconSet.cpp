@@ -182,6 +182,30 @@ Drawing LogDrawing(int icon) {
       };
     case kIconFolder:
       return [](QPainter& p) { Folder(p, false); };
+    case kIconXbe:
+      return [](QPainter& p) {
+        Page(p);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 150, 70));
+        p.drawPolygon(QPolygonF{{6, 6}, {11, 9}, {6, 12}});
+      };
+    case kIconSearch:
+      return [](QPainter& p) {
+        p.setPen(QPen(kOutline, 1.6));
+        p.setBrush(QColor(220, 235, 250));
+        p.drawEllipse(QRectF(2, 2, 8, 8));
+        p.setPen(QPen(kOutline, 2.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(9.5, 9.5), QPointF(13.5, 13.5));
+      };
+    case kIconPatchError:
+      return [](QPainter& p) {
+        p.setPen(QPen(QColor(150, 90, 0), 1));
+        p.setBrush(QColor(240, 180, 30));
+        p.drawPolygon(QPolygonF{{8, 1.5}, {14.5, 14}, {1.5, 14}});
+        p.setPen(QPen(Qt::black, 1.6));
+        p.drawLine(QPointF(8, 5.5), QPointF(8, 10));
+        p.drawPoint(QPointF(8, 12.2));
+      };
     case kIconImageWrite:
       return [](QPainter& p) {
         Disc(p);

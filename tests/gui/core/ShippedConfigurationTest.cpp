@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "gui/core/Hex.h"
 #include "gui/core/Settings.h"
 #include "tests/gui/core/ConfigTestSupport.h"
 #include "tests/gui/core/SettingsCatalogue.h"
@@ -52,6 +53,28 @@ TEST_F(ShippedConfiguration, HoldsEveryElementWritesNeed) {
                                         QStringLiteral("x"), QStringLiteral("1")))
         << parent;
   }
+}
+
+// The example patch is valid and harmless: it writes back the very bytes it
+// finds, the mark every XBE begins with.
+TEST_F(ShippedConfiguration, ExamplePatchWritesBackWhatItFinds) {
+  const auto file = dir_ / "TolvarGUI.xml";
+  ASSERT_EQ(Place(file), 0);
+  Settings settings(QPath(file), QStringLiteral("/opt/tolvar"), QString());
+  ASSERT_TRUE(settings.ConfigurationLoaded());
+  QStringList names;
+  ASSERT_EQ(settings.ReadSectionNames(QStringLiteral("/preferences/patches"),
+                                      QStringLiteral("patch"), names),
+            1);
+  const QString patch =
+      QStringLiteral("/preferences/patches/patch[@name=\"") + names[0] + QStringLiteral("\"]/");
+  const QString find = settings.ReadText(patch + QStringLiteral("find"), QString());
+  EXPECT_EQ(CheckHexString(find), 0);
+  EXPECT_EQ(HexToBytes(find), QByteArray("XBEH"));
+  EXPECT_EQ(settings.ReadText(patch + QStringLiteral("replace"), QString()), find);
+  EXPECT_EQ(settings.ReadAttributeINT(QStringLiteral("/preferences/patches/patchescan"),
+                                      QStringLiteral("depth"), -1),
+            2);
 }
 
 TEST_F(ShippedConfiguration, IsPlacedWithCrLfAndNeverOverwritten) {

@@ -1,4 +1,4 @@
-#include "gui/mainwindow/PanelMenus.h"
+#include "gui/widgets/PanelMenus.h"
 
 #include <QAction>
 #include <QFontMetrics>

@@ -1,0 +1,197 @@
+// Patching one XBE on disk: first occurrences, chained patches, the backup
+// that is made once and never overwritten, and files that cannot be read,
+// backed up or written, which stay exactly as they were.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "gui/gametools/XbeFilePatch.h"
+#include "tests/gui/gametools/PatcherTestSupport.h"
+
+namespace tolvar {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::LogTexts;
+using testing::QPath;
+using testing::ReadAll;
+using testing::TempDir;
+using testing::WriteText;
+
+Patch P(const char* name, const char* find, const char* replace) {
+  return {QString::fromLatin1(name), QByteArray::fromHex(find), QByteArray::fromHex(replace)};
+}
+
+std::string Hex(const char* hex) {
+  return QByteArray::fromHex(hex).toStdString();
+}
+
+// The files in the folder, so a stray temporary file shows.
+std::set<std::string> Names(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+// Patches the file with both steps and logs as the run does.
+QStringList PatchAndLog(const QString& path, const std::vector<Patch>& patches) {
+  LogModel log;
+  const XbeRead read = ReadAndPatchXbe(path, patches);
+  LogXbeRead(read, log);
+  if (read.state == XbeRead::kChanged) {
+    const XbeWrite write = WritePatchedXbe(path, read.bytes);
+    if (!write.written)
+      LogXbeWriteFailure(write, log);
+  }
+  return LogTexts(log);
+}
+
+TEST(PatchXbeFile, FirstOccurrencePerRunAndTheFirstBackupKept) {
+  TempDir dir;
+  const fs::path xbe = dir / "default.xbe";
+  const std::string original = std::string(0x1A0, 'x') + Hex("AABB") + "yy" + Hex("AABB") + "z";
+  WriteText(xbe, original);
+  const std::vector<Patch> patches{P("Fix", "AABB", "CCDD")};
+
+  EXPECT_EQ(PatchAndLog(QPath(xbe), patches),
+            (QStringList{"Patched: Fix, POS: &H1A0", "Writing new XBE..."}));
+  std::string once = original;
+  once.replace(0x1A0, 2, Hex("CCDD"));
+  EXPECT_EQ(ReadAll(xbe), once);
+  EXPECT_EQ(ReadAll(dir / "default.xbe_orig"), original);
+
+  EXPECT_EQ(PatchAndLog(QPath(xbe), patches),
+            (QStringList{"Patched: Fix, POS: &H1A4", "Writing new XBE..."}));
+  std::string twice = once;
+  twice.replace(0x1A4, 2, Hex("CCDD"));
+  EXPECT_EQ(ReadAll(xbe), twice);
+  EXPECT_EQ(ReadAll(dir / "default.xbe_orig"), original);
+
+  EXPECT_EQ(PatchAndLog(QPath(xbe), patches), QStringList{"Not patched"});
+  EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"default.xbe", "default.xbe_orig"}));
+}
+
+TEST(PatchXbeFile, NoMatchLeavesTheFileUntouchedAndMakesNoBackup) {
+  TempDir dir;
+  const fs::path xbe = dir / "GAME.XBE";
+  WriteText(xbe, "no patch matches here");
+  const auto before = fs::last_write_time(xbe);
+  EXPECT_EQ(PatchAndLog(QPath(xbe), {P("Fix", "AABB", "CCDD")}), QStringList{"Not patched"});
+  EXPECT_FALSE(PatchXbeFile(QPath(xbe), {P("Fix", "AABB", "CCDD")}));
+  EXPECT_EQ(ReadAll(xbe), "no patch matches here");
+  EXPECT_EQ(fs::last_write_time(xbe), before);
+  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"GAME.XBE"});
+  // A file gone since it was listed is passed over without a word.
+  EXPECT_TRUE(PatchAndLog(QPath(dir / "gone.xbe"), {P("Fix", "AABB", "CCDD")}).isEmpty());
+}
+
+TEST(PatchXbeFile, ChainedPatchesAndKeptPermissions) {
+  TempDir dir;
+  const fs::path xbe = dir / "default.xbe";
+  WriteText(xbe, "ab" + Hex("1122") + "cd" + Hex("3344"));
+  fs::permissions(xbe, fs::perms(0750));
+  // B looks for what A writes; A's match comes before B's own bytes.
+  EXPECT_EQ(PatchAndLog(QPath(xbe), {P("A", "1122", "3344"), P("B", "3344", "5566")}),
+            (QStringList{"Patched: A, POS: &H2", "Patched: B, POS: &H2", "Writing new XBE..."}));
+  EXPECT_EQ(ReadAll(xbe), "ab" + Hex("5566") + "cd" + Hex("3344"));
+  EXPECT_EQ(fs::status(xbe).permissions(), fs::perms(0750));
+  EXPECT_EQ(fs::status(dir / "default.xbe_orig").permissions(), fs::perms(0750));
+}
+
+// Files that cannot be patched: the reason is logged; the XBE and a backup
+// that exists stay byte for byte as they were, and no temporary file stays.
+TEST(PatchXbeFile, ReadOnlyUnreadableAndBlockedBackupLeaveEverythingAsItWas) {
+  const std::string original = "head" + Hex("AABB") + "tail";
+  const std::vector<Patch> patches{P("Fix", "AABB", "CCDD")};
+  {
+    TempDir dir;
+    const fs::path xbe = dir / "default.xbe";
+    WriteText(xbe, original);
+    WriteText(dir / "default.xbe_orig", "older backup");
+    fs::permissions(xbe, fs::perms(0444));
+    EXPECT_EQ(PatchAndLog(QPath(xbe), patches),
+              (QStringList{"Patched: Fix, POS: &H4", "Writing new XBE...", "The XBE is read-only.",
+                           "The file is unchanged."}));
+    EXPECT_EQ(ReadAll(xbe), original);
+    EXPECT_EQ(ReadAll(dir / "default.xbe_orig"), "older backup");
+    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"default.xbe", "default.xbe_orig"}));
+  }
+  {
+    TempDir dir;
+    const fs::path xbe = dir / "default.xbe";
+    WriteText(xbe, original);
+    fs::create_directories(dir / "default.xbe_orig");
+    QString error;
+    EXPECT_FALSE(PatchXbeFile(QPath(xbe), patches, &error));
+    EXPECT_EQ(error, QStringLiteral("Cannot back up the XBE: default.xbe_orig is not a file."));
+    EXPECT_EQ(ReadAll(xbe), original);
+    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"default.xbe", "default.xbe_orig"}));
+  }
+  {
+    TempDir dir;
+    fs::create_directories(dir / "default.xbe");  // replaced by a folder since it was listed
+    EXPECT_EQ(PatchAndLog(QPath(dir / "default.xbe"), patches),
+              (QStringList{"Cannot read the XBE: it is a folder", "The file is unchanged."}));
+  }
+}
+
+// A disk that fills up: the size limit of a child process makes every write
+// past it fail (for root too). The XBE is bigger than the limit.
+TEST(PatchXbeFile, AFullDiskLeavesTheXbeAndItsBackupIntact) {
+  const std::string original = std::string(200000, 'x') + Hex("AABB") + std::string(100, 'y');
+  const std::vector<Patch> patches{P("Fix", "AABB", "CCDD")};
+  for (const bool backupExists : {false, true}) {
+    TempDir dir;
+    const fs::path xbe = dir / "default.xbe";
+    WriteText(xbe, original);
+    if (backupExists)
+      WriteText(dir / "default.xbe_orig", "older backup");
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeEnds[0]);
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{64 * 1024, 64 * 1024};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      QString error;
+      const bool patched = PatchXbeFile(QPath(xbe), patches, &error);
+      const QByteArray text = error.toUtf8();
+      (void)!::write(pipeEnds[1], text.constData(), size_t(text.size()));
+      ::_exit(patched ? 1 : 0);
+    }
+    ::close(pipeEnds[1]);
+    std::string error;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+      error.append(chunk, size_t(n));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "reported as patched";
+    const std::string expected = backupExists ? "Cannot write the patched XBE: "
+                                              : "Cannot write the backup default.xbe_orig: ";
+    EXPECT_EQ(error.substr(0, expected.size()), expected) << error;
+    EXPECT_EQ(ReadAll(xbe), original);
+    if (backupExists) {
+      EXPECT_EQ(ReadAll(dir / "default.xbe_orig"), "older backup");
+      EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"default.xbe", "default.xbe_orig"}));
+    } else {
+      EXPECT_EQ(Names(dir.path()), std::set<std::string>{"default.xbe"});
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tolvar
