@@ -15,6 +15,9 @@ struct Options {
   std::optional<std::string> layoutFile;       // -order
   std::optional<std::string> generatedLayout;  // -ordercreate
   bool pad = false;
+  // -buffer: the text as given (empty when the option ends the line);
+  // checked by EdgeBufferMiB.
+  std::optional<std::string> edgeBuffer;
   bool newLayoutFormat = false;
   bool optAuto = false;
   bool opt1 = false;
@@ -23,6 +26,11 @@ struct Options {
 
   OptimiseMethod Method() const;
 };
+
+// The outer-edge buffer in MiB (0 without -buffer), or empty after printing
+// why it cannot be used: without -pad, or not a whole number the DVD area
+// leaves room for.
+std::optional<uint32_t> EdgeBufferMiB(const Options& o, const Console& console);
 
 struct ParsedCommandLine {
   Options options;

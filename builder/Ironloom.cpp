@@ -43,7 +43,7 @@ const xdvdfs::SourceEntry* FindRoot(const xdvdfs::EntryList& byName) {
   return nullptr;
 }
 
-int Build(Options& o, const Console& console) {
+int Build(Options& o, uint32_t edgeBufferMiB, const Console& console) {
   std::unique_ptr<xdvdfs::EntrySet> entries;
   tolvar::PathResolver resolver(o.rootDirectory);
   std::string layout = o.layoutFile.value_or("");
@@ -115,7 +115,7 @@ int Build(Options& o, const Console& console) {
   }
 
   std::fputs("Computing files placement on the disk...\n", console.out);
-  const auto placement = xdvdfs::PlaceEntries(entries->discOrder, o.pad);
+  const auto placement = xdvdfs::PlaceEntries(entries->discOrder, o.pad, edgeBufferMiB);
   if (!placement) {
     std::fputs("Data won't fit on a DVD-R...\n", console.out);
     return kExitFailure;
@@ -160,6 +160,9 @@ int RunIronloom(const std::vector<std::string>& args, const Console& console) {
     std::fputs("You can only select ONE optimization method.\n", console.out);
     return kExitFailure;
   }
+  const auto edgeBufferMiB = EdgeBufferMiB(o, console);
+  if (!edgeBufferMiB)
+    return kExitFailure;
   if (o.rootDirectory.size() > 1 && o.rootDirectory.back() == '\\')
     o.rootDirectory.pop_back();
   if (o.rootDirectory.size() >= PATH_MAX) {
@@ -168,7 +171,7 @@ int RunIronloom(const std::vector<std::string>& args, const Console& console) {
   }
   if (!ImagePathIsSafe(o, console))
     return kExitFailure;
-  return Build(o, console);
+  return Build(o, *edgeBufferMiB, console);
 }
 
 }  // namespace ironloom
