@@ -16,6 +16,7 @@
 #include "gui/core/LogModel.h"
 #include "gui/core/Settings.h"
 #include "gui/jobs/DownloadHandOver.h"
+#include "gui/mainwindow/LogWindow.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/MakeISOPanelController.h"
 #include "gui/widgets/ValueLabel.h"
@@ -297,6 +298,9 @@ TEST_F(MakeISOPanelTest, AFailedJobIsReportedAndItsChoicesComeBack) {
   EXPECT_EQ(Main().Work().ImagePath(), QPath(f_.Dir() / "missing/Game.iso"));
   EXPECT_FALSE(Main().Work().Pad());
   EXPECT_TRUE(Named(Main(), "cmdMakeISO")->isVisible()) << "a retry is one click";
+  Main().Log().ShowOrRaise();
+  EXPECT_TRUE(testing::KeepScreenshot(Main().Log(), "log-after-failed-build"));
+  EXPECT_TRUE(testing::KeepScreenshot(Main(), "panel-refilled-after-failed-build"));
 
   // A failure that arrives after the user chose anew leaves the new choice.
   ASSERT_TRUE(Make().StartJob(false));
@@ -322,6 +326,7 @@ TEST_F(MakeISOPanelTest, EdgeBufferGoesWithThePad) {
   buffer->setChecked(true);
   EXPECT_TRUE(size->isEnabled());
   size->setText("20");
+  EXPECT_TRUE(testing::KeepScreenshot(Main(), "panel-with-edge-buffer"));
   ASSERT_TRUE(Make().StartJob(false));
   const std::string script = ReadAll(DefaultScript());
   EXPECT_NE(script.find("/ironloom -pad -buffer 20 -order "), std::string::npos) << script;
@@ -331,6 +336,8 @@ TEST_F(MakeISOPanelTest, EdgeBufferGoesWithThePad) {
   // end, and the same tree back out of it.
   testing::RunScript(DefaultScript());
   ASSERT_TRUE(f_.WaitForLog("Build finished")) << f_.LogTexts().join("\n").toStdString();
+  Main().Log().ShowOrRaise();
+  EXPECT_TRUE(testing::KeepScreenshot(Main().Log(), "log-after-finished-build"));
   const fs::path image = f_.Dir() / "Game.iso";
   const uint64_t imageSize = fs::file_size(image);
   EXPECT_EQ(imageSize, uint64_t(2290016) * 2048);

@@ -1,5 +1,8 @@
 #include "tests/gui/support/GuiTestSupport.h"
 
+#include <QPixmap>
+#include <QWidget>
+
 #include <QCoreApplication>
 #include <QDialog>
 
@@ -121,6 +124,13 @@ std::unique_ptr<TolvarApplication> ProgramFixture::StartAnother(ScriptedUserInte
 std::string ProgramFixture::CloseAndReadConfiguration() {
   Main().close();
   return ReadAll(ConfigFile());
+}
+
+bool KeepScreenshot(QWidget& widget, const QString& name) {
+  const QPixmap shot = widget.grab();
+  if (const QString dir = qEnvironmentVariable("TOLVAR_SCREENSHOT_DIR"); !dir.isEmpty())
+    shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+  return !shot.isNull();
 }
 
 }  // namespace tolvar::testing

@@ -16,6 +16,8 @@
 #include "gui/core/UserInterface.h"
 #include "tests/support/TempDir.h"
 
+class QWidget;
+
 namespace tolvar::testing {
 
 class ScriptedUserInterface : public IUserInterface {
@@ -97,5 +99,9 @@ class ProgramFixture {
   RecordingShell shell;
   std::unique_ptr<TolvarApplication> program;
 };
+
+// Saves the widget as drawn to $TOLVAR_SCREENSHOT_DIR/<name>.png when that
+// names a folder, so a run can be looked at; false when the drawing is empty.
+bool KeepScreenshot(QWidget& widget, const QString& name);
 
 }  // namespace tolvar::testing
