@@ -65,6 +65,11 @@ void PrintUsage(std::FILE* err) {
       "   Must be used in combination with -pad. Ends the data that many MB (MiB)\n"
       "   before the end of the DVD area, leaving an outer edge buffer of zeros;\n"
       "   the image stays 4.38Gb.\n"
+      "\n"
+      "[Root Directory] can also be an XDVDFS image, a full disc dump or a DVD\n"
+      "device: its files are copied from the image. With -pad, -opt1 or -opt2\n"
+      "(and no -order) the image's own disc order is kept; -ordercreate writes\n"
+      "that order with each entry's size and start sector.\n"
       "\n";
   std::fputs(kUsage, err);
   std::fputs(kAdditions, err);

@@ -60,7 +60,7 @@ class Writer {
           return false;
       } else if (e->byteSize != 0) {
         std::fprintf(console_.out, "%s\n", tolvar::Utf8FromCp1252(e->path).c_str());
-        if (!CopyFile(*e, sector))
+        if (!CopyFile(*e, sector, job.sourceImage))
           return false;
       }
       sector += e->sectorCount;
@@ -137,12 +137,12 @@ class Writer {
 
   // Reads a whole small file to `at` in the batch, asking for one byte more
   // to notice a file that grew since sizing.
-  CopyOutcome ReadSmall(int src, uint64_t size, unsigned char* at, bool& grew) {
+  CopyOutcome ReadSmall(int src, uint64_t from, uint64_t size, unsigned char* at, bool& grew) {
     const size_t room = static_cast<size_t>(SectorsFor(size)) * kSectorSize;
     size_t got = 0;
     while (got <= size) {
       const size_t asked = size + 1 - got;
-      const ssize_t n = ::pread(src, at + got, asked, static_cast<off_t>(got));
+      const ssize_t n = ::pread(src, at + got, asked, static_cast<off_t>(from + got));
       if (n < 0 && errno == EINTR)
         continue;
       if (n < 0)
@@ -161,11 +161,14 @@ class Writer {
     return {};
   }
 
-  bool CopyFile(const xdvdfs::SourceEntry& e, uint64_t sector) {
+  bool CopyFile(const xdvdfs::SourceEntry& e, uint64_t sector, int sourceImage) {
+    const bool fromImage = e.imageOffset != xdvdfs::SourceEntry::kNotFound;
     // Sizing found every file; its host path is not looked up again.
-    const std::string host = HostPathOf(e, resolver_.root());
+    const std::string host = fromImage ? std::string() : HostPathOf(e, resolver_.root());
     // Not blocking: what was a file at sizing may be a FIFO by now.
-    const int src = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int src =
+        fromImage ? sourceImage : ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const uint64_t from = fromImage ? e.imageOffset : 0;
     if (src < 0) {
       std::fprintf(console_.out, "%s: Can't open file, aborting...\n",
                    resolver_.Literal(e.path).c_str());
@@ -176,35 +179,43 @@ class Writer {
     CopyOutcome r;
     unsigned char* batched = nullptr;
     const bool small = size < kSmallFileBytes;
+    const auto closeSource = [&] {
+      if (!fromImage)
+        ::close(src);
+    };
     if (!(small ? Reserve(sector, SectorsFor(size) * kSectorSize, batched) : FlushBatch())) {
-      ::close(src);
+      closeSource();
       return false;
     }
     if (small) {
-      r = ReadSmall(src, size, batched, grew);
+      r = ReadSmall(src, from, size, batched, grew);
+      // The image's next bytes are the following file's, not growth.
+      grew = grew && !fromImage;
     } else {
-      ::posix_fadvise(src, 0, 0, POSIX_FADV_SEQUENTIAL);
-      r = copier_.CopyFile(src, fd_, sector * kSectorSize, size,
+      if (!fromImage)
+        ::posix_fadvise(src, 0, 0, POSIX_FADV_SEQUENTIAL);
+      r = copier_.CopyFile(src, from, fd_, sector * kSectorSize, size,
                            [&](uint64_t done) { bar_.Show(done, size); });
       // A source that changed or failed while copying ends the run loudly
       // rather than leaving a silently wrong image.
       struct stat st {};
-      grew = r.status == CopyStatus::kOk &&
+      grew = !fromImage && r.status == CopyStatus::kOk &&
              (::fstat(src, &st) != 0 || static_cast<uint64_t>(st.st_size) != size);
     }
-    ::close(src);
+    closeSource();
+    const std::string shown = fromImage ? tolvar::Utf8FromCp1252(e.path) : host;
     if (grew) {
       std::fprintf(console_.out, "%s: File grew (changed while copying), aborting...\n",
-                   host.c_str());
+                   shown.c_str());
       return false;
     }
     if (r.status == CopyStatus::kSourceEnded) {
       std::fprintf(console_.out, "%s: File ended early (changed while copying), aborting...\n",
-                   host.c_str());
+                   shown.c_str());
       return false;
     }
     if (r.status == CopyStatus::kFailed) {
-      std::fprintf(console_.out, "%s: Read or write error (%s), aborting...\n", host.c_str(),
+      std::fprintf(console_.out, "%s: Read or write error (%s), aborting...\n", shown.c_str(),
                    std::strerror(r.error));
       return false;
     }

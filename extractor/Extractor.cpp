@@ -13,54 +13,12 @@
 #include "extractor/ImageDevice.h"
 #include "extractor/TreeWalker.h"
 #include "extractor/Volume.h"
+#include "extractor/WalkMessages.h"
 #include "platform/Cp1252.h"
 #include "xdvdfs/Progress.h"
 
 namespace unloom {
 namespace {
-
-// The UTF-8 form of image bytes for the console; control characters, which a
-// hostile image could use to drive the terminal, are shown as "?".
-std::string Display(std::string_view cp1252) {
-  std::string safe(cp1252);
-  for (char& c : safe) {
-    const auto b = static_cast<unsigned char>(c);
-    const bool c1 = b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
-    if (b < 0x20 || b == 0x7F || c1)
-      c = '?';
-  }
-  return tolvar::Utf8FromCp1252(safe);
-}
-
-std::string JoinDisplay(std::string_view folderPath, std::string_view name) {
-  if (name.empty())
-    return folderPath.empty() ? "\\" : Display(folderPath);
-  return Display(folderPath) + "\\" + Display(name);
-}
-
-const char* ProblemText(WalkProblem p) {
-  switch (p) {
-    case WalkProblem::kUnusableName:
-      return "its name cannot be a file name";
-    case WalkProblem::kDataPastEnd:
-      return "data lies past the end of the image, file skipped";
-    case WalkProblem::kTablePastEnd:
-      return "folder table lies past the end of the image, folder skipped";
-    case WalkProblem::kTableTooLarge:
-      return "folder table is too large, folder skipped";
-    case WalkProblem::kTableUnreadable:
-      return "folder table cannot be read, listing cut short";
-    case WalkProblem::kTableDamaged:
-      return "an entry runs past the end of the folder table, listing cut short";
-    case WalkProblem::kLoop:
-      return "folder points back to a folder being extracted, skipped";
-    case WalkProblem::kSharedTable:
-      return "folder shares its table with a folder already extracted, skipped";
-    case WalkProblem::kTooDeep:
-      return "folders nest too deep, folder skipped";
-  }
-  return "damaged entry, skipped";
-}
 
 // Mirrors the walk into the output folder. Folders are opened relative to
 // their parent and never through a symbolic link, so names from the image
@@ -141,12 +99,7 @@ class FolderWriter final : public WalkVisitor {
   }
 
   void Problem(WalkProblem problem, std::string_view folderPath, std::string_view name) override {
-    if (problem == WalkProblem::kUnusableName) {
-      std::fprintf(out_, "%s: entry \"%s\" skipped, %s.\n", JoinDisplay(folderPath, {}).c_str(),
-                   Display(name).c_str(), ProblemText(problem));
-    } else {
-      std::fprintf(out_, "%s: %s.\n", JoinDisplay(folderPath, name).c_str(), ProblemText(problem));
-    }
+    std::fputs(ProblemLine(problem, folderPath, name).c_str(), out_);
     failed_ = true;
   }
 

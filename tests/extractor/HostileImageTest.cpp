@@ -181,5 +181,24 @@ TEST(HostileImage, EachCaseIsReportedSkippedAndContained) {
   }
 }
 
+// The builder reading such an image as its source refuses it with the same
+// message, stops within its time, and writes nothing at all.
+TEST(HostileImage, RefusedAsTheBuildersSource) {
+  for (const Case& c : Cases()) {
+    if (c.prepare)
+      continue;  // those concern the extractor's output folder
+    SCOPED_TRACE(c.title);
+    tolvar::testing::TempDir work;
+    WriteBytes(work / "game.iso", c.image().bytes);
+    const Tree before = ReadTree(work.path());
+    const auto r = tolvar::testing::RunProgramWithin(
+        60, "ironloom", {(work / "game.iso").string(), (work / "out.iso").string()});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_NE(("\n" + r.out).find("\n" + c.message + "\n"), std::string::npos)
+        << r.out.substr(0, 2000);
+    EXPECT_EQ(ReadTree(work.path()), before) << "nothing written";
+  }
+}
+
 }  // namespace
 }  // namespace unloom::testing
