@@ -4,88 +4,16 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <numeric>
 
-#include "extractor/TreeWalker.h"
 #include "extractor/WalkMessages.h"
 #include "platform/Cp1252.h"
 #include "xdvdfs/Children.h"
 #include "xdvdfs/NameOrder.h"
 
 namespace ironloom {
-namespace {
 
 using xdvdfs::EntryKind;
 using Item = ImageSource::Item;
-
-// Collects the walk's entries; any problem refuses the whole image, as a
-// build from a half-read image would silently lose files.
-class Collector final : public unloom::WalkVisitor {
- public:
-  Collector(std::vector<Item>& items, const Console& console) : items_(items), console_(console) {}
-
-  bool failed() const { return failed_; }
-
-  void FolderTable(unloom::DirectoryRef table) override { table_ = table; }
-  void EnterFolder(std::string_view path, std::string_view) override {
-    items_.push_back({EntryKind::kDirectory, path.empty() ? "\\" : std::string(path),
-                      table_.size == 0 ? 0 : table_.sector, table_.size});
-  }
-  void LeaveFolder() override {}
-
-  void File(std::string_view folderPath, const xdvdfs::DirectoryRecord& r) override {
-    std::string path(folderPath);
-    path += '\\';
-    path += r.name;
-    items_.push_back(
-        {EntryKind::kFile, std::move(path), r.byteSize == 0 ? 0 : r.startSector, r.byteSize});
-  }
-
-  void Problem(unloom::WalkProblem problem, std::string_view folderPath,
-               std::string_view name) override {
-    std::fputs(unloom::ProblemLine(problem, folderPath, name).c_str(), console_.out);
-    failed_ = true;
-  }
-
- private:
-  std::vector<Item>& items_;
-  const Console& console_;
-  unloom::DirectoryRef table_;
-  bool failed_ = false;
-};
-
-std::string_view ParentOf(std::string_view path) {
-  const size_t cut = path.rfind('\\');
-  return cut == 0 ? std::string_view("\\") : path.substr(0, cut);
-}
-
-// Ascending start sector; an entry without data goes right after its folder,
-// which keeps every folder before what it holds.
-std::vector<Item> ImageDiscOrder(std::vector<Item> walked,
-                                 const std::unordered_map<std::string, size_t>& index) {
-  std::vector<uint64_t> key(walked.size());
-  for (size_t i = 0; i < walked.size(); ++i) {
-    const Item& it = walked[i];
-    uint64_t sector = it.sector;
-    uint64_t late = 0;
-    if (it.size == 0 && it.path != "\\") {
-      const auto parent = index.find(tolvar::Cp1252Folded(ParentOf(it.path)));
-      sector = parent == index.end() ? 0 : walked[parent->second].sector;
-      late = 1;
-    }
-    key[i] = sector << 1 | late;
-  }
-  std::vector<size_t> order(walked.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key[a] < key[b]; });
-  std::vector<Item> sorted;
-  sorted.reserve(walked.size());
-  for (size_t i : order)
-    sorted.push_back(std::move(walked[i]));
-  return sorted;
-}
-
-}  // namespace
 
 bool ImageSource::IsImage(const std::string& path) {
   struct stat st {};
@@ -104,10 +32,15 @@ std::unique_ptr<ImageSource> ImageSource::Open(const std::string& path, const Co
     std::fputs("Coundn't mount XDVDFS filesystem !\n", console.out);
     return nullptr;
   }
-  std::vector<Item> walked;
-  Collector collector(walked, console);
-  unloom::TreeWalker(*source->volume_, collector).Walk(source->volume_->root());
-  bool ok = !collector.failed();
+  bool ok = true;
+  // Any problem refuses the whole image: a build from a half-read image
+  // would silently lose files.
+  std::vector<Item> walked = unloom::ListInDiscOrder(
+      *source->volume_, source->volume_->root(),
+      [&](unloom::WalkProblem p, std::string_view folderPath, std::string_view name) {
+        std::fputs(unloom::ProblemLine(p, folderPath, name).c_str(), console.out);
+        ok = false;
+      });
   // Two names a table cannot tell apart would make one tree of the image
   // unreachable; the folder scan refuses the same.
   for (size_t i = 0; i < walked.size(); ++i) {
@@ -123,9 +56,7 @@ std::unique_ptr<ImageSource> ImageSource::Open(const std::string& path, const Co
   }
   if (!ok)
     return nullptr;
-  source->discOrder_ = ImageDiscOrder(std::move(walked), source->byFoldedPath_);
-  for (size_t i = 0; i < source->discOrder_.size(); ++i)
-    source->byFoldedPath_[tolvar::Cp1252Folded(source->discOrder_[i].path)] = i;
+  source->discOrder_ = std::move(walked);
   return source;
 }
 
@@ -143,7 +74,7 @@ void ImageSource::Fill(xdvdfs::SourceEntry& e, const Item& item) const {
 
 bool ImageSource::Attach(xdvdfs::SourceEntry& e) const {
   const Item* item = Find(e.path);
-  if (!item || item->kind != EntryKind::kFile)
+  if (!item || item->directory)
     return false;
   Fill(e, *item);
   return true;
@@ -154,7 +85,8 @@ ScanResult ImageSource::Entries(xdvdfs::EntrySet& entries, bool imageOrder) cons
   if (discOrder_.size() <= 1)
     return ScanResult::kRootUnreadable;
   for (const Item& item : discOrder_) {
-    xdvdfs::SourceEntry* e = entries.Add(item.kind, item.path);
+    xdvdfs::SourceEntry* e =
+        entries.Add(item.directory ? EntryKind::kDirectory : EntryKind::kFile, item.path);
     Fill(*e, item);
     if (imageOrder)
       entries.discOrder.Add(e);

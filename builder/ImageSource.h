@@ -12,6 +12,7 @@
 
 #include "builder/Console.h"
 #include "builder/SourceScan.h"
+#include "extractor/DiscOrder.h"
 #include "extractor/ImageDevice.h"
 #include "extractor/Volume.h"
 #include "xdvdfs/SourceEntry.h"
@@ -20,13 +21,8 @@ namespace ironloom {
 
 class ImageSource {
  public:
-  // One entry as the image holds it.
-  struct Item {
-    xdvdfs::EntryKind kind;
-    std::string path;  // Windows-1252, from the root, begins with "\"
-    uint32_t sector;   // the image's own start sector; 0 without data
-    uint32_t size;     // bytes (a folder: its table)
-  };
+  // One entry as the image holds it; paths from the root.
+  using Item = unloom::DiscEntry;
 
   // Whether `path` names something other than a folder (a file or a device),
   // which is then read as an image.

@@ -47,7 +47,7 @@ bool FoldersAreFolders(const std::string& path, const layoutfile::Layout& layout
       continue;
     if (image) {
       const ImageSource::Item* item = image->Find(e.path);
-      if (item && item->kind == xdvdfs::EntryKind::kFile) {
+      if (item && !item->directory) {
         std::fprintf(console.out, "%s: Line %u is a \"D\" line for a file: %s\n", path.c_str(),
                      e.line, tolvar::Utf8FromCp1252(e.path).c_str());
         ok = false;
@@ -136,7 +136,7 @@ std::string GeneratedLayoutHeader() {
 bool WriteImageLayout(const std::string& path, const ImageSource& image) {
   std::string text = GeneratedLayoutHeader();
   for (const ImageSource::Item& item : image.DiscOrder()) {
-    const bool dir = item.kind == xdvdfs::EntryKind::kDirectory;
+    const bool dir = item.directory;
     layoutfile::AppendLine(
         text, layoutfile::EntryLine(dir ? 'D' : 'F', item.path, dir ? 0 : item.size, item.sector));
   }
