@@ -1,6 +1,7 @@
 #include "builder/ImageWriter.h"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "builder/HostPath.h"
 #include "builder/RangeCopy.h"
 #include "builder/Sizing.h"
+#include "extractor/ImageDevice.h"
 #include "platform/Cp1252.h"
 #include "platform/ReplacingFile.h"
 #include "xdvdfs/Constants.h"
@@ -32,8 +34,15 @@ constexpr uint64_t kSmallFileBytes = 64u << 10;
 
 class Writer {
  public:
-  Writer(int fd, tolvar::PathResolver& resolver, const Console& console)
-      : fd_(fd), resolver_(resolver), console_(console), bar_(console.out), buffer_(kChunkBytes) {}
+  // `parts` are the image's files, each `partBytes` long but the last.
+  Writer(std::vector<int> parts, uint64_t partBytes, tolvar::PathResolver& resolver,
+         const Console& console)
+      : parts_(std::move(parts)),
+        partBytes_(partBytes),
+        resolver_(resolver),
+        console_(console),
+        bar_(console.out),
+        buffer_(kChunkBytes) {}
 
   bool Write(const ImageJob& job) {
     const auto& placement = job.placement;
@@ -73,17 +82,45 @@ class Writer {
   }
 
  private:
+  // Where image offset `at` lies: the part's file, the offset in it, and the
+  // bytes left in that part.
+  struct Place {
+    int fd;
+    uint64_t at;
+    uint64_t room;
+  };
+  Place PlaceOf(uint64_t at) const {
+    const uint64_t within = at % partBytes_;
+    return {parts_[at / partBytes_], within, partBytes_ - within};
+  }
+
   bool PutAt(uint64_t sector, const unsigned char* data, size_t bytes) {
-    off_t at = static_cast<off_t>(sector * kSectorSize);
+    uint64_t image = sector * kSectorSize;
     while (bytes > 0) {
-      const ssize_t n = ::pwrite(fd_, data, bytes, at);
+      const Place place = PlaceOf(image);
+      const ssize_t n = ::pwrite(place.fd, data, std::min<uint64_t>(bytes, place.room),
+                                 static_cast<off_t>(place.at));
       if (n <= 0)
         return WriteFailed();
       data += n;
       bytes -= static_cast<size_t>(n);
-      at += n;
+      image += static_cast<uint64_t>(n);
     }
     return true;
+  }
+
+  // Copies a large file's bytes, split where the image's parts meet.
+  CopyOutcome CopyLarge(int src, uint64_t from, uint64_t image, uint64_t size) {
+    for (uint64_t done = 0; done < size;) {
+      const Place place = PlaceOf(image + done);
+      const uint64_t n = std::min(size - done, place.room);
+      const CopyOutcome r = copier_.CopyFile(src, from + done, place.fd, place.at, n,
+                                             [&](uint64_t d) { bar_.Show(done + d, size); });
+      if (r.status != CopyStatus::kOk)
+        return r;
+      done += n;
+    }
+    return {};
   }
 
   bool WriteFailed() {
@@ -194,8 +231,7 @@ class Writer {
     } else {
       if (!fromImage)
         ::posix_fadvise(src, 0, 0, POSIX_FADV_SEQUENTIAL);
-      r = copier_.CopyFile(src, from, fd_, sector * kSectorSize, size,
-                           [&](uint64_t done) { bar_.Show(done, size); });
+      r = CopyLarge(src, from, sector * kSectorSize, size);
       // A source that changed or failed while copying ends the run loudly
       // rather than leaving a silently wrong image.
       struct stat st {};
@@ -224,12 +260,16 @@ class Writer {
   }
 
   bool Finish(uint64_t imageBytes) {
-    if (::ftruncate(fd_, static_cast<off_t>(imageBytes)) != 0)
-      return WriteFailed();
+    for (size_t i = 0; i < parts_.size(); ++i) {
+      const uint64_t length = std::min(partBytes_, imageBytes - i * partBytes_);
+      if (::ftruncate(parts_[i], static_cast<off_t>(length)) != 0)
+        return WriteFailed();
+    }
     return true;
   }
 
-  int fd_;
+  std::vector<int> parts_;
+  uint64_t partBytes_;
   tolvar::PathResolver& resolver_;
   const Console& console_;
   xdvdfs::ProgressBar bar_;
@@ -241,17 +281,43 @@ class Writer {
 
 }  // namespace
 
+std::string SplitPartPath(const std::string& imagePath, uint64_t n) {
+  static constexpr std::string_view kExtension = ".iso";
+  std::string stem = imagePath;
+  if (stem.size() > kExtension.size() &&
+      strcasecmp(stem.c_str() + stem.size() - kExtension.size(), kExtension.data()) == 0) {
+    stem.resize(stem.size() - kExtension.size());
+  }
+  // Named as unloom looks for the parts.
+  return unloom::SplitPartName(stem + ".1.iso", static_cast<unsigned>(n));
+}
+
 WriteResult WriteImage(const std::string& imagePath, const ImageJob& job,
-                       tolvar::PathResolver& resolver, const Console& console) {
-  tolvar::ReplacingFile image;
-  if (!image.Open(imagePath))
-    return WriteResult::kCannotOpen;
-  Writer writer(image.fd(), resolver, console);
+                       tolvar::PathResolver& resolver, const Console& console, bool split) {
+  const uint64_t imageBytes = uint64_t{job.placement.imageSectors} * kSectorSize;
+  const uint64_t partBytes = split ? unloom::kSplitPartBytes : UINT64_MAX;
+  const uint64_t count = split ? (imageBytes + partBytes - 1) / partBytes : 1;
+  std::vector<tolvar::ReplacingFile> files(count);
+  std::vector<int> fds;
+  for (uint64_t i = 0; i < count; ++i) {
+    const std::string path = split ? SplitPartPath(imagePath, i + 1) : imagePath;
+    if (!files[i].Open(path))
+      return WriteResult::kCannotOpen;
+    fds.push_back(files[i].fd());
+  }
+  Writer writer(std::move(fds), partBytes, resolver, console);
   if (!writer.Write(job))
     return WriteResult::kFailed;
-  if (!image.Commit()) {
-    std::fprintf(console.out, "Can't write image file (%s), aborting...\n", std::strerror(errno));
-    return WriteResult::kFailed;
+  for (tolvar::ReplacingFile& file : files) {
+    if (!file.Commit()) {
+      std::fprintf(console.out, "Can't write image file (%s), aborting...\n", std::strerror(errno));
+      return WriteResult::kFailed;
+    }
+  }
+  if (split) {
+    // Parts of an older, longer split image would read as parts of this one.
+    for (uint64_t n = count + 1; ::unlink(SplitPartPath(imagePath, n).c_str()) == 0; ++n) {
+    }
   }
   return WriteResult::kOk;
 }

@@ -165,7 +165,7 @@ int Build(Options& o, uint32_t edgeBufferMiB, const Console& console) {
     return kExitFailure;
   }
   const ImageJob job{&entries->discOrder, root, &children, *placement, image ? image->fd() : -1};
-  switch (WriteImage(o.imageFile, job, resolver, console)) {
+  switch (WriteImage(o.imageFile, job, resolver, console, o.split)) {
     case WriteResult::kOk:
       break;
     case WriteResult::kCannotOpen:

@@ -102,31 +102,37 @@ std::unique_ptr<ImageDevice> OpenImageDevice(const std::string& path, std::strin
   if (!first || SplitPartName(path, 2).empty())
     return first;
   std::vector<std::unique_ptr<FileImageDevice>> parts;
-  const uint64_t partSize = first->Size();
   const std::optional<uint64_t> recorded = RecordedSize(*first);
-  uint64_t total = partSize;
   parts.push_back(std::move(first));
-  for (unsigned n = 2;; ++n) {
-    const std::string name = SplitPartName(path, n);
-    // Every part but the last is whole; with a recorded size the set must
-    // reach it.
-    const bool needMore = recorded && total < *recorded;
-    auto part = FileImageDevice::Open(name);
-    if (!part) {
-      if (needMore) {
-        refusal = (parts.back()->Size() < partSize ? SplitPartName(path, n - 1) : name) +
-                  (parts.back()->Size() < partSize ? ": part of the split image is short.\n"
-                                                   : ": part of the split image is missing.\n");
-        return nullptr;
-      }
+  while (auto part = FileImageDevice::Open(SplitPartName(path, parts.size() + 1)))
+    parts.push_back(std::move(part));
+  const auto shortPart = [&](size_t index) {
+    refusal = SplitPartName(path, index + 1) + ": part of the split image is short.\n";
+    return nullptr;
+  };
+  // Every part but the last is as long as the first...
+  const uint64_t partSize = parts.front()->Size();
+  for (size_t i = 1; i + 1 < parts.size(); ++i) {
+    if (parts[i]->Size() != partSize)
+      return shortPart(parts[i]->Size() < partSize ? i : 0);
+  }
+  if (parts.size() > 1 && parts.back()->Size() > partSize)
+    return shortPart(0);
+  // ...and the set reaches the size its first sector records. Where it falls
+  // short, the first part under the standard size is the short one, or the
+  // next part is missing.
+  uint64_t before = 0;
+  for (size_t i = 0; recorded && i < parts.size(); ++i) {
+    const uint64_t size = parts[i]->Size();
+    if (before + size >= *recorded)
       break;
-    }
-    if (parts.back()->Size() != partSize) {
-      refusal = SplitPartName(path, n - 1) + ": part of the split image is short.\n";
+    if (size < kSplitPartBytes)
+      return shortPart(i);
+    before += size;
+    if (i + 1 == parts.size()) {
+      refusal = SplitPartName(path, parts.size() + 1) + ": part of the split image is missing.\n";
       return nullptr;
     }
-    total += part->Size();
-    parts.push_back(std::move(part));
   }
   if (parts.size() == 1)
     return std::move(parts.front());

@@ -60,6 +60,10 @@ class SplitImageDevice final : public ImageDevice {
   uint64_t size_ = 0;
 };
 
+// 4 GiB minus one sector: the largest whole-sector file FAT32 and FATX hold,
+// the size of every part of a split image but the last.
+inline constexpr uint64_t kSplitPartBytes = (uint64_t{1} << 32) - 2048;
+
 // The name of part `n` (from 1) of the split image whose first part is
 // `firstPart`, or empty when `firstPart` is not named "<name>.1.iso".
 std::string SplitPartName(const std::string& firstPart, unsigned n);
