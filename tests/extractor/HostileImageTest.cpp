@@ -200,5 +200,19 @@ TEST(HostileImage, RefusedAsTheBuildersSource) {
   }
 }
 
+// Two names one table holds that differ only in letter case: unloom writes
+// what it can, the builder cannot put both in one table and refuses.
+TEST(HostileImage, LetterCaseTwinsRefusedAsTheBuildersSource) {
+  tolvar::testing::TempDir work;
+  WriteBytes(
+      work / "game.iso",
+      MakeImage({DirNode("d", {FileNode("Twin.txt", "1"), FileNode("TWIN.txt", "2")})}).bytes);
+  const auto r = tolvar::testing::RunProgram(
+      "ironloom", {(work / "game.iso").string(), (work / "out.iso").string()});
+  EXPECT_EQ(r.status, 255);
+  EXPECT_NE(r.out.find("differs only in letter case from"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(work / "out.iso"));
+}
+
 }  // namespace
 }  // namespace unloom::testing
