@@ -56,7 +56,9 @@ int OpenRegularFile(const std::filesystem::path& path) {
 }  // namespace
 
 unsigned ParallelDigest::DefaultWorkers(std::size_t files) {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  // More readers than this only make a disk seek between files.
+  constexpr unsigned kMaxWorkers = 8;
+  const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWorkers);
   return static_cast<unsigned>(std::clamp<std::size_t>(files, 1, cores));
 }
 

@@ -38,7 +38,7 @@ class ParallelDigest {
   // The result of file `index`; blocks until it is digested.
   FileDigest Wait(std::size_t index);
 
-  // One worker per core, at most one per file.
+  // One worker per core (at most 8), at most one per file.
   static unsigned DefaultWorkers(std::size_t files);
 
  private:
