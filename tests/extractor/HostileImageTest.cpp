@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include "extractor/Extractor.h"
+#include "extractor/ImageDevice.h"
 #include "extractor/TreeWalker.h"
 #include "tests/extractor/ImageMaker.h"
 #include "tests/extractor/UnloomSupport.h"
@@ -174,6 +176,37 @@ TEST(HostileImage, EachCaseIsReportedSkippedAndContained) {
     const std::string out = WithoutProgress(r.out);
     EXPECT_NE(("\n" + out).find("\n" + c.message + "\n"), std::string::npos) << out.substr(0, 2000);
     EXPECT_TRUE(out.ends_with("Done.\n")) << out.substr(0, 2000);
+    if (c.tree) {
+      EXPECT_EQ(ReadTree(work / "out"), *c.tree);
+    }
+    EXPECT_EQ(Outside(work.path()), before) << "written outside the output folder";
+  }
+}
+
+// The same cases read as from a DVD device, in disc order: the same messages,
+// the same tree, nothing outside.
+TEST(HostileImage, DiscOrderCopyIsContainedToo) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.title);
+    tolvar::testing::TempDir work;
+    const Image image = c.image();
+    if (c.prepare)
+      c.prepare(work.path());
+    const Tree before = Outside(work.path());
+    MemoryImageDevice device(image.bytes);
+    ExtractOptions options;
+    options.outputPath = (work / "out").string();
+    options.quiet = true;
+    char* text = nullptr;
+    size_t length = 0;
+    std::FILE* out = open_memstream(&text, &length);
+    const int status = ExtractFrom(device, options, true, out, out);
+    std::fclose(out);
+    const std::string printed = WithoutProgress(std::string(text, length));
+    std::free(text);
+    EXPECT_EQ(status, -1);
+    EXPECT_NE(("\n" + printed).find("\n" + c.message + "\n"), std::string::npos)
+        << printed.substr(0, 2000);
     if (c.tree) {
       EXPECT_EQ(ReadTree(work / "out"), *c.tree);
     }
