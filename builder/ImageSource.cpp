@@ -17,7 +17,8 @@ using Item = ImageSource::Item;
 
 bool ImageSource::IsImage(const std::string& path) {
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  // A FIFO or character device is no image; opening one could wait forever.
+  return ::stat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode));
 }
 
 std::unique_ptr<ImageSource> ImageSource::Open(const std::string& path, const Console& console) {

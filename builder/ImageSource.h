@@ -24,8 +24,8 @@ class ImageSource {
   // One entry as the image holds it; paths from the root.
   using Item = unloom::DiscEntry;
 
-  // Whether `path` names something other than a folder (a file or a device),
-  // which is then read as an image.
+  // Whether `path` names a regular file or a block device, which is then
+  // read as an image.
   static bool IsImage(const std::string& path);
 
   // Opens and mounts the image and reads every entry. Empty after printing

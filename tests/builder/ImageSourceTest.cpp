@@ -2,6 +2,7 @@
 // from the extracted folder, disc dumps, and layouts created from images.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -190,6 +191,14 @@ TEST_F(ImageSource, RefusalsNameTheirCause) {
     EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(dir_ / "out.iso"));
   }
+  // A FIFO is no image and would block an open: it is the old unreadable root.
+  ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  const RunResult pipe = tolvar::testing::RunProgramWithin(
+      30, "ironloom", {(dir_ / "pipe").string(), (dir_ / "out.iso").string()});
+  EXPECT_EQ(pipe.status, kFailed);
+  EXPECT_NE(pipe.out.find("Can't open directory, or directory empty !"), std::string::npos)
+      << pipe.out;
+
   const RunResult itself = Ironloom({image.string(), image.string()});
   EXPECT_EQ(itself.status, kFailed);
   EXPECT_NE(itself.out.find("Image file is the source image !"), std::string::npos);
