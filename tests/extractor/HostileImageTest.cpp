@@ -215,7 +215,8 @@ TEST(HostileImage, DiscOrderCopyIsContainedToo) {
 }
 
 // The builder reading such an image as its source refuses it with the same
-// message, stops within its time, and writes nothing at all.
+// message, stops within its time, and writes nothing at all; so does the
+// listing.
 TEST(HostileImage, RefusedAsTheBuildersSource) {
   for (const Case& c : Cases()) {
     if (c.prepare)
@@ -229,6 +230,11 @@ TEST(HostileImage, RefusedAsTheBuildersSource) {
     EXPECT_EQ(r.status, 255);
     EXPECT_NE(("\n" + r.out).find("\n" + c.message + "\n"), std::string::npos)
         << r.out.substr(0, 2000);
+    // unloom's listing reports the same and writes nothing either.
+    const auto listed = RunUnloom({"-quiet", "-l", (work / "game.iso").string()});
+    EXPECT_EQ(listed.status, 255);
+    EXPECT_NE(("\n" + listed.out).find("\n" + c.message + "\n"), std::string::npos)
+        << listed.out.substr(0, 2000);
     EXPECT_EQ(ReadTree(work.path()), before) << "nothing written";
   }
 }
