@@ -91,5 +91,18 @@ TEST_F(SplitImage, MissingOrShortPartIsRefusedAndNamed) {
   EXPECT_EQ(r.err, (dir_ / "s.1.iso").string() + ": part of the split image is short.\n");
 }
 
+TEST(SplitSmallImage, OnePartIsTheWholeImage) {
+  TempDir dir;
+  WriteText(dir / "game/a.bin", "a");
+  ASSERT_EQ(RunProgram("ironloom", {"-split", (dir / "game").string(), (dir / "One.ISO").string()})
+                .status,
+            0);
+  EXPECT_EQ(fs::file_size(dir / "One.1.iso"), 288u * 2048);
+  EXPECT_FALSE(fs::exists(dir / "One.2.iso"));
+  const auto r = RunUnloom({"-quiet", (dir / "One.1.iso").string(), "-o", (dir / "out").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadTree(dir / "out"), ReadTree(dir / "game"));
+}
+
 }  // namespace
 }  // namespace unloom::testing
