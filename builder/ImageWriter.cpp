@@ -246,7 +246,10 @@ class Writer {
       return false;
     }
     if (r.status == CopyStatus::kSourceEnded) {
-      std::fprintf(console_.out, "%s: File ended early (changed while copying), aborting...\n",
+      // A device that cannot tell its size ends where the disc does.
+      std::fprintf(console_.out,
+                   fromImage ? "%s: data lies past the end of the image, aborting...\n"
+                             : "%s: File ended early (changed while copying), aborting...\n",
                    shown.c_str());
       return false;
     }
