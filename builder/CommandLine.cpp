@@ -65,6 +65,15 @@ void PrintUsage(std::FILE* err) {
       "   Must be used in combination with -pad. Ends the data that many MB (MiB)\n"
       "   before the end of the DVD area, leaving an outer edge buffer of zeros;\n"
       "   the image stays 4.38Gb.\n"
+      "\n"
+      "-split\n"
+      "   Writes the image in parts of at most 4 GiB minus 2 KiB, named\n"
+      "   <name>.1.iso, <name>.2.iso, ... for FAT32 and FATX drives.\n"
+      "\n"
+      "[Root Directory] can also be an XDVDFS image, a full disc dump or a DVD\n"
+      "device: its files are copied from the image. With -pad, -opt1 or -opt2\n"
+      "(and no -order) the image's own disc order is kept; -ordercreate writes\n"
+      "that order with each entry's size and start sector.\n"
       "\n";
   std::fputs(kUsage, err);
   std::fputs(kAdditions, err);
@@ -124,6 +133,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, const C
         auto& target = strcasecmp(opt, "-order") == 0 ? o.layoutFile : o.generatedLayout;
         target = args[++i];
       }
+    } else if (strcasecmp(opt, "-split") == 0) {
+      o.split = true;
     } else if (strcasecmp(opt, "-buffer") == 0) {
       o.edgeBuffer = i + 1 < args.size() ? args[++i] : std::string();
     } else if (strcasecmp(opt, "-newlayoutformat") == 0) {

@@ -15,6 +15,7 @@ struct Options {
   std::optional<std::string> layoutFile;       // -order
   std::optional<std::string> generatedLayout;  // -ordercreate
   bool pad = false;
+  bool split = false;  // -split: parts of at most 4 GiB minus 2 KiB
   // -buffer: the text as given (empty when the option ends the line);
   // checked by EdgeBufferMiB.
   std::optional<std::string> edgeBuffer;

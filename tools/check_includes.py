@@ -16,7 +16,7 @@ DEPENDS = {
     "platform": [],
     "xdvdfs": [],
     "layoutfile": ["platform", "xdvdfs"],
-    "builder": ["layoutfile", "xdvdfs", "platform"],
+    "builder": ["extractor", "layoutfile", "xdvdfs", "platform"],
     "extractor": ["xdvdfs", "platform"],
     "digest": ["platform"],
     "gui/core": ["platform"],
