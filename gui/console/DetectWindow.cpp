@@ -44,6 +44,9 @@ DetectWindow::DetectWindow(ProgramContext& context, QWidget* parent)
   m_lvwDetect->setHeaderLabels(
       {L("Connection"), L("IP Address"), L("Port"), L("Login"), L("Password")});
   m_lvwDetect->setSelectionMode(QAbstractItemView::SingleSelection);
+  const int widths[] = {130, 100, 55, 70, 70};
+  for (int c = 0; c < 5; ++c)
+    m_lvwDetect->setColumnWidth(c, widths[c]);
   m_lvwDetect->viewport()->installEventFilter(this);
   column->addWidget(m_lvwDetect, 1);
   auto* buttons = new QHBoxLayout;

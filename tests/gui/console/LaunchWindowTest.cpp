@@ -10,13 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/console/ConnectionPicker.h"
 #include "gui/console/ConsoleServices.h"
 #include "gui/console/ConsoleWindows.h"
+#include "gui/console/DetectWindow.h"
 #include "gui/console/LaunchWindow.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/remote/ConnectionProfile.h"
 #include "tests/gui/console/ConsoleTestSupport.h"
 #include "tests/gui/support/AccessibilityReading.h"
+#include "tests/support/RunProgram.h"
 
 namespace tolvar {
 namespace {
@@ -236,6 +239,48 @@ TEST_F(LaunchWindowTest, EditingWithoutShortcutsSaysHowToMakeThem) {
   EXPECT_EQ(Main().Menus().mnuXboxShortcuts->actions()[0]->text(), "None Defined");
   EXPECT_FALSE(Main().Menus().mnuXboxShortcuts->actions()[0]->isEnabled());
   EXPECT_EQ(testing::AccessibilityProblems(&window), QStringList());
+}
+
+// The README demo: the emulated console with the drives and the profile
+// make_console_drives.py gives it is the active connection, it is found by
+// discovery, and its shortcut launches from the Xbox menu.
+TEST_F(LaunchWindowTest, TheDemoConsoleIsListedFoundAndLaunched) {
+  const auto drives = dir / "demo";
+  std::filesystem::create_directories(drives);
+  console = std::make_unique<testing::ConsoleEmulator>(drives);
+  ASSERT_TRUE(console->Running()) << console->Failure().toStdString();
+  const auto config = dir / "TolvarGUI.xml";
+  std::filesystem::copy_file(TOLVAR_SOURCE_DIR "/gui/core/TolvarGUI.xml", config);
+  const auto made = testing::RunProgram(
+      "/usr/bin/python3",
+      {TOLVAR_SOURCE_DIR "/tools/console_emulator/make_console_drives.py", drives.string(),
+       "--make-game-folder", TOLVAR_BIN_DIR "/make_game_folder", "--config", config.string(),
+       "--port", std::to_string(console->FtpPort()), "--discovery-port",
+       std::to_string(console->UdpPort())});
+  ASSERT_EQ(made.status, 0) << made.err;
+  f = std::make_unique<testing::ProgramFixture>(testing::ReadAll(config));
+  ASSERT_EQ(f->Start(), StartupOutcome::kRunning);
+
+  {
+    ConnectionPicker picker(Services(), &Main());
+    EXPECT_EQ(picker.Names(), QStringList{"Emulated Xbox"});
+    EXPECT_EQ(picker.SelectedName(), "Emulated Xbox");
+  }
+  {
+    DetectWindow detect(f->Context(), &Main());
+    auto* list = Child<QTreeWidget>(detect, "lvwDetect");
+    ASSERT_TRUE(WaitUntil([list] { return list->topLevelItemCount() == 1; }));
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "Xbox");
+    EXPECT_EQ(list->topLevelItem(0)->text(2), QString::number(console->FtpPort()));
+  }
+  QMenu* shortcuts = Main().Menus().mnuXboxShortcuts;
+  EXPECT_TRUE(shortcuts->menuAction()->isEnabled());
+  ASSERT_EQ(shortcuts->actions().size(), 1);
+  EXPECT_EQ(shortcuts->actions()[0]->text(), "Tolvar Demo");
+  WatchLaunches();
+  shortcuts->actions()[0]->trigger();
+  EXPECT_TRUE(seen.launched) << seen.task.toStdString() << " " << seen.detail.toStdString();
+  EXPECT_TRUE(Sent(QStringLiteral("LAUNCH F:\\Games\\Demo\\default.xbe")));
 }
 
 }  // namespace
