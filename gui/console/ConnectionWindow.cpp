@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "gui/console/ConsoleServices.h"
-#include "gui/console/SafeName.h"
 #include "gui/console/WindowParts.h"
 #include "gui/core/MessageBoxes.h"
 #include "gui/core/ProgramContext.h"
@@ -69,15 +68,7 @@ ConnectionWindow::ConnectionWindow(ConsoleServices& services, ConnectionProfile&
   ShowGameFolders(-1);
   ShowLayoutFolder();
 
-  connect(m_txtConnection, &QLineEdit::textEdited, this, [this](const QString& text) {
-    // '&' and '"' (and anything else a safe name may not hold) never stay.
-    const QString safe = SafeNameForm(text);
-    if (safe != text) {
-      const int cursor = m_txtConnection->cursorPosition() - int(text.size() - safe.size());
-      m_txtConnection->setText(safe);
-      m_txtConnection->setCursorPosition(qMax(0, cursor));
-    }
-  });
+  console::KeepSafeName(*m_txtConnection);
   for (QLineEdit* box : {m_txtConnection, m_txtIPAddress, m_txtPort})
     connect(box, &QLineEdit::textChanged, this, &ConnectionWindow::UpdateButtons);
   connect(m_chkAutoDetectOnFail, &QCheckBox::toggled, m_txtNickname, &QWidget::setEnabled);

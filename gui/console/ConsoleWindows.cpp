@@ -75,6 +75,10 @@ bool UpdateConnection(ConsoleServices& services, QWidget* parent) {
   return window.ConnectionUpdated();
 }
 
+bool WindowConnectionUpdater::UpdateConnection() {
+  return tolvar::UpdateConnection(m_services, m_owner);
+}
+
 void SelectConnection(ConsoleServices& services, QWidget* parent) {
   ConnectionPicker picker(services, parent);
   services.context.ui->ExecDialog(picker);

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "gui/remote/ConsoleLogin.h"
+
 class QMenu;
 class QWidget;
 
@@ -22,6 +24,19 @@ QString DetectConnection(ConsoleServices& services, QWidget* parent);
 QString ChangeConnection(ConsoleServices& services, QWidget* parent);
 // The update window on the active connection; true when it was updated.
 bool UpdateConnection(ConsoleServices& services, QWidget* parent);
+// The update-on-failure hook of ConsoleLogin for a console window: the
+// update window on the active connection, owned by `owner`.
+class WindowConnectionUpdater : public remote::ConnectionUpdater {
+ public:
+  WindowConnectionUpdater(ConsoleServices& services, QWidget* owner)
+      : m_services(services), m_owner(owner) {}
+  bool UpdateConnection() override;
+
+ private:
+  ConsoleServices& m_services;
+  QWidget* m_owner;
+};
+
 // The connection picker.
 void SelectConnection(ConsoleServices& services, QWidget* parent);
 

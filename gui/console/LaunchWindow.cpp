@@ -33,29 +33,6 @@ using console::Named;
 
 constexpr int kPathColumn = 1;
 
-// The connection update a failed log-in may run: the update window on the
-// active connection.
-class WindowUpdater : public remote::ConnectionUpdater {
- public:
-  WindowUpdater(ConsoleServices& services, QWidget* owner) : m_services(services), m_owner(owner) {}
-  bool UpdateConnection() override { return tolvar::UpdateConnection(m_services, m_owner); }
-
- private:
-  ConsoleServices& m_services;
-  QWidget* m_owner;
-};
-
-void KeepSafe(QLineEdit* box) {
-  QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
-    const QString safe = SafeNameForm(text);
-    if (safe != text) {
-      const int cursor = box->cursorPosition() - int(text.size() - safe.size());
-      box->setText(safe);
-      box->setCursorPosition(qMax(0, cursor));
-    }
-  });
-}
-
 }  // namespace
 
 LaunchWindow::LaunchWindow(ConsoleServices& services, QWidget* parent)
@@ -131,7 +108,7 @@ void LaunchWindow::CreateShortcut(const QString& title, const QString& xbePath) 
                        "Enter a name for this shortcut");
   m_txtTitle = Named(new QLineEdit(this), "txtTitle", "Shortcut name");
   m_txtTitle->setText(SafeNameForm(title));
-  KeepSafe(m_txtTitle);
+  console::KeepSafeName(*m_txtTitle);
   prompt->setBuddy(m_txtTitle);
   auto* path = new ValueLabel(L("lblPath"), L("XBE"), this);
   path->SetValue(xbePath);
@@ -233,7 +210,7 @@ void LaunchWindow::showEvent(QShowEvent* event) {
 
 void LaunchWindow::RunTask() {
   ConnectionProfile& profile = m_services.workspace.ActiveConnection();
-  WindowUpdater updater(m_services, this);
+  WindowConnectionUpdater updater(m_services, this);
   const QString before = profile.IPAddress();
   if (m_mode == Mode::kLaunch) {
     const LaunchOutcome outcome =

@@ -1,9 +1,11 @@
 #include "gui/console/WindowParts.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
 
+#include "gui/console/SafeName.h"
 #include "gui/widgets/FormGeometry.h"
 
 namespace tolvar::console {
@@ -20,6 +22,17 @@ void RestorePosition(QWidget& window, const char* formName, QWidget* parent,
 
 void StorePosition(const QWidget& window, const char* formName, ProgramContext& context) {
   SaveFormPosition(window, L(formName), false, context);
+}
+
+void KeepSafeName(QLineEdit& box) {
+  QObject::connect(&box, &QLineEdit::textEdited, &box, [&box](const QString& text) {
+    const QString safe = SafeNameForm(text);
+    if (safe != text) {
+      const int cursor = box.cursorPosition() - int(text.size() - safe.size());
+      box.setText(safe);
+      box.setCursorPosition(qMax(0, cursor));
+    }
+  });
 }
 
 }  // namespace tolvar::console

@@ -2,6 +2,7 @@
 // Small helpers the console windows share to build their controls.
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 namespace tolvar {
@@ -15,6 +16,10 @@ namespace tolvar::console {
 void RestorePosition(QWidget& window, const char* formName, QWidget* parent,
                      ProgramContext& context);
 void StorePosition(const QWidget& window, const char* formName, ProgramContext& context);
+
+// Whatever is typed into `box` is kept to a safe name's form: '&', '"' and
+// the like never stay.
+void KeepSafeName(QLineEdit& box);
 
 inline QString L(const char* text) {
   return QString::fromUtf8(text);
