@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "gui/console/ConsoleServices.h"
+#include "gui/console/SafeName.h"
 #include "gui/console/WindowParts.h"
 #include "gui/core/MessageBoxes.h"
 #include "gui/core/ProgramContext.h"
@@ -53,7 +54,9 @@ ConnectionWindow::ConnectionWindow(ConsoleServices& services, ConnectionProfile&
   setAccessibleName(caption);
   BuildWindow();
 
-  m_txtConnection->setText(m_form.name);
+  // A name a console gave in its discovery answer may hold what a profile
+  // name may not.
+  m_txtConnection->setText(SafeNameForm(m_form.name));
   m_txtIPAddress->setText(m_form.ipAddress);
   m_txtPort->setText(m_form.portText);
   m_txtUserID->setText(m_form.userID);
@@ -293,9 +296,9 @@ void ConnectionWindow::Save() {
     return;
   }
   m_form.ApplyTo(m_profile);
-  m_profile.SaveConnection();
-  m_saved = true;
-  accept();
+  m_saved = m_profile.SaveConnection();
+  if (m_saved)
+    accept();
 }
 
 }  // namespace tolvar

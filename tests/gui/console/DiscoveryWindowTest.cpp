@@ -41,7 +41,7 @@ class DiscoveryWindowTest : public testing::ConsoleFixture {
 };
 
 TEST_F(DiscoveryWindowTest, EveryAnswerIsListedWithItsPasswordMasked) {
-  Start({"--nickname", "Den Xbox", "--password", "s3cret", "--udp-repeat", "2"});
+  Start({"--nickname", "Den & Xbox", "--password", "s3cret", "--udp-repeat", "2"});
   ConnectionPicker picker(Services(), &Main());
   QStringList windows;
   f->ui.onDialog = [&](QDialog& dialog) {
@@ -53,7 +53,7 @@ TEST_F(DiscoveryWindowTest, EveryAnswerIsListedWithItsPasswordMasked) {
           << "a console heard twice is listed twice";
       EXPECT_FALSE(Child<QPushButton>(*detect, "cmdRefresh")->isEnabled());
       QTreeWidgetItem* row = list->topLevelItem(0);
-      EXPECT_EQ(row->text(0), "Den Xbox");
+      EXPECT_EQ(row->text(0), "Den & Xbox");
       EXPECT_EQ(row->text(1), "127.0.0.1");
       EXPECT_EQ(row->text(2), QString::number(console->FtpPort()));
       EXPECT_EQ(row->text(3), "xbox");
@@ -75,7 +75,8 @@ TEST_F(DiscoveryWindowTest, EveryAnswerIsListedWithItsPasswordMasked) {
       list->setCurrentItem(row);
       ok->click();
     } else if (auto* window = qobject_cast<ConnectionWindow*>(&dialog)) {
-      EXPECT_EQ(Child<QLineEdit>(*window, "txtConnection")->text(), "Den Xbox");
+      EXPECT_EQ(Child<QLineEdit>(*window, "txtConnection")->text(), "Den  Xbox")
+          << "kept to a profile name's safe form";
       EXPECT_EQ(Child<QLineEdit>(*window, "txtIPAddress")->text(), "127.0.0.1");
       EXPECT_EQ(Child<QLineEdit>(*window, "txtPort")->text(), QString::number(console->FtpPort()));
       EXPECT_EQ(Child<QLineEdit>(*window, "txtPassword")->text(), "s3cret");
@@ -86,8 +87,8 @@ TEST_F(DiscoveryWindowTest, EveryAnswerIsListedWithItsPasswordMasked) {
   };
   Child<QMenu>(picker, "mnuAdd")->findChild<QAction*>("mnuAddDetect")->trigger();
   EXPECT_EQ(windows, (QStringList{"frmAutoDetect", "frmConnection"}));
-  EXPECT_EQ(Active().Connection(), "Den Xbox");
-  EXPECT_EQ(Active().Nickname(), "Den Xbox");
+  EXPECT_EQ(Active().Connection(), "Den  Xbox");
+  EXPECT_EQ(Active().Nickname(), "Den & Xbox") << "the nickname is the console's own";
   EXPECT_EQ(Active().Port(), console->FtpPort());
   EXPECT_EQ(Active().Password(), "s3cret");
 }

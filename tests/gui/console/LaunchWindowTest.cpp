@@ -277,6 +277,13 @@ TEST_F(LaunchWindowTest, TheDemoConsoleIsListedFoundAndLaunched) {
   EXPECT_TRUE(shortcuts->menuAction()->isEnabled());
   ASSERT_EQ(shortcuts->actions().size(), 1);
   EXPECT_EQ(shortcuts->actions()[0]->text(), "Tolvar Demo");
+  QMenu* xbox = Main().Menus().mnuXbox;
+  xbox->popup(Main().geometry().topLeft());
+  testing::Shoot(*xbox, QStringLiteral("xbox-menu"));
+  shortcuts->popup(xbox->geometry().topRight());
+  testing::Shoot(*shortcuts, QStringLiteral("xbox-shortcuts"));
+  shortcuts->hide();
+  xbox->hide();
   WatchLaunches();
   shortcuts->actions()[0]->trigger();
   EXPECT_TRUE(seen.launched) << seen.task.toStdString() << " " << seen.detail.toStdString();
