@@ -28,6 +28,8 @@
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"
 #include "gui/core/XboxBrowseFolders.h"
+#include "gui/console/ConsoleServices.h"
+#include "gui/console/ConsoleWindows.h"
 #include "gui/gametools/XbePatcher.h"
 #include "gui/help/HelpWindow.h"
 #include "gui/layout/LayoutFile.h"
@@ -80,8 +82,10 @@ MainWindow::MainWindow(ProgramContext& context)
   small.setPointSize(8);
   setFont(small);
   m_workspace = new Workspace(*context.log, *m_host, *context.settings, this);
+  m_console.reset(new ConsoleServices{context, *m_workspace, {}});
   BuildWindow();
   ConnectControls();
+  ConnectConsoleMenus();
   m_makeJobs = new MakeISOPanelController(*this, m_context);
   m_extractJobs = new ExtractISOPanelController(*this, m_context);
   m_layoutTools = new MainWindowLayout(*this, m_context);
@@ -252,10 +256,26 @@ void MainWindow::ConnectWorkspace() {
   m_cmdWizard->setEnabled(true);
 }
 
+void MainWindow::ConnectConsoleMenus() {
+  for (QAction* entry : {m_menus.mnuXboxConnections, m_menus.mnuToolsConnections}) {
+    entry->setEnabled(true);
+    connect(entry, &QAction::triggered, this, [this] { SelectConnection(*m_console, this); });
+  }
+  m_menus.mnuXboxShutdown->setEnabled(true);
+  connect(m_menus.mnuXboxShutdown, &QAction::triggered, this,
+          [this] { Shutdown(*m_console, this); });
+}
+
 void MainWindow::ShowActiveConnection() {
-  // The Xbox windows come later: their entries stay disabled, the Browse
-  // submenu already lists the active connection's folders.
+  // The Xbox explorer and the layout download come later: their entries,
+  // and the Browse submenu whose entries open the explorer, stay disabled;
+  // the Browse submenu already lists the active connection's folders.
   const ConnectionProfile& active = m_workspace->ActiveConnection();
+  m_menus.mnuXboxShortcuts->setEnabled(active.VerifyGameFolderConnection() != 2);
+  FillShortcutMenu(*m_menus.mnuXboxShortcuts, QStringLiteral("mnuXboxShortcut"), active,
+                   [this](const QString& name, const QString& xbe) {
+                     LaunchXbe(*m_console, name, xbe, this);
+                   });
   QStringList folders;
   for (int i = 1; i <= active.GameFolderCount(); ++i)
     folders << active.GameFolder(i);

@@ -319,8 +319,8 @@ TEST_F(MainWindowTest, ActiveConnectionIsLoadedAtStartAndFillsTheBrowseMenu) {
       browse << entry->text();
   }
   EXPECT_EQ(browse, (QStringList{"F:\\Games", "E:\\Layouts", "G:\\Apps"}));
-  // The console windows come later: their entries do nothing yet, so they
-  // stay disabled.
+  // The Xbox explorer comes later: its entries, and the Browse submenu
+  // that opens it, do nothing yet, so they stay disabled.
   EXPECT_FALSE(Main().Menus().mnuXboxBrowse->menuAction()->isEnabled());
   EXPECT_FALSE(Main().Menus().mnuXboxExplorer->isEnabled());
 }

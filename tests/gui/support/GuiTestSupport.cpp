@@ -57,6 +57,8 @@ QString ScriptedUserInterface::SaveFileDialog(QWidget*, const FileDialogRequest&
 
 int ScriptedUserInterface::ExecDialog(QDialog& dialog) {
   dialogs.push_back(dialog.objectName());
+  if (onDialog)
+    return onDialog(dialog);
   if (dialogResults.empty())
     return QDialog::Rejected;
   const int result = dialogResults.front();

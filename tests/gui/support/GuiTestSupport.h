@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,6 +35,9 @@ class ScriptedUserInterface : public IUserInterface {
   std::deque<MsgResult> answers;
   std::deque<QString> paths;
   std::deque<int> dialogResults;
+  // When set, runs each modal window instead of the queue (a test drives
+  // the window and returns its result; nested windows come here too).
+  std::function<int(QDialog&)> onDialog;
 
   std::vector<Message> messages;
   std::vector<FileDialogRequest> fileDialogs;
