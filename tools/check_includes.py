@@ -29,8 +29,9 @@ DEPENDS = {
     "gui/editor": ["gui/widgets", "gui/workspace", "gui/layout", "gui/core", "layoutfile",
                    "platform"],
     "gui/gametools": ["gui/widgets", "gui/core", "platform"],
-    "gui/mainwindow": ["gui/editor", "gui/gametools", "gui/help", "gui/widgets", "gui/jobs",
-                       "gui/workspace", "gui/layout", "gui/remote", "gui/core", "platform"],
+    "gui/multigame": ["gui/widgets", "gui/layout", "gui/core"],
+    "gui/mainwindow": ["gui/editor", "gui/multigame", "gui/gametools", "gui/help", "gui/widgets",
+                       "gui/jobs", "gui/workspace", "gui/layout", "gui/remote", "gui/core", "platform"],
     "gui/app": ["gui/mainwindow"],
 }
 
