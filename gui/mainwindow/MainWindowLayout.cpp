@@ -328,7 +328,9 @@ void MainWindowLayout::ConnectOptimisers() {
 MultiGameBuilder* MainWindowLayout::OpenMultiGameBuilder() {
   if (m_parts->multiGame)
     return m_parts->multiGame;
-  m_window.SwitchPanel(0);
+  // Switching panels clears the work in hand: only when it is needed.
+  if (m_window.CurrentPanel() != 0)
+    m_window.SwitchPanel(0);
   auto* builder = new MultiGameBuilder(
       m_parts->context, m_window.Host(), &m_window,
       [this](const QString& folder, const QString& layout) {

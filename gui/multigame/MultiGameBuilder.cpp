@@ -274,6 +274,8 @@ void MultiGameBuilder::ShowFolder() {
 
 void MultiGameBuilder::ShowRows() {
   const std::vector<GameRow>& rows = m_session->Rows();
+  // Rebuilding the rows must not read as the user clearing the selection.
+  QSignalBlocker block(m_lvwGames->selectionModel());
   m_model->removeRows(0, m_model->rowCount());
   for (const GameRow& row : rows) {
     auto* title = new QStandardItem(LogIconFor(kIconXbe), row.title);
@@ -288,10 +290,8 @@ void MultiGameBuilder::ShowRows() {
   }
   if (m_selected >= static_cast<int>(rows.size()))
     m_selected = -1;
-  if (m_selected >= 0) {
-    QSignalBlocker block(m_lvwGames->selectionModel());
+  if (m_selected >= 0)
     m_lvwGames->setCurrentIndex(m_model->index(m_selected, 0));
-  }
   m_lvwGames->resizeColumnToContents(0);
   m_lvwGames->resizeColumnToContents(1);
   ShowFolder();
@@ -326,6 +326,7 @@ void MultiGameBuilder::UpdateCommands() {
   m_fraLayoutFile->setEnabled(!busy);
   m_lvwGames->setDragEnabled(!busy);
   m_lvwGames->setAcceptDrops(!busy);
+  m_lvwGames->viewport()->setAcceptDrops(!busy);
   m_progress->setVisible(busy);
   if (!busy)
     m_lblProgress->ClearValue();
