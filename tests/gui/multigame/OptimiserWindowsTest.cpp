@@ -104,6 +104,11 @@ TEST_F(OptimiserWindows, ShippedScriptsFillBothMenusAndHandOverToTheEditor) {
   OpenLayout();
   QAction* remover = Named(f.Main(), QStringLiteral("mnuOptContextCustomList(0)"));
   ASSERT_TRUE(remover->isEnabled());
+  QMenu* custom = f.Main().findChild<QMenu*>(QStringLiteral("mnuOptCustom"));
+  custom->popup(QPoint(10, 10));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(custom));
+  SaveShot(*custom, QStringLiteral("custom-scripts"));
+  custom->hide();
   f.ui.answers.push_back(MsgResult::kYes);  // the script's message
   remover->trigger();
   LayoutEditor* e = Tools().Editor();
