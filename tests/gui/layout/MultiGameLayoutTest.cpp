@@ -121,12 +121,16 @@ TEST_F(MultiGame, WritesHeaderGamesAndUnregisteredFiles) {
   EXPECT_TRUE(reader.layout.LoadLayout(QPath(output)));
 }
 
-TEST_F(MultiGame, AFiveGibibyteFileKeepsItsFullSize) {
+TEST_F(MultiGame, AFiveGibibyteFileKeepsItsFullSizeAndUnstorableNamesAreLeftOut) {
   fixture::WriteFile(multi(), {"big.bin", 5ull << 30, true});
+  fixture::WriteFile(multi(), {"check\u2713.bin", 1});
   ASSERT_TRUE(Choose());
   const fs::path output = w.dir / "multi.lyt";
   ASSERT_EQ(session.BuildTo(QPath(output)), MultiGameSession::BuildResult::kBuilt);
-  EXPECT_NE(ReadAll(output).find("\r\nF,\\big.bin,5368709120,0\r\n"), std::string::npos);
+  const std::string text = ReadAll(output);
+  EXPECT_NE(text.find("\r\nF,\\big.bin,5368709120,0\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("check"), std::string::npos);
+  EXPECT_TRUE(w.Logged(QStringLiteral("This name cannot be stored in a layout file.")));
 }
 
 TEST_F(MultiGame, TwelveGamesAreNumberedInTwoColumns) {
