@@ -30,8 +30,10 @@ DEPENDS = {
                    "platform"],
     "gui/gametools": ["gui/widgets", "gui/core", "platform"],
     "gui/console": ["gui/widgets", "gui/workspace", "gui/remote", "gui/core"],
-    "gui/mainwindow": ["gui/console", "gui/editor", "gui/gametools", "gui/help", "gui/widgets", "gui/jobs",
-                       "gui/workspace", "gui/layout", "gui/remote", "gui/core", "platform"],
+    "gui/multigame": ["gui/widgets", "gui/layout", "gui/core"],
+    "gui/mainwindow": ["gui/console", "gui/editor", "gui/multigame", "gui/gametools", "gui/help",
+                       "gui/widgets", "gui/jobs", "gui/workspace", "gui/layout", "gui/remote",
+                       "gui/core", "platform"],
     "gui/app": ["gui/mainwindow"],
 }
 

@@ -25,7 +25,7 @@ ls -l "$WS/Demo Game.iso" "$WS/Demo Game.lyt"
 # The program with its companions and a configuration of its own whose
 # remembered folders point into the workspace.
 for f in TolvarGUI ironloom unloom libtolvarmd5.so "TolvarGUI Getting Started.html" \
-         "TolvarGUI Help.html"; do
+         "TolvarGUI Help.html" "TolvarGUI OPT Start-Up First.ini" "TolvarGUI OPT Demo Remover.ini"; do
   [ -e "$BIN/$f" ] && cp "$BIN/$f" "$WS/program/"
 done
 FOLDERS="<folders>"

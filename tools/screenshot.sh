@@ -47,7 +47,8 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/tolvar-shot-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT INT TERM
 cp "$BIN/TolvarGUI" "$WORK/"
 for companion in ironloom unloom libtolvarmd5.so "TolvarGUI Getting Started.html" \
-                 "TolvarGUI Help.html"; do
+                 "TolvarGUI Help.html" "TolvarGUI OPT Start-Up First.ini" \
+                 "TolvarGUI OPT Demo Remover.ini"; do
   [ -e "$BIN/$companion" ] && ln -s "$(cd "$BIN" && pwd)/$companion" "$WORK/$companion"
 done
 if [ -n "$CONFIG" ]; then

@@ -74,6 +74,15 @@ QString IniFile::Value(const QString& sectionName, const QString& keyName,
   return fallback.left(kMaxValue);
 }
 
+std::unordered_map<QString, QString> IniFile::Keys(const QString& sectionName) const {
+  std::unordered_map<QString, QString> keys;
+  if (const Section* section = Find(sectionName)) {
+    for (const auto& [key, value] : section->keys)
+      keys.try_emplace(key.toLower(), Unquoted(value).left(kMaxValue));
+  }
+  return keys;
+}
+
 QStringList IniFile::SectionNames() const {
   QStringList names;
   for (const Section& section : m_sections)

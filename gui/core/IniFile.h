@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <unordered_map>
 #include <vector>
 
 namespace tolvar {
@@ -21,6 +22,9 @@ class IniFile {
   // or key is missing. Values are cut to 2047 characters.
   QString Value(const QString& section, const QString& key, const QString& defaultValue) const;
   QStringList SectionNames() const;
+  // Every key of the section (lower-cased, the first of each name wins) with
+  // its value as Value gives it: one look-up per key for long key lists.
+  std::unordered_map<QString, QString> Keys(const QString& section) const;
 
  private:
   struct Section {

@@ -22,24 +22,29 @@ struct Child {
 
 class Walker {
  public:
-  Walker(FolderWalk& walk, bool sizes) : walk_(walk), sizes_(sizes) {}
+  Walker(FolderWalkSink& sink, bool sizes) : sink_(sink), sizes_(sizes) {}
 
-  void Walk(const fs::path& host, const QString& path, bool storable) {
+  // False when the sink ended the walk.
+  bool Walk(const fs::path& host, const QString& path, bool storable) {
+    if (!sink_.EnterFolder(path))
+      return false;
     ancestors_.push_back(host);
     std::vector<Child> children = List(host);
     const QString prefix = path == u"\\" ? path : path + QLatin1Char('\\');
     for (const Child& c : children) {
       if (!c.directory)
-        walk_.items.push_back({false, prefix + c.name, c.size, storable && c.storable});
+        sink_.Item({false, prefix + c.name, c.size, storable && c.storable});
     }
     for (const Child& c : children) {
       if (!c.directory || c.name.startsWith(u'.') || LinksBack(c.host))
         continue;
       const QString childPath = prefix + c.name;
-      walk_.items.push_back({true, childPath, 0, storable && c.storable});
-      Walk(c.host, childPath, storable && c.storable);
+      sink_.Item({true, childPath, 0, storable && c.storable});
+      if (!Walk(c.host, childPath, storable && c.storable))
+        return false;
     }
     ancestors_.pop_back();
+    return true;
   }
 
  private:
@@ -48,12 +53,12 @@ class Walker {
     std::error_code ec;
     fs::directory_iterator it(host, ec);
     if (ec) {
-      walk_.unreadable << QString::fromStdString(host.string());
+      sink_.Unreadable(QString::fromStdString(host.string()));
       return children;
     }
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
       if (ec) {
-        walk_.unreadable << QString::fromStdString(host.string());
+        sink_.Unreadable(QString::fromStdString(host.string()));
         break;
       }
       Child c;
@@ -88,16 +93,30 @@ class Walker {
     return false;
   }
 
-  FolderWalk& walk_;
+  FolderWalkSink& sink_;
   const bool sizes_;
   std::vector<fs::path> ancestors_;
 };
 
 }  // namespace
 
+bool WalkGameFolder(const QString& folder, bool sizes, FolderWalkSink& sink) {
+  return Walker(sink, sizes).Walk(fs::path(folder.toStdString()), QStringLiteral("\\"), true);
+}
+
 FolderWalk WalkGameFolder(const QString& folder, bool sizes) {
+  class Collect : public FolderWalkSink {
+   public:
+    explicit Collect(FolderWalk& walk) : walk_(walk) {}
+    void Item(const FolderItem& item) override { walk_.items.push_back(item); }
+    void Unreadable(const QString& hostFolder) override { walk_.unreadable << hostFolder; }
+
+   private:
+    FolderWalk& walk_;
+  };
   FolderWalk walk;
-  Walker(walk, sizes).Walk(fs::path(folder.toStdString()), QStringLiteral("\\"), true);
+  Collect collect(walk);
+  WalkGameFolder(folder, sizes, collect);
   return walk;
 }
 

@@ -27,4 +27,19 @@ struct FolderWalk {
 // Sizes are read only when sizes is true.
 FolderWalk WalkGameFolder(const QString& folder, bool sizes);
 
+// The same walk, each item handed over as it is found.
+class FolderWalkSink {
+ public:
+  virtual ~FolderWalkSink() = default;
+  // Before a folder ("\" for the top) is listed; false ends the walk.
+  virtual bool EnterFolder(const QString& path) {
+    (void)path;
+    return true;
+  }
+  virtual void Item(const FolderItem& item) = 0;
+  virtual void Unreadable(const QString& hostFolder) { (void)hostFolder; }
+};
+// False when the sink ended the walk.
+bool WalkGameFolder(const QString& folder, bool sizes, FolderWalkSink& sink);
+
 }  // namespace tolvar

@@ -40,6 +40,31 @@ LayoutPanelState LayoutPanelController::State() const {
   return state;
 }
 
+void LogLayoutFacts(LogModel& log, const LayoutFile& lyt, const QLocale& locale) {
+  QString info = QStringLiteral("Layout Info...");
+  if (!lyt.FileLayout().isEmpty())
+    info += QStringLiteral("\r\n") + lyt.FileLayout();
+  log.Comment(info, kIconInformation, CommentStyle().Bold().TreeLines().Separator().Columns());
+  const qint64 bytes = lyt.DiscSize();
+  const QString kilobytes = locale.toString(std::llround(static_cast<double>(bytes) / 1024.0));
+  log.Comment(QStringLiteral("Layout Statistics...\r\nFOLDERS       : ") +
+                  QString::number(lyt.FolderCount()) + QStringLiteral("\r\nFILES         : ") +
+                  QString::number(lyt.FileCount()) + QStringLiteral("\r\nSIZE          : ") +
+                  kilobytes + QStringLiteral(" KB (") + locale.toString(bytes) +
+                  QStringLiteral(" bytes)") + QStringLiteral("\r\nLAYERS        : ") +
+                  (lyt.DualLayer() ? QStringLiteral("2") : QStringLiteral("1")) +
+                  QStringLiteral("\r\nSOURCE DISC   : ") + lyt.Tag(QStringLiteral("SOURCE DISC")),
+              kIconInformation, CommentStyle().Bold().TreeLines().Separator().Columns());
+  if (lyt.DualLayer()) {
+    log.Comment(QStringLiteral("Layer Optimization Info..."), kIconInformation,
+                CommentStyle().Bold().Separator());
+    log.Comment(QStringLiteral("Layer Optimize First\r\n"
+                               "This disc layout should be LAYER optimized before creating "
+                               "an ISO"),
+                kIconNone, CommentStyle().TreeLines());
+  }
+}
+
 void LayoutPanelController::ResetLayoutPanel() {
   view_.ShowLayoutPanel(LayoutPanelState());
 }
@@ -63,37 +88,10 @@ bool LayoutPanelController::CheckMLayoutFile(const QString& file, const QString&
   }
   ctx_.settings.AddLayoutFileMRU(file);
   lyt.SetFilenameOriginal(sourceLayout.isEmpty() ? file : sourceLayout);
-  LogLayoutFacts();
   ctx_.settings.SetPreviousLayoutFolder(QFileInfo(file).absolutePath());
   RefreshLayoutPanel();
-  if (lyt.DualLayer()) {
-    ctx_.log.Comment(QStringLiteral("Layer Optimization Info..."), kIconInformation,
-                     CommentStyle().Bold().Separator());
-    ctx_.log.Comment(QStringLiteral("Layer Optimize First\r\n"
-                                    "This disc layout should be LAYER optimized before creating "
-                                    "an ISO"),
-                     kIconNone, CommentStyle().TreeLines());
-  }
+  LogLayoutFacts(ctx_.log, lyt, locale_);
   return true;
-}
-
-void LayoutPanelController::LogLayoutFacts() {
-  const LayoutFile& lyt = ctx_.layout;
-  QString info = QStringLiteral("Layout Info...");
-  if (!lyt.FileLayout().isEmpty())
-    info += QStringLiteral("\r\n") + lyt.FileLayout();
-  ctx_.log.Comment(info, kIconInformation, CommentStyle().Bold().TreeLines().Separator().Columns());
-  const qint64 bytes = lyt.DiscSize();
-  const QString kilobytes = locale_.toString(std::llround(static_cast<double>(bytes) / 1024.0));
-  ctx_.log.Comment(QStringLiteral("Layout Statistics...\r\nFOLDERS       : ") +
-                       QString::number(lyt.FolderCount()) + QStringLiteral("\r\nFILES         : ") +
-                       QString::number(lyt.FileCount()) + QStringLiteral("\r\nSIZE          : ") +
-                       kilobytes + QStringLiteral(" KB (") + locale_.toString(bytes) +
-                       QStringLiteral(" bytes)") + QStringLiteral("\r\nLAYERS        : ") +
-                       (lyt.DualLayer() ? QStringLiteral("2") : QStringLiteral("1")) +
-                       QStringLiteral("\r\nSOURCE DISC   : ") +
-                       lyt.Tag(QStringLiteral("SOURCE DISC")),
-                   kIconInformation, CommentStyle().Bold().TreeLines().Separator().Columns());
 }
 
 bool LayoutPanelController::ClearLogForChoice(const QString& file) const {

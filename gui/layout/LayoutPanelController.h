@@ -11,6 +11,12 @@
 namespace tolvar {
 
 class EditorHandOver;
+class LayoutFile;
+class LogModel;
+
+// What opening a layout logs: "Layout Info..." with its comments, "Layout
+// Statistics..." and, for a dual-layer layout, "Layer Optimization Info...".
+void LogLayoutFacts(LogModel& log, const LayoutFile& layout, const QLocale& locale);
 
 // What the "Layout File" group and the layout menus show.
 struct LayoutPanelState {
@@ -66,8 +72,6 @@ class LayoutPanelController {
   void BuildLayoutFromFolder();
 
  private:
-  void LogLayoutFacts();
-
   LayoutContext ctx_;
   LayoutPanelView& view_;
   EditorHandOver& editor_;

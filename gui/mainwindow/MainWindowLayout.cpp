@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 
 #include <iterator>
@@ -19,6 +20,8 @@
 #include "gui/core/QuickPickLists.h"
 #include "gui/core/Settings.h"
 #include "gui/editor/EditorLauncher.h"
+#include "gui/layout/AclFile.h"
+#include "gui/layout/CustomScript.h"
 #include "gui/layout/EditorHandOver.h"
 #include "gui/layout/GameFolderAdapter.h"
 #include "gui/layout/LayerOptimiser.h"
@@ -28,6 +31,7 @@
 #include "gui/mainwindow/LogWindow.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/MainWindowHost.h"
+#include "gui/multigame/MultiGameBuilder.h"
 #include "gui/widgets/ActionButton.h"
 #include "gui/widgets/ValueLabel.h"
 #include "gui/workspace/Workspace.h"
@@ -44,9 +48,13 @@ std::vector<QAction*> OptTypeEntries(const MainMenus& m) {
 std::vector<QAction*> LayoutToolEntries(const MainMenus& m) {
   std::vector<QAction*> entries;
   for (const OptimizeEntries* e : {&m.mnuOptEntries, &m.mnuOptContextEntries}) {
-    // "Open ACL File..." and the custom scripts stay disabled until their
-    // windows exist.
     entries.insert(entries.end(), std::begin(e->edit), std::end(e->edit));
+    entries.insert(entries.end(), std::begin(e->acl), std::end(e->acl));
+    // "No Custom Scripts Found" stays disabled.
+    for (QAction* script : e->custom->actions()) {
+      if (!script->data().toString().isEmpty())
+        entries.push_back(script);
+    }
   }
   for (int i = 0; i < 2; ++i) {
     entries.push_back(m.mnuViewLayout[i]);
@@ -140,9 +148,11 @@ class MainWindowLayout::Parts {
   } editor;
   LayoutPanelController controller;
   // Reopens a layout the editor wrote once the editor has gone; its "tag"
-  // property is the file.
+  // property is the file, its "source" the layout it derives from ("":
+  // the current layout's).
   QTimer* tmrReloadLayout;
   EditorLauncher launcher;
+  QPointer<MultiGameBuilder> multiGame;
 
   static EditorCallbacks EditorCallbacksFor(MainWindow& window, ProgramContext& context,
                                             QTimer* reload) {
@@ -175,7 +185,10 @@ MainWindowLayout::MainWindowLayout(MainWindow& window, ProgramContext& context)
   connect(reload, &QTimer::timeout, this, [this, reload] {
     reload->stop();
     // A copy: loading clears the layout's names first.
-    const QString source = Layout().FilenameOriginal();
+    QString source = reload->property("source").toString();
+    if (source.isEmpty())
+      source = Layout().FilenameOriginal();
+    reload->setProperty("source", QString());
     m_parts->controller.CheckMLayoutFile(reload->property("tag").toString(), source, false);
   });
   ConnectControls();
@@ -247,6 +260,7 @@ void MainWindowLayout::ConnectControls() {
   }
   for (QAction* entry : {menus.mnuViewLayout[0], menus.mnuOptContextViewLayout[0]})
     On(entry, [this] { m_parts->editor.HandOver(kEditorViewer, {}, QString()); });
+  ConnectOptimisers();
   On(menus.mnuFileOpenLayout, [c] { c->ChooseLayoutFromDialog(); });
   menus.mnuFileOpenLayout->setEnabled(true);
 
@@ -262,6 +276,87 @@ void MainWindowLayout::ConnectControls() {
   });
   connect(panel.cmdOptimizeVerify, &ActionButton::rightClicked, this,
           [context](const QPoint& at) { context->popup(at); });
+}
+
+void MainWindowLayout::ConnectOptimisers() {
+  const MainMenus& menus = m_window.Menus();
+  ProgramContext& context = m_parts->context;
+  const LayoutContext& ctx = m_parts->layoutContext;
+  const auto scripts =
+      FindCustomScripts(context.installFolder, FileNamePart(context.programPath), *context.log);
+  for (const OptimizeEntries* e : {&menus.mnuOptEntries, &menus.mnuOptContextEntries}) {
+    for (size_t i = 0; i < scripts.size(); ++i) {
+      QAction* entry = i == 0 ? e->custom->actions().constFirst() : e->custom->addAction(QString());
+      if (i > 0)
+        entry->setObjectName(e->custom->actions().constFirst()->objectName().replace(
+            QStringLiteral("(0)"), QStringLiteral("(%1)").arg(i)));
+      entry->setText(scripts[i].caption);
+      entry->setData(scripts[i].path);
+      entry->setEnabled(Layout().LayoutIsSet());
+      connect(entry, &QAction::triggered, this, [this, path = scripts[i].path] {
+        if (LayerOptimiseFirst(m_parts->layoutContext))
+          RunCustomScript(m_parts->layoutContext, m_parts->editor, path);
+      });
+    }
+    e->custom->setEnabled(true);
+    connect(e->acl[0], &QAction::triggered, this, [this] {
+      if (LayerOptimiseFirst(m_parts->layoutContext))
+        OpenAclFromDialog(m_parts->layoutContext, m_parts->editor, &m_window);
+    });
+    connect(e->acl[1], &QAction::triggered, this, [this, entry = e->acl[1]] {
+      if (LayerOptimiseFirst(m_parts->layoutContext))
+        RunAcl(m_parts->layoutContext, m_parts->editor, entry->data().toString());
+    });
+  }
+  // The game's own ACL file, looked for each time a menu holding it opens.
+  for (QMenu* menu : {menus.mnuOpt, menus.mnuOptContext}) {
+    connect(menu, &QMenu::aboutToShow, this, [&menus, &ctx] {
+      const QString file = DefaultAclFile(ctx);
+      for (QAction* entry : {menus.mnuOptEntries.acl[1], menus.mnuOptContextEntries.acl[1]}) {
+        entry->setVisible(!file.isEmpty());
+        entry->setText(QStringLiteral("Open ") + AclTitleId(ctx) + QStringLiteral(".acl"));
+        entry->setData(file);
+        entry->setEnabled(ctx.layout.LayoutIsSet());
+      }
+    });
+  }
+  menus.mnuToolsMultiGameLayoutMaker->setEnabled(true);
+  connect(menus.mnuToolsMultiGameLayoutMaker, &QAction::triggered, this,
+          [this] { OpenMultiGameBuilder(); });
+}
+
+MultiGameBuilder* MainWindowLayout::OpenMultiGameBuilder() {
+  if (m_parts->multiGame)
+    return m_parts->multiGame;
+  // Switching panels clears the work in hand: only when it is needed.
+  if (m_window.CurrentPanel() != 0)
+    m_window.SwitchPanel(0);
+  auto* builder = new MultiGameBuilder(
+      m_parts->context, m_window.Host(), &m_window,
+      [this](const QString& folder, const QString& layout) {
+        ProcessMultiGameLayout(folder, layout);
+      },
+      nullptr);
+  builder->Session().LogIntroduction();
+  m_parts->multiGame = builder;
+  m_window.setEnabled(false);
+  builder->setEnabled(true);
+  builder->show();
+  return builder;
+}
+
+MultiGameBuilder* MainWindowLayout::MultiGame() const {
+  return m_parts->multiGame;
+}
+
+void MainWindowLayout::ProcessMultiGameLayout(const QString& gameFolder, const QString& layout) {
+  if (m_window.Work().SetGameFolder(gameFolder))
+    m_window.CheckMGameFolder();
+  QTimer* reload = m_parts->tmrReloadLayout;
+  reload->setProperty("tag", layout);
+  // A new layout of its own, tied to no earlier one.
+  reload->setProperty("source", layout);
+  reload->start();
 }
 
 std::unique_ptr<QMenu> MainWindowLayout::BuildQuickPickMenu() {

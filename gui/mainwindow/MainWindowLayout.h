@@ -16,6 +16,7 @@ namespace tolvar {
 
 class EditorHandOver;
 class LayoutEditor;
+class MultiGameBuilder;
 class LayoutPanelController;
 class GameFolder;
 class LayoutFile;
@@ -56,12 +57,22 @@ class MainWindowLayout : public QObject {
   // Writes the layer-optimised layout (type 1 or 2) of the current layout.
   bool CreateOptType(const QString& file, int type);
 
+  // "Build Multi-Game Layout...": the builder window, with the main window
+  // disabled; the open one when there is one.
+  MultiGameBuilder* OpenMultiGameBuilder();
+  MultiGameBuilder* MultiGame() const;
+  // A built multi-game layout: its folder becomes the game folder and the
+  // layout is reopened through the reload timer.
+  void ProcessMultiGameLayout(const QString& gameFolder, const QString& layout);
+
   // The layout button's pop-up, built afresh.
   std::unique_ptr<QMenu> BuildQuickPickMenu();
 
  private:
   class Parts;
   void ConnectControls();
+  // Custom scripts, ACL files and the multi-game builder.
+  void ConnectOptimisers();
   void ShowQuickPick(const QPoint& at);
 
   MainWindow& m_window;

@@ -172,10 +172,6 @@ TEST_F(LayoutEditorWindowTest, MenuCommandsOpenEachModeWithTheMainWindowDisabled
     EXPECT_TRUE(f.Main().isEnabled());
   }
   EXPECT_TRUE(f.ui.messages.empty());
-  // Open ACL File... and the custom scripts wait for their own windows.
-  EXPECT_FALSE(Named(f.Main(), "mnuOptACL(0)")->isEnabled());
-  EXPECT_FALSE(Named(f.Main(), "mnuOptContextACL(0)")->isEnabled());
-  EXPECT_FALSE(f.Main().findChild<QMenu*>("mnuOptCustom")->menuAction()->isEnabled());
 }
 
 TEST_F(LayoutEditorWindowTest, LayerOptimisableLayoutAsksFirstAndNoOpensNothing) {
