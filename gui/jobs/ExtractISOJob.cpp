@@ -72,12 +72,12 @@ bool ExtractISOJob::ExtractJob(const QString& image, const QString& newFolder, b
   const QString jobFile =
       JobFilePath(JobKind::kExtract, batchOnly, m_context.userFolder, image, JobFileExtension());
   const ExtractRetry retry{image, m_baseFolder.Folder(), newFolder};
-  const JobWatching watching{
-      &m_watch, [this, retry, output](int status) {
-        if (!LogJobOutcome(*m_context.log, JobKind::kExtract, status, output, true) &&
-            m_onJobFailed)
-          m_onJobFailed(retry);
-      }};
+  const JobWatching watching{&m_watch, [this, retry, output](int status) {
+                               if (!LogJobOutcome(*m_context.log, JobKind::kExtract, status, output,
+                                                  true) &&
+                                   m_onJobFailed)
+                                 m_onJobFailed(retry);
+                             }};
   if (!RunJobFile(m_context, JobKind::kExtract, command, jobFile, batchOnly, watching))
     return false;
   if (m_onJobDone)
