@@ -11,6 +11,7 @@ PACKAGES="
   python3 python3-pyftpdlib
   xvfb xauth xdotool imagemagick x11-utils xterm
   hyperfine time clang libclang-rt-14-dev
+  desktop-file-utils appstream man-db
 "
 
 missing=""

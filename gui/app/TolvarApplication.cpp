@@ -34,6 +34,7 @@ StartupOutcome TolvarApplication::Start(const StartupRequest& request) {
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     m_context.SetScreenDpi(screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY());
   m_context.timeZoneBias = TimeZoneBias();
+  m_context.CopyShippedConfiguration();
 
   m_settings = std::make_unique<Settings>(m_context.configFile, m_context.installFolder,
                                           QDir::currentPath());

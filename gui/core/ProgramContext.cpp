@@ -1,14 +1,16 @@
 #include "gui/core/ProgramContext.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cmath>
 
 namespace tolvar {
 
 QString ProgramContext::GetTempFolder() const {
-  const QString folder = installFolder + QStringLiteral("/Temp/");
+  const QString folder = userFolder + QStringLiteral("/Temp/");
   QDir().mkpath(folder);
   return folder;
 }
@@ -19,8 +21,47 @@ void ProgramContext::SetProgramPath(const QString& executable) {
   if (installFolder.size() > 1 && installFolder.endsWith(QLatin1Char('/')))
     installFolder.chop(1);
   programPath = installFolder + QLatin1Char('/') + exe.completeBaseName();
-  configFile = programPath + QStringLiteral(".xml");
-  titleImagesFolder = installFolder + QStringLiteral("/TitleImages/");
+  const QString configName = exe.completeBaseName() + QStringLiteral(".xml");
+  // Decided by files alone, never by write permission: root can write
+  // anywhere, and a build folder must stay a build folder.
+  const QString prefix = QDir::cleanPath(installFolder + QStringLiteral("/.."));
+  const QString shared = prefix + QStringLiteral("/share/tolvar");
+  installed = !QFileInfo::exists(programPath + QStringLiteral(".xml")) &&
+              QFileInfo(shared + QLatin1Char('/') + configName).isFile();
+  if (installed) {
+    dataFolder = shared;
+    docFolder = prefix + QStringLiteral("/share/doc/tolvar");
+    userFolder =
+        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                        QStringLiteral("/") + exe.completeBaseName());
+  } else {
+    dataFolder = docFolder = userFolder = installFolder;
+  }
+  configFile = userFolder + QLatin1Char('/') + configName;
+  titleImagesFolder = userFolder + QStringLiteral("/TitleImages/");
+}
+
+bool ProgramContext::CopyShippedConfiguration() const {
+  if (!installed || QFileInfo::exists(configFile))
+    return true;
+  const QString shipped = dataFolder + QLatin1Char('/') + QFileInfo(configFile).fileName();
+  if (!QFileInfo(shipped).isFile())
+    return true;
+  if (!QDir().mkpath(userFolder))
+    return false;
+  // A half-copied file must not pass for the user's own on the next start.
+  const QString part = configFile + QStringLiteral(".part");
+  QFile::remove(part);
+  if (!QFile::copy(shipped, part))
+    return false;
+  // The shipped file may be read-only; the user's copy is written on exit.
+  QFile::setPermissions(part,
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  if (!QFile::rename(part, configFile)) {
+    QFile::remove(part);
+    return false;
+  }
+  return true;
 }
 
 void ProgramContext::SetScreenDpi(double dpiX, double dpiY) {

@@ -12,11 +12,20 @@ class IDesktopShell;
 class IUserInterface;
 class LogModel;
 
+// Folders, no trailing separator. A program run from where it was built (a
+// configuration file beside it) keeps everything in its own folder. An
+// installed one (no file beside it, a shipped configuration in
+// <prefix>/share/tolvar) reads shipped files from share/ and keeps what it
+// writes in the user's configuration folder.
 struct ProgramContext {
-  QString installFolder;      // folder of the executable, no trailing separator
+  QString installFolder;      // folder of the executable; the companion programs are here
+  QString dataFolder;         // shipped configuration and example scripts (read only)
+  QString docFolder;          // the user guide's pages
+  QString userFolder;         // configuration, Temp/, TitleImages/, job scripts
+  bool installed = false;     // false: all four folders are installFolder
   QString programPath;        // installFolder + "/" + executable base name
-  QString configFile;         // installFolder + "/" + executable base name + ".xml"
-  QString titleImagesFolder;  // installFolder + "/TitleImages/"
+  QString configFile;         // userFolder + "/" + executable base name + ".xml"
+  QString titleImagesFolder;  // userFolder + "/TitleImages/"
   double twipsPerPixelX = 15.0;
   double twipsPerPixelY = 15.0;
   int timeZoneBias = 0;  // minutes, UTC minus local time
@@ -26,12 +35,17 @@ struct ProgramContext {
   IUserInterface* ui = nullptr;
   IDesktopShell* shell = nullptr;
 
-  // installFolder + "/Temp/", created on the first request; the trailing
+  // userFolder + "/Temp/", created on the first request; the trailing
   // separator is part of the result.
   QString GetTempFolder() const;
 
-  // Folders and file names from the path of the running executable.
+  // Folders and file names from the path of the running executable; decides
+  // between a program beside its configuration and an installed one.
   void SetProgramPath(const QString& executable);
+  // The configuration shipped in dataFolder, copied into userFolder when
+  // installed and the user has none yet. False when the copy could not be
+  // made; the configuration check then names the missing file.
+  bool CopyShippedConfiguration() const;
   // Twips-per-pixel factors of a screen with these logical dots per inch.
   void SetScreenDpi(double dpiX, double dpiY);
 

@@ -70,7 +70,7 @@ bool ExtractISOJob::ExtractJob(const QString& image, const QString& newFolder, b
 
   const JobCommand command = ExtractCommand(m_context.settings->ExtractEXE(), image, output);
   const QString jobFile =
-      JobFilePath(JobKind::kExtract, batchOnly, m_context.installFolder, image, JobFileExtension());
+      JobFilePath(JobKind::kExtract, batchOnly, m_context.userFolder, image, JobFileExtension());
   const ExtractRetry retry{image, m_baseFolder.Folder(), newFolder};
   const JobWatching watching{&m_watch, [this, retry, output](int status) {
                                if (!LogJobOutcome(*m_context.log, JobKind::kExtract, status, output,

@@ -119,7 +119,7 @@ QByteArray ShellScriptBytes(JobKind kind, const JobCommand& command, const QStri
   return (lines.join('\n') + '\n').toUtf8();
 }
 
-QString JobFilePath(JobKind kind, bool batchOnly, const QString& installFolder,
+QString JobFilePath(JobKind kind, bool batchOnly, const QString& userFolder,
                     const QString& layoutOrImage, const QString& extension) {
   if (batchOnly) {
     const QFileInfo f(layoutOrImage);
@@ -129,7 +129,7 @@ QString JobFilePath(JobKind kind, bool batchOnly, const QString& installFolder,
                                     : QStringLiteral(" EXTRACT ISO")) +
            extension;
   }
-  return installFolder + QLatin1Char('/') +
+  return userFolder + QLatin1Char('/') +
          (kind == JobKind::kBuild ? QStringLiteral("ISO BUILD - Default")
                                   : QStringLiteral("ISO EXTRACT - Default")) +
          extension;

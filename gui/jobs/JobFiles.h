@@ -45,9 +45,9 @@ QByteArray ShellScriptBytes(JobKind kind, const JobCommand& command,
                             const QString& statusFile = QString());
 
 // Where the job file goes: beside the layout (build) or the image (extract)
-// when only the file is wanted, else the default file in the installation
-// folder, which every job replaces. `extension` is ".sh" or ".bat".
-QString JobFilePath(JobKind kind, bool batchOnly, const QString& installFolder,
+// when only the file is wanted, else the default file in the program's
+// writable folder, which every job replaces. `extension` is ".sh" or ".bat".
+QString JobFilePath(JobKind kind, bool batchOnly, const QString& userFolder,
                     const QString& layoutOrImage, const QString& extension);
 
 // A new-folder name with every character outside codes 32 to 126 and every

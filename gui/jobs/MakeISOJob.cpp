@@ -171,7 +171,7 @@ bool MakeISOJob::BuildJob(const MakeISOChoices& choices, bool batchOnly) {
               kIconTreeEnd);
 
   const QString jobFile =
-      JobFilePath(JobKind::kBuild, batchOnly, m_context.installFolder, layout, JobFileExtension());
+      JobFilePath(JobKind::kBuild, batchOnly, m_context.userFolder, layout, JobFileExtension());
   const MakeISORetry retry{source, layout, choices};
   const JobWatching watching{
       &m_watch, [this, retry](int status) {

@@ -420,7 +420,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::OpenHelpFile(const QString& fileName) {
-  const QString path = m_context.installFolder + kPathSeparator + fileName;
+  const QString path = m_context.docFolder + kPathSeparator + fileName;
   if (QFileInfo(path).isFile()) {
     if (!m_help)
       m_help = new HelpWindow(m_context, this);

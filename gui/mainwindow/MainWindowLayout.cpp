@@ -1,5 +1,7 @@
 #include "gui/mainwindow/MainWindowLayout.h"
 
+#include <QDir>
+
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -282,8 +284,15 @@ void MainWindowLayout::ConnectOptimisers() {
   const MainMenus& menus = m_window.Menus();
   ProgramContext& context = m_parts->context;
   const LayoutContext& ctx = m_parts->layoutContext;
-  const auto scripts =
-      FindCustomScripts(context.installFolder, FileNamePart(context.programPath), *context.log);
+  // The shipped scripts, then the user's own (one folder when run from the
+  // build folder).
+  auto scripts =
+      FindCustomScripts(context.dataFolder, FileNamePart(context.programPath), *context.log);
+  if (QDir(context.userFolder) != QDir(context.dataFolder)) {
+    for (ScriptMenuEntry& own :
+         FindCustomScripts(context.userFolder, FileNamePart(context.programPath), *context.log))
+      scripts.push_back(std::move(own));
+  }
   for (const OptimizeEntries* e : {&menus.mnuOptEntries, &menus.mnuOptContextEntries}) {
     for (size_t i = 0; i < scripts.size(); ++i) {
       QAction* entry = i == 0 ? e->custom->actions().constFirst() : e->custom->addAction(QString());

@@ -23,6 +23,7 @@ namespace {
 using testing::ProgramFixture;
 using testing::QPath;
 using testing::ReadAll;
+using testing::ScopedEnvironment;
 using testing::ScriptedUserInterface;
 using testing::TempDir;
 using testing::WriteText;
@@ -45,18 +46,7 @@ TEST(Startup, SecondProgramProcessEndsSilently) {
   TempDir runtime;
   std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
   // The user's lock folder, for this process and the program it starts.
-  struct RuntimeFolder {
-    explicit RuntimeFolder(const QString& folder) : saved(qgetenv("XDG_RUNTIME_DIR")) {
-      qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
-    }
-    ~RuntimeFolder() {
-      if (saved.isNull())
-        qunsetenv("XDG_RUNTIME_DIR");
-      else
-        qputenv("XDG_RUNTIME_DIR", saved);
-    }
-    QByteArray saved;
-  } runtimeFolder(QPath(runtime.path()));
+  const ScopedEnvironment runtimeFolder("XDG_RUNTIME_DIR", QPath(runtime.path()));
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   const QString program = QStringLiteral(TOLVAR_BIN_DIR "/TolvarGUI");

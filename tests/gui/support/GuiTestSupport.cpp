@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFile>
 
 #include <stdexcept>
 
@@ -93,6 +94,18 @@ std::string ReplaceOnce(std::string text, const std::string& find, const std::st
 
 std::string ShippedConfigurationWith(const std::string& find, const std::string& replace) {
   return ReplaceOnce(ShippedConfiguration(), find, replace);
+}
+
+ScopedEnvironment::ScopedEnvironment(const char* name, const QString& value)
+    : m_name(name), m_saved(qgetenv(name)) {
+  qputenv(name, QFile::encodeName(value));
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+  if (m_saved.isNull())
+    qunsetenv(m_name);
+  else
+    qputenv(m_name, m_saved);
 }
 
 ProgramFixture::ProgramFixture(const std::string& configuration) {

@@ -71,6 +71,19 @@ class RecordingShell : public IDesktopShell {
 
 QString QPath(const std::filesystem::path& path);
 
+// Sets an environment variable for the life of the object, then restores it.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const QString& value);
+  ~ScopedEnvironment();
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* m_name;
+  QByteArray m_saved;
+};
+
 // The shipped configuration file's text.
 std::string ShippedConfiguration();
 // `text` with `replace` substituted for the first `find` (which must occur).

@@ -1,0 +1,55 @@
+#!/bin/sh
+# Installs the build into a temporary prefix and uses it as a user would:
+# the two command-line programs, the digest library through pkg-config and a
+# small C program, the desktop program offscreen, and the desktop files,
+# metainfo and man pages through their validators.
+# usage: install_test.sh <cmake> <build dir> <source dir>
+set -eu
+CMAKE=$1
+BUILD=$2
+SOURCE=$3
+. "$SOURCE/tests/packaging/common.sh"
+
+"$CMAKE" --install "$BUILD" --prefix "$WORK/prefix" > "$WORK/install.log" ||
+  fail "cmake --install: $(cat "$WORK/install.log")"
+P=$WORK/prefix
+
+for f in bin/ironloom bin/unloom bin/TolvarGUI lib/libtolvarmd5.so lib/libtolvarmd5.so.1 \
+         include/tolvarmd5.h lib/pkgconfig/tolvarmd5.pc \
+         share/applications/tolvargui.desktop \
+         share/icons/hicolor/scalable/apps/tolvargui.svg \
+         share/icons/hicolor/48x48/apps/tolvargui.png \
+         share/mime/packages/tolvargui-layout.xml \
+         share/metainfo/org.tolvar.tolvargui.metainfo.xml \
+         "share/doc/tolvar/TolvarGUI Help.html" "share/doc/tolvar/TolvarGUI Getting Started.html" \
+         share/tolvar/TolvarGUI.xml share/man/man1/ironloom.1.gz share/man/man1/unloom.1.gz \
+         share/man/man1/TolvarGUI.1.gz share/doc/tolvar/changelog.gz share/doc/tolvar/copyright; do
+  [ -e "$P/$f" ] || fail "not installed: $f"
+done
+
+check_command_line_programs "$P/bin"
+
+# The digest library as another program links it.
+export PKG_CONFIG_PATH="$P/lib/pkgconfig"
+flags=$(pkg-config --cflags --libs tolvarmd5) || fail "pkg-config finds no tolvarmd5"
+check_digest_program "$flags" "$P/lib"
+
+for f in "$P"/share/applications/*.desktop; do
+  desktop-file-validate "$f" || fail "desktop-file-validate $f"
+done
+appstreamcli validate --no-net "$P"/share/metainfo/*.metainfo.xml || fail "appstreamcli validate"
+# The MIME package compiles into a database.
+cp -r "$P/share/mime" "$WORK/mime"
+update-mime-database "$WORK/mime" || fail "update-mime-database"
+grep -q 'application/x-tolvar-layout' "$WORK/mime/globs2" || fail "*.lyt not in the MIME globs"
+
+for page in ironloom unloom TolvarGUI; do
+  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+    man --warnings -E UTF-8 -l -Tutf8 -Z "$P/share/man/man1/$page.1.gz" 2>&1 >/dev/null) ||
+    fail "man -l $page.1.gz"
+  [ -z "$warnings" ] || fail "man -l $page.1.gz: $warnings"
+  man -l "$P/share/man/man1/$page.1.gz" 2>/dev/null | grep -q "^SYNOPSIS" || fail "$page.1.gz shows no SYNOPSIS"
+done
+
+check_desktop_program "$P/bin/TolvarGUI" "$P/share/tolvar/TolvarGUI.xml"
+echo "installed prefix works"
