@@ -29,7 +29,8 @@ DEPENDS = {
     "gui/editor": ["gui/widgets", "gui/workspace", "gui/layout", "gui/core", "layoutfile",
                    "platform"],
     "gui/gametools": ["gui/widgets", "gui/core", "platform"],
-    "gui/mainwindow": ["gui/editor", "gui/gametools", "gui/help", "gui/widgets", "gui/jobs",
+    "gui/gamelist": ["gui/widgets", "gui/workspace", "gui/remote", "gui/core", "platform"],
+    "gui/mainwindow": ["gui/editor", "gui/gametools", "gui/gamelist", "gui/help", "gui/widgets", "gui/jobs",
                        "gui/workspace", "gui/layout", "gui/remote", "gui/core", "platform"],
     "gui/app": ["gui/mainwindow"],
 }
