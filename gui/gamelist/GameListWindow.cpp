@@ -50,11 +50,11 @@ struct ColumnKey {
   const char* key;
   qint32 defaultTwips;
 };
-constexpr ColumnKey kColumns[kColumnCount] = {{"Title", "columntitle", 3600},
-                                              {"Size", "columnsize", 1200},
-                                              {"Folder", "columnfolder", 2400},
-                                              {"Folders", "columnfolders", 900},
-                                              {"Files", "columnfiles", 900}};
+constexpr ColumnKey kColumns[kColumnCount] = {{"Title", "columntitle", 2700},
+                                              {"Size", "columnsize", 1050},
+                                              {"Folder", "columnfolder", 1500},
+                                              {"Folders", "columnfolders", 800},
+                                              {"Files", "columnfiles", 750}};
 
 // Rows sort by the value behind the text: sizes and counts as numbers.
 class GameItem : public QTreeWidgetItem {
@@ -105,7 +105,7 @@ GameListWindow::GameListWindow(ProgramContext& context, Workspace& work, QWidget
   const QPoint corner = owner ? owner->frameGeometry().topLeft() : QPoint();
   LoadFormPosition(
       *this, L(kFormName), true,
-      {m_context.TwipsX(corner.x()) + 450, m_context.TwipsY(corner.y()) + 450, 9600, 6600},
+      {m_context.TwipsX(corner.x()) + 450, m_context.TwipsY(corner.y()) + 450, 10500, 6600},
       m_context);
   for (int column = 0; column < kColumnCount; ++column) {
     const qint32 twips =

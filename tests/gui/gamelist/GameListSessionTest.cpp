@@ -200,7 +200,7 @@ TEST_F(GameListSessionTest, ADamagedCacheIsAskedAgainAndRebuilt) {
   EXPECT_EQ(cache.substr(cache.size() - 2), "\r\n");
 }
 
-TEST_F(GameListSessionTest, AFolderThatIsNotThereShowsItsMessageAndLeavesTheListEmpty) {
+TEST_F(GameListSessionTest, AFolderThatIsNotThereShowsItsMessageAndAnEmptyOneNoFolders) {
   auto emulator = Start();
   auto session = Session();
   QString message;
@@ -214,6 +214,12 @@ TEST_F(GameListSessionTest, AFolderThatIsNotThereShowsItsMessageAndLeavesTheList
       << message.toStdString();
   EXPECT_TRUE(message.contains(QStringLiteral("||[550] "))) << message.toStdString();
   EXPECT_EQ(emulator->Commands().constLast(), QStringLiteral("QUIT"));
+
+  // A folder without folders lists as such and asks for no titles.
+  session->ListGames(QStringLiteral("F:\\Games\\Empty"));
+  EXPECT_TRUE(WaitUntilIdle(*session));
+  EXPECT_TRUE(session->NoFolders());
+  EXPECT_FALSE(emulator->Commands().contains(QStringLiteral("TITLES")));
 }
 
 TEST_F(GameListSessionTest, AFolderDescriptionLoadsTheConsoleGameFolder) {

@@ -5,6 +5,7 @@
 // game into the Make ISO panel.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -178,6 +179,51 @@ TEST_F(GameListWindowTest, RowMenuEntriesWithoutTheirWindowStayDisabledAndUseThe
   window->RowMenu().hide();
   EXPECT_EQ(opened, (QStringList{"F:\\Games 1f0", "F:\\Games\\Other 1f0", " 1f0"}));
   EXPECT_EQ(downloaded, QStringLiteral("F:\\Games\\Other Other Game"));
+  window->close();
+}
+
+TEST_F(GameListWindowTest, AnotherProfileBecomesTheActiveConnectionAndAFailureShowsItsMessage) {
+  ConnectionProfile second(f_->Context().settings);
+  second.SetConnection(QStringLiteral("Second Xbox"));
+  second.SetIPAddress(QStringLiteral("127.0.0.1"));
+  second.SetPort(emulator_->FtpPort());
+  second.SetUserID(QStringLiteral("xbox"));
+  second.SetPassword(QStringLiteral("xbox"));
+  second.SetPassiveMode(true);
+  second.AddGameFolder(QStringLiteral("F:\\Missing"));
+  second.AddGameFolder(QStringLiteral("F:\\Games\\Empty"));
+  ASSERT_TRUE(second.SaveConnection());
+
+  auto window = Open();
+  auto* profiles = window->findChild<QComboBox*>(QStringLiteral("cmbXbox"));
+  auto* folders = window->findChild<QComboBox*>(QStringLiteral("cmbGameFolder"));
+  ASSERT_EQ(profiles->count(), 2);
+  EXPECT_EQ(profiles->currentText(), QStringLiteral("Test Xbox"));
+  profiles->setCurrentIndex(1);
+  emit profiles->activated(1);
+  EXPECT_EQ(Work().ActiveConnection().Connection(), QStringLiteral("Second Xbox"));
+  EXPECT_EQ(f_->Context().settings->ReadAttribute(QStringLiteral("/ftp/activeconnection"),
+                                                  QStringLiteral("name"), QString()),
+            QStringLiteral("Second Xbox"));
+  EXPECT_EQ(folders->count(), 2);
+  EXPECT_EQ(Games(*window).topLevelItemCount(), 0);
+
+  emit folders->activated(0);
+  EXPECT_TRUE(testing::WaitUntilIdle(window->Session()));
+  EXPECT_EQ(Games(*window).topLevelItemCount(), 0);
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("lblTask"))->text(),
+            QStringLiteral("FTP Directory Not Found"));
+  EXPECT_EQ(testing::AccessibilityProblems(window.get()), QStringList());
+  testing::KeepScreenshot(*window, QStringLiteral("gamelist-folder-not-found"));
+
+  folders->setCurrentIndex(1);
+  emit folders->activated(1);
+  EXPECT_TRUE(testing::WaitUntilIdle(window->Session()));
+  ASSERT_EQ(Games(*window).topLevelItemCount(), 1);
+  EXPECT_EQ(Games(*window).topLevelItem(0)->text(0), QStringLiteral("No Folders Found"));
+  EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("lblTask"))->isHidden());
+  Games(*window).topLevelItem(0)->setSelected(true);
+  EXPECT_FALSE(window->findChild<QPushButton*>(QStringLiteral("cmdOK"))->isEnabled());
   window->close();
 }
 
