@@ -31,9 +31,10 @@ DEPENDS = {
     "gui/gametools": ["gui/widgets", "gui/core", "platform"],
     "gui/console": ["gui/widgets", "gui/workspace", "gui/remote", "gui/core"],
     "gui/multigame": ["gui/widgets", "gui/layout", "gui/core"],
-    "gui/mainwindow": ["gui/console", "gui/editor", "gui/multigame", "gui/gametools", "gui/help",
-                       "gui/widgets", "gui/jobs", "gui/workspace", "gui/layout", "gui/remote",
-                       "gui/core", "platform"],
+    "gui/gamelist": ["gui/widgets", "gui/workspace", "gui/remote", "gui/core", "platform"],
+    "gui/mainwindow": ["gui/console", "gui/editor", "gui/multigame", "gui/gametools", "gui/gamelist",
+                       "gui/help", "gui/widgets", "gui/jobs", "gui/workspace", "gui/layout",
+                       "gui/remote", "gui/core", "platform"],
     "gui/app": ["gui/mainwindow"],
 }
 

@@ -24,6 +24,7 @@
 #include "gui/widgets/FormGeometry.h"
 #include "gui/widgets/IconSet.h"
 #include "gui/widgets/ListViewStyle.h"
+#include "gui/widgets/NamedWidget.h"
 #include "gui/widgets/PanelMenus.h"
 #include "gui/widgets/ValueLabel.h"
 
@@ -34,13 +35,6 @@ constexpr qint32 kOffsetTwips = 450;
 
 QString L(const char* text) {
   return QString::fromUtf8(text);
-}
-
-template <class Widget>
-Widget* Named(Widget* widget, const char* name, const char* accessibleName) {
-  widget->setObjectName(L(name));
-  widget->setAccessibleName(L(accessibleName));
-  return widget;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "gui/mainwindow/MakeISOPanelController.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
 #include <QFileInfo>
@@ -21,12 +22,17 @@
 #include "gui/core/QuickPickLists.h"
 #include "gui/core/Settings.h"
 #include "gui/core/UserInterface.h"
+#include "gui/gamelist/ConsoleFolderInfo.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/layout/LayoutPanelController.h"
 #include "gui/mainwindow/MainPanels.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/MainWindowHost.h"
 #include "gui/mainwindow/MainWindowLayout.h"
+#include "gui/remote/ConnectionProfile.h"
+#include "gui/remote/ConsoleLogin.h"
+#include "gui/remote/FtpClient.h"
+#include "gui/remote/FtpErrorText.h"
 #include "gui/widgets/ActionButton.h"
 #include "gui/widgets/PanelMenus.h"
 #include "gui/widgets/ValueLabel.h"
@@ -194,6 +200,38 @@ void MakeISOPanelController::ChooseGameFolderFromDialog() {
   }
 }
 
+void MakeISOPanelController::ChooseGameFolderFromXbox() {
+  gamelist::GameListWindow games(m_context, m_main.Work(), &m_main, m_gameListActions);
+  if (m_context.ui->ExecDialog(games) != QDialog::Accepted)
+    return;
+  LoadConsoleGameFolder(games.SelectedGameFolder(), games.SelectedGameTitle(),
+                        games.SelectedGameTitleID());
+}
+
+bool MakeISOPanelController::LoadConsoleGameFolder(const QString& folder, const QString& title,
+                                                   const QString& titleID) {
+  const QString content = m_context.GetTempFolder() + L(gamelist::kGameFolderInfoName);
+  remote::FtpClient ftp;
+  remote::FtpSession session;
+  QString message;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool fetched = gamelist::FetchFolderInfo(ftp, m_main.Work().ActiveConnection(), session,
+                                                 folder, content, &message);
+  QApplication::restoreOverrideCursor();
+  if (!fetched) {
+    if (!message.isEmpty()) {
+      const remote::FtpMessageParts parts = remote::SplitFtpMessage(message);
+      m_context.ui->MessageBox(&m_main, parts.detail, parts.task, MsgButtons::kOK,
+                               MsgIcon::kExclamation);
+    }
+    return false;
+  }
+  if (m_main.Work().SetConsoleGameFolder(content, folder, title, titleID) != 0)
+    return false;
+  CheckMGameFolder();
+  return true;
+}
+
 void MakeISOPanelController::ShowGameFolderMenu(const QPoint& globalPos) {
   QMenu& menu = *m_mnuGameFolder;
   menu.clear();
@@ -211,8 +249,9 @@ void MakeISOPanelController::ShowGameFolderMenu(const QPoint& globalPos) {
   menu.addSeparator();
   connect(AddMenuEntry(menu, L("mnuGameFolderPC"), L("Select From PC...")), &QAction::triggered,
           this, &MakeISOPanelController::ChooseGameFolderFromDialog);
-  // The game list window that picks a console folder comes later.
-  AddMenuEntry(menu, L("mnuGameFolderXbox"), L("Select From Xbox..."), false);
+  connect(AddMenuEntry(menu, L("mnuGameFolderXbox"), L("Select From Xbox..."),
+                       m_main.Work().ActiveConnection().VerifyGameFolderConnection() != 2),
+          &QAction::triggered, this, &MakeISOPanelController::ChooseGameFolderFromXbox);
   menu.addSeparator();
   // The same commands as the Tools menu's, enabled alike.
   const MainMenus& menus = m_main.Menus();

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "gui/gamelist/GameListWindow.h"
 #include "gui/jobs/MakeISOJob.h"
 
 class QMenu;
@@ -30,6 +31,10 @@ class MakeISOPanelController : public QObject {
   // Fetches a console game folder before it is built; while unset such a
   // build is cancelled.
   void SetDownloadHandOver(DownloadHandOver* handOver);
+  // What the game list window hands to the other console windows.
+  void SetGameListActions(gamelist::GameListActions actions) {
+    m_gameListActions = std::move(actions);
+  }
 
   // Accepts the game folder now set (or refuses a root or a folder without
   // default.xbe, logged), then refreshes the start button.
@@ -48,6 +53,11 @@ class MakeISOPanelController : public QObject {
 
   // The panel's commands, as its buttons and pop-ups run them.
   void ChooseGameFolderFromDialog();
+  // "Select From Xbox...": the game list, then the chosen game's folder.
+  void ChooseGameFolderFromXbox();
+  // Fetches the description of a console game folder and makes it the game
+  // folder; false (the earlier folder kept) when it cannot be fetched or read.
+  bool LoadConsoleGameFolder(const QString& folder, const QString& title, const QString& titleID);
   void ChooseImageFromDialog();
   void ChooseImageProposal(const QString& file);
   bool StartJob(bool batchOnly);
@@ -80,6 +90,7 @@ class MakeISOPanelController : public QObject {
   QMenu* m_mnuGameFolder = nullptr;
   QMenu* m_mnuSaveISO = nullptr;
   QMenu* m_mnuStart = nullptr;
+  gamelist::GameListActions m_gameListActions;
 };
 
 }  // namespace tolvar

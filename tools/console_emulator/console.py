@@ -72,6 +72,8 @@ class Console:
     listing_style: str = "unix"
     faults: Faults = field(default_factory=Faults)
     event_log: str = ""
+    titles_extra: list = field(default_factory=list)  # raw lines sent before the TITLES lines
+    title_image_archive: str = ""  # a file TITLEIMAGE hands out instead of its own archive
     _log_lock: threading.Lock = field(default_factory=threading.Lock)
 
     # --- drives

@@ -57,6 +57,10 @@ def parse_args(argv):
                    help="fault: stop sending a file transfer or boost stream after BYTES")
     p.add_argument("--drop-after", type=int, default=-1, metavar="BYTES",
                    help="fault: drop the connections after BYTES of a file transfer or stream")
+    p.add_argument("--titles-extra", action="append", default=[], metavar="LINE",
+                   help="a raw reply line sent before the TITLES lines (repeatable)")
+    p.add_argument("--title-image-archive", default="", metavar="FILE",
+                   help="archive TITLEIMAGE hands out instead of its own")
     p.add_argument("--event-log", default="", help="file that receives one line per command")
     p.add_argument("--plain", action="store_true",
                    help="a stock pyftpdlib server over the folder: no dashboard, no extensions")
@@ -82,7 +86,8 @@ def make_console(args):
         launch_reply=args.launch_reply, dvd_title=args.dvd_title,
         free_space_mb=free, listing_style=args.listing_style,
         faults=Faults(args.refuse_login, args.refuse_cwd_colon, args.stall_after, args.drop_after),
-        event_log=args.event_log)
+        event_log=args.event_log, titles_extra=args.titles_extra,
+        title_image_archive=args.title_image_archive)
 
 
 def make_server(args, console):

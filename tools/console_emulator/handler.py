@@ -2,6 +2,7 @@
 extension commands, Windows-1252 on the wire, and the faults asked for."""
 import hashlib
 import os
+import shutil
 
 from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.ioloop import AsyncChat
@@ -138,6 +139,8 @@ class ConsoleHandler(FTPHandler):
         if host is None:
             return
         self._title_games = gamefolders.games_in(self.console, host)
+        for line in self.console.titles_extra:
+            self.push(line + "\r\n")
         for game in self._title_games:
             self.push(gamefolders.titles_line(game) + "\r\n")
         self.respond("200 %d titles listed." % len(self._title_games))
@@ -146,7 +149,11 @@ class ConsoleHandler(FTPHandler):
         games = self._title_games
         if games is None:
             games = gamefolders.games_in(self.console, self.fs.ftp2fs(self.fs.cwd))
-        gamefolders.write_title_images(games, os.path.join(self._drive_z(), "titleimage.zip"))
+        target = os.path.join(self._drive_z(), "titleimage.zip")
+        if self.console.title_image_archive:
+            shutil.copyfile(self.console.title_image_archive, target)
+        else:
+            gamefolders.write_title_images(games, target)
         self.respond("200 Title images written to Z:\\titleimage.zip.")
 
     def ftp_MAKE_FILE_TREE(self, folder):
