@@ -18,6 +18,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "gui/console/ConsoleServices.h"
+#include "gui/console/ConsoleWindows.h"
 #include "gui/core/DisplayText.h"
 #include "gui/core/FileSystem.h"
 #include "gui/core/GameFolder.h"
@@ -28,8 +30,7 @@
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"
 #include "gui/core/XboxBrowseFolders.h"
-#include "gui/console/ConsoleServices.h"
-#include "gui/console/ConsoleWindows.h"
+#include "gui/gamelist/GameListWindow.h"
 #include "gui/gametools/XbePatcher.h"
 #include "gui/help/HelpWindow.h"
 #include "gui/layout/LayoutFile.h"
@@ -90,6 +91,7 @@ MainWindow::MainWindow(ProgramContext& context)
   m_extractJobs = new ExtractISOPanelController(*this, m_context);
   m_layoutTools = new MainWindowLayout(*this, m_context);
   ConnectWorkspace();
+  ConnectGameListActions();
 }
 
 MainWindow::~MainWindow() {
@@ -232,6 +234,26 @@ void MainWindow::ConnectControls() {
   connect(m_tmrStabilize, &QTimer::timeout, this, &MainWindow::OnStabilize);
 }
 
+void MainWindow::ConnectGameListActions() {
+  m_gameListUpdater = std::make_unique<WindowConnectionUpdater>(*m_console, this);
+  gamelist::GameListActions actions;
+  actions.editConnection = [this](QWidget* parent) { return ChangeConnection(*m_console, parent); };
+  actions.detectConnection = [this](QWidget* parent) {
+    return DetectConnection(*m_console, parent);
+  };
+  actions.newConnection = [this](QWidget* parent) { return NewConnection(*m_console, parent); };
+  actions.editShortcuts = [this](QWidget* parent) { EditShortcuts(*m_console, parent); };
+  actions.deleteConnection = [this](const QString& name) {
+    DeleteConnection(*m_context.settings, name);
+  };
+  actions.launchXbe = [this](QWidget* parent, const QString& name, const QString& xbe) {
+    return LaunchXbe(*m_console, name, xbe, parent);
+  };
+  actions.shutdownXbox = [this](QWidget* parent) { Shutdown(*m_console, parent); };
+  actions.connectionUpdater = m_gameListUpdater.get();
+  m_makeJobs->SetGameListActions(std::move(actions));
+}
+
 void MainWindow::ConnectWorkspace() {
   connect(m_workspace, &Workspace::activeConnectionChanged, this,
           &MainWindow::ShowActiveConnection);
@@ -272,10 +294,9 @@ void MainWindow::ShowActiveConnection() {
   // the Browse submenu already lists the active connection's folders.
   const ConnectionProfile& active = m_workspace->ActiveConnection();
   m_menus.mnuXboxShortcuts->setEnabled(active.VerifyGameFolderConnection() != 2);
-  FillShortcutMenu(*m_menus.mnuXboxShortcuts, QStringLiteral("mnuXboxShortcut"), active,
-                   [this](const QString& name, const QString& xbe) {
-                     LaunchXbe(*m_console, name, xbe, this);
-                   });
+  FillShortcutMenu(
+      *m_menus.mnuXboxShortcuts, QStringLiteral("mnuXboxShortcut"), active,
+      [this](const QString& name, const QString& xbe) { LaunchXbe(*m_console, name, xbe, this); });
   QStringList folders;
   for (int i = 1; i <= active.GameFolderCount(); ++i)
     folders << active.GameFolder(i);

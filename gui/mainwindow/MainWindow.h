@@ -33,6 +33,7 @@ class LogWindow;
 class IsoWizard;
 class XbePatcher;
 struct ConsoleServices;
+class WindowConnectionUpdater;
 struct ProgramContext;
 
 class MainWindow : public QMainWindow {
@@ -123,6 +124,8 @@ class MainWindow : public QMainWindow {
   void OnWizard();
   void ConnectWorkspace();
   void ConnectConsoleMenus();
+  // The game list opens the console windows through these.
+  void ConnectGameListActions();
   void ShowActiveConnection();
   void Unload();
 
@@ -133,6 +136,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<MainWindowHost> m_host;
   Workspace* m_workspace = nullptr;
   std::unique_ptr<ConsoleServices> m_console;
+  std::unique_ptr<WindowConnectionUpdater> m_gameListUpdater;
   std::unique_ptr<LogWindow> m_log;
   QStackedWidget* m_panels = nullptr;
   PanelTab* m_tabs[2] = {nullptr, nullptr};
