@@ -29,7 +29,9 @@ DEPENDS = {
     "gui/editor": ["gui/widgets", "gui/workspace", "gui/layout", "gui/core", "layoutfile",
                    "platform"],
     "gui/gametools": ["gui/widgets", "gui/core", "platform"],
-    "gui/mainwindow": ["gui/editor", "gui/gametools", "gui/help", "gui/widgets", "gui/jobs",
+    "gui/explorer": ["gui/widgets", "gui/jobs", "gui/remote", "gui/core"],
+    "gui/mainwindow": ["gui/editor", "gui/explorer", "gui/gametools", "gui/help", "gui/widgets",
+                       "gui/jobs",
                        "gui/workspace", "gui/layout", "gui/remote", "gui/core", "platform"],
     "gui/app": ["gui/mainwindow"],
 }

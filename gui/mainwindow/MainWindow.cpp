@@ -28,6 +28,8 @@
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"
 #include "gui/core/XboxBrowseFolders.h"
+#include "gui/explorer/LayoutDownload.h"
+#include "gui/explorer/XboxExplorer.h"
 #include "gui/gametools/XbePatcher.h"
 #include "gui/help/HelpWindow.h"
 #include "gui/layout/LayoutFile.h"
@@ -223,6 +225,25 @@ void MainWindow::ConnectControls() {
     if (!m_patcher)
       m_patcher = XbePatcher::Open(m_context, *this, m_workspace->Game());
   });
+  // Launching, shortcuts and game folder downloads have no window yet, so the
+  // explorer is not allowed them.
+  constexpr int kExplorerPermissions = ExplorerPermission::kDownloadFiles | 0x100 |
+                                       ExplorerPermission::kLaunchXbe |
+                                       ExplorerPermission::kCreateShortcuts;
+  const auto openExplorer = [this](const QString& folder) {
+    XboxExplorer::OpenXboxExplorer(m_context, m_workspace->ActiveConnection(), folder,
+                                   kExplorerPermissions, this);
+  };
+  for (QAction* explorer : {m_menus.mnuToolsXboxExplorer, m_menus.mnuXboxExplorer})
+    connect(explorer, &QAction::triggered, this, [openExplorer] { openExplorer(QString()); });
+  connect(m_menus.mnuXboxBrowse, &QMenu::triggered, this,
+          [openExplorer](QAction* entry) { openExplorer(entry->data().toString()); });
+  for (QAction* layouts : {m_menus.mnuToolsDownloadLayouts, m_menus.mnuXboxDownloadLayouts}) {
+    connect(layouts, &QAction::triggered, this, [this] {
+      SwitchPanel(0);
+      LayoutDownload::Open(m_context, m_workspace->ActiveConnection(), this);
+    });
+  }
   m_menus.mnuToolsOptions->setEnabled(true);
   connect(m_menus.mnuToolsOptions, &QAction::triggered, this, [this] { m_options->Open(); });
   connect(m_tmrStabilize, &QTimer::timeout, this, &MainWindow::OnStabilize);
@@ -253,9 +274,13 @@ void MainWindow::ConnectWorkspace() {
 }
 
 void MainWindow::ShowActiveConnection() {
-  // The Xbox windows come later: their entries stay disabled, the Browse
-  // submenu already lists the active connection's folders.
+  // Without an address the console cannot be reached.
   const ConnectionProfile& active = m_workspace->ActiveConnection();
+  const bool reachable = active.VerifyGameFolderConnection() != 2;
+  for (QAction* entry : {m_menus.mnuXboxExplorer, m_menus.mnuXboxBrowse->menuAction(),
+                         m_menus.mnuXboxDownloadLayouts, m_menus.mnuToolsXboxExplorer,
+                         m_menus.mnuToolsDownloadLayouts})
+    entry->setEnabled(reachable);
   QStringList folders;
   for (int i = 1; i <= active.GameFolderCount(); ++i)
     folders << active.GameFolder(i);
