@@ -225,10 +225,11 @@ void XboxExplorer::BuildWindow() {
   m_lvwFiles->setContextMenuPolicy(Qt::CustomContextMenu);
   m_lvwFiles->header()->setSectionResizeMode(QHeaderView::Interactive);
   m_lvwFiles->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+  // Styled while enabled: the style reads the system colours of the enabled state.
+  ApplyListViewStyle(*m_lvwFiles, *m_context.settings);
   m_lvwFiles->setEnabled(false);
   m_picSplitter->setStretchFactor(1, 1);
   layout->addWidget(m_picSplitter, 1);
-  ApplyListViewStyle(*m_lvwFiles, *m_context.settings);
 
   // Folder mode: the chosen folder, OK and Cancel.
   auto* folderRow = new QHBoxLayout;
@@ -485,7 +486,7 @@ void XboxExplorer::ListNode(QTreeWidgetItem* node) {
   const QString key = node->data(0, kKeyRole).toString();
   const explorer::NodeListing listing = m_session->ListNode(key);
   m_loading = false;
-  if (m_closed)
+  if (m_closed || m_session->Session().cancelled)
     return;
   if (!listing.ok)
     ShowListFailure(node);
@@ -584,6 +585,7 @@ void XboxExplorer::ShowFolder(QTreeWidgetItem* node, const explorer::NodeListing
     if (!refused.folder)
       continue;
     auto* row = new QTreeWidgetItem(node, {explorer::RefusedEntryText(refused)});
+    row->setToolTip(0, row->text(0));
     row->setData(0, kKindRole, kErrorRow);
     row->setIcon(0, IconFor(kError));
   }
@@ -633,6 +635,7 @@ void XboxExplorer::ShowFolder(QTreeWidgetItem* node, const explorer::NodeListing
   }
   for (const explorer::RefusedEntry& refused : contents.refused) {
     auto* row = new QTreeWidgetItem({explorer::RefusedEntryText(refused)});
+    row->setToolTip(0, row->text(0));
     row->setIcon(0, IconFor(kError));
     row->setData(0, kKindRole, kErrorRow);
     row->setFlags(Qt::ItemIsEnabled);
@@ -851,7 +854,8 @@ void XboxExplorer::DownloadFiles(const QStringList& names, const QString& folder
   const explorer::FetchOutcome outcome = m_session->Download(items, hooks);
   m_downloading = false;
   m_imgProgress->hide();
-  if (m_closed)
+  // A window closing mid-transfer drops the connection without a message.
+  if (m_closed || m_session->Session().cancelled)
     return;
   if (outcome.cancelled) {
     m_context.ui->MessageBox(this, L("Download Cancelled"), L(kAppTitle), MsgButtons::kOK,

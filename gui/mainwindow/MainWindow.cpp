@@ -281,6 +281,7 @@ void MainWindow::ShowActiveConnection() {
                          m_menus.mnuXboxDownloadLayouts, m_menus.mnuToolsXboxExplorer,
                          m_menus.mnuToolsDownloadLayouts})
     entry->setEnabled(reachable);
+  m_menus.mnuXboxBrowse->setEnabled(reachable);
   QStringList folders;
   for (int i = 1; i <= active.GameFolderCount(); ++i)
     folders << active.GameFolder(i);

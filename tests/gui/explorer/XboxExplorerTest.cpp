@@ -4,12 +4,15 @@
 // and the main window's entries.
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include "gui/core/LogModel.h"
 #include "gui/core/Settings.h"
 #include "gui/explorer/ConfirmReplace.h"
 #include "gui/explorer/ConsoleFetch.h"
@@ -36,13 +39,14 @@ class XboxExplorerTest : public ::testing::Test {
     window->SetStartFolder(start);
     window->Connect();
     window->resize(900, 480);
+    QSignalSpy loaded(window.get(), &XboxExplorer::loadFinished);
     window->show();
+    // The log-in starts from a timer once shown; its listing ends within it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loaded.count() > 0; }, 20000));
     Settle(*window);
     return window;
   }
   static void Settle(XboxExplorer& window) {
-    // The log-in starts from a timer once shown; a listing may follow it.
-    QTest::qWait(20);
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return !window.Loading() && !window.Session().Busy(); }, 20000));
   }
@@ -259,13 +263,57 @@ TEST_F(XboxExplorerTest, ConfirmReplaceReadsAndAnswers) {
   EXPECT_EQ(dialog.result(), explorer::ReplaceAction::kNoToAll);
 }
 
-TEST_F(XboxExplorerTest, MainWindowOpensTheExplorer) {
-  auto* entry = f_.program.Main().findChild<QAction*>(QStringLiteral("mnuToolsXboxExplorer"));
-  ASSERT_TRUE(entry);
-  if (!entry->isEnabled())
-    GTEST_SKIP() << "the shipped profile has no address";
-  entry->trigger();
-  EXPECT_EQ(f_.program.ui.dialogs.back(), QStringLiteral("frmBrowseFTP"));
+TEST_F(XboxExplorerTest, ClosingDuringAStalledTransferDropsIt) {
+  testing::WriteFile(f_.drives / "F" / "Files" / "big.bin", std::string(200000, 'x'));
+  const fs::path target = f_.program.dir / "down";
+  fs::create_directories(target);
+  f_.program.Context().settings->SetPreviousDownFolderFTP(QPath(target));
+  f_.StartConsole({"--stall-after", "20000"});
+  auto window = Open(true, QStringLiteral("F:\\Files"));
+  window->SelectFiles({"big.bin"});
+  bool closing = false;
+  QObject::connect(
+      &window->Session().Ftp(), &remote::FtpClient::Progress, window.get(),
+      [&](int operation, int status, const QString&, qint64 count, qint64) {
+        if (operation == remote::FtpOperation::kFetch && status == 1 && count > 0 && !closing) {
+          closing = true;
+          QTimer::singleShot(0, window.get(), [&] { window->close(); });
+        }
+      });
+  window->DownloadSelectionToPrevious();
+  EXPECT_TRUE(closing);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 10000));
+  EXPECT_TRUE(f_.program.ui.messages.empty());
+  EXPECT_FALSE(fs::exists(target / "big.bin"));
+}
+
+// The main window's Xbox entries follow the active profile's address.
+TEST(XboxEntriesTest, OpenTheExplorerAndTheLayoutDownload) {
+  testing::ProgramFixture program(testing::ShippedConfigurationWith(
+      "</ftp>",
+      "<connection name=\"Den\"><ipaddress>127.0.0.1</ipaddress>"
+      "<layoutfolder>E:\\Layouts</layoutfolder></connection></ftp>"));
+  ASSERT_EQ(program.Start(), StartupOutcome::kRunning);
+  MainWindow& main = program.Main();
+  const auto Entry = [&main](const char* name) {
+    return main.findChild<QAction*>(QString::fromUtf8(name));
+  };
+  for (const char* name : {"mnuToolsXboxExplorer", "mnuXboxExplorer", "mnuToolsDownloadLayouts",
+                           "mnuXboxDownloadLayouts"})
+    EXPECT_TRUE(Entry(name) && Entry(name)->isEnabled()) << name;
+  EXPECT_TRUE(main.findChild<QMenu*>(QStringLiteral("mnuXboxBrowse"))->isEnabled());
+  Entry("mnuToolsXboxExplorer")->trigger();
+  Entry("mnuXboxBrowseFolder(0)")->trigger();
+  Entry("mnuToolsDownloadLayouts")->trigger();
+  EXPECT_EQ(program.ui.dialogs,
+            std::vector<QString>({"frmBrowseFTP", "frmBrowseFTP", "frmDownloadLayouts"}));
+  EXPECT_TRUE(program.Context().log->AllText().contains(
+      QStringLiteral("1. Select a layout folder to download from.")));
+
+  testing::ProgramFixture bare;
+  ASSERT_EQ(bare.Start(), StartupOutcome::kRunning);
+  EXPECT_FALSE(
+      bare.Main().findChild<QAction*>(QStringLiteral("mnuToolsXboxExplorer"))->isEnabled());
 }
 
 }  // namespace
