@@ -352,7 +352,6 @@ void XboxExplorer::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (m_connectRequested && !m_started) {
     m_started = true;
-    ReadColumnWidths();  // the splitter knows its width now
     // The log-in waits until the window has painted.
     QTimer::singleShot(1, this, &XboxExplorer::Open);
   }
@@ -361,6 +360,7 @@ void XboxExplorer::showEvent(QShowEvent* event) {
 void XboxExplorer::Open() {
   if (m_closed)
     return;
+  ReadColumnWidths();  // laid out by now: the splitter knows its width
   m_loading = true;
   QString message;
   if (!m_session->Login(&message)) {
@@ -956,7 +956,7 @@ void XboxExplorer::ReadColumnWidths() {
   m_lvwFiles->setColumnWidth(1, Width("columnsize", 1400));
   m_lvwFiles->setColumnWidth(2, Width("columndate", 2400));
   const int tree = Width("explorer", 2800);
-  m_picSplitter->setSizes({tree, std::max(width() - tree, 100)});
+  m_picSplitter->setSizes({tree, std::max(m_picSplitter->width() - tree, 100)});
 }
 
 void XboxExplorer::WriteColumnWidths() {
@@ -965,11 +965,12 @@ void XboxExplorer::WriteColumnWidths() {
     settings.WriteAttribute(L("/forms/frmbrowseftp"), L(column), L("width"),
                             QString::number(m_context.TwipsX(pixels)));
   };
-  if (m_fileMode) {
-    Write("columnfile", m_lvwFiles->columnWidth(0));
-    Write("columnsize", m_lvwFiles->columnWidth(1));
-    Write("columndate", m_lvwFiles->columnWidth(2));
-  }
+  // In folder mode the tree fills the window: its width is no splitter place.
+  if (!m_fileMode)
+    return;
+  Write("columnfile", m_lvwFiles->columnWidth(0));
+  Write("columnsize", m_lvwFiles->columnWidth(1));
+  Write("columndate", m_lvwFiles->columnWidth(2));
   Write("explorer", m_tvwXbox->width());
 }
 

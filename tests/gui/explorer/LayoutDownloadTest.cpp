@@ -122,5 +122,23 @@ TEST_F(LayoutDownloadTest, EmptyFolderAndHostileName) {
   EXPECT_EQ(task, QStringLiteral("FTP Directory Not Found"));
 }
 
+TEST_F(LayoutDownloadTest, UnrecognisedListingIsReported) {
+  f_.StartConsole({"--listing-style", "dos"});
+  explorer::LayoutDownloadSession session(*f_.profile, *f_.program.Context().log);
+  session.SetPcFolder(QPath(target_));
+  session.SetConsoleFolder(QStringLiteral("E:\\Layouts"));
+  QString task;
+  QString detail;
+  QObject::connect(&session, &explorer::LayoutDownloadSession::taskChanged,
+                   [&](const QString& text, const QString& more) {
+                     task = text;
+                     detail = more;
+                   });
+  EXPECT_FALSE(session.Download(false, {}));
+  EXPECT_EQ(task, QStringLiteral("FTP Listing Format Unknown"));
+  EXPECT_TRUE(detail.contains(QStringLiteral("E:\\Layouts")));
+  EXPECT_FALSE(fs::exists(target_ / "C.LYT"));
+}
+
 }  // namespace
 }  // namespace tolvar

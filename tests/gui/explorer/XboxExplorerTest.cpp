@@ -86,10 +86,12 @@ TEST_F(XboxExplorerTest, EachDashboardInBothModes) {
     EXPECT_EQ(explorer->StatusText(1), QString::number(rows.size()) + QStringLiteral(" objects"));
     EXPECT_EQ(explorer->StatusText(3), QStringLiteral("My Xbox"));
     const QString free = explorer->List().topLevelItem(0)->text(1);
-    if (QLatin1String(c.dashboard) == QLatin1String("avalaunch"))
+    if (QLatin1String(c.dashboard) == QLatin1String("avalaunch")) {
       EXPECT_TRUE(free.endsWith(QStringLiteral("GB"))) << free.toStdString();
-    else
+      ExplorerFixture::Shot(*explorer, QStringLiteral("explorer-drives"));
+    } else {
       EXPECT_EQ(free, QStringLiteral("Unknown"));
+    }
     EXPECT_TRUE(testing::AccessibilityProblems(explorer.get()).isEmpty())
         << testing::AccessibilityProblems(explorer.get()).join(", ").toStdString();
     EXPECT_FALSE(explorer->NodeOf(QString::fromUtf8(c.driveKey) + QStringLiteral("/Games")));
@@ -158,6 +160,24 @@ TEST_F(XboxExplorerTest, ThreeFilesWithNoToAll) {
   Settle(*window);
   EXPECT_EQ(testing::ReadFile(target / "renamed.txt"), std::string(3000, 'a'));
   EXPECT_EQ(f_.program.ui.fileDialogs.back().filter, QStringLiteral("All files (*.*)|*.*"));
+
+  window->List().setColumnWidth(0, 200);
+  window->close();
+  EXPECT_EQ(f_.program.Context().settings->ReadAttribute(
+                QStringLiteral("/forms/frmbrowseftp/columnfile"), QStringLiteral("width"), {}),
+            QStringLiteral("3000"));
+}
+
+TEST_F(XboxExplorerTest, RefusedLogInShowsTheMessageInTheTree) {
+  f_.StartConsole({"--refuse-login"});
+  auto window = Open(true);
+  const QStringList rows = Texts(window->Tree());
+  ASSERT_FALSE(rows.isEmpty());
+  EXPECT_EQ(rows[0], QStringLiteral("FTP Connection Reset"));
+  EXPECT_TRUE(window->Tree().topLevelItem(0)->font(0).bold());
+  EXPECT_TRUE(rows.contains(QStringLiteral("\u2022 Xbox Password is correct")));
+  EXPECT_EQ(window->StatusText(4), QStringLiteral("Disconnected"));
+  EXPECT_TRUE(testing::AccessibilityProblems(window.get()).isEmpty());
 }
 
 TEST_F(XboxExplorerTest, UnrecognisedListingLeavesTheFolderUsable) {

@@ -299,10 +299,9 @@ TEST_F(MainWindowTest, ActiveConnectionIsLoadedAtStartAndFillsTheBrowseMenu) {
       browse << entry->text();
   }
   EXPECT_EQ(browse, (QStringList{"F:\\Games", "E:\\Layouts", "G:\\Apps"}));
-  // The console windows come later: their entries do nothing yet, so they
-  // stay disabled.
-  EXPECT_FALSE(Main().Menus().mnuXboxBrowse->menuAction()->isEnabled());
-  EXPECT_FALSE(Main().Menus().mnuXboxExplorer->isEnabled());
+  // The profile has an address: the console entries are open.
+  EXPECT_TRUE(Main().Menus().mnuXboxBrowse->menuAction()->isEnabled());
+  EXPECT_TRUE(Main().Menus().mnuXboxExplorer->isEnabled());
 }
 
 TEST_F(MainWindowTest, PanelOptionsAndTheWorkspaceFollowEachOther) {
