@@ -241,6 +241,7 @@ TEST_F(XboxExplorerTest, HostileNamesAreShownAsErrorRowsOnly) {
 }
 
 TEST_F(XboxExplorerTest, XbeTitlesAreAskedOnce) {
+  explorer::ClearXbeTitles();  // the cache lives as long as the process
   f_.StartConsole();
   auto window = Open(true);
   const QString first = window->Session().XbeTitle(QStringLiteral("F:\\Games\\Demo\\default.xbe"));
