@@ -824,16 +824,17 @@ void XboxExplorer::DownloadFiles(const QStringList& names, const QString& folder
   if (!m_listedNode)
     return;
   const QString key = m_listedNode->data(0, kKeyRole).toString();
+  QHash<QString, QTreeWidgetItem*> fileRows;
+  for (QTreeWidgetItem* candidate : m_lvwFiles->selectedItems()) {
+    if (candidate->data(0, kKindRole).toInt() == kFileRow)
+      fileRows.insert(candidate->text(0), candidate);
+  }
   QVector<explorer::FetchItem> items;
   for (const QString& name : names) {
     const QString remotePath = remote::ConsoleChildPath(key, name);
     if (remotePath.isEmpty())
       continue;  // never a local name
-    QTreeWidgetItem* row = nullptr;
-    for (QTreeWidgetItem* candidate : m_lvwFiles->findItems(name, Qt::MatchExactly)) {
-      if (candidate->data(0, kKindRole).toInt() == kFileRow)
-        row = candidate;
-    }
+    QTreeWidgetItem* row = fileRows.value(name);
     const QString local = singleTarget.isEmpty() ? QDir(folder).filePath(name) : singleTarget;
     items.append({remotePath, local, name, row ? row->data(1, kTagRole).toLongLong() : 0,
                   row ? row->data(2, kTagRole).toDateTime() : QDateTime()});
