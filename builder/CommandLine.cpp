@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include "xdvdfs/Placement.h"
+
 namespace ironloom {
 
 OptimiseMethod Options::Method() const {
@@ -58,7 +60,45 @@ void PrintUsage(std::FILE* err) {
       "size do not exceed 2Gb. No check is done.\n"
       "\n"
       "\n";
+  static const char kAdditions[] =
+      "-buffer [MB]\n"
+      "   Must be used in combination with -pad. Ends the data that many MB (MiB)\n"
+      "   before the end of the DVD area, leaving an outer edge buffer of zeros;\n"
+      "   the image stays 4.38Gb.\n"
+      "\n"
+      "-split\n"
+      "   Writes the image in parts of at most 4 GiB minus 2 KiB, named\n"
+      "   <name>.1.iso, <name>.2.iso, ... for FAT32 and FATX drives.\n"
+      "\n"
+      "[Root Directory] can also be an XDVDFS image, a full disc dump or a DVD\n"
+      "device: its files are copied from the image. With -pad, -opt1 or -opt2\n"
+      "(and no -order) the image's own disc order is kept; -ordercreate writes\n"
+      "that order with each entry's size and start sector.\n"
+      "\n";
   std::fputs(kUsage, err);
+  std::fputs(kAdditions, err);
+}
+
+std::optional<uint32_t> EdgeBufferMiB(const Options& o, const Console& console) {
+  if (!o.edgeBuffer)
+    return 0;
+  if (!o.pad) {
+    std::fputs("-buffer can only be used together with -pad.\n", console.out);
+    return std::nullopt;
+  }
+  const std::string& text = *o.edgeBuffer;
+  uint64_t mib = 0;
+  bool ok = !text.empty() && text.size() <= 9;
+  for (char c : text) {
+    ok = ok && c >= '0' && c <= '9';
+    mib = mib * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (!ok || mib > xdvdfs::kMaxEdgeBufferMiB) {
+    std::fprintf(console.out, "%s: -buffer needs a whole number of MB from 0 to %u.\n",
+                 text.c_str(), xdvdfs::kMaxEdgeBufferMiB);
+    return std::nullopt;
+  }
+  return static_cast<uint32_t>(mib);
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, const Console& console) {
@@ -93,6 +133,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, const C
         auto& target = strcasecmp(opt, "-order") == 0 ? o.layoutFile : o.generatedLayout;
         target = args[++i];
       }
+    } else if (strcasecmp(opt, "-split") == 0) {
+      o.split = true;
+    } else if (strcasecmp(opt, "-buffer") == 0) {
+      o.edgeBuffer = i + 1 < args.size() ? args[++i] : std::string();
     } else if (strcasecmp(opt, "-newlayoutformat") == 0) {
       o.newLayoutFormat = true;
     } else if (strcasecmp(opt, "-optauto") == 0) {

@@ -15,6 +15,10 @@ struct Options {
   std::optional<std::string> layoutFile;       // -order
   std::optional<std::string> generatedLayout;  // -ordercreate
   bool pad = false;
+  bool split = false;  // -split: parts of at most 4 GiB minus 2 KiB
+  // -buffer: the text as given (empty when the option ends the line);
+  // checked by EdgeBufferMiB.
+  std::optional<std::string> edgeBuffer;
   bool newLayoutFormat = false;
   bool optAuto = false;
   bool opt1 = false;
@@ -23,6 +27,11 @@ struct Options {
 
   OptimiseMethod Method() const;
 };
+
+// The outer-edge buffer in MiB (0 without -buffer), or empty after printing
+// why it cannot be used: without -pad, or not a whole number the DVD area
+// leaves room for.
+std::optional<uint32_t> EdgeBufferMiB(const Options& o, const Console& console);
 
 struct ParsedCommandLine {
   Options options;

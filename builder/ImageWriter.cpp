@@ -1,6 +1,7 @@
 #include "builder/ImageWriter.h"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "builder/HostPath.h"
 #include "builder/RangeCopy.h"
 #include "builder/Sizing.h"
+#include "extractor/ImageDevice.h"
 #include "platform/Cp1252.h"
 #include "platform/ReplacingFile.h"
 #include "xdvdfs/Constants.h"
@@ -32,8 +34,15 @@ constexpr uint64_t kSmallFileBytes = 64u << 10;
 
 class Writer {
  public:
-  Writer(int fd, tolvar::PathResolver& resolver, const Console& console)
-      : fd_(fd), resolver_(resolver), console_(console), bar_(console.out), buffer_(kChunkBytes) {}
+  // `parts` are the image's files, each `partBytes` long but the last.
+  Writer(std::vector<int> parts, uint64_t partBytes, tolvar::PathResolver& resolver,
+         const Console& console)
+      : parts_(std::move(parts)),
+        partBytes_(partBytes),
+        resolver_(resolver),
+        console_(console),
+        bar_(console.out),
+        buffer_(kChunkBytes) {}
 
   bool Write(const ImageJob& job) {
     const auto& placement = job.placement;
@@ -60,7 +69,7 @@ class Writer {
           return false;
       } else if (e->byteSize != 0) {
         std::fprintf(console_.out, "%s\n", tolvar::Utf8FromCp1252(e->path).c_str());
-        if (!CopyFile(*e, sector))
+        if (!CopyFile(*e, sector, job.sourceImage))
           return false;
       }
       sector += e->sectorCount;
@@ -73,17 +82,45 @@ class Writer {
   }
 
  private:
+  // Where image offset `at` lies: the part's file, the offset in it, and the
+  // bytes left in that part.
+  struct Place {
+    int fd;
+    uint64_t at;
+    uint64_t room;
+  };
+  Place PlaceOf(uint64_t at) const {
+    const uint64_t within = at % partBytes_;
+    return {parts_[at / partBytes_], within, partBytes_ - within};
+  }
+
   bool PutAt(uint64_t sector, const unsigned char* data, size_t bytes) {
-    off_t at = static_cast<off_t>(sector * kSectorSize);
+    uint64_t image = sector * kSectorSize;
     while (bytes > 0) {
-      const ssize_t n = ::pwrite(fd_, data, bytes, at);
+      const Place place = PlaceOf(image);
+      const ssize_t n = ::pwrite(place.fd, data, std::min<uint64_t>(bytes, place.room),
+                                 static_cast<off_t>(place.at));
       if (n <= 0)
         return WriteFailed();
       data += n;
       bytes -= static_cast<size_t>(n);
-      at += n;
+      image += static_cast<uint64_t>(n);
     }
     return true;
+  }
+
+  // Copies a large file's bytes, split where the image's parts meet.
+  CopyOutcome CopyLarge(int src, uint64_t from, uint64_t image, uint64_t size) {
+    for (uint64_t done = 0; done < size;) {
+      const Place place = PlaceOf(image + done);
+      const uint64_t n = std::min(size - done, place.room);
+      const CopyOutcome r = copier_.CopyFile(src, from + done, place.fd, place.at, n,
+                                             [&](uint64_t d) { bar_.Show(done + d, size); });
+      if (r.status != CopyStatus::kOk)
+        return r;
+      done += n;
+    }
+    return {};
   }
 
   bool WriteFailed() {
@@ -137,12 +174,12 @@ class Writer {
 
   // Reads a whole small file to `at` in the batch, asking for one byte more
   // to notice a file that grew since sizing.
-  CopyOutcome ReadSmall(int src, uint64_t size, unsigned char* at, bool& grew) {
+  CopyOutcome ReadSmall(int src, uint64_t from, uint64_t size, unsigned char* at, bool& grew) {
     const size_t room = static_cast<size_t>(SectorsFor(size)) * kSectorSize;
     size_t got = 0;
     while (got <= size) {
       const size_t asked = size + 1 - got;
-      const ssize_t n = ::pread(src, at + got, asked, static_cast<off_t>(got));
+      const ssize_t n = ::pread(src, at + got, asked, static_cast<off_t>(from + got));
       if (n < 0 && errno == EINTR)
         continue;
       if (n < 0)
@@ -161,11 +198,14 @@ class Writer {
     return {};
   }
 
-  bool CopyFile(const xdvdfs::SourceEntry& e, uint64_t sector) {
+  bool CopyFile(const xdvdfs::SourceEntry& e, uint64_t sector, int sourceImage) {
+    const bool fromImage = e.imageOffset != xdvdfs::SourceEntry::kNotFound;
     // Sizing found every file; its host path is not looked up again.
-    const std::string host = HostPathOf(e, resolver_.root());
+    const std::string host = fromImage ? std::string() : HostPathOf(e, resolver_.root());
     // Not blocking: what was a file at sizing may be a FIFO by now.
-    const int src = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int src =
+        fromImage ? sourceImage : ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const uint64_t from = fromImage ? e.imageOffset : 0;
     if (src < 0) {
       std::fprintf(console_.out, "%s: Can't open file, aborting...\n",
                    resolver_.Literal(e.path).c_str());
@@ -176,35 +216,45 @@ class Writer {
     CopyOutcome r;
     unsigned char* batched = nullptr;
     const bool small = size < kSmallFileBytes;
+    const auto closeSource = [&] {
+      if (!fromImage)
+        ::close(src);
+    };
     if (!(small ? Reserve(sector, SectorsFor(size) * kSectorSize, batched) : FlushBatch())) {
-      ::close(src);
+      closeSource();
       return false;
     }
     if (small) {
-      r = ReadSmall(src, size, batched, grew);
+      r = ReadSmall(src, from, size, batched, grew);
+      // The image's next bytes are the following file's, not growth.
+      grew = grew && !fromImage;
     } else {
-      ::posix_fadvise(src, 0, 0, POSIX_FADV_SEQUENTIAL);
-      r = copier_.CopyFile(src, fd_, sector * kSectorSize, size,
-                           [&](uint64_t done) { bar_.Show(done, size); });
+      if (!fromImage)
+        ::posix_fadvise(src, 0, 0, POSIX_FADV_SEQUENTIAL);
+      r = CopyLarge(src, from, sector * kSectorSize, size);
       // A source that changed or failed while copying ends the run loudly
       // rather than leaving a silently wrong image.
       struct stat st {};
-      grew = r.status == CopyStatus::kOk &&
+      grew = !fromImage && r.status == CopyStatus::kOk &&
              (::fstat(src, &st) != 0 || static_cast<uint64_t>(st.st_size) != size);
     }
-    ::close(src);
+    closeSource();
+    const std::string shown = fromImage ? tolvar::Utf8FromCp1252(e.path) : host;
     if (grew) {
       std::fprintf(console_.out, "%s: File grew (changed while copying), aborting...\n",
-                   host.c_str());
+                   shown.c_str());
       return false;
     }
     if (r.status == CopyStatus::kSourceEnded) {
-      std::fprintf(console_.out, "%s: File ended early (changed while copying), aborting...\n",
-                   host.c_str());
+      // A device that cannot tell its size ends where the disc does.
+      std::fprintf(console_.out,
+                   fromImage ? "%s: data lies past the end of the image, aborting...\n"
+                             : "%s: File ended early (changed while copying), aborting...\n",
+                   shown.c_str());
       return false;
     }
     if (r.status == CopyStatus::kFailed) {
-      std::fprintf(console_.out, "%s: Read or write error (%s), aborting...\n", host.c_str(),
+      std::fprintf(console_.out, "%s: Read or write error (%s), aborting...\n", shown.c_str(),
                    std::strerror(r.error));
       return false;
     }
@@ -213,12 +263,16 @@ class Writer {
   }
 
   bool Finish(uint64_t imageBytes) {
-    if (::ftruncate(fd_, static_cast<off_t>(imageBytes)) != 0)
-      return WriteFailed();
+    for (size_t i = 0; i < parts_.size(); ++i) {
+      const uint64_t length = std::min(partBytes_, imageBytes - i * partBytes_);
+      if (::ftruncate(parts_[i], static_cast<off_t>(length)) != 0)
+        return WriteFailed();
+    }
     return true;
   }
 
-  int fd_;
+  std::vector<int> parts_;
+  uint64_t partBytes_;
   tolvar::PathResolver& resolver_;
   const Console& console_;
   xdvdfs::ProgressBar bar_;
@@ -230,17 +284,43 @@ class Writer {
 
 }  // namespace
 
+std::string SplitPartPath(const std::string& imagePath, uint64_t n) {
+  static constexpr std::string_view kExtension = ".iso";
+  std::string stem = imagePath;
+  if (stem.size() > kExtension.size() &&
+      strcasecmp(stem.c_str() + stem.size() - kExtension.size(), kExtension.data()) == 0) {
+    stem.resize(stem.size() - kExtension.size());
+  }
+  // Named as unloom looks for the parts.
+  return unloom::SplitPartName(stem + ".1.iso", static_cast<unsigned>(n));
+}
+
 WriteResult WriteImage(const std::string& imagePath, const ImageJob& job,
-                       tolvar::PathResolver& resolver, const Console& console) {
-  tolvar::ReplacingFile image;
-  if (!image.Open(imagePath))
-    return WriteResult::kCannotOpen;
-  Writer writer(image.fd(), resolver, console);
+                       tolvar::PathResolver& resolver, const Console& console, bool split) {
+  const uint64_t imageBytes = uint64_t{job.placement.imageSectors} * kSectorSize;
+  const uint64_t partBytes = split ? unloom::kSplitPartBytes : UINT64_MAX;
+  const uint64_t count = split ? (imageBytes + partBytes - 1) / partBytes : 1;
+  std::vector<tolvar::ReplacingFile> files(count);
+  std::vector<int> fds;
+  for (uint64_t i = 0; i < count; ++i) {
+    const std::string path = split ? SplitPartPath(imagePath, i + 1) : imagePath;
+    if (!files[i].Open(path))
+      return WriteResult::kCannotOpen;
+    fds.push_back(files[i].fd());
+  }
+  Writer writer(std::move(fds), partBytes, resolver, console);
   if (!writer.Write(job))
     return WriteResult::kFailed;
-  if (!image.Commit()) {
-    std::fprintf(console.out, "Can't write image file (%s), aborting...\n", std::strerror(errno));
-    return WriteResult::kFailed;
+  for (tolvar::ReplacingFile& file : files) {
+    if (!file.Commit()) {
+      std::fprintf(console.out, "Can't write image file (%s), aborting...\n", std::strerror(errno));
+      return WriteResult::kFailed;
+    }
+  }
+  if (split) {
+    // Parts of an older, longer split image would read as parts of this one.
+    for (uint64_t n = count + 1; ::unlink(SplitPartPath(imagePath, n).c_str()) == 0; ++n) {
+    }
   }
   return WriteResult::kOk;
 }

@@ -20,6 +20,7 @@ struct ImageJob {
   const xdvdfs::SourceEntry* root;  // the "\" entry
   const xdvdfs::ChildIndex* children;
   xdvdfs::Placement placement;
+  int sourceImage = -1;  // the image files with an imageOffset are read from
 };
 
 enum class WriteResult { kOk, kCannotOpen, kFailed };
@@ -28,7 +29,14 @@ enum class WriteResult { kOk, kCannotOpen, kFailed };
 // into place once complete, so an existing image (or a hard link to one) is
 // replaced, never written through. On a failure the new file is removed, the
 // old one stays, and a message names the cause (kCannotOpen: none printed).
+// With `split`, the image goes into parts of unloom::kSplitPartBytes (the last one
+// shorter) named by SplitPartPath, each replaced the same way; parts an older
+// split image left after the last one are removed.
 WriteResult WriteImage(const std::string& imagePath, const ImageJob& job,
-                       tolvar::PathResolver& resolver, const Console& console);
+                       tolvar::PathResolver& resolver, const Console& console, bool split = false);
+
+// "<name>.<n>.iso" for an image path "<name>.iso" (or "<name>" without that
+// extension), the names console loaders look for.
+std::string SplitPartPath(const std::string& imagePath, uint64_t n);
 
 }  // namespace ironloom

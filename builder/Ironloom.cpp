@@ -5,12 +5,14 @@
 #include <memory>
 
 #include "builder/CommandLine.h"
+#include "builder/ImageSource.h"
 #include "builder/ImageWriter.h"
 #include "builder/LayerOptimiser.h"
 #include "builder/LayoutFile.h"
 #include "builder/OutputGuard.h"
 #include "builder/Sizing.h"
 #include "builder/SourceScan.h"
+#include "layoutfile/LayerOrder.h"
 #include "platform/Cp1252.h"
 #include "platform/PathResolver.h"
 #include "xdvdfs/Children.h"
@@ -26,9 +28,9 @@ void Pause(const Console& console) {
 
 bool ReadLayoutInto(const std::string& layout, bool newFormat,
                     std::unique_ptr<xdvdfs::EntrySet>& entries, tolvar::PathResolver& resolver,
-                    const Console& console) {
+                    const ImageSource* image, const Console& console) {
   entries = std::make_unique<xdvdfs::EntrySet>();
-  if (ReadLayout(layout, newFormat, *entries, resolver, console) == LayoutReadResult::kOk)
+  if (ReadLayout(layout, newFormat, *entries, resolver, image, console) == LayoutReadResult::kOk)
     return true;
   std::fprintf(console.out, "%s: Error while opening / parsing order file !\n", layout.c_str());
   return false;
@@ -43,7 +45,39 @@ const xdvdfs::SourceEntry* FindRoot(const xdvdfs::EntryList& byName) {
   return nullptr;
 }
 
-int Build(Options& o, const Console& console) {
+// An image repacked without a layout keeps its own disc order, with layer 1
+// first for -opt1 and -opt2. False after the single-layer refusal.
+bool LayerFirstImageOrder(xdvdfs::EntryList& discOrder, const ImageSource& image,
+                          OptimiseMethod method, const Console& console) {
+  std::vector<int64_t> sectors;
+  for (const ImageSource::Item& item : image.DiscOrder())
+    sectors.push_back(item.sector);
+  const size_t layer1 = layoutfile::BuilderLayerSplit(sectors);
+  if (layer1 == sectors.size()) {
+    PrintSingleLayerRefusal(console);
+    return false;
+  }
+  if (method == OptimiseMethod::kAuto)
+    return true;
+  const auto order = layoutfile::LayerFirstOrder(sectors.size(), layer1,
+                                                 method == OptimiseMethod::kOpt1
+                                                     ? layoutfile::Layer1Order::kNormal
+                                                     : layoutfile::Layer1Order::kReverse);
+  std::vector<xdvdfs::SourceEntry*> reordered;
+  reordered.reserve(order.size());
+  for (size_t i : order)
+    reordered.push_back(discOrder[i]);
+  discOrder.items() = std::move(reordered);
+  return true;
+}
+
+int Build(Options& o, uint32_t edgeBufferMiB, const Console& console) {
+  std::unique_ptr<ImageSource> image;
+  if (ImageSource::IsImage(o.rootDirectory)) {
+    image = ImageSource::Open(o.rootDirectory, console);
+    if (!image)
+      return kExitFailure;
+  }
   std::unique_ptr<xdvdfs::EntrySet> entries;
   tolvar::PathResolver resolver(o.rootDirectory);
   std::string layout = o.layoutFile.value_or("");
@@ -62,11 +96,16 @@ int Build(Options& o, const Console& console) {
       Pause(console);
       layout = optimised;
     }
-    if (!ReadLayoutInto(layout, o.newLayoutFormat, entries, resolver, console))
+    if (!ReadLayoutInto(layout, o.newLayoutFormat, entries, resolver, image.get(), console))
       return kExitFailure;
   } else {
     entries = std::make_unique<xdvdfs::EntrySet>();
-    switch (ScanFolder(o.rootDirectory, *entries, console)) {
+    // An image placed anew (padded, buffered or layer-optimised) keeps the
+    // order it has; otherwise it is laid out like a folder.
+    const bool imageOrder = o.pad || o.optimisationCount > 0;
+    const ScanResult scanned = image ? image->Entries(*entries, imageOrder)
+                                     : ScanFolder(o.rootDirectory, *entries, console);
+    switch (scanned) {
       case ScanResult::kOk:
         break;
       case ScanResult::kRefused:
@@ -78,7 +117,9 @@ int Build(Options& o, const Console& console) {
     }
     if (o.generatedLayout) {
       layout = *o.generatedLayout;
-      if (!WriteGeneratedLayout(layout, entries->discOrder)) {
+      const bool written = image ? WriteImageLayout(layout, *image)
+                                 : WriteGeneratedLayout(layout, entries->discOrder);
+      if (!written) {
         std::fprintf(console.out, "ERROR: Failed to create generated layout file '%s'\n",
                      layout.c_str());
         return kExitSuccess;
@@ -90,8 +131,11 @@ int Build(Options& o, const Console& console) {
                    "to continue <<<<<\n",
                    layout.c_str());
       Pause(console);
-      if (!ReadLayoutInto(layout, o.newLayoutFormat, entries, resolver, console))
+      if (!ReadLayoutInto(layout, o.newLayoutFormat, entries, resolver, image.get(), console))
         return kExitFailure;
+    } else if (image && o.optimisationCount > 0 &&
+               !LayerFirstImageOrder(entries->discOrder, *image, o.Method(), console)) {
+      return kExitFailure;
     }
   }
 
@@ -115,13 +159,13 @@ int Build(Options& o, const Console& console) {
   }
 
   std::fputs("Computing files placement on the disk...\n", console.out);
-  const auto placement = xdvdfs::PlaceEntries(entries->discOrder, o.pad);
+  const auto placement = xdvdfs::PlaceEntries(entries->discOrder, o.pad, edgeBufferMiB);
   if (!placement) {
     std::fputs("Data won't fit on a DVD-R...\n", console.out);
     return kExitFailure;
   }
-  const ImageJob job{&entries->discOrder, root, &children, *placement};
-  switch (WriteImage(o.imageFile, job, resolver, console)) {
+  const ImageJob job{&entries->discOrder, root, &children, *placement, image ? image->fd() : -1};
+  switch (WriteImage(o.imageFile, job, resolver, console, o.split)) {
     case WriteResult::kOk:
       break;
     case WriteResult::kCannotOpen:
@@ -160,6 +204,9 @@ int RunIronloom(const std::vector<std::string>& args, const Console& console) {
     std::fputs("You can only select ONE optimization method.\n", console.out);
     return kExitFailure;
   }
+  const auto edgeBufferMiB = EdgeBufferMiB(o, console);
+  if (!edgeBufferMiB)
+    return kExitFailure;
   if (o.rootDirectory.size() > 1 && o.rootDirectory.back() == '\\')
     o.rootDirectory.pop_back();
   if (o.rootDirectory.size() >= PATH_MAX) {
@@ -168,7 +215,7 @@ int RunIronloom(const std::vector<std::string>& args, const Console& console) {
   }
   if (!ImagePathIsSafe(o, console))
     return kExitFailure;
-  return Build(o, console);
+  return Build(o, *edgeBufferMiB, console);
 }
 
 }  // namespace ironloom

@@ -45,6 +45,15 @@ std::string OptimisedLayoutText(const std::vector<layoutfile::Entry>& entries, s
   return layoutfile::JoinCrLf(lines);
 }
 
+void PrintSingleLayerRefusal(const Console& console) {
+  std::fputs(
+      "ERROR: Single layer discs cannot be automatically optimized as\n"
+      "       their layout is already presumed to be correct. You can\n"
+      "       manually tweak their layout by directly editing the layout\n"
+      "       file and running this program without any optimization flags.\n",
+      console.out);
+}
+
 std::string OptimiseLayout(const std::string& layoutPath, OptimiseMethod method,
                            const Console& console) {
   std::string input;
@@ -75,12 +84,7 @@ std::string OptimiseLayout(const std::string& layoutPath, OptimiseMethod method,
     return {};
   }
   if (singleLayer) {
-    std::fputs(
-        "ERROR: Single layer discs cannot be automatically optimized as\n"
-        "       their layout is already presumed to be correct. You can\n"
-        "       manually tweak their layout by directly editing the layout\n"
-        "       file and running this program without any optimization flags.\n",
-        console.out);
+    PrintSingleLayerRefusal(console);
     return {};
   }
   return outPath;

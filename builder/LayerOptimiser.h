@@ -15,6 +15,9 @@ namespace ironloom {
 std::string OptimisedLayoutText(const std::vector<layoutfile::Entry>& entries, size_t layer1,
                                 OptimiseMethod method);
 
+// The message that refuses to optimise a layout without a layer 1 entry.
+void PrintSingleLayerRefusal(const Console& console);
+
 // Writes "<layoutPath>-Optimized"; returns its name, or empty after printing
 // why it failed.
 std::string OptimiseLayout(const std::string& layoutPath, OptimiseMethod method,

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "builder/ImageSource.h"
 #include "layoutfile/EntryLine.h"
 #include "layoutfile/Header.h"
 #include "layoutfile/LayoutFileIO.h"
@@ -38,11 +39,21 @@ std::string Reason(const layoutfile::LineProblem& p) {
 // A "D" line for what is a file in the source would turn the file into an
 // empty folder of the image.
 bool FoldersAreFolders(const std::string& path, const layoutfile::Layout& layout,
-                       tolvar::PathResolver& resolver, const Console& console) {
+                       tolvar::PathResolver& resolver, const ImageSource* image,
+                       const Console& console) {
   bool ok = true;
   for (const layoutfile::Entry& e : layout.entries) {
     if (!e.IsDirectory())
       continue;
+    if (image) {
+      const ImageSource::Item* item = image->Find(e.path);
+      if (item && !item->directory) {
+        std::fprintf(console.out, "%s: Line %u is a \"D\" line for a file: %s\n", path.c_str(),
+                     e.line, tolvar::Utf8FromCp1252(e.path).c_str());
+        ok = false;
+      }
+      continue;
+    }
     const auto host = resolver.Resolve(e.path);
     std::error_code error;
     if (host && std::filesystem::exists(*host, error) &&
@@ -70,7 +81,8 @@ void PrintLayoutProblems(const std::string& path, const layoutfile::Layout& layo
 }
 
 LayoutReadResult ReadLayout(const std::string& path, bool newFormat, xdvdfs::EntrySet& entries,
-                            tolvar::PathResolver& resolver, const Console& console) {
+                            tolvar::PathResolver& resolver, const ImageSource* image,
+                            const Console& console) {
   std::string text;
   std::string error;
   if (!layoutfile::ReadLayoutFile(path, text, error))
@@ -83,18 +95,24 @@ LayoutReadResult ReadLayout(const std::string& path, bool newFormat, xdvdfs::Ent
     PrintLayoutProblems(path, layout, console);
     return LayoutReadResult::kRefused;
   }
-  if (!FoldersAreFolders(path, layout, resolver, console))
+  if (!FoldersAreFolders(path, layout, resolver, image, console))
     return LayoutReadResult::kRefused;
   for (layoutfile::Entry& e : layout.entries) {
-    entries.discOrder.Add(
+    xdvdfs::SourceEntry* added =
         entries.Add(e.IsDirectory() ? xdvdfs::EntryKind::kDirectory : xdvdfs::EntryKind::kFile,
-                    std::move(e.path)));
+                    std::move(e.path));
+    entries.discOrder.Add(added);
+    // A file the image lacks is named when sizing looks for it.
+    if (image && !added->IsDirectory())
+      image->Attach(*added);
   }
   xdvdfs::SortByName(entries.byName);
   return LayoutReadResult::kOk;
 }
 
-bool WriteGeneratedLayout(const std::string& path, const xdvdfs::EntryList& discOrder) {
+namespace {
+
+std::string GeneratedLayoutHeader() {
   std::string text;
   for (std::string_view line : {
            "# OPTMIZATION TYPE : No Optimization has been applied. This file was auto generated "
@@ -110,6 +128,24 @@ bool WriteGeneratedLayout(const std::string& path, const xdvdfs::EntryList& disc
   }
   layoutfile::AppendLine(text, layoutfile::kLayer0FilesStart);
   layoutfile::AppendLine(text, "#");
+  return text;
+}
+
+}  // namespace
+
+bool WriteImageLayout(const std::string& path, const ImageSource& image) {
+  std::string text = GeneratedLayoutHeader();
+  for (const ImageSource::Item& item : image.DiscOrder()) {
+    const bool dir = item.directory;
+    layoutfile::AppendLine(
+        text, layoutfile::EntryLine(dir ? 'D' : 'F', item.path, dir ? 0 : item.size, item.sector));
+  }
+  std::string error;
+  return layoutfile::WriteLayoutFile(path, text, error);
+}
+
+bool WriteGeneratedLayout(const std::string& path, const xdvdfs::EntryList& discOrder) {
+  std::string text = GeneratedLayoutHeader();
   for (const xdvdfs::SourceEntry* e : discOrder)
     layoutfile::AppendLine(text,
                            layoutfile::EntryLine(e->IsDirectory() ? 'D' : 'F', e->path, 0, 0));

@@ -13,6 +13,8 @@ struct Layout;
 
 namespace ironloom {
 
+class ImageSource;
+
 enum class LayoutReadResult {
   kOk,
   kCannotOpen,
@@ -20,10 +22,12 @@ enum class LayoutReadResult {
 };
 
 // Appends every entry line, in file order, to both lists of `entries`, then
-// sorts the name-ordered list. A "D" line must not name a file of the source
-// folder, which `resolver` looks up.
+// sorts the name-ordered list. A "D" line must not name a file of the source:
+// of `image` when given, else of the folder `resolver` looks in. Files found
+// in `image` are tied to their data there.
 LayoutReadResult ReadLayout(const std::string& path, bool newFormat, xdvdfs::EntrySet& entries,
-                            tolvar::PathResolver& resolver, const Console& console);
+                            tolvar::PathResolver& resolver, const ImageSource* image,
+                            const Console& console);
 
 // One line per problem the reader found, naming the layout and the line.
 void PrintLayoutProblems(const std::string& path, const layoutfile::Layout& layout,
@@ -31,5 +35,9 @@ void PrintLayoutProblems(const std::string& path, const layoutfile::Layout& layo
 
 // The seven header lines and one "K,path,0,0" line per entry in disc order.
 bool WriteGeneratedLayout(const std::string& path, const xdvdfs::EntryList& discOrder);
+
+// The same header and one line per entry of an image in its disc order, with
+// each file's size and each entry's start sector on that image.
+bool WriteImageLayout(const std::string& path, const ImageSource& image);
 
 }  // namespace ironloom

@@ -59,6 +59,10 @@ bool ImagePathIsSafe(const Options& o, const Console& console) {
     std::fprintf(console.out, "%s: Image file lies inside the source folder !\n", image);
     return false;
   }
+  if (SameFile(o.imageFile, o.rootDirectory)) {
+    std::fprintf(console.out, "%s: Image file is the source image !\n", image);
+    return false;
+  }
   std::vector<std::string> layouts;
   if (o.layoutFile) {
     layouts.push_back(*o.layoutFile);

@@ -56,11 +56,11 @@ CopyOutcome RangeCopier::CopyChunk(int src, uint64_t in, int dst, uint64_t out, 
   return {};
 }
 
-CopyOutcome RangeCopier::CopyFile(int src, int dst, uint64_t dstOffset, uint64_t length,
-                                  const std::function<void(uint64_t)>& progress) {
+CopyOutcome RangeCopier::CopyFile(int src, uint64_t srcOffset, int dst, uint64_t dstOffset,
+                                  uint64_t length, const std::function<void(uint64_t)>& progress) {
   for (uint64_t at = 0; at < length;) {
     const uint64_t m = std::min(kChunk, length - at);
-    const CopyOutcome r = CopyChunk(src, at, dst, dstOffset + at, m);
+    const CopyOutcome r = CopyChunk(src, srcOffset + at, dst, dstOffset + at, m);
     if (r.status != CopyStatus::kOk)
       return r;
     at += m;

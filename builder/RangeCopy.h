@@ -24,9 +24,9 @@ struct CopyOutcome {
 
 class RangeCopier {
  public:
-  // Copies `length` bytes of `src` from offset 0 into `dst` at `dstOffset`.
-  // `progress(bytesDone)` is called after each 1 MiB chunk.
-  CopyOutcome CopyFile(int src, int dst, uint64_t dstOffset, uint64_t length,
+  // Copies `length` bytes of `src` from `srcOffset` into `dst` at
+  // `dstOffset`. `progress(bytesDone)` is called after each 1 MiB chunk.
+  CopyOutcome CopyFile(int src, uint64_t srcOffset, int dst, uint64_t dstOffset, uint64_t length,
                        const std::function<void(uint64_t)>& progress);
 
  private:

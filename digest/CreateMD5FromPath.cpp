@@ -1,6 +1,5 @@
-// The library's one export: walk, open the output, digest each file as the
-// read-ahead thread delivers it, write its record, report progress.
-#include <openssl/evp.h>
+// The library's one export: walk, open the output, digest the files on every
+// core, write their records and report progress in walk order.
 #include <sys/stat.h>
 
 #include <cstring>
@@ -12,16 +11,11 @@
 #include "DigestRecord.h"
 #include "FolderWalk.h"
 #include "OutputFile.h"
-#include "ReadAhead.h"
+#include "ParallelDigest.h"
 #include "tolvarmd5.h"
 
 namespace tolvar::digest {
 namespace {
-
-// Large buffers keep the hand-over between the threads rare; several of them
-// let the reader stay ahead when the machine is busy and it runs late.
-constexpr std::size_t kBufferBytes = 1 << 20;
-constexpr std::size_t kBufferCount = 8;
 
 #ifdef _WIN32
 constexpr bool IsSeparator(char c) {
@@ -32,26 +26,6 @@ constexpr bool IsSeparator(char c) {
   return c == '/';
 }
 #endif
-
-struct EvpContextFree {
-  void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
-
-class Md5Digest {
- public:
-  Md5Digest() : context_(EVP_MD_CTX_new()) {}
-  bool Start() { return context_ && EVP_DigestInit_ex(context_.get(), EVP_md5(), nullptr) == 1; }
-  bool Add(std::span<const unsigned char> bytes) {
-    return EVP_DigestUpdate(context_.get(), bytes.data(), bytes.size()) == 1;
-  }
-  bool Finish(Md5& md5) {
-    unsigned int length = 0;
-    return EVP_DigestFinal_ex(context_.get(), md5.data(), &length) == 1 && length == md5.size();
-  }
-
- private:
-  std::unique_ptr<EVP_MD_CTX, EvpContextFree> context_;
-};
 
 class ProgressReport {
  public:
@@ -65,38 +39,26 @@ class ProgressReport {
   DigestCallback callback_;
 };
 
-// Digests the next file from the pieces the reader delivers.
-int32_t DigestNextFile(ReadAhead& reader, Md5Digest& md5, Md5& result) {
-  if (!md5.Start())
-    return kDigestInternalError;
-  for (;;) {
-    const Piece piece = reader.Next();
-    if (piece.kind == Piece::Kind::kCannotOpen)
-      return kDigestCannotGetSize;
-    if (piece.kind == Piece::Kind::kReadError)
-      return kDigestCannotReadFile;
-    const bool added = md5.Add(piece.bytes);
-    reader.Release();
-    if (!added)
-      return kDigestInternalError;
-    if (piece.last)
-      break;
-  }
-  return md5.Finish(result) ? kDigestOk : kDigestInternalError;
-}
-
+// Records and callbacks follow the walk order on this thread, whichever core
+// digested the file.
 int32_t DigestFiles(const std::vector<WalkedFile>& files, OutputFile& output,
                     const ProgressReport& progress) {
-  Md5Digest md5;
-  ReadAhead reader(files, kBufferBytes, kBufferCount);
+  ParallelDigest digests(files, ParallelDigest::DefaultWorkers(files.size()));
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (!files[i].recordPath)
       return kDigestCannotGetSize;
-    Md5 digest{};
-    if (const int32_t result = DigestNextFile(reader, md5, digest); result != kDigestOk) {
-      return result;
+    const FileDigest digest = digests.Wait(i);
+    switch (digest.status) {
+      case FileDigest::Status::kOk:
+        break;
+      case FileDigest::Status::kCannotOpen:
+        return kDigestCannotGetSize;
+      case FileDigest::Status::kReadError:
+        return kDigestCannotReadFile;
+      default:
+        return kDigestInternalError;
     }
-    if (!output.Append(EncodeRecord(digest, *files[i].recordPath))) {
+    if (!output.Append(EncodeRecord(digest.md5, *files[i].recordPath))) {
       return kDigestCannotWriteOutput;
     }
     if (progress.Cancelled(kDigestFileDone, i + 1))

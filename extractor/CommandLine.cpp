@@ -19,6 +19,18 @@ const char kUsageText[] =
     "Default output path is '.'\n"
     "[Image File] can be a device such as \\\\.\\I:\n";
 
+const char kUsageAdditions[] =
+    "-l\n"
+    "   List every entry with its start sector and size in disc order; nothing\n"
+    "   is written. -partial narrows the list.\n"
+    "-fatx\n"
+    "   Warn about every path a console's FATX drive cannot hold (names over\n"
+    "   42 bytes, characters FATX refuses); extraction goes on.\n"
+    "\n"
+    "[Image File] can be the first part of a split image (name.1.iso); the\n"
+    "other parts are found by their names. From a device, files are copied\n"
+    "in disc order.\n";
+
 namespace {
 
 bool IsOption(const std::string& arg, std::string_view option) {
@@ -58,6 +70,10 @@ Command ParseCommandLine(std::span<const std::string> args) {
     }
     if (IsOption(a, "-quiet")) {
       command.options.quiet = true;
+    } else if (IsOption(a, "-l")) {
+      command.options.list = true;
+    } else if (IsOption(a, "-fatx")) {
+      command.options.fatx = true;
     } else if (IsOption(a, "-partial")) {
       // The value is always the next argument, even past the examined ones.
       if (i + 1 < args.size())

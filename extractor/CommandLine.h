@@ -6,12 +6,16 @@
 namespace unloom {
 
 extern const char kUsageText[];
+// Printed after kUsageText: options beyond the original ones.
+extern const char kUsageAdditions[];
 
 struct ExtractOptions {
   std::string imagePath;
   std::string outputPath = ".";  // host path
   std::string startPath;         // "\" separated, one trailing "\" removed; as typed otherwise
   bool quiet = false;
+  bool list = false;  // -l: list entries in disc order, write nothing
+  bool fatx = false;  // -fatx: name every path a FATX drive cannot hold
 };
 
 enum class CommandAction {

@@ -9,57 +9,40 @@
 #include <string>
 #include <vector>
 
+#include "extractor/DiscOrder.h"
 #include "extractor/FileCopier.h"
 #include "extractor/ImageDevice.h"
 #include "extractor/TreeWalker.h"
 #include "extractor/Volume.h"
+#include "extractor/WalkMessages.h"
 #include "platform/Cp1252.h"
 #include "xdvdfs/Progress.h"
 
 namespace unloom {
 namespace {
 
-// The UTF-8 form of image bytes for the console; control characters, which a
-// hostile image could use to drive the terminal, are shown as "?".
-std::string Display(std::string_view cp1252) {
-  std::string safe(cp1252);
-  for (char& c : safe) {
+// A console's FATX drive holds names of at most 42 bytes of printable ASCII
+// without these characters.
+constexpr size_t kFatxMaxName = 42;
+constexpr std::string_view kFatxRefused = "\"*+,/:;<=>?\\|";
+
+void WarnFatx(std::FILE* out, std::string_view folderPath, std::string_view name) {
+  std::string why;
+  if (name.size() > kFatxMaxName)
+    why = "longer than 42 bytes";
+  for (const char c : name) {
     const auto b = static_cast<unsigned char>(c);
-    const bool c1 = b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
-    if (b < 0x20 || b == 0x7F || c1)
-      c = '?';
+    if (b < 0x20 || b >= 0x7F || kFatxRefused.find(c) != std::string_view::npos) {
+      why += why.empty() ? "" : ", ";
+      why += b >= 0x20 && b < 0x7F ? std::string("holds \"") + c + "\""
+                                   : "holds a character outside printable ASCII";
+      break;
+    }
   }
-  return tolvar::Utf8FromCp1252(safe);
-}
-
-std::string JoinDisplay(std::string_view folderPath, std::string_view name) {
-  if (name.empty())
-    return folderPath.empty() ? "\\" : Display(folderPath);
-  return Display(folderPath) + "\\" + Display(name);
-}
-
-const char* ProblemText(WalkProblem p) {
-  switch (p) {
-    case WalkProblem::kUnusableName:
-      return "its name cannot be a file name";
-    case WalkProblem::kDataPastEnd:
-      return "data lies past the end of the image, file skipped";
-    case WalkProblem::kTablePastEnd:
-      return "folder table lies past the end of the image, folder skipped";
-    case WalkProblem::kTableTooLarge:
-      return "folder table is too large, folder skipped";
-    case WalkProblem::kTableUnreadable:
-      return "folder table cannot be read, listing cut short";
-    case WalkProblem::kTableDamaged:
-      return "an entry runs past the end of the folder table, listing cut short";
-    case WalkProblem::kLoop:
-      return "folder points back to a folder being extracted, skipped";
-    case WalkProblem::kSharedTable:
-      return "folder shares its table with a folder already extracted, skipped";
-    case WalkProblem::kTooDeep:
-      return "folders nest too deep, folder skipped";
+  if (!why.empty()) {
+    std::fprintf(out, "%s: a FATX drive cannot hold this name (%s).\n",
+                 JoinDisplay(folderPath, name).c_str(), why.c_str());
   }
-  return "damaged entry, skipped";
 }
 
 // Mirrors the walk into the output folder. Folders are opened relative to
@@ -68,10 +51,11 @@ const char* ProblemText(WalkProblem p) {
 class FolderWriter final : public WalkVisitor {
  public:
   // `outputFd` is the open output folder; the writer owns it.
-  FolderWriter(ImageDevice& device, const Volume& volume, int outputFd, std::FILE* out)
+  FolderWriter(ImageDevice& device, const Volume& volume, int outputFd, std::FILE* out, bool fatx)
       : volume_(volume),
         outputFd_(outputFd),
         out_(out),
+        fatx_(fatx),
         bar_(out),
         copier_(device, [this](uint64_t done, uint64_t size) { bar_.Show(done, size); }) {}
 
@@ -87,6 +71,8 @@ class FolderWriter final : public WalkVisitor {
   bool failed() const { return failed_; }
 
   void EnterFolder(std::string_view path, std::string_view name) override {
+    if (fatx_ && !name.empty())
+      WarnFatx(out_, path.substr(0, path.size() - name.size() - 1), name);
     int fd;
     if (name.empty()) {
       fd = outputFd_;
@@ -115,6 +101,8 @@ class FolderWriter final : public WalkVisitor {
   void File(std::string_view folderPath, const xdvdfs::DirectoryRecord& r) override {
     if (folders_.back() < 0)
       return;  // its folder could not be made: reported there
+    if (fatx_)
+      WarnFatx(out_, folderPath, r.name);
     const std::string shown = JoinDisplay(folderPath, r.name);
     std::fprintf(out_, "%s\n", shown.c_str());
     bar_.Pace();
@@ -141,12 +129,7 @@ class FolderWriter final : public WalkVisitor {
   }
 
   void Problem(WalkProblem problem, std::string_view folderPath, std::string_view name) override {
-    if (problem == WalkProblem::kUnusableName) {
-      std::fprintf(out_, "%s: entry \"%s\" skipped, %s.\n", JoinDisplay(folderPath, {}).c_str(),
-                   Display(name).c_str(), ProblemText(problem));
-    } else {
-      std::fprintf(out_, "%s: %s.\n", JoinDisplay(folderPath, name).c_str(), ProblemText(problem));
-    }
+    std::fputs(ProblemLine(problem, folderPath, name).c_str(), out_);
     failed_ = true;
   }
 
@@ -154,30 +137,105 @@ class FolderWriter final : public WalkVisitor {
   const Volume& volume_;
   int outputFd_;
   std::FILE* out_;
+  bool fatx_;
   xdvdfs::ProgressBar bar_;
   FileCopier copier_;
   std::vector<int> folders_;  // open folders of the walk, innermost last; -1 when not made
   bool failed_ = false;
 };
 
+// The walk's path form of a listed path: "" for the start folder.
+std::string_view WalkPath(std::string_view listed) {
+  return listed == "\\" ? std::string_view() : listed;
+}
+
+bool IsWithin(std::string_view folder, std::string_view path) {
+  return folder.empty() ||
+         (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '\\') ||
+         path == folder;
+}
+
+// Feeds a writer from the disc-order list: every folder first (each after its
+// parent), then the files by ascending start sector, entering and leaving
+// folders as the files move between them.
+class DiscOrderFeed {
+ public:
+  explicit DiscOrderFeed(FolderWriter& writer) : writer_(writer) {}
+
+  void Run(const std::vector<DiscEntry>& entries) {
+    for (const DiscEntry& e : entries) {
+      if (e.directory)
+        GoTo(WalkPath(e.path));
+    }
+    for (const DiscEntry& e : entries) {
+      if (e.directory)
+        continue;
+      const size_t cut = e.path.rfind('\\');
+      const std::string_view folder = std::string_view(e.path).substr(0, cut);
+      GoTo(folder);
+      xdvdfs::DirectoryRecord record;
+      record.startSector = e.sector;
+      record.byteSize = e.size;
+      record.name = std::string_view(e.path).substr(cut + 1);
+      writer_.File(folder, record);
+    }
+    while (!entered_.empty()) {
+      writer_.LeaveFolder();
+      entered_.pop_back();
+    }
+  }
+
+ private:
+  void GoTo(std::string_view folder) {
+    while (!entered_.empty() && !IsWithin(entered_.back(), folder)) {
+      writer_.LeaveFolder();
+      entered_.pop_back();
+    }
+    if (entered_.empty()) {
+      writer_.EnterFolder({}, {});
+      entered_.emplace_back();
+    }
+    while (entered_.back() != folder) {
+      const size_t next = folder.find('\\', entered_.back().size() + 1);
+      const std::string_view path = folder.substr(0, next);
+      writer_.EnterFolder(path, path.substr(entered_.back().size() + 1));
+      entered_.emplace_back(path);
+    }
+  }
+
+  FolderWriter& writer_;
+  std::vector<std::string> entered_;  // walk paths of the folders entered
+};
+
+bool IsBlockDevice(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISBLK(st.st_mode);
+}
+
 }  // namespace
 
 int RunExtraction(const ExtractOptions& options, std::FILE* out, std::FILE* err) {
   if (!options.quiet)
     std::fputs("Opening input file / device...\n", err);
-  const auto device = FileImageDevice::Open(options.imagePath);
+  std::string refusal;
+  const auto device = OpenImageDevice(options.imagePath, refusal);
   if (!device) {
-    std::fputs("Can't open input file !\n", err);
+    std::fputs(refusal.empty() ? "Can't open input file !\n" : refusal.c_str(), err);
     return -1;
   }
+  return ExtractFrom(*device, options, IsBlockDevice(options.imagePath), out, err);
+}
+
+int ExtractFrom(ImageDevice& image, const ExtractOptions& options, bool discOrder, std::FILE* out,
+                std::FILE* err) {
   if (!options.quiet)
     std::fputs("Mounting filesystem...\n", err);
-  const auto volume = Volume::Mount(*device);
+  const auto volume = Volume::Mount(image);
   if (!volume) {
     std::fputs("Coundn't mount XDVDFS filesystem !\n", err);
     return -1;
   }
-  if (!options.quiet)
+  if (!options.quiet && !options.list)
     std::fputs("Extracting files...\n", err);
   // A start path Windows-1252 cannot spell names nothing in the image.
   const auto startPath = tolvar::Cp1252FromUtf8(options.startPath);
@@ -185,6 +243,23 @@ int RunExtraction(const ExtractOptions& options, std::FILE* out, std::FILE* err)
   if (!start) {
     std::fprintf(out, "Path %s not found.\n", options.startPath.c_str());
     return 0;
+  }
+  bool damaged = false;
+  const auto report = [&](WalkProblem p, std::string_view folderPath, std::string_view name) {
+    std::fputs(ProblemLine(p, folderPath, name).c_str(), out);
+    damaged = true;
+  };
+  if (options.list) {
+    for (const DiscEntry& e : ListInDiscOrder(*volume, *start, report)) {
+      if (options.fatx && e.path != "\\") {
+        const size_t cut = e.path.rfind('\\');
+        WarnFatx(out, std::string_view(e.path).substr(0, cut),
+                 std::string_view(e.path).substr(cut + 1));
+      }
+      std::fprintf(out, "%10u %10u %s%s\n", e.sector, e.size, Display(e.path).c_str(),
+                   e.directory && e.path != "\\" ? "\\" : "");
+    }
+    return damaged ? -1 : 0;
   }
   // The output folder is made before the walk, so a cause such as a file in
   // its place is told once and nothing else is tried.
@@ -196,8 +271,16 @@ int RunExtraction(const ExtractOptions& options, std::FILE* out, std::FILE* err)
                  made ? made.message().c_str() : std::strerror(errno));
     return -1;
   }
-  FolderWriter writer(*device, *volume, outputFd, out);
-  TreeWalker(*volume, writer).Walk(*start);
+  FolderWriter writer(image, *volume, outputFd, out, options.fatx);
+  if (discOrder) {
+    // One pass over the disc: the whole tree is listed before any data is read.
+    const auto entries = ListInDiscOrder(
+        *volume, *start,
+        [&](WalkProblem p, std::string_view f, std::string_view n) { writer.Problem(p, f, n); });
+    DiscOrderFeed(writer).Run(entries);
+  } else {
+    TreeWalker(*volume, writer).Walk(*start);
+  }
   std::fputs("Done.\n", out);
   return writer.failed() ? -1 : 0;
 }

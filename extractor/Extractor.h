@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "extractor/CommandLine.h"
+#include "extractor/ImageDevice.h"
 
 namespace unloom {
 
@@ -11,5 +12,11 @@ namespace unloom {
 // per-entry failures and the closing line to `out`. Returns the exit status:
 // 0, or -1 when the image cannot be used or any entry was not extracted.
 int RunExtraction(const ExtractOptions& options, std::FILE* out, std::FILE* err);
+
+// The same from an open image; `discOrder` copies the files by ascending
+// start sector after making every folder (chosen for block devices, where
+// seeking back costs most).
+int ExtractFrom(ImageDevice& image, const ExtractOptions& options, bool discOrder, std::FILE* out,
+                std::FILE* err);
 
 }  // namespace unloom

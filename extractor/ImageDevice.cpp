@@ -8,7 +8,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include <strings.h>
+
+#include <array>
+#include <optional>
+
 #include "platform/FileIo.h"
+#include "xdvdfs/LittleEndian.h"
 
 namespace unloom {
 
@@ -39,6 +45,98 @@ FileImageDevice::~FileImageDevice() {
 
 int64_t FileImageDevice::ReadAt(uint64_t offset, std::span<unsigned char> out) {
   return tolvar::ReadFully(fd_, out, static_cast<int64_t>(offset));
+}
+
+SplitImageDevice::SplitImageDevice(std::vector<std::unique_ptr<FileImageDevice>> parts)
+    : parts_(std::move(parts)), partSize_(parts_.front()->Size()) {
+  for (const auto& part : parts_)
+    size_ += part->Size();
+}
+
+int64_t SplitImageDevice::ReadAt(uint64_t offset, std::span<unsigned char> out) {
+  size_t done = 0;
+  while (done < out.size() && offset < size_) {
+    const uint64_t index = offset / partSize_;
+    const uint64_t within = offset % partSize_;
+    const size_t want =
+        static_cast<size_t>(std::min<uint64_t>(out.size() - done, partSize_ - within));
+    const int64_t got = parts_[index]->ReadAt(within, out.subspan(done, want));
+    if (got < 0)
+      return -1;
+    done += static_cast<size_t>(got);
+    offset += static_cast<uint64_t>(got);
+    if (static_cast<size_t>(got) < want)
+      break;
+  }
+  return static_cast<int64_t>(done);
+}
+
+std::string SplitPartName(const std::string& firstPart, unsigned n) {
+  static constexpr std::string_view kSuffix = ".1.iso";
+  if (firstPart.size() <= kSuffix.size())
+    return {};
+  const size_t stem = firstPart.size() - kSuffix.size();
+  if (strcasecmp(firstPart.c_str() + stem, kSuffix.data()) != 0)
+    return {};
+  // The extension keeps the letter case the first part was given in.
+  return firstPart.substr(0, stem) + "." + std::to_string(n) + firstPart.substr(stem + 2);
+}
+
+namespace {
+
+// The image size sector 16 records, when it holds an ISO 9660 descriptor.
+std::optional<uint64_t> RecordedSize(FileImageDevice& first) {
+  std::array<unsigned char, 88> head{};
+  if (first.ReadAt(16 * 2048, head) != static_cast<int64_t>(head.size()) || head[0] != 1 ||
+      std::memcmp(head.data() + 1, "CD001", 5) != 0) {
+    return std::nullopt;
+  }
+  return uint64_t{xdvdfs::GetU32(head.data() + 80)} * 2048;
+}
+
+}  // namespace
+
+std::unique_ptr<ImageDevice> OpenImageDevice(const std::string& path, std::string& refusal) {
+  refusal.clear();
+  auto first = FileImageDevice::Open(path);
+  if (!first || SplitPartName(path, 2).empty())
+    return first;
+  std::vector<std::unique_ptr<FileImageDevice>> parts;
+  const std::optional<uint64_t> recorded = RecordedSize(*first);
+  parts.push_back(std::move(first));
+  while (auto part = FileImageDevice::Open(SplitPartName(path, parts.size() + 1)))
+    parts.push_back(std::move(part));
+  const auto shortPart = [&](size_t index) {
+    refusal = SplitPartName(path, index + 1) + ": part of the split image is short.\n";
+    return nullptr;
+  };
+  // Every part but the last is as long as the first...
+  const uint64_t partSize = parts.front()->Size();
+  for (size_t i = 1; i + 1 < parts.size(); ++i) {
+    if (parts[i]->Size() != partSize)
+      return shortPart(parts[i]->Size() < partSize ? i : 0);
+  }
+  if (parts.size() > 1 && parts.back()->Size() > partSize)
+    return shortPart(0);
+  // ...and the set reaches the size its first sector records. Where it falls
+  // short, the first part under the standard size is the short one, or the
+  // next part is missing.
+  uint64_t before = 0;
+  for (size_t i = 0; recorded && i < parts.size(); ++i) {
+    const uint64_t size = parts[i]->Size();
+    if (before + size >= *recorded)
+      break;
+    if (size < kSplitPartBytes)
+      return shortPart(i);
+    before += size;
+    if (i + 1 == parts.size()) {
+      refusal = SplitPartName(path, parts.size() + 1) + ": part of the split image is missing.\n";
+      return nullptr;
+    }
+  }
+  if (parts.size() == 1)
+    return std::move(parts.front());
+  return std::make_unique<SplitImageDevice>(std::move(parts));
 }
 
 int64_t MemoryImageDevice::ReadAt(uint64_t offset, std::span<unsigned char> out) {

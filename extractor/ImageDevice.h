@@ -45,6 +45,34 @@ class FileImageDevice final : public ImageDevice {
   uint64_t size_;
 };
 
+// The parts of a split image read as one image: "<name>.1.iso",
+// "<name>.2.iso", ... Every part but the last is as long as the first.
+class SplitImageDevice final : public ImageDevice {
+ public:
+  explicit SplitImageDevice(std::vector<std::unique_ptr<FileImageDevice>> parts);
+
+  uint64_t Size() const override { return size_; }
+  int64_t ReadAt(uint64_t offset, std::span<unsigned char> out) override;
+
+ private:
+  std::vector<std::unique_ptr<FileImageDevice>> parts_;
+  uint64_t partSize_;
+  uint64_t size_ = 0;
+};
+
+// 4 GiB minus one sector: the largest whole-sector file FAT32 and FATX hold,
+// the size of every part of a split image but the last.
+inline constexpr uint64_t kSplitPartBytes = (uint64_t{1} << 32) - 2048;
+
+// The name of part `n` (from 1) of the split image whose first part is
+// `firstPart`, or empty when `firstPart` is not named "<name>.1.iso".
+std::string SplitPartName(const std::string& firstPart, unsigned n);
+
+// Opens an image file or device, or all parts of a split image given its
+// first part. Empty with `refusal` set (naming the part) when a part is
+// missing or short; empty with `refusal` empty when `path` cannot be opened.
+std::unique_ptr<ImageDevice> OpenImageDevice(const std::string& path, std::string& refusal);
+
 // Serves a byte vector; optionally fails every read that reaches `failFrom`,
 // standing in for a damaged disc.
 class MemoryImageDevice final : public ImageDevice {

@@ -46,6 +46,7 @@ void TreeWalker::WalkFolder(DirectoryRef dir, std::string_view name, uint32_t de
     walking_.insert(dir.sector);
     walked_.insert(dir.sector);
   }
+  visitor_.FolderTable(dir);
   visitor_.EnterFolder(path_, name);
 
   std::vector<Subfolder> subfolders;

@@ -38,6 +38,8 @@ class WalkVisitor {
   virtual ~WalkVisitor() = default;
   // Before a folder's entries; `name` is empty for the start directory.
   virtual void EnterFolder(std::string_view path, std::string_view name) = 0;
+  // Where the folder's table lies, told just before EnterFolder.
+  virtual void FolderTable(DirectoryRef) {}
   virtual void LeaveFolder() = 0;
   // A file whose data lies inside the image.
   virtual void File(std::string_view folderPath, const xdvdfs::DirectoryRecord& record) = 0;

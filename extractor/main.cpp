@@ -20,12 +20,14 @@ int main(int argc, char** argv) {
       return unloom::RunExtraction(command.options, stdout, stderr);
     case unloom::CommandAction::kUsage:
       std::fputs(unloom::kUsageText, stderr);
+      std::fputs(unloom::kUsageAdditions, stderr);
       return 0;
     case unloom::CommandAction::kMissingOutputPath:
       std::fputs("-o needs an output path.\n\n", stderr);
       [[fallthrough]];
     case unloom::CommandAction::kUsageError:
       std::fputs(unloom::kUsageText, stderr);
+      std::fputs(unloom::kUsageAdditions, stderr);
       return -1;
     case unloom::CommandAction::kTooManyInputs:
       std::fputs("Can't specify more than one input file.\n", stderr);

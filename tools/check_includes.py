@@ -16,7 +16,7 @@ DEPENDS = {
     "platform": [],
     "xdvdfs": [],
     "layoutfile": ["platform", "xdvdfs"],
-    "builder": ["layoutfile", "xdvdfs", "platform"],
+    "builder": ["extractor", "layoutfile", "xdvdfs", "platform"],
     "extractor": ["xdvdfs", "platform"],
     "digest": ["platform"],
     "gui/core": ["platform"],
@@ -30,9 +30,9 @@ DEPENDS = {
                    "platform"],
     "gui/gametools": ["gui/widgets", "gui/core", "platform"],
     "gui/explorer": ["gui/widgets", "gui/jobs", "gui/remote", "gui/core"],
-    "gui/mainwindow": ["gui/editor", "gui/explorer", "gui/gametools", "gui/help", "gui/widgets",
-                       "gui/jobs",
-                       "gui/workspace", "gui/layout", "gui/remote", "gui/core", "platform"],
+    "gui/console": ["gui/widgets", "gui/workspace", "gui/remote", "gui/core"],
+    "gui/mainwindow": ["gui/console", "gui/editor", "gui/explorer", "gui/gametools", "gui/help",
+                       "gui/widgets", "gui/jobs", "gui/workspace", "gui/layout", "gui/remote", "gui/core", "platform"],
     "gui/app": ["gui/mainwindow"],
 }
 

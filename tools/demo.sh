@@ -41,13 +41,17 @@ rm "$WS/program/TolvarGUI.template.xml"
 # The console emulator as the default console: drives with game folders and
 # layouts, and the active connection profile pointing at it.
 PORT=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+UDP_PORT=$(/usr/bin/python3 -c 'import socket; s=socket.socket(type=socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 /usr/bin/python3 tools/console_emulator/make_console_drives.py "$WS_ABS/xbox-drives" \
-  --make-game-folder "$BIN/make_game_folder" --config "$WS/program/TolvarGUI.xml" --port "$PORT"
+  --make-game-folder "$BIN/make_game_folder" --config "$WS/program/TolvarGUI.xml" --port "$PORT" \
+  --discovery-port "$UDP_PORT"
 /usr/bin/python3 tools/console_emulator/console_emulator.py --root "$WS_ABS/xbox-drives" \
-  --port "$PORT" --event-log "$WS_ABS/console-events.log" > "$WS_ABS/console.out" 2>&1 &
+  --port "$PORT" --udp-port "$UDP_PORT" --event-log "$WS_ABS/console-events.log" \
+  > "$WS_ABS/console.out" 2>&1 &
 CONSOLE=$!
 trap 'kill $CONSOLE 2>/dev/null || true' EXIT INT TERM
-echo "== Emulated console on 127.0.0.1:$PORT (profile 'Emulated Xbox', log-in xbox/xbox)"
+echo "== Emulated console on 127.0.0.1:$PORT (profile 'Emulated Xbox', log-in xbox/xbox;"
+echo "   discovery on UDP $UDP_PORT; launches and shutdowns land in $WS/console-events.log)"
 
 if [ -n "${DISPLAY:-}" ]; then
   echo "== Starting $WS/program/TolvarGUI with $WS/Demo Game.lyt"

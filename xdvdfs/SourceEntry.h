@@ -23,6 +23,8 @@ struct SourceEntry {
   static constexpr uint64_t kNotFound = UINT64_MAX;
   uint64_t hostSize = kNotFound;
   std::string hostPath;
+  // A file of a source image: the byte offset of its data in that image.
+  uint64_t imageOffset = kNotFound;
 
   bool IsDirectory() const { return kind == EntryKind::kDirectory; }
 };

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -115,11 +116,12 @@ QString XboxExplorer::PickConsoleFolder(ProgramContext& context, ConnectionProfi
 
 bool XboxExplorer::OpenXboxExplorer(ProgramContext& context, ConnectionProfile& profile,
                                     const QString& startFolder, int permissions, QWidget* parent,
-                                    DownloadRequest* request) {
+                                    const ExplorerHooks& hooks, DownloadRequest* request) {
   XboxExplorer window(context, profile, parent);
   window.SetBrowseMode(true, permissions);
   window.SetStartFolder(startFolder);
   window.Connect();
+  window.SetHooks(hooks);
   context.ui->ExecDialog(window);
   if (request && window.DownloadFolder())
     *request = window.FolderRequest();
@@ -148,9 +150,9 @@ void XboxExplorer::SetStartFolder(const QString& folder) {
     m_startFolder.chop(1);
 }
 
-void XboxExplorer::SetLaunchHandlers(XbeHandler launch, XbeHandler createShortcut) {
-  m_launch = std::move(launch);
-  m_createShortcut = std::move(createShortcut);
+void XboxExplorer::SetHooks(const ExplorerHooks& hooks) {
+  m_hooks = hooks;
+  UpdateActions();
 }
 
 void XboxExplorer::Connect() {
@@ -311,7 +313,7 @@ void XboxExplorer::BuildWindow() {
   connect(m_cmdDownload, &QAction::triggered, this, &XboxExplorer::DownloadSelectionToPrevious);
   connect(m_mnuDownload, &QAction::triggered, this, &XboxExplorer::DownloadSelection);
   connect(m_mnuDownloadTo, &QAction::triggered, this, &XboxExplorer::DownloadSelectionToPrevious);
-  const auto handOver = [this](const XbeHandler& handler, bool proposeTitle) {
+  const auto handOver = [this](const ExplorerHooks::XbeHook& handler, bool proposeTitle) {
     const QString xbe = SelectedXbe();
     if (xbe.isEmpty() || !handler)
       return;
@@ -324,12 +326,26 @@ void XboxExplorer::BuildWindow() {
       if (!title.isEmpty())
         name = title;
     }
-    handler(xbe, name);
+    handler(xbe, name, this);
   };
-  connect(m_cmdLaunch, &QAction::triggered, this, [this, handOver] { handOver(m_launch, false); });
-  connect(m_mnuLaunch, &QAction::triggered, this, [this, handOver] { handOver(m_launch, false); });
+  connect(m_cmdLaunch, &QAction::triggered, this,
+          [this, handOver] { handOver(m_hooks.launch, false); });
+  connect(m_mnuLaunch, &QAction::triggered, this,
+          [this, handOver] { handOver(m_hooks.launch, false); });
   connect(m_mnuCreate, &QAction::triggered, this,
-          [this, handOver] { handOver(m_createShortcut, true); });
+          [this, handOver] { handOver(m_hooks.createShortcut, true); });
+  m_mnuShortcuts = new QMenu(this);
+  m_mnuShortcuts->setObjectName(L("mnuShortcuts"));
+  m_mnuShortcuts->setAccessibleName(L("Shortcuts"));
+  connect(m_cmdShortcut, &QAction::triggered, this, [this] {
+    if (!m_hooks.fillShortcuts)
+      return;
+    m_mnuShortcuts->clear();
+    m_hooks.fillShortcuts(*m_mnuShortcuts, this);
+    QWidget* button = m_tlbXbox->widgetForAction(m_cmdShortcut);
+    m_mnuShortcuts->popup(button ? button->mapToGlobal(QPoint(0, button->height()))
+                                 : QCursor::pos());
+  });
   connect(m_cmdOK, &QPushButton::clicked, this, [this] {
     m_selectedFolder = m_lblSelected->text();
     accept();
@@ -731,11 +747,12 @@ void XboxExplorer::UpdateActions() {
   }
   const bool xbe = !SelectedXbe().isEmpty();
   const bool launch = idle && xbe && (m_permissions & ExplorerPermission::kLaunchXbe);
-  m_mnuLaunch->setEnabled(launch && m_launch);
-  m_cmdLaunch->setEnabled(launch && m_launch);
+  m_mnuLaunch->setEnabled(launch && m_hooks.launch);
+  m_cmdLaunch->setEnabled(launch && m_hooks.launch);
   m_mnuCreate->setEnabled(launch && (m_permissions & ExplorerPermission::kCreateShortcuts) &&
-                          m_createShortcut);
-  m_cmdShortcut->setEnabled(false);
+                          m_hooks.createShortcut);
+  m_cmdShortcut->setEnabled(idle && (m_permissions & ExplorerPermission::kLaunchXbe) &&
+                            m_hooks.fillShortcuts);
 
   const bool downloadFiles =
       idle && files > 0 && folders == 0 && (m_permissions & ExplorerPermission::kDownloadFiles);

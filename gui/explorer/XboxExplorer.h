@@ -43,6 +43,17 @@ constexpr int kLaunchXbe = 0x40;
 constexpr int kCreateShortcuts = 0x80;
 }  // namespace ExplorerPermission
 
+// Launching and shortcuts belong to the opener; without a hook their
+// entries stay disabled.
+struct ExplorerHooks {
+  // An XBE (drive-letter path) with its display name or proposed title.
+  using XbeHook = std::function<void(const QString& xbe, const QString& name, QWidget* owner)>;
+  XbeHook launch;
+  XbeHook createShortcut;
+  // Fills the tool bar's shortcuts menu.
+  std::function<void(QMenu& menu, QWidget* owner)> fillShortcuts;
+};
+
 class XboxExplorer : public QDialog {
   Q_OBJECT
  public:
@@ -56,7 +67,7 @@ class XboxExplorer : public QDialog {
   // the user asked to download a game folder; `request` then describes it.
   static bool OpenXboxExplorer(ProgramContext& context, ConnectionProfile& profile,
                                const QString& startFolder, int permissions, QWidget* parent,
-                               DownloadRequest* request = nullptr);
+                               const ExplorerHooks& hooks = {}, DownloadRequest* request = nullptr);
 
   XboxExplorer(ProgramContext& context, ConnectionProfile& profile, QWidget* parent = nullptr);
   ~XboxExplorer() override;
@@ -72,10 +83,7 @@ class XboxExplorer : public QDialog {
   bool DownloadFolder() const { return m_downloadFolder; }
   const DownloadRequest& FolderRequest() const { return m_request; }
 
-  // Launching and shortcuts are handed to the opener; without a handler
-  // their entries stay disabled.
-  using XbeHandler = std::function<void(const QString& xbe, const QString& name)>;
-  void SetLaunchHandlers(XbeHandler launch, XbeHandler createShortcut);
+  void SetHooks(const ExplorerHooks& hooks);
 
   explorer::ExplorerSession& Session() { return *m_session; }
   // True while the log-in or a listing runs.
@@ -143,8 +151,8 @@ class XboxExplorer : public QDialog {
   QString m_selectedFolder;
   bool m_downloadFolder = false;
   DownloadRequest m_request;
-  XbeHandler m_launch;
-  XbeHandler m_createShortcut;
+  ExplorerHooks m_hooks;
+  QMenu* m_mnuShortcuts = nullptr;
   bool m_connectRequested = false;
   bool m_started = false;
   bool m_loading = false;

@@ -18,6 +18,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "gui/console/ConsoleServices.h"
+#include "gui/console/ConsoleWindows.h"
 #include "gui/core/DisplayText.h"
 #include "gui/core/FileSystem.h"
 #include "gui/core/GameFolder.h"
@@ -82,8 +84,10 @@ MainWindow::MainWindow(ProgramContext& context)
   small.setPointSize(8);
   setFont(small);
   m_workspace = new Workspace(*context.log, *m_host, *context.settings, this);
+  m_console.reset(new ConsoleServices{context, *m_workspace, {}});
   BuildWindow();
   ConnectControls();
+  ConnectConsoleMenus();
   m_makeJobs = new MakeISOPanelController(*this, m_context);
   m_extractJobs = new ExtractISOPanelController(*this, m_context);
   m_layoutTools = new MainWindowLayout(*this, m_context);
@@ -225,25 +229,6 @@ void MainWindow::ConnectControls() {
     if (!m_patcher)
       m_patcher = XbePatcher::Open(m_context, *this, m_workspace->Game());
   });
-  // Launching, shortcuts and game folder downloads have no window yet, so the
-  // explorer is not allowed them.
-  constexpr int kExplorerPermissions = ExplorerPermission::kDownloadFiles | 0x100 |
-                                       ExplorerPermission::kLaunchXbe |
-                                       ExplorerPermission::kCreateShortcuts;
-  const auto openExplorer = [this](const QString& folder) {
-    XboxExplorer::OpenXboxExplorer(m_context, m_workspace->ActiveConnection(), folder,
-                                   kExplorerPermissions, this);
-  };
-  for (QAction* explorer : {m_menus.mnuToolsXboxExplorer, m_menus.mnuXboxExplorer})
-    connect(explorer, &QAction::triggered, this, [openExplorer] { openExplorer(QString()); });
-  connect(m_menus.mnuXboxBrowse, &QMenu::triggered, this,
-          [openExplorer](QAction* entry) { openExplorer(entry->data().toString()); });
-  for (QAction* layouts : {m_menus.mnuToolsDownloadLayouts, m_menus.mnuXboxDownloadLayouts}) {
-    connect(layouts, &QAction::triggered, this, [this] {
-      SwitchPanel(0);
-      LayoutDownload::Open(m_context, m_workspace->ActiveConnection(), this);
-    });
-  }
   m_menus.mnuToolsOptions->setEnabled(true);
   connect(m_menus.mnuToolsOptions, &QAction::triggered, this, [this] { m_options->Open(); });
   connect(m_tmrStabilize, &QTimer::timeout, this, &MainWindow::OnStabilize);
@@ -273,6 +258,53 @@ void MainWindow::ConnectWorkspace() {
   m_cmdWizard->setEnabled(true);
 }
 
+void MainWindow::ConnectConsoleMenus() {
+  for (QAction* entry : {m_menus.mnuXboxConnections, m_menus.mnuToolsConnections}) {
+    entry->setEnabled(true);
+    connect(entry, &QAction::triggered, this, [this] { SelectConnection(*m_console, this); });
+  }
+  m_menus.mnuXboxShutdown->setEnabled(true);
+  connect(m_menus.mnuXboxShutdown, &QAction::triggered, this,
+          [this] { Shutdown(*m_console, this); });
+
+  m_console->pickConsoleFolder = [this](const ConnectionProfile& profile, QWidget* owner) {
+    ConnectionProfile copy = profile;  // the log-in may update what it is given
+    return XboxExplorer::PickConsoleFolder(m_context, copy, owner);
+  };
+  // Game folder downloads have no window yet, so the explorer is not
+  // allowed them.
+  constexpr int kExplorerPermissions = ExplorerPermission::kDownloadFiles | 0x100 |
+                                       ExplorerPermission::kLaunchXbe |
+                                       ExplorerPermission::kCreateShortcuts;
+  const auto openExplorer = [this](const QString& folder) {
+    ExplorerHooks hooks;
+    hooks.launch = [this](const QString& xbe, const QString& name, QWidget* owner) {
+      LaunchXbe(*m_console, name, xbe, owner);
+    };
+    hooks.createShortcut = [this](const QString& xbe, const QString& name, QWidget* owner) {
+      NewShortcut(*m_console, name, xbe, owner);
+    };
+    hooks.fillShortcuts = [this](QMenu& menu, QWidget* owner) {
+      FillShortcutMenu(menu, QStringLiteral("mnuShortcut"), m_workspace->ActiveConnection(),
+                       [this, owner](const QString& name, const QString& xbe) {
+                         LaunchXbe(*m_console, name, xbe, owner);
+                       });
+    };
+    XboxExplorer::OpenXboxExplorer(m_context, m_workspace->ActiveConnection(), folder,
+                                   kExplorerPermissions, this, hooks);
+  };
+  for (QAction* explorer : {m_menus.mnuToolsXboxExplorer, m_menus.mnuXboxExplorer})
+    connect(explorer, &QAction::triggered, this, [openExplorer] { openExplorer(QString()); });
+  connect(m_menus.mnuXboxBrowse, &QMenu::triggered, this,
+          [openExplorer](QAction* entry) { openExplorer(entry->data().toString()); });
+  for (QAction* layouts : {m_menus.mnuToolsDownloadLayouts, m_menus.mnuXboxDownloadLayouts}) {
+    connect(layouts, &QAction::triggered, this, [this] {
+      SwitchPanel(0);
+      LayoutDownload::Open(m_context, m_workspace->ActiveConnection(), this);
+    });
+  }
+}
+
 void MainWindow::ShowActiveConnection() {
   // Without an address the console cannot be reached.
   const ConnectionProfile& active = m_workspace->ActiveConnection();
@@ -282,6 +314,10 @@ void MainWindow::ShowActiveConnection() {
                          m_menus.mnuToolsDownloadLayouts})
     entry->setEnabled(reachable);
   m_menus.mnuXboxBrowse->setEnabled(reachable);
+  m_menus.mnuXboxShortcuts->setEnabled(reachable);
+  FillShortcutMenu(
+      *m_menus.mnuXboxShortcuts, QStringLiteral("mnuXboxShortcut"), active,
+      [this](const QString& name, const QString& xbe) { LaunchXbe(*m_console, name, xbe, this); });
   QStringList folders;
   for (int i = 1; i <= active.GameFolderCount(); ++i)
     folders << active.GameFolder(i);

@@ -32,6 +32,7 @@ class Workspace;
 class LogWindow;
 class IsoWizard;
 class XbePatcher;
+struct ConsoleServices;
 struct ProgramContext;
 
 class MainWindow : public QMainWindow {
@@ -84,6 +85,9 @@ class MainWindow : public QMainWindow {
   MakeISOPanel& MakePanel() { return m_make; }
   ExtractISOPanel& ExtractPanel() { return m_extract; }
   const MainMenus& Menus() const { return m_menus; }
+  // What the console windows are opened with; its pickConsoleFolder opens
+  // the Xbox explorer in folder mode.
+  ConsoleServices& Console() { return *m_console; }
 
   // The build and extract jobs behind the two panels, and the options.
   MakeISOPanelController& MakeJobs() { return *m_makeJobs; }
@@ -118,6 +122,7 @@ class MainWindow : public QMainWindow {
   void ShowXboxMenu();
   void OnWizard();
   void ConnectWorkspace();
+  void ConnectConsoleMenus();
   void ShowActiveConnection();
   void Unload();
 
@@ -127,6 +132,7 @@ class MainWindow : public QMainWindow {
   ExtractISOPanel m_extract;
   std::unique_ptr<MainWindowHost> m_host;
   Workspace* m_workspace = nullptr;
+  std::unique_ptr<ConsoleServices> m_console;
   std::unique_ptr<LogWindow> m_log;
   QStackedWidget* m_panels = nullptr;
   PanelTab* m_tabs[2] = {nullptr, nullptr};

@@ -181,6 +181,11 @@ void ConnectionProfile::SaveShortcuts() {
   }
 }
 
+void DeleteConnection(Settings& settings, const QString& name) {
+  if (IsSafeProfileName(name))
+    settings.DeleteSection(Q("/ftp"), ConnectionSection(name));
+}
+
 bool LoadActiveConnection(Settings& settings, ConnectionProfile& active) {
   QStringList names;
   if (settings.GetConnectionList(names) == 0)

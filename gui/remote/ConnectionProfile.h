@@ -109,6 +109,9 @@ class ConnectionProfile {
 // no profiles, or none of the stored name.
 bool LoadActiveConnection(Settings& settings, ConnectionProfile& active);
 
+// Removes the profile named `name` (exact letter case) from the document.
+void DeleteConnection(Settings& settings, const QString& name);
+
 // The form a stored game folder is accepted in (one trailing backslash
 // removed first), or an empty string when it is refused.
 QString AcceptedGameFolder(const QString& stored);

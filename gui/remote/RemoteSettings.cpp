@@ -19,6 +19,10 @@ DiscoverySettings LoadDiscoverySettings(const Settings& settings) {
   const qint32 port = settings.ReadAttributeLNG(path, QStringLiteral("port"), discovery.port);
   if (port >= 1 && port <= 65535)
     discovery.port = static_cast<quint16>(port);
+  const qint32 localPort =
+      settings.ReadAttributeLNG(path, QStringLiteral("localport"), discovery.port);
+  if (localPort >= 0 && localPort <= 65535)
+    discovery.localPort = static_cast<quint16>(localPort);
   return discovery;
 }
 

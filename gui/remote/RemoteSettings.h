@@ -19,10 +19,13 @@ struct ConnectionDefaults {
 ConnectionDefaults LoadConnectionDefaults(const Settings& settings);
 
 // Where the discovery datagram goes: /ftp/discovery, attributes "address"
-// and "port". Tests point it at 127.0.0.1.
+// and "port". Tests point it at 127.0.0.1. The local port ("localport")
+// the answers come back to is the same by default; 0 takes any free port,
+// so that a test can run beside an emulated console on one machine.
 struct DiscoverySettings {
   QString address = QStringLiteral("255.255.255.255");
   quint16 port = 4905;
+  quint16 localPort = 4905;
 };
 DiscoverySettings LoadDiscoverySettings(const Settings& settings);
 

@@ -32,7 +32,10 @@ TEST(CommandLine, UsageTextLines) {
   EXPECT_NE(usage.find("   the disc but reverses their order in the interest of read speed gains "
                        "over\n   seek times.\n\nNOTE: Comment lines"),
             std::string::npos);
-  EXPECT_TRUE(usage.ends_with("\nsize do not exceed 2Gb. No check is done.\n\n\n"));
+  // Later options follow the original text, which stays unchanged.
+  EXPECT_NE(usage.find("\nsize do not exceed 2Gb. No check is done.\n\n\n-buffer [MB]\n"
+                       "   Must be used in combination with -pad."),
+            std::string::npos);
   EXPECT_EQ(usage.find("optAuto"), std::string::npos) << "not shown";
 }
 
@@ -43,6 +46,8 @@ TEST(CommandLine, MessagesAndStatusesOfTheRealProgram) {
   WriteText(dir / "sparse/big2", "");
   fs::resize_file(dir / "sparse/big1", 3'000'000'000ull);
   fs::resize_file(dir / "sparse/big2", 3'000'000'000ull);
+  WriteText(dir / "mid/big", "");
+  fs::resize_file(dir / "mid/big", 600'000'000ull);
   const std::string game = (dir / "game").string();
   const std::string image = (dir / "out.iso").string();
   const std::string missingLayout = (dir / "missing.lyt").string();
@@ -96,6 +101,31 @@ TEST(CommandLine, MessagesAndStatusesOfTheRealProgram) {
       {"image cannot be opened",
        {game, (dir / "no/such/dir.iso").string()},
        (dir / "no/such/dir.iso").string() + ": Can't open image file !\n",
+       kFailed,
+       false},
+      {"buffer without pad",
+       {"-buffer", "20", game, image},
+       "-buffer can only be used together with -pad.\n",
+       kFailed,
+       false},
+      {"buffer not a number",
+       {"-pad", "-buffer", "20MB", game, image},
+       "20MB: -buffer needs a whole number of MB from 0 to 4472.\n",
+       kFailed,
+       false},
+      {"buffer beyond the DVD area",
+       {"-pad", "-buffer", "4473", game, image},
+       "4473: -buffer needs a whole number of MB from 0 to 4472.\n",
+       kFailed,
+       false},
+      {"buffer without a value",
+       {"-pad", game, image, "-buffer"},
+       "needs a whole number",
+       kFailed,
+       false},
+      {"buffer leaves too little room",
+       {"-pad", "-buffer", "4000", (dir / "mid").string(), image},
+       "Data won't fit on a DVD-R...\n",
        kFailed,
        false},
       {"data too large",

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -62,25 +63,51 @@ TEST(ImageBytes, OneByteFileImageIsExact) {
   EXPECT_TRUE(ReadAll(image) == ExpectedOneByteImage());
 }
 
+std::string Le32(uint32_t v) {
+  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+          static_cast<char>(v >> 24)};
+}
+
 TEST(ImageBytes, PaddedImagePlacesDataAtTheEndAndLeavesHoles) {
-  TempDir dir;
-  WriteText(dir / "game/A", "A");
-  const auto image = dir / "pad.iso";
-  const RunResult r = Ironloom({"-pad", (dir / "game").string(), image.string()});
-  ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(fs::file_size(image), 2'290'016ull * kSector);
-  const auto vd = ReadSectors(image, 32);
-  EXPECT_EQ(std::memcmp(vd.data() + 20, "\x4E\xF1\x22\x00\x10\x00\x00\x00", 8), 0)
-      << "root table at 2,289,998";
-  const auto table = ReadSectors(image, 2'289'998);
-  EXPECT_EQ(std::memcmp(table.data() + 4, "\x4F\xF1\x22\x00\x01\x00\x00\x00", 8), 0)
-      << "file at 2,289,999";
-  EXPECT_EQ(ReadSectors(image, 2'289'999)[0], 'A');
-  const auto pvd = ReadSectors(image, 16);
-  EXPECT_EQ(std::memcmp(pvd.data() + 80, "\x60\xF1\x22\x00\x00\x22\xF1\x60", 8), 0);
-  struct stat st;
-  ASSERT_EQ(::stat(image.c_str(), &st), 0);
-  EXPECT_LT(st.st_blocks * 512, 1 << 20) << "the pad area is a hole, not written zeros";
+  struct Case {
+    std::vector<std::string> options;
+    uint32_t dataEnd;  // first sector after the data
+  } cases[] = {
+      {{"-pad"}, 2'290'000},
+      {{"-pad", "-buffer", "0"}, 2'290'000},
+      // 20 MiB = 10,240 sectors before the end of the DVD area.
+      {{"-BUFFER", "20", "-pad"}, 2'279'760},
+      {{"-pad", "-buffer", "4472"}, 2'290'000 - 4472 * 512},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.back());
+    TempDir dir;
+    WriteText(dir / "game/A", "A");
+    const auto image = dir / "pad.iso";
+    auto args = c.options;
+    args.insert(args.end(), {(dir / "game").string(), image.string()});
+    const RunResult r = Ironloom(args);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(fs::file_size(image), 2'290'016ull * kSector) << "the buffer stays inside";
+    const auto vd = ReadSectors(image, 32);
+    EXPECT_EQ(std::string(vd.data() + 20, vd.data() + 28), Le32(c.dataEnd - 2) + Le32(16))
+        << "root table two sectors before the end of the data";
+    const auto table = ReadSectors(image, c.dataEnd - 2);
+    EXPECT_EQ(std::string(table.data() + 4, table.data() + 12), Le32(c.dataEnd - 1) + Le32(1));
+    const auto file = ReadSectors(image, c.dataEnd - 1);
+    EXPECT_EQ(file[0], 'A');
+    EXPECT_EQ(std::count(file.begin() + 1, file.end(), 0), 2047);
+    EXPECT_EQ(std::count(table.begin() + 16, table.end(), 0xFF), 2048 - 16);
+    for (uint32_t zero : {c.dataEnd - 3, c.dataEnd, 2'290'015u}) {
+      const auto bytes = ReadSectors(image, zero);
+      EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0), 2048) << "sector " << zero;
+    }
+    const auto pvd = ReadSectors(image, 16);
+    EXPECT_EQ(std::memcmp(pvd.data() + 80, "\x60\xF1\x22\x00\x00\x22\xF1\x60", 8), 0);
+    struct stat st;
+    ASSERT_EQ(::stat(image.c_str(), &st), 0);
+    EXPECT_LT(st.st_blocks * 512, 1 << 20) << "the pad area and the buffer are holes";
+  }
 }
 
 TEST(ImageBytes, RootTableOfTwoFiles) {

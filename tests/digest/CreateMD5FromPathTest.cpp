@@ -78,9 +78,9 @@ TEST_F(DigestTest, RecordsHoldMd5sumDigestsInWalkOrder) {
   EXPECT_TRUE(run.allCallsOnCallerThread);
 }
 
-// Files are read ahead into 1 MiB buffers that small files share: files that
-// end exactly at a buffer's end, and more files than one buffer takes.
-TEST_F(DigestTest, ReadAheadBoundariesKeepEveryByte) {
+// Files are read in 1 MiB pieces on several cores: files that end exactly at
+// a piece's end, and many small files whose records must keep walk order.
+TEST_F(DigestTest, PieceBoundariesAndManyFilesKeepEveryByte) {
   std::vector<FileSpec> manyTinyFiles;
   for (int i = 0; i < 1500; ++i)
     manyTinyFiles.push_back({"f" + std::to_string(i), static_cast<uint64_t>(i % 3)});

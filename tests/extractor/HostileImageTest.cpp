@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include "extractor/Extractor.h"
+#include "extractor/ImageDevice.h"
 #include "extractor/TreeWalker.h"
 #include "tests/extractor/ImageMaker.h"
 #include "tests/extractor/UnloomSupport.h"
@@ -179,6 +181,76 @@ TEST(HostileImage, EachCaseIsReportedSkippedAndContained) {
     }
     EXPECT_EQ(Outside(work.path()), before) << "written outside the output folder";
   }
+}
+
+// The same cases read as from a DVD device, in disc order: the same messages,
+// the same tree, nothing outside.
+TEST(HostileImage, DiscOrderCopyIsContainedToo) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.title);
+    tolvar::testing::TempDir work;
+    const Image image = c.image();
+    if (c.prepare)
+      c.prepare(work.path());
+    const Tree before = Outside(work.path());
+    MemoryImageDevice device(image.bytes);
+    ExtractOptions options;
+    options.outputPath = (work / "out").string();
+    options.quiet = true;
+    char* text = nullptr;
+    size_t length = 0;
+    std::FILE* out = open_memstream(&text, &length);
+    const int status = ExtractFrom(device, options, true, out, out);
+    std::fclose(out);
+    const std::string printed = WithoutProgress(std::string(text, length));
+    std::free(text);
+    EXPECT_EQ(status, -1);
+    EXPECT_NE(("\n" + printed).find("\n" + c.message + "\n"), std::string::npos)
+        << printed.substr(0, 2000);
+    if (c.tree) {
+      EXPECT_EQ(ReadTree(work / "out"), *c.tree);
+    }
+    EXPECT_EQ(Outside(work.path()), before) << "written outside the output folder";
+  }
+}
+
+// The builder reading such an image as its source refuses it with the same
+// message, stops within its time, and writes nothing at all; so does the
+// listing.
+TEST(HostileImage, RefusedAsTheBuildersSource) {
+  for (const Case& c : Cases()) {
+    if (c.prepare)
+      continue;  // those concern the extractor's output folder
+    SCOPED_TRACE(c.title);
+    tolvar::testing::TempDir work;
+    WriteBytes(work / "game.iso", c.image().bytes);
+    const Tree before = ReadTree(work.path());
+    const auto r = tolvar::testing::RunProgramWithin(
+        60, "ironloom", {(work / "game.iso").string(), (work / "out.iso").string()});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_NE(("\n" + r.out).find("\n" + c.message + "\n"), std::string::npos)
+        << r.out.substr(0, 2000);
+    // unloom's listing reports the same and writes nothing either.
+    const auto listed = RunUnloom({"-quiet", "-l", (work / "game.iso").string()});
+    EXPECT_EQ(listed.status, 255);
+    EXPECT_NE(("\n" + listed.out).find("\n" + c.message + "\n"), std::string::npos)
+        << listed.out.substr(0, 2000);
+    EXPECT_EQ(ReadTree(work.path()), before) << "nothing written";
+  }
+}
+
+// Two names one table holds that differ only in letter case: unloom writes
+// what it can, the builder cannot put both in one table and refuses.
+TEST(HostileImage, LetterCaseTwinsRefusedAsTheBuildersSource) {
+  tolvar::testing::TempDir work;
+  WriteBytes(
+      work / "game.iso",
+      MakeImage({DirNode("d", {FileNode("Twin.txt", "1"), FileNode("TWIN.txt", "2")})}).bytes);
+  const auto r = tolvar::testing::RunProgram(
+      "ironloom", {(work / "game.iso").string(), (work / "out.iso").string()});
+  EXPECT_EQ(r.status, 255);
+  EXPECT_NE(r.out.find("differs only in letter case from"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(work / "out.iso"));
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(UnloomProgram, MissingStartPathsAreReportedWithStatusZero) {
 }
 
 TEST_F(UnloomProgram, CommandLineMistakes) {
-  const std::string usage = kUsageText;
+  const std::string usage = std::string(kUsageText) + kUsageAdditions;
   const struct {
     std::vector<std::string> args;
     int status;
@@ -105,7 +105,8 @@ TEST_F(UnloomProgram, CommandLineMistakes) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.out, "");
   }
-  EXPECT_TRUE(usage.ends_with("[Image File] can be a device such as \\\\.\\I:\n"));
+  EXPECT_TRUE(
+      std::string(kUsageText).ends_with("[Image File] can be a device such as \\\\.\\I:\n"));
 }
 
 TEST_F(UnloomProgram, RefusesAVolumeWithTheMagicOnlyAtByteZero) {

@@ -37,6 +37,23 @@ TEST(Placement, CapacityEdge) {
   EXPECT_EQ(over.discOrder[0]->startSector, 0u) << "nothing placed on refusal";
 }
 
+TEST(Placement, EdgeBufferShrinksTheCapacityNotThePaddedImage) {
+  // 100 MiB buffer: the data must end at sector 2,290,000 - 51,200.
+  const uint32_t end = 2'290'000 - 100 * 512;
+  EntrySet fits;
+  Fill(fits, {uint64_t{end - 264} * 2048});
+  const auto p = PlaceEntries(fits.discOrder, true, 100);
+  ASSERT_TRUE(p.has_value());
+  EXPECT_EQ(p->firstDataSector, 264u);
+  EXPECT_EQ(p->imageSectors, 2'290'016u);
+
+  EntrySet over;
+  Fill(over, {uint64_t{end - 264} * 2048 + 1});
+  EXPECT_FALSE(PlaceEntries(over.discOrder, true, 100).has_value());
+  EXPECT_TRUE(PlaceEntries(over.discOrder, true, 0).has_value());
+  EXPECT_FALSE(PlaceEntries(over.discOrder, true, kMaxEdgeBufferMiB + 1).has_value());
+}
+
 TEST(Placement, PlainAndPaddedPositions) {
   struct Case {
     bool pad;

@@ -66,6 +66,7 @@ class Console:
     password: str = "xbox"
     nickname: str = "Xbox"
     udp_answer: str = ""
+    launch_reply: str = ""
     dvd_title: str = ""
     free_space_mb: dict = field(default_factory=dict)
     listing_style: str = "unix"

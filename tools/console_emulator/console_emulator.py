@@ -41,6 +41,10 @@ def parse_args(argv):
                    help="port answering the discovery datagram (default 0: a free port)")
     p.add_argument("--udp-answer", help="discovery answer text to send instead of "
                                         "'nickname;user;password;port;0'")
+    p.add_argument("--udp-repeat", type=int, default=1, metavar="N",
+                   help="send the discovery answer N times per ping (default 1)")
+    p.add_argument("--launch-reply", default="", metavar="CODE",
+                   help="reply code to launch commands instead of the dashboard's own")
     p.add_argument("--dvd-title", default="", help="title of the disc in drive D")
     p.add_argument("--free-space", action="append", default=[], metavar="LETTER=MB",
                    help="free space to report for a drive (repeatable)")
@@ -74,7 +78,8 @@ def make_console(args):
         root=os.path.abspath(args.root), dashboard=dashboard,
         path_format=args.path_format or dashboard.path_format,
         syst=args.syst or dashboard.syst, user=args.user, password=args.password,
-        nickname=args.nickname, udp_answer=args.udp_answer or "", dvd_title=args.dvd_title,
+        nickname=args.nickname, udp_answer=args.udp_answer or "",
+        launch_reply=args.launch_reply, dvd_title=args.dvd_title,
         free_space_mb=free, listing_style=args.listing_style,
         faults=Faults(args.refuse_login, args.refuse_cwd_colon, args.stall_after, args.drop_after),
         event_log=args.event_log)
@@ -113,7 +118,8 @@ def main(argv):
     if not args.plain:
         answer = console.udp_answer or "%s;%s;%s;%d;0" % (
             console.nickname, console.user, console.password, ftp_port)
-        udp_port = discovery.start(args.host, args.udp_port, answer, console.log_event)
+        udp_port = discovery.start(args.host, args.udp_port, answer, console.log_event,
+                                   max(1, args.udp_repeat))
     if args.exit_with_stdin:
         exit_when_stdin_closes()
     print("READY ftp=%d udp=%d" % (ftp_port, udp_port), flush=True)

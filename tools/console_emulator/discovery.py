@@ -5,16 +5,17 @@ import threading
 import wire
 
 
-def start(host, port, answer, log):
-    """Answers every "ping" arriving on host:port with `answer`, sent back to
-    the sender only. Returns the bound port."""
+def start(host, port, answer, log, repeat=1):
+    """Answers every "ping" arriving on host:port with `answer` (`repeat`
+    times, as a console heard twice would), sent back to the sender only.
+    Returns the bound port."""
     sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     sock.bind((host, port))
-    threading.Thread(target=_serve, args=(sock, answer, log), daemon=True).start()
+    threading.Thread(target=_serve, args=(sock, answer, log, repeat), daemon=True).start()
     return sock.getsockname()[1]
 
 
-def _serve(sock, answer, log):
+def _serve(sock, answer, log, repeat):
     while True:
         try:
             data, sender = sock.recvfrom(2048)
@@ -22,4 +23,5 @@ def _serve(sock, answer, log):
             return
         if data.strip() == b"ping":
             log("UDP ping from %s" % sender[0])
-            sock.sendto(wire.encode(answer), sender)
+            for _ in range(repeat):
+                sock.sendto(wire.encode(answer), sender)

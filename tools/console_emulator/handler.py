@@ -177,7 +177,7 @@ class ConsoleHandler(FTPHandler):
             self.respond("550 %s: not an XBE file." % path)
             return
         self.console.log_event("LAUNCH " + path)
-        self.respond("%s Launching %s." % (success, path))
+        self.respond("%s Launching %s." % (self.console.launch_reply or success, path))
 
     def ftp_LAUNCH(self, path):
         self._launch(path, "200")

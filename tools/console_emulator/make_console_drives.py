@@ -36,7 +36,7 @@ def make_drives(root, maker):
                         "--files", "10", "--folders", "2"], check=True)
 
 
-def add_profile(config, port, user, password):
+def add_profile(config, port, user, password, discovery_port):
     tree = ET.parse(config, ET.XMLParser(target=ET.TreeBuilder(insert_comments=True)))
     ftp = tree.getroot().find("ftp")
     if ftp is None:
@@ -55,6 +55,12 @@ def add_profile(config, port, user, password):
     shortcuts = ET.SubElement(profile, "shortcuts")
     ET.SubElement(shortcuts, "shortcut", name="Tolvar Demo").text = \
         "F:\\Games\\Demo\\default.xbe"
+    if discovery_port:
+        # Discovery asks the emulator on this machine, not the whole network.
+        discovery = ftp.find("discovery")
+        if discovery is None:
+            discovery = ET.SubElement(ftp, "discovery")
+        discovery.attrib.update(address="127.0.0.1", port=str(discovery_port), localport="0")
     active = ftp.find("activeconnection")
     if active is None:
         active = ET.Element("activeconnection")
@@ -71,12 +77,15 @@ def main(argv):
                    help="the built make_game_folder (build/bin/make_game_folder)")
     p.add_argument("--config", help="TolvarGUI.xml to receive the '%s' profile" % PROFILE)
     p.add_argument("--port", type=int, default=2121, help="the emulator's FTP port (default 2121)")
+    p.add_argument("--discovery-port", type=int, default=0,
+                   help="the emulator's discovery (UDP) port; the configuration's discovery "
+                        "then asks 127.0.0.1 there")
     p.add_argument("--user", default="xbox")
     p.add_argument("--password", default="xbox")
     args = p.parse_args(argv)
     make_drives(args.root, args.make_game_folder)
     if args.config:
-        add_profile(args.config, args.port, args.user, args.password)
+        add_profile(args.config, args.port, args.user, args.password, args.discovery_port)
     print("drives in %s%s" % (args.root, "; profile '%s' in %s" % (PROFILE, args.config)
                               if args.config else ""))
 

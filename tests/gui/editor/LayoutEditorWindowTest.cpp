@@ -165,13 +165,8 @@ TEST_F(LayoutEditorWindowTest, MenuCommandsOpenEachModeWithTheMainWindowDisabled
         testing::ReadAccessible(e.findChild<QWidget*>(QStringLiteral("picMeter")));
     EXPECT_FALSE(meter.value.isEmpty());
     QTest::qWait(50);
-    // The window as drawn; kept when TOLVAR_SCREENSHOT_DIR names a folder.
-    const QPixmap shot = e.grab();
-    EXPECT_FALSE(shot.isNull());
-    if (const QString dir = qEnvironmentVariable("TOLVAR_SCREENSHOT_DIR"); !dir.isEmpty()) {
-      shot.save(dir + QStringLiteral("/editor-") +
-                QString::fromLatin1(c.entry).remove(u'(').remove(u')') + QStringLiteral(".png"));
-    }
+    EXPECT_TRUE(testing::KeepScreenshot(
+        e, QStringLiteral("editor-") + QString::fromLatin1(c.entry).remove(u'(').remove(u')')));
     EXPECT_TRUE(e.close());  // nothing changed: no question
     EXPECT_EQ(Tools().Editor(), nullptr);
     EXPECT_TRUE(f.Main().isEnabled());

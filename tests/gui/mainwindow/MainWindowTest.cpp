@@ -17,11 +17,13 @@
 #include "gui/core/LogModel.h"
 #include "gui/core/Settings.h"
 #include "gui/help/HelpWindow.h"
+#include "gui/mainwindow/AboutBox.h"
 #include "gui/mainwindow/IsoWizard.h"
 #include "gui/mainwindow/LogWindow.h"
 #include "gui/mainwindow/MainMenus.h"
 #include "gui/mainwindow/MainPanels.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/OptionsPanel.h"
 #include "gui/remote/ConnectionProfile.h"
 #include "gui/workspace/Workspace.h"
 #include "tests/gui/core/ConfigTestSupport.h"
@@ -218,6 +220,24 @@ TEST_F(MainWindowTest, TheShippedGuideOpensInTheHelpWindow) {
   // Help > Help reuses the one window.
   Named<QAction>(Main(), "mnuHelpHelp")->trigger();
   EXPECT_EQ(Main().Help(), &help);
+}
+
+// Every window of the program reads without gaps: each control named, each
+// value label exposing its value.
+TEST_F(MainWindowTest, EveryWindowReadsWithoutGaps) {
+  Start();
+  EXPECT_EQ(testing::AccessibilityProblems(&Main()), QStringList());
+  Main().Log().ShowOrRaise();
+  EXPECT_EQ(testing::AccessibilityProblems(&Main().Log()), QStringList());
+  Main().OpenWizardISO();
+  ASSERT_NE(Main().Wizard(), nullptr);
+  EXPECT_EQ(testing::AccessibilityProblems(Main().Wizard()), QStringList());
+  Main().Wizard()->close();
+  Main().Options().Open();
+  EXPECT_EQ(testing::AccessibilityProblems(&Main()), QStringList());
+  AboutBox about(&Main());
+  about.show();
+  EXPECT_EQ(testing::AccessibilityProblems(&about), QStringList());
 }
 
 // Captions speak this desktop's language: its text editor and file manager.

@@ -10,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "gui/core/GameFolder.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/Settings.h"
 #include "gui/jobs/DownloadHandOver.h"
+#include "gui/mainwindow/LogWindow.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/MakeISOPanelController.h"
 #include "gui/widgets/ValueLabel.h"
@@ -295,6 +298,9 @@ TEST_F(MakeISOPanelTest, AFailedJobIsReportedAndItsChoicesComeBack) {
   EXPECT_EQ(Main().Work().ImagePath(), QPath(f_.Dir() / "missing/Game.iso"));
   EXPECT_FALSE(Main().Work().Pad());
   EXPECT_TRUE(Named(Main(), "cmdMakeISO")->isVisible()) << "a retry is one click";
+  Main().Log().ShowOrRaise();
+  EXPECT_TRUE(testing::KeepScreenshot(Main().Log(), "log-after-failed-build"));
+  EXPECT_TRUE(testing::KeepScreenshot(Main(), "panel-refilled-after-failed-build"));
 
   // A failure that arrives after the user chose anew leaves the new choice.
   ASSERT_TRUE(Make().StartJob(false));
@@ -320,10 +326,39 @@ TEST_F(MakeISOPanelTest, EdgeBufferGoesWithThePad) {
   buffer->setChecked(true);
   EXPECT_TRUE(size->isEnabled());
   size->setText("20");
+  EXPECT_TRUE(testing::KeepScreenshot(Main(), "panel-with-edge-buffer"));
   ASSERT_TRUE(Make().StartJob(false));
   const std::string script = ReadAll(DefaultScript());
   EXPECT_NE(script.find("/ironloom -pad -buffer 20 -order "), std::string::npos) << script;
   EXPECT_TRUE(f_.LogTexts().contains("Outer Edge Buffering of 20MB"));
+
+  // The job's image: the whole DVD area, the data ending 20 MiB before its
+  // end, and the same tree back out of it.
+  testing::RunScript(DefaultScript());
+  ASSERT_TRUE(f_.WaitForLog("Build finished")) << f_.LogTexts().join("\n").toStdString();
+  Main().Log().ShowOrRaise();
+  EXPECT_TRUE(testing::KeepScreenshot(Main().Log(), "log-after-finished-build"));
+  const fs::path image = f_.Dir() / "Game.iso";
+  const uint64_t imageSize = fs::file_size(image);
+  EXPECT_EQ(imageSize, uint64_t(2290016) * 2048);
+  // Plain -pad data ends at sector 2,290,000; the buffer moves that end
+  // 20 MiB (10,240 sectors) nearer the disc's centre.
+  const uint64_t dataEnd = uint64_t(2290000 - 10240) * 2048;
+  const auto bytesAt = [&](uint64_t offset, uint64_t count) {
+    std::ifstream in(image, std::ios::binary);
+    in.seekg(std::streamoff(offset));
+    std::string bytes(size_t(count), '\0');
+    in.read(bytes.data(), std::streamsize(count));
+    return bytes;
+  };
+  EXPECT_EQ(bytesAt(dataEnd, imageSize - dataEnd).find_first_not_of('\0'), std::string::npos)
+      << "the buffer and what follows it are empty";
+  EXPECT_NE(bytesAt(dataEnd - 2048, 2048).find_first_not_of('\0'), std::string::npos)
+      << "the data reaches the buffer";
+  const auto out =
+      testing::RunProgram("unloom", {image.string(), "-o", (f_.Dir() / "out").string()});
+  ASSERT_EQ(out.status, 0) << out.out;
+  EXPECT_TRUE(testing::TreeContents(f_.Dir() / "out") == testing::TreeContents(f_.Dir() / "Game"));
 
   ChooseAll();
   pad->setChecked(true);

@@ -83,11 +83,13 @@ QStringList AccessibilityProblems(QWidget* window) {
   for (QLabel* label : window->findChildren<QLabel*>()) {
     if (!label->isVisibleTo(window) || label->accessibleName().isEmpty())
       continue;
-    const QString shown = label->text();
+    // Line breaks read as blanks.
+    const QString shown = label->text().simplified();
     if (shown.isEmpty() || label->textFormat() == Qt::RichText || !label->pixmap().isNull())
       continue;
     const AccessibleNode node = ReadAccessible(label);
-    if (!node.name.contains(shown) && node.value != shown && node.text != shown)
+    if (!node.name.simplified().contains(shown) && node.value.simplified() != shown &&
+        node.text.simplified() != shown)
       problems << Where(node) + QStringLiteral(": shows \"") + shown +
                       QStringLiteral("\" but reads only \"") + node.name + QLatin1Char('"');
   }

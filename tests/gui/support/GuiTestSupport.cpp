@@ -1,5 +1,8 @@
 #include "tests/gui/support/GuiTestSupport.h"
 
+#include <QPixmap>
+#include <QWidget>
+
 #include <QCoreApplication>
 #include <QDialog>
 
@@ -54,6 +57,8 @@ QString ScriptedUserInterface::SaveFileDialog(QWidget*, const FileDialogRequest&
 
 int ScriptedUserInterface::ExecDialog(QDialog& dialog) {
   dialogs.push_back(dialog.objectName());
+  if (onDialog)
+    return onDialog(dialog);
   if (dialogResults.empty())
     return QDialog::Rejected;
   const int result = dialogResults.front();
@@ -121,6 +126,13 @@ std::unique_ptr<TolvarApplication> ProgramFixture::StartAnother(ScriptedUserInte
 std::string ProgramFixture::CloseAndReadConfiguration() {
   Main().close();
   return ReadAll(ConfigFile());
+}
+
+bool KeepScreenshot(QWidget& widget, const QString& name) {
+  const QPixmap shot = widget.grab();
+  if (const QString dir = qEnvironmentVariable("TOLVAR_SCREENSHOT_DIR"); !dir.isEmpty())
+    shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+  return !shot.isNull();
 }
 
 }  // namespace tolvar::testing

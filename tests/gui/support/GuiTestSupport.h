@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@
 #include "gui/app/TolvarApplication.h"
 #include "gui/core/UserInterface.h"
 #include "tests/support/TempDir.h"
+
+class QWidget;
 
 namespace tolvar::testing {
 
@@ -32,6 +35,9 @@ class ScriptedUserInterface : public IUserInterface {
   std::deque<MsgResult> answers;
   std::deque<QString> paths;
   std::deque<int> dialogResults;
+  // When set, runs each modal window instead of the queue (a test drives
+  // the window and returns its result; nested windows come here too).
+  std::function<int(QDialog&)> onDialog;
 
   std::vector<Message> messages;
   std::vector<FileDialogRequest> fileDialogs;
@@ -97,5 +103,9 @@ class ProgramFixture {
   RecordingShell shell;
   std::unique_ptr<TolvarApplication> program;
 };
+
+// Saves the widget as drawn to $TOLVAR_SCREENSHOT_DIR/<name>.png when that
+// names a folder, so a run can be looked at; false when the drawing is empty.
+bool KeepScreenshot(QWidget& widget, const QString& name);
 
 }  // namespace tolvar::testing

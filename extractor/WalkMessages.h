@@ -1,0 +1,22 @@
+#pragma once
+// How names and walk problems of an image are shown on the console; the
+// extractor and the builder reading an image as its source say the same.
+#include <string>
+#include <string_view>
+
+#include "extractor/TreeWalker.h"
+
+namespace unloom {
+
+// The UTF-8 form of image bytes for the console; control characters, which a
+// hostile image could use to drive the terminal, are shown as "?".
+std::string Display(std::string_view cp1252);
+
+// A folder path and a name joined for the console; the folder alone when
+// `name` is empty ("\" for the start folder).
+std::string JoinDisplay(std::string_view folderPath, std::string_view name);
+
+// The line (with its newline) that reports a walk problem.
+std::string ProblemLine(WalkProblem problem, std::string_view folderPath, std::string_view name);
+
+}  // namespace unloom
