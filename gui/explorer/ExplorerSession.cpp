@@ -21,7 +21,7 @@ bool ExplorerSession::Connected() const {
 bool ExplorerSession::Login(QString* message) {
   m_session.busy = true;
   const bool ok = remote::ConsoleLogin(*m_ftp, m_profile, remote::LoginRules::kExplorer, m_session,
-                                       nullptr, message);
+                                       m_updater, message);
   m_session.busy = false;
   return ok;
 }

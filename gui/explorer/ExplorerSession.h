@@ -46,6 +46,8 @@ class ExplorerSession : public QObject {
   // The log-in; false with the catalogued text in `message` (empty when the
   // window was closing).
   bool Login(QString* message);
+  // Runs the connection update when the log-in fails; may be null.
+  void SetUpdater(remote::ConnectionUpdater* updater) { m_updater = updater; }
   // Changes to `key` (an FTP path; "/" the root) and lists it. Under
   // Avalaunch the root listing also refreshes the drive facts.
   NodeListing ListNode(const QString& key);
@@ -62,6 +64,7 @@ class ExplorerSession : public QObject {
   remote::FtpClient* m_ftp;
   remote::FtpSession m_session;
   DriveFacts m_facts;
+  remote::ConnectionUpdater* m_updater = nullptr;
 };
 
 }  // namespace tolvar::explorer

@@ -43,7 +43,8 @@ constexpr int kExplorerPermissions = 0x1D0;
 
 }  // namespace
 
-void LayoutDownload::Open(ProgramContext& context, ConnectionProfile& profile, QWidget* parent) {
+void LayoutDownload::Open(ProgramContext& context, ConnectionProfile& profile, QWidget* parent,
+                          remote::ConnectionUpdater* updater) {
   LogModel& log = *context.log;
   log.Comment(L(kAppTitle) + L(" Download Layouts"), kIconJob, CommentStyle().Bold().Separator());
   log.Comment(
@@ -56,6 +57,7 @@ void LayoutDownload::Open(ProgramContext& context, ConnectionProfile& profile, Q
                 "  folder."),
               kIconInformation, CommentStyle().Bold());
   LayoutDownload window(context, profile, parent);
+  window.Session().SetUpdater(updater);
   context.ui->ExecDialog(window);
 }
 

@@ -24,7 +24,8 @@ class LayoutDownloadSession;
 }
 namespace remote {
 class ClosingGuard;
-}
+class ConnectionUpdater;
+}  // namespace remote
 
 class LayoutDownload : public QDialog {
   Q_OBJECT
@@ -33,7 +34,8 @@ class LayoutDownload : public QDialog {
 
   // The main window's entry: the instructions in the log, then the window,
   // modally.
-  static void Open(ProgramContext& context, ConnectionProfile& profile, QWidget* parent);
+  static void Open(ProgramContext& context, ConnectionProfile& profile, QWidget* parent,
+                   remote::ConnectionUpdater* updater = nullptr);
 
   LayoutDownload(ProgramContext& context, ConnectionProfile& profile, QWidget* parent = nullptr);
   ~LayoutDownload() override;

@@ -69,7 +69,7 @@ bool LayoutDownloadSession::Run(bool newOnly, const ReplaceQuestion& askReplace)
   QString message;
   m_session.busy = true;
   const bool loggedIn = remote::ConsoleLogin(*m_ftp, m_profile, remote::LoginRules::kLayoutDownload,
-                                             m_session, nullptr, &message);
+                                             m_session, m_updater, &message);
   m_session.busy = false;
   if (!loggedIn) {
     if (message.isEmpty())

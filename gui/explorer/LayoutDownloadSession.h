@@ -29,6 +29,8 @@ class LayoutDownloadSession : public QObject {
   remote::FtpClient& Ftp() { return *m_ftp; }
   remote::FtpSession& Session() { return m_session; }
   bool Running() const { return m_running; }
+  // Runs the connection update when the log-in fails; may be null.
+  void SetUpdater(remote::ConnectionUpdater* updater) { m_updater = updater; }
 
   // Drive-letter form (F:\Layouts); "" when none is chosen.
   const QString& ConsoleFolder() const { return m_consoleFolder; }
@@ -66,6 +68,7 @@ class LayoutDownloadSession : public QObject {
   remote::FtpSession m_session;
   QString m_consoleFolder;
   QString m_pcFolder;
+  remote::ConnectionUpdater* m_updater = nullptr;
   bool m_running = false;
   int m_found = 0;
   int m_candidates = 0;

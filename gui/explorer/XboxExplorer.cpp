@@ -152,6 +152,8 @@ void XboxExplorer::SetStartFolder(const QString& folder) {
 
 void XboxExplorer::SetHooks(const ExplorerHooks& hooks) {
   m_hooks = hooks;
+  if (m_session)
+    m_session->SetUpdater(hooks.updater);
   UpdateActions();
 }
 

@@ -33,7 +33,8 @@ struct NodeListing;
 }  // namespace explorer
 namespace remote {
 class ClosingGuard;
-}
+class ConnectionUpdater;
+}  // namespace remote
 
 // What the opener allows.
 namespace ExplorerPermission {
@@ -52,6 +53,8 @@ struct ExplorerHooks {
   XbeHook createShortcut;
   // Fills the tool bar's shortcuts menu.
   std::function<void(QMenu& menu, QWidget* owner)> fillShortcuts;
+  // Runs the connection update when the log-in fails; may be null.
+  remote::ConnectionUpdater* updater = nullptr;
 };
 
 class XboxExplorer : public QDialog {

@@ -290,6 +290,8 @@ void MainWindow::ConnectConsoleMenus() {
                          LaunchXbe(*m_console, name, xbe, owner);
                        });
     };
+    WindowConnectionUpdater updater(*m_console, this);
+    hooks.updater = &updater;
     XboxExplorer::OpenXboxExplorer(m_context, m_workspace->ActiveConnection(), folder,
                                    kExplorerPermissions, this, hooks);
   };
@@ -300,7 +302,8 @@ void MainWindow::ConnectConsoleMenus() {
   for (QAction* layouts : {m_menus.mnuToolsDownloadLayouts, m_menus.mnuXboxDownloadLayouts}) {
     connect(layouts, &QAction::triggered, this, [this] {
       SwitchPanel(0);
-      LayoutDownload::Open(m_context, m_workspace->ActiveConnection(), this);
+      WindowConnectionUpdater updater(*m_console, this);
+      LayoutDownload::Open(m_context, m_workspace->ActiveConnection(), this, &updater);
     });
   }
 }
