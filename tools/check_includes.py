@@ -29,12 +29,13 @@ DEPENDS = {
     "gui/editor": ["gui/widgets", "gui/workspace", "gui/layout", "gui/core", "layoutfile",
                    "platform"],
     "gui/gametools": ["gui/widgets", "gui/core", "platform"],
+    "gui/explorer": ["gui/widgets", "gui/jobs", "gui/remote", "gui/core"],
     "gui/console": ["gui/widgets", "gui/workspace", "gui/remote", "gui/core"],
     "gui/multigame": ["gui/widgets", "gui/layout", "gui/core"],
     "gui/gamelist": ["gui/widgets", "gui/workspace", "gui/remote", "gui/core", "platform"],
-    "gui/mainwindow": ["gui/console", "gui/editor", "gui/multigame", "gui/gametools", "gui/gamelist",
-                       "gui/help", "gui/widgets", "gui/jobs", "gui/workspace", "gui/layout",
-                       "gui/remote", "gui/core", "platform"],
+    "gui/mainwindow": ["gui/console", "gui/editor", "gui/explorer", "gui/multigame", "gui/gametools",
+                       "gui/gamelist", "gui/help", "gui/widgets", "gui/jobs", "gui/workspace",
+                       "gui/layout", "gui/remote", "gui/core", "platform"],
     "gui/app": ["gui/mainwindow"],
 }
 

@@ -30,6 +30,8 @@
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"
 #include "gui/core/XboxBrowseFolders.h"
+#include "gui/explorer/LayoutDownload.h"
+#include "gui/explorer/XboxExplorer.h"
 #include "gui/gamelist/GameListWindow.h"
 #include "gui/gametools/XbePatcher.h"
 #include "gui/help/HelpWindow.h"
@@ -234,6 +236,30 @@ void MainWindow::ConnectControls() {
   connect(m_tmrStabilize, &QTimer::timeout, this, &MainWindow::OnStabilize);
 }
 
+void MainWindow::OpenExplorerAt(const QString& folder, int permissions, QWidget* owner) {
+  // Game folder downloads have no window yet, so the explorer is not
+  // allowed them.
+  constexpr int kAllowed = ExplorerPermission::kDownloadFiles | 0x100 |
+                           ExplorerPermission::kLaunchXbe | ExplorerPermission::kCreateShortcuts;
+  ExplorerHooks hooks;
+  hooks.launch = [this](const QString& xbe, const QString& name, QWidget* parent) {
+    LaunchXbe(*m_console, name, xbe, parent);
+  };
+  hooks.createShortcut = [this](const QString& xbe, const QString& name, QWidget* parent) {
+    NewShortcut(*m_console, name, xbe, parent);
+  };
+  hooks.fillShortcuts = [this](QMenu& menu, QWidget* parent) {
+    FillShortcutMenu(menu, QStringLiteral("mnuShortcut"), m_workspace->ActiveConnection(),
+                     [this, parent](const QString& name, const QString& xbe) {
+                       LaunchXbe(*m_console, name, xbe, parent);
+                     });
+  };
+  WindowConnectionUpdater updater(*m_console, owner);
+  hooks.updater = &updater;
+  XboxExplorer::OpenXboxExplorer(m_context, m_workspace->ActiveConnection(), folder,
+                                 permissions & kAllowed, owner, hooks);
+}
+
 void MainWindow::ConnectGameListActions() {
   m_gameListUpdater = std::make_unique<WindowConnectionUpdater>(*m_console, this);
   gamelist::GameListActions actions;
@@ -250,6 +276,9 @@ void MainWindow::ConnectGameListActions() {
     return LaunchXbe(*m_console, name, xbe, parent);
   };
   actions.shutdownXbox = [this](QWidget* parent) { Shutdown(*m_console, parent); };
+  actions.openExplorer = [this](QWidget* parent, const QString& folder, int permissions) {
+    OpenExplorerAt(folder, permissions, parent);
+  };
   actions.connectionUpdater = m_gameListUpdater.get();
   m_makeJobs->SetGameListActions(std::move(actions));
 }
@@ -286,14 +315,40 @@ void MainWindow::ConnectConsoleMenus() {
   m_menus.mnuXboxShutdown->setEnabled(true);
   connect(m_menus.mnuXboxShutdown, &QAction::triggered, this,
           [this] { Shutdown(*m_console, this); });
+
+  m_console->pickConsoleFolder = [this](const ConnectionProfile& profile, QWidget* owner) {
+    ConnectionProfile copy = profile;  // the log-in may update what it is given
+    return XboxExplorer::PickConsoleFolder(m_context, copy, owner);
+  };
+  const auto openExplorer = [this](const QString& folder) {
+    OpenExplorerAt(folder,
+                   ExplorerPermission::kDownloadFiles | 0x100 | ExplorerPermission::kLaunchXbe |
+                       ExplorerPermission::kCreateShortcuts,
+                   this);
+  };
+  for (QAction* explorer : {m_menus.mnuToolsXboxExplorer, m_menus.mnuXboxExplorer})
+    connect(explorer, &QAction::triggered, this, [openExplorer] { openExplorer(QString()); });
+  connect(m_menus.mnuXboxBrowse, &QMenu::triggered, this,
+          [openExplorer](QAction* entry) { openExplorer(entry->data().toString()); });
+  for (QAction* layouts : {m_menus.mnuToolsDownloadLayouts, m_menus.mnuXboxDownloadLayouts}) {
+    connect(layouts, &QAction::triggered, this, [this] {
+      SwitchPanel(0);
+      WindowConnectionUpdater updater(*m_console, this);
+      LayoutDownload::Open(m_context, m_workspace->ActiveConnection(), this, &updater);
+    });
+  }
 }
 
 void MainWindow::ShowActiveConnection() {
-  // The Xbox explorer and the layout download come later: their entries,
-  // and the Browse submenu whose entries open the explorer, stay disabled;
-  // the Browse submenu already lists the active connection's folders.
+  // Without an address the console cannot be reached.
   const ConnectionProfile& active = m_workspace->ActiveConnection();
-  m_menus.mnuXboxShortcuts->setEnabled(active.VerifyGameFolderConnection() != 2);
+  const bool reachable = active.VerifyGameFolderConnection() != 2;
+  for (QAction* entry : {m_menus.mnuXboxExplorer, m_menus.mnuXboxBrowse->menuAction(),
+                         m_menus.mnuXboxDownloadLayouts, m_menus.mnuToolsXboxExplorer,
+                         m_menus.mnuToolsDownloadLayouts})
+    entry->setEnabled(reachable);
+  m_menus.mnuXboxBrowse->setEnabled(reachable);
+  m_menus.mnuXboxShortcuts->setEnabled(reachable);
   FillShortcutMenu(
       *m_menus.mnuXboxShortcuts, QStringLiteral("mnuXboxShortcut"), active,
       [this](const QString& name, const QString& xbe) { LaunchXbe(*m_console, name, xbe, this); });

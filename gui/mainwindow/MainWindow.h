@@ -86,8 +86,8 @@ class MainWindow : public QMainWindow {
   MakeISOPanel& MakePanel() { return m_make; }
   ExtractISOPanel& ExtractPanel() { return m_extract; }
   const MainMenus& Menus() const { return m_menus; }
-  // What the console windows are opened with; its pickConsoleFolder is set
-  // once the Xbox explorer can pick a folder.
+  // What the console windows are opened with; its pickConsoleFolder opens
+  // the Xbox explorer in folder mode.
   ConsoleServices& Console() { return *m_console; }
 
   // The build and extract jobs behind the two panels, and the options.
@@ -126,6 +126,8 @@ class MainWindow : public QMainWindow {
   void ConnectConsoleMenus();
   // The game list opens the console windows through these.
   void ConnectGameListActions();
+  // The Xbox explorer at a console folder ("" for the drives), modal.
+  void OpenExplorerAt(const QString& folder, int permissions, QWidget* owner);
   void ShowActiveConnection();
   void Unload();
 

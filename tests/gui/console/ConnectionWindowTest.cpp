@@ -94,10 +94,9 @@ TEST_F(ConnectionWindowTest, ANewProfileShowsTheDefaultsAndSavesOnlyWhenComplete
     Type(port, QStringLiteral("2x1"));
     EXPECT_EQ(port->text(), "21") << "digits only";
     EXPECT_TRUE(ok->isEnabled());
-    // The explorer that picks console folders is not part of this program
-    // yet: adding stays disabled.
-    EXPECT_FALSE(Child<QPushButton>(w, "cmdAddFolder(0)")->isEnabled());
-    EXPECT_FALSE(Child<QPushButton>(w, "cmdAddFolder(1)")->isEnabled());
+    // The Xbox explorer picks console folders: adding is open.
+    EXPECT_TRUE(Child<QPushButton>(w, "cmdAddFolder(0)")->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(w, "cmdAddFolder(1)")->isEnabled());
 
     auto* tabs = Child<QTabWidget>(w, "tabFolders");
     EXPECT_EQ(tabs->count(), 3);

@@ -319,10 +319,9 @@ TEST_F(MainWindowTest, ActiveConnectionIsLoadedAtStartAndFillsTheBrowseMenu) {
       browse << entry->text();
   }
   EXPECT_EQ(browse, (QStringList{"F:\\Games", "E:\\Layouts", "G:\\Apps"}));
-  // The Xbox explorer comes later: its entries, and the Browse submenu
-  // that opens it, do nothing yet, so they stay disabled.
-  EXPECT_FALSE(Main().Menus().mnuXboxBrowse->menuAction()->isEnabled());
-  EXPECT_FALSE(Main().Menus().mnuXboxExplorer->isEnabled());
+  // The profile has an address: the console entries are open.
+  EXPECT_TRUE(Main().Menus().mnuXboxBrowse->menuAction()->isEnabled());
+  EXPECT_TRUE(Main().Menus().mnuXboxExplorer->isEnabled());
 }
 
 TEST_F(MainWindowTest, PanelOptionsAndTheWorkspaceFollowEachOther) {
