@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/lib/BenchRun.h"
 #include "gui/core/GameFolder.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/ProgramContext.h"
@@ -79,12 +80,6 @@ double Seconds(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
-void Report(const char* name, std::vector<double> t) {
-  std::sort(t.begin(), t.end());
-  std::printf("%-26s median %.3f s   fastest %.3f s   slowest %.3f s   (%zu rounds)\n", name,
-              t[t.size() / 2], t.front(), t.back(), t.size());
-}
-
 void Settle() {
   QApplication::processEvents();
   QApplication::processEvents();
@@ -95,25 +90,12 @@ void Settle() {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  if (argc < 2 || argv[1][0] == '-') {
-    std::fputs(kUsage, stderr);
+  const auto args = bench::ReadBenchArguments(argc, argv, kUsage, 5);
+  if (!args)
     return 2;
-  }
-  const fs::path work = fs::absolute(argv[1]);
-  uint32_t entries = 100000;
-  int rounds = 5;
-  for (int i = 2; i + 1 < argc; i += 2) {
-    const std::string option = argv[i];
-    if (option == "--entries") {
-      entries = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
-    } else if (option == "--rounds") {
-      rounds = std::max(1, std::atoi(argv[i + 1]));
-    } else {
-      std::fputs(kUsage, stderr);
-      return 2;
-    }
-  }
-  fs::create_directories(work);
+  const fs::path work = args->work;
+  const uint32_t entries = args->entries;
+  const int rounds = args->rounds;
   const fs::path layoutFile = work / "Bench.lyt";
   MakeLayout(layoutFile, entries);
   WriteConfiguration(work / "TolvarGUI.xml");
@@ -194,12 +176,12 @@ int main(int argc, char** argv) {
       std::printf("%d entries, %d folders, %d files\n", layout.TotalCount(), layout.FolderCount(),
                   layout.FileCount());
   }
-  Report("open LAYOUT EDITOR", open[0]);
-  Report("open MOVE FIRST (all rows)", open[1]);
-  Report("open REMOVE (all rows)", open[2]);
-  Report("open viewer", open[3]);
-  Report("scroll, slowest page", scrollWorst);
-  Report("move 10,000 rows first", moveFirst);
-  Report("save", save);
+  bench::Report("open LAYOUT EDITOR", open[0]);
+  bench::Report("open MOVE FIRST (all rows)", open[1]);
+  bench::Report("open REMOVE (all rows)", open[2]);
+  bench::Report("open viewer", open[3]);
+  bench::Report("scroll, slowest page", scrollWorst);
+  bench::Report("move 10,000 rows first", moveFirst);
+  bench::Report("save", save);
   return 0;
 }

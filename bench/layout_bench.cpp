@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/lib/BenchRun.h"
 #include "gui/core/GameFolder.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/ProgressHost.h"
@@ -90,35 +91,16 @@ double Seconds(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
-void Report(const char* name, std::vector<double> t) {
-  std::sort(t.begin(), t.end());
-  std::printf("%-22s median %.3f s   fastest %.3f s   slowest %.3f s   (%zu rounds)\n", name,
-              t[t.size() / 2], t.front(), t.back(), t.size());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  if (argc < 2 || argv[1][0] == '-') {
-    std::fputs(kUsage, stderr);
+  const auto args = bench::ReadBenchArguments(argc, argv, kUsage, 11);
+  if (!args)
     return 2;
-  }
-  const fs::path work = fs::absolute(argv[1]);
-  uint32_t entries = 100000;
-  int rounds = 11;
-  for (int i = 2; i + 1 < argc; i += 2) {
-    const std::string option = argv[i];
-    if (option == "--entries") {
-      entries = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
-    } else if (option == "--rounds") {
-      rounds = std::max(1, std::atoi(argv[i + 1]));
-    } else {
-      std::fputs(kUsage, stderr);
-      return 2;
-    }
-  }
-  fs::create_directories(work);
+  const fs::path work = args->work;
+  const uint32_t entries = args->entries;
+  const int rounds = args->rounds;
   MakeFixture(work, entries);
   WriteConfiguration(work / "TolvarGUI.xml");
 
@@ -157,8 +139,8 @@ int main(int argc, char** argv) {
       std::printf("%d entries, %d folders, %d files\n", layout.TotalCount(), layout.FolderCount(),
                   layout.FileCount());
   }
-  Report("open (load+check+log)", t.open);
-  Report("verify layout file", t.verifyLayout);
-  Report("verify game folder", t.verifyFolder);
+  bench::Report("open (load+check+log)", t.open);
+  bench::Report("verify layout file", t.verifyLayout);
+  bench::Report("verify game folder", t.verifyFolder);
   return 0;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/lib/BenchRun.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/ProgressHost.h"
 #include "gui/core/Settings.h"
@@ -81,25 +82,12 @@ double Seconds(std::chrono::steady_clock::time_point from) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  if (argc < 2 || argv[1][0] == '-') {
-    std::fputs(kUsage, stderr);
+  const auto args = bench::ReadBenchArguments(argc, argv, kUsage, 5);
+  if (!args)
     return 2;
-  }
-  const fs::path work = fs::absolute(argv[1]);
-  uint32_t entries = 100000;
-  int rounds = 5;
-  for (int i = 2; i + 1 < argc; i += 2) {
-    const std::string option = argv[i];
-    if (option == "--entries") {
-      entries = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
-    } else if (option == "--rounds") {
-      rounds = std::max(1, std::atoi(argv[i + 1]));
-    } else {
-      std::fputs(kUsage, stderr);
-      return 2;
-    }
-  }
-  fs::create_directories(work);
+  const fs::path work = args->work;
+  const uint32_t entries = args->entries;
+  const int rounds = args->rounds;
   MakeFixture(work, entries);
   std::ofstream(work / "TolvarGUI.xml", std::ios::binary)
       << "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<tolvargui ver=\"1.2.0\">"

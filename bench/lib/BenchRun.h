@@ -1,0 +1,52 @@
+#pragma once
+// What the desktop benchmarks share: WORKDIR [--entries N] [--rounds R] on
+// the command line, and one line of median, fastest and slowest per step.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct BenchArguments {
+  std::filesystem::path work;
+  uint32_t entries = 100000;
+  int rounds = 5;
+};
+
+// Nothing (the usage printed) when the command line is not understood.
+inline std::optional<BenchArguments> ReadBenchArguments(int argc, char** argv, const char* usage,
+                                                        int defaultRounds) {
+  if (argc < 2 || argv[1][0] == '-') {
+    std::fputs(usage, stderr);
+    return std::nullopt;
+  }
+  BenchArguments args;
+  args.work = std::filesystem::absolute(argv[1]);
+  args.rounds = defaultRounds;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--entries") {
+      args.entries = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+    } else if (option == "--rounds") {
+      args.rounds = std::max(1, std::atoi(argv[i + 1]));
+    } else {
+      std::fputs(usage, stderr);
+      return std::nullopt;
+    }
+  }
+  std::filesystem::create_directories(args.work);
+  return args;
+}
+
+inline void Report(const char* name, std::vector<double> t) {
+  std::sort(t.begin(), t.end());
+  std::printf("%-26s median %.3f s   fastest %.3f s   slowest %.3f s   (%zu rounds)\n", name,
+              t[t.size() / 2], t.front(), t.back(), t.size());
+}
+
+}  // namespace bench
