@@ -28,8 +28,10 @@ DEPENDS = {
     "gui/help": ["gui/widgets", "gui/core"],
     "gui/editor": ["gui/widgets", "gui/workspace", "gui/layout", "gui/core", "layoutfile",
                    "platform"],
-    "gui/gametools": ["gui/widgets", "gui/core", "platform"],
-    "gui/mainwindow": ["gui/editor", "gui/gametools", "gui/help", "gui/widgets", "gui/jobs",
+    "gui/gametools": ["gui/widgets", "gui/remote", "gui/core", "platform", "digest"],
+    "gui/download": ["gui/gametools", "gui/widgets", "gui/jobs", "gui/workspace", "gui/layout",
+                     "gui/remote", "gui/core", "platform"],
+    "gui/mainwindow": ["gui/download", "gui/editor", "gui/gametools", "gui/help", "gui/widgets", "gui/jobs",
                        "gui/workspace", "gui/layout", "gui/remote", "gui/core", "platform"],
     "gui/app": ["gui/mainwindow"],
 }

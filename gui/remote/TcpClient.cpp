@@ -12,6 +12,12 @@ TcpClient::TcpClient(QObject* parent) : QObject(parent), m_socket(new QTcpSocket
   connect(m_socket, &QTcpSocket::readyRead, this, &TcpClient::DataArrived);
   connect(m_socket, &QTcpSocket::stateChanged, this, [this] { emit StateChanged(State()); });
   connect(m_socket, &QTcpSocket::errorOccurred, this, &TcpClient::OnError);
+  SetReceiveBufferSize(m_receiveBufferSize);
+}
+
+void TcpClient::SetReceiveBufferSize(qint64 bytes) {
+  m_receiveBufferSize = bytes > 0 ? bytes : 1;
+  m_socket->setReadBufferSize(m_receiveBufferSize * kReadAheadBlocks);
 }
 
 TcpClient::~TcpClient() {

@@ -53,6 +53,10 @@ def parse_args(argv):
                    help="fault: stop sending a file transfer or boost stream after BYTES")
     p.add_argument("--drop-after", type=int, default=-1, metavar="BYTES",
                    help="fault: drop the connections after BYTES of a file transfer or stream")
+    p.add_argument("--boost-reply", default="", metavar="TEXT",
+                   help="fault: reply to the boost list with TEXT ({n}: entries, {port}: port)")
+    p.add_argument("--boost-extra", type=int, default=0, metavar="BYTES",
+                   help="fault: send BYTES more than the boost list holds")
     p.add_argument("--event-log", default="", help="file that receives one line per command")
     p.add_argument("--plain", action="store_true",
                    help="a stock pyftpdlib server over the folder: no dashboard, no extensions")
@@ -76,7 +80,8 @@ def make_console(args):
         syst=args.syst or dashboard.syst, user=args.user, password=args.password,
         nickname=args.nickname, udp_answer=args.udp_answer or "", dvd_title=args.dvd_title,
         free_space_mb=free, listing_style=args.listing_style,
-        faults=Faults(args.refuse_login, args.refuse_cwd_colon, args.stall_after, args.drop_after),
+        faults=Faults(args.refuse_login, args.refuse_cwd_colon, args.stall_after, args.drop_after,
+                      args.boost_reply, args.boost_extra),
         event_log=args.event_log)
 
 
