@@ -28,6 +28,7 @@
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"
 #include "gui/core/XboxBrowseFolders.h"
+#include "gui/download/DownloadFlow.h"
 #include "gui/gametools/XbePatcher.h"
 #include "gui/help/HelpWindow.h"
 #include "gui/layout/LayoutFile.h"
@@ -83,6 +84,10 @@ MainWindow::MainWindow(ProgramContext& context)
   BuildWindow();
   ConnectControls();
   m_makeJobs = new MakeISOPanelController(*this, m_context);
+  m_download = new download::DownloadFlow(
+      m_context, *m_workspace, *this,
+      [this](QStringList& entries) { return GetFileListForDownload(entries); });
+  m_makeJobs->SetDownloadHandOver(m_download);
   m_extractJobs = new ExtractISOPanelController(*this, m_context);
   m_layoutTools = new MainWindowLayout(*this, m_context);
   ConnectWorkspace();

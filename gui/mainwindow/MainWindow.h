@@ -32,6 +32,9 @@ class Workspace;
 class LogWindow;
 class IsoWizard;
 class XbePatcher;
+namespace download {
+class DownloadFlow;
+}
 struct ProgramContext;
 
 class MainWindow : public QMainWindow {
@@ -87,6 +90,8 @@ class MainWindow : public QMainWindow {
 
   // The build and extract jobs behind the two panels, and the options.
   MakeISOPanelController& MakeJobs() { return *m_makeJobs; }
+  // Downloads of console game folders (Make ISO, the game list, the explorer).
+  download::DownloadFlow& Downloads() { return *m_download; }
   ExtractISOPanelController& ExtractJobs() { return *m_extractJobs; }
   OptionsPanel& Options() { return *m_options; }
   void CheckMGameFolder();
@@ -135,6 +140,7 @@ class MainWindow : public QMainWindow {
   ActionButton* m_cmdXbox = nullptr;
   ActionButton* m_cmdStatus = nullptr;
   MakeISOPanelController* m_makeJobs = nullptr;
+  download::DownloadFlow* m_download = nullptr;
   ExtractISOPanelController* m_extractJobs = nullptr;
   OptionsPanel* m_options = nullptr;
   MainWindowLayout* m_layoutTools = nullptr;
