@@ -4,11 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "gui/core/LogModel.h"
 #include "gui/remote/ConnectionProfile.h"
@@ -42,6 +43,34 @@ bool IsLink(const QString& path) {
 }
 
 }  // namespace
+
+// A file written beside its final name and renamed over it once complete,
+// so an interrupted transfer never leaves a short file under that name. It is
+// not synced to disk file by file: that would cost more than the transfer of
+// a small file.
+class PartFile {
+ public:
+  explicit PartFile(const QString& finalPath)
+      : m_final(finalPath),
+        m_file(QFileInfo(finalPath).absolutePath() + QStringLiteral("/.tolvar-XXXXXX.part")) {}
+  bool Open() { return m_file.open(); }
+  qint64 Write(const char* data, qint64 size) { return m_file.write(data, size); }
+  bool Commit() {
+    if (!m_file.flush())
+      return false;
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(m_file.fileName()).toStdString(),
+                            QFile::encodeName(m_final).toStdString(), error);
+    if (error)
+      return false;
+    m_file.setAutoRemove(false);
+    return true;
+  }
+
+ private:
+  QString m_final;
+  QTemporaryFile m_file;  // removed unless committed
+};
 
 QString MegabytesText(qint64 bytes) {
   return QLocale().toString(double(bytes) / 1048576.0, 'f', 1) + L(" MB");
@@ -251,10 +280,8 @@ bool DownloadSession::OpenFolder(const QString& folder) {
 }
 
 bool DownloadSession::ReplaceWithEmptyFile(const QString& path) {
-  if (IsLink(path))
-    QFile::remove(path);
-  QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.commit();
+  PartFile file(path);
+  return file.Open() && file.Commit();
 }
 
 void DownloadSession::Walk() {
@@ -288,14 +315,14 @@ void DownloadSession::Walk() {
         return FailLocal(L("Unable to write file:"), local);
       continue;
     }
-    if (IsLink(local))
-      QFile::remove(local);
     if (m_boost) {
-      m_file = std::make_unique<QSaveFile>(local);
-      if (!m_file->open(QIODevice::WriteOnly))
+      m_file = std::make_unique<PartFile>(local);
+      if (!m_file->Open())
         return FailLocal(L("Unable to write file:"), local);
       return;
     }
+    if (IsLink(local))
+      QFile::remove(local);  // replaced, not written through
     const QString remotePath = remote::ConsoleChildPath(m_ftpFolder, m_fileName);
     if (!m_ftp->Fetch(remotePath, local))
       OnFetchProgress(remote::FtpOperation::kFetch, remote::FtpStatus::kFailed,
@@ -361,7 +388,7 @@ bool DownloadSession::Place(const QByteArray& block) {
       return false;
     }
     const qint64 take = std::min(m_fileSize - m_written, size - offset);
-    if (m_file->write(block.constData() + offset, take) != take) {
+    if (m_file->Write(block.constData() + offset, take) != take) {
       FailLocal(L("Unable to write file:"), m_pcFolder + m_fileName);
       return false;
     }
@@ -383,7 +410,7 @@ bool DownloadSession::Place(const QByteArray& block) {
 
 void DownloadSession::CommitCurrentFile() {
   const QString local = m_pcFolder + m_fileName;
-  const bool ok = m_file->commit();
+  const bool ok = m_file->Commit();
   m_file.reset();
   if (!ok)
     FailLocal(L("Unable to write file:"), local);

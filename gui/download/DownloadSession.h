@@ -19,7 +19,6 @@
 #include "gui/download/EntryList.h"
 #include "gui/remote/ConsoleLogin.h"
 
-class QSaveFile;
 class QTimer;
 
 namespace tolvar {
@@ -33,6 +32,8 @@ class TcpClient;
 }  // namespace tolvar::remote
 
 namespace tolvar::download {
+
+class PartFile;
 
 struct DownloadJob {
   QString folderFtp;  // console folder, drive-letter form (F:\Games\Demo)
@@ -135,7 +136,7 @@ class DownloadSession : public QObject {
   qint64 m_fileSize = 0;
   qint64 m_written = 0;
   qint64 m_lastCount = 0;
-  std::unique_ptr<QSaveFile> m_file;
+  std::unique_ptr<PartFile> m_file;
   QByteArray m_buffer;
 
   QElapsedTimer m_clock;

@@ -4,6 +4,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "gui/remote/FtpErrors.h"
 
 namespace tolvar::remote {
@@ -61,7 +63,11 @@ bool TcpClient::Connect(const QString& host, int port) {
 }
 
 qint64 TcpClient::Receive(QByteArray* buffer) {
-  *buffer = m_socket->read(m_receiveBufferSize);
+  // Reads into the caller's buffer in place: its capacity stays from one
+  // block to the next.
+  buffer->resize(std::min(m_receiveBufferSize, std::max<qint64>(m_socket->bytesAvailable(), 0)));
+  const qint64 n = buffer->isEmpty() ? 0 : m_socket->read(buffer->data(), buffer->size());
+  buffer->resize(std::max<qint64>(n, 0));
   return buffer->size();
 }
 
