@@ -60,10 +60,9 @@ echo "  boost is $(echo "$NORMAL $BOOST" | awk '{print $2}') / $(echo "$BOOST" |
   'BEGIN { printf "%.1fx", n / b }') faster"
 
 echo "4 files of 256 MiB:"
-cat "$GAMES"/Large/* > /dev/null  # both sides read from the page cache
+cat "$GAMES"/Large/* > /dev/null  # both sides read from the page cache and leave their copy there
 START=$(date +%s.%N)
 cp -r "$GAMES/Large" "$SCRATCH/pc/large-cp"
-sync "$SCRATCH/pc/large-cp"/* 2>/dev/null || true
 CP=$(echo "$(date +%s.%N) - $START" | bc)
 LARGE=$("$BIN/download_driver" download "$PORT" 'F:\Games\Large' "$SCRATCH/pc/large-boost" boost)
 same "$GAMES/Large" "$SCRATCH/pc/large-boost"
