@@ -30,11 +30,13 @@
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"
 #include "gui/core/XboxBrowseFolders.h"
+#include "gui/download/DownloadFlow.h"
 #include "gui/explorer/LayoutDownload.h"
 #include "gui/explorer/XboxExplorer.h"
 #include "gui/gamelist/GameListWindow.h"
 #include "gui/gametools/XbePatcher.h"
 #include "gui/help/HelpWindow.h"
+#include "gui/jobs/JobFiles.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/mainwindow/AboutBox.h"
 #include "gui/mainwindow/ExtractISOPanelController.h"
@@ -53,6 +55,12 @@
 
 namespace tolvar {
 namespace {
+
+// What the explorer may do, by opener: from here everything (downloads of
+// files and game folders, launch, shortcuts); from the download options,
+// only looking.
+constexpr int kMainWindowExplorerPermissions = 0x1F0;
+constexpr int kDownloadOptionsExplorerPermissions = 0x100;
 
 // Long enough for the window to be shown and the click that started the
 // program to be over.
@@ -90,6 +98,15 @@ MainWindow::MainWindow(ProgramContext& context)
   ConnectControls();
   ConnectConsoleMenus();
   m_makeJobs = new MakeISOPanelController(*this, m_context);
+  m_download = new download::DownloadFlow(
+      m_context, *m_workspace, *this,
+      [this](QStringList& entries) { return GetFileListForDownload(entries); });
+  m_makeJobs->SetDownloadHandOver(m_download);
+  m_download->SetShortcutLauncher(
+      [this](const QString& name, const QString& xbe) { LaunchXbe(*m_console, name, xbe, this); });
+  m_download->SetConsoleBrowser([this](const QString& folder) {
+    OpenExplorerAt(folder, kDownloadOptionsExplorerPermissions, this);
+  });
   m_extractJobs = new ExtractISOPanelController(*this, m_context);
   m_layoutTools = new MainWindowLayout(*this, m_context);
   ConnectWorkspace();
@@ -237,10 +254,6 @@ void MainWindow::ConnectControls() {
 }
 
 void MainWindow::OpenExplorerAt(const QString& folder, int permissions, QWidget* owner) {
-  // Game folder downloads have no window yet, so the explorer is not
-  // allowed them.
-  constexpr int kAllowed = ExplorerPermission::kDownloadFiles | 0x100 |
-                           ExplorerPermission::kLaunchXbe | ExplorerPermission::kCreateShortcuts;
   ExplorerHooks hooks;
   hooks.launch = [this](const QString& xbe, const QString& name, QWidget* parent) {
     LaunchXbe(*m_console, name, xbe, parent);
@@ -256,8 +269,11 @@ void MainWindow::OpenExplorerAt(const QString& folder, int permissions, QWidget*
   };
   WindowConnectionUpdater updater(*m_console, owner);
   hooks.updater = &updater;
-  XboxExplorer::OpenXboxExplorer(m_context, m_workspace->ActiveConnection(), folder,
-                                 permissions & kAllowed, owner, hooks);
+  // A game folder the user asked for goes to the download flow.
+  DownloadRequest request;
+  if (XboxExplorer::OpenXboxExplorer(m_context, m_workspace->ActiveConnection(), folder,
+                                     permissions, owner, hooks, &request))
+    m_download->StartDownload(request, [](bool, const QString&) {});
 }
 
 void MainWindow::ConnectGameListActions() {
@@ -278,6 +294,16 @@ void MainWindow::ConnectGameListActions() {
   actions.shutdownXbox = [this](QWidget* parent) { Shutdown(*m_console, parent); };
   actions.openExplorer = [this](QWidget* parent, const QString& folder, int permissions) {
     OpenExplorerAt(folder, permissions, parent);
+  };
+  actions.startDownload = [this](QWidget*, const gamelist::GameRecord& game) {
+    DownloadRequest request;
+    request.folder = game.path;
+    request.title = game.title.isEmpty() ? game.name : game.title;
+    request.suggestedName = CleanFolderName(request.title);
+    request.folderCount = qint32(game.folders);
+    request.fileCount = qint32(game.files);
+    request.size = game.size;
+    m_download->StartDownload(request, [](bool, const QString&) {});
   };
   actions.connectionUpdater = m_gameListUpdater.get();
   m_makeJobs->SetGameListActions(std::move(actions));
@@ -321,10 +347,7 @@ void MainWindow::ConnectConsoleMenus() {
     return XboxExplorer::PickConsoleFolder(m_context, copy, owner);
   };
   const auto openExplorer = [this](const QString& folder) {
-    OpenExplorerAt(folder,
-                   ExplorerPermission::kDownloadFiles | 0x100 | ExplorerPermission::kLaunchXbe |
-                       ExplorerPermission::kCreateShortcuts,
-                   this);
+    OpenExplorerAt(folder, kMainWindowExplorerPermissions, this);
   };
   for (QAction* explorer : {m_menus.mnuToolsXboxExplorer, m_menus.mnuXboxExplorer})
     connect(explorer, &QAction::triggered, this, [openExplorer] { openExplorer(QString()); });

@@ -34,6 +34,9 @@ class IsoWizard;
 class XbePatcher;
 struct ConsoleServices;
 class WindowConnectionUpdater;
+namespace download {
+class DownloadFlow;
+}
 struct ProgramContext;
 
 class MainWindow : public QMainWindow {
@@ -92,6 +95,8 @@ class MainWindow : public QMainWindow {
 
   // The build and extract jobs behind the two panels, and the options.
   MakeISOPanelController& MakeJobs() { return *m_makeJobs; }
+  // Downloads of console game folders (Make ISO, the game list, the explorer).
+  download::DownloadFlow& Downloads() { return *m_download; }
   ExtractISOPanelController& ExtractJobs() { return *m_extractJobs; }
   OptionsPanel& Options() { return *m_options; }
   void CheckMGameFolder();
@@ -147,6 +152,7 @@ class MainWindow : public QMainWindow {
   ActionButton* m_cmdXbox = nullptr;
   ActionButton* m_cmdStatus = nullptr;
   MakeISOPanelController* m_makeJobs = nullptr;
+  download::DownloadFlow* m_download = nullptr;
   ExtractISOPanelController* m_extractJobs = nullptr;
   OptionsPanel* m_options = nullptr;
   MainWindowLayout* m_layoutTools = nullptr;

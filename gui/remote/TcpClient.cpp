@@ -4,6 +4,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "gui/remote/FtpErrors.h"
 
 namespace tolvar::remote {
@@ -12,6 +14,12 @@ TcpClient::TcpClient(QObject* parent) : QObject(parent), m_socket(new QTcpSocket
   connect(m_socket, &QTcpSocket::readyRead, this, &TcpClient::DataArrived);
   connect(m_socket, &QTcpSocket::stateChanged, this, [this] { emit StateChanged(State()); });
   connect(m_socket, &QTcpSocket::errorOccurred, this, &TcpClient::OnError);
+  SetReceiveBufferSize(m_receiveBufferSize);
+}
+
+void TcpClient::SetReceiveBufferSize(qint64 bytes) {
+  m_receiveBufferSize = bytes > 0 ? bytes : 1;
+  m_socket->setReadBufferSize(m_receiveBufferSize * kReadAheadBlocks);
 }
 
 TcpClient::~TcpClient() {
@@ -55,7 +63,11 @@ bool TcpClient::Connect(const QString& host, int port) {
 }
 
 qint64 TcpClient::Receive(QByteArray* buffer) {
-  *buffer = m_socket->read(m_receiveBufferSize);
+  // Reads into the caller's buffer in place: its capacity stays from one
+  // block to the next.
+  buffer->resize(std::min(m_receiveBufferSize, std::max<qint64>(m_socket->bytesAvailable(), 0)));
+  const qint64 n = buffer->isEmpty() ? 0 : m_socket->read(buffer->data(), buffer->size());
+  buffer->resize(std::max<qint64>(n, 0));
   return buffer->size();
 }
 

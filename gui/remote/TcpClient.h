@@ -19,13 +19,17 @@ class TcpClient : public QObject {
 
   int Timeout() const { return m_timeout; }
   void SetTimeout(int milliseconds) { m_timeout = milliseconds > 0 ? milliseconds : 0; }
-  // Most bytes one Receive hands out.
+  // Most bytes one Receive hands out. The socket holds at most
+  // kReadAheadBlocks of them unread, so a sender faster than the reader
+  // waits instead of filling memory.
+  static constexpr qint64 kReadAheadBlocks = 4;
   qint64 ReceiveBufferSize() const { return m_receiveBufferSize; }
-  void SetReceiveBufferSize(qint64 bytes) { m_receiveBufferSize = bytes > 0 ? bytes : 1; }
+  void SetReceiveBufferSize(qint64 bytes);
 
   bool Connect(const QString& host, int port);
   // Moves up to ReceiveBufferSize waiting bytes into `buffer` (replacing its
-  // content) and returns their count.
+  // content) and returns their count. Call it until it returns 0: more may
+  // wait than one call takes, and DataArrived only tells of new bytes.
   qint64 Receive(QByteArray* buffer);
   // Nonzero while connected (2), or connecting (1).
   int State() const;

@@ -82,6 +82,9 @@ def _serve(server, peer_host, files, faults, log):
                         return
                     if fault == "drop":
                         return
+        if faults.boost_extra > 0:
+            conn.sendall(bytes(faults.boost_extra))
+            sent += faults.boost_extra
         log("BOOST sent %d" % sent)
     except OSError:
         log("BOOST aborted after %d" % sent)

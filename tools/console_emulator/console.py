@@ -43,6 +43,8 @@ class Faults:
     refuse_cwd_colon: bool = False
     stall_after: int = -1  # bytes of a transfer sent before it stalls
     drop_after: int = -1  # bytes of a transfer sent before both connections drop
+    boost_reply: str = ""  # reply to the boost list instead of "200 BOOST {n} {port}"
+    boost_extra: int = 0  # bytes sent after the last file of a boost stream
 
     def active(self):
         return self.stall_after >= 0 or self.drop_after >= 0

@@ -217,4 +217,5 @@ class ConsoleHandler(FTPHandler):
         port = boost.start(local, self.remote_ip, files, self.console.faults,
                            self.console.log_event)
         self.console.log_event("BOOST %d entries, %d files" % (len(self._boost_lines), len(files)))
-        self.respond("200 BOOST %d %d" % (len(self._boost_lines), port))
+        reply = self.console.faults.boost_reply or "200 BOOST {n} {port}"
+        self.respond(reply.format(n=len(self._boost_lines), port=port))

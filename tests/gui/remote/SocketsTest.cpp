@@ -1,6 +1,8 @@
 // The UDP socket with the discovery datagrams, and the TCP client with the
 // boost-mode stream, against the console emulator on 127.0.0.1.
 #include <QEventLoop>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -165,6 +167,41 @@ TEST_F(SocketsTest, BoostStreamCarriesTheListedFilesBackToBack) {
   ASSERT_TRUE(WaitUntil([&] { return tcp.State() == 0; }));
   EXPECT_TRUE(stream.toStdString() == expected);
   EXPECT_EQ(stream.size(), static_cast<qsizetype>(expected.size()));
+}
+
+// A reader that falls behind holds a few blocks, not the whole stream: the
+// sender is held back until the reader takes what waits.
+TEST(TcpClientTest, UnreadBytesAreBounded) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  const QByteArray data(48 * 1048576, 'x');
+  QTcpSocket* peer = nullptr;
+  QObject::connect(&server, &QTcpServer::newConnection, [&] {
+    peer = server.nextPendingConnection();
+    peer->write(data);
+  });
+  TcpClient tcp;
+  ASSERT_TRUE(tcp.Connect(QStringLiteral("127.0.0.1"), server.serverPort()));
+  // Nobody reads: run events until the sender stops making progress.
+  qint64 pending = -1;
+  int still = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    if (!peer)
+      return false;
+    still = peer->bytesToWrite() == pending ? still + 1 : 0;
+    pending = peer->bytesToWrite();
+    return still >= 40;
+  }));
+  EXPECT_GT(pending, 16 * 1048576) << "the reader took far more than its read-ahead";
+  qint64 received = 0;
+  QByteArray block;
+  ASSERT_TRUE(WaitUntil([&] {
+    while (tcp.Receive(&block) > 0) {
+      EXPECT_LE(block.size(), tcp.ReceiveBufferSize());
+      received += block.size();
+    }
+    return received == data.size();
+  }));
 }
 
 TEST(TcpClientTest, ClosedPortIsRefused) {

@@ -1,0 +1,83 @@
+#!/bin/sh
+# The download engine against the console emulator over loopback: a 5,000-file
+# game folder in normal and boost mode, a folder of a few large files in boost
+# mode against a local `cp -r`, and the MD5 verification of a 1.5 GB folder,
+# whose PC side (the digest through libtolvarmd5) is set against `md5sum` over
+# the same files and whose comparison (the console hashing) is shown apart.
+# usage: bench/download_vs_cp.sh BIN_DIR [SCRATCH]
+#   BIN_DIR  holds download_driver and libtolvarmd5.so (a build's bin folder)
+#   SCRATCH  benchmark data, outside the repository (default /work/bench-scratch)
+set -eu
+HERE=$(cd "$(dirname "$0")" && pwd)
+BIN=$(cd "$1" && pwd)
+SCRATCH=${2:-/work/bench-scratch}/download
+[ -x "$BIN/download_driver" ] || { echo "no download_driver in $BIN" >&2; exit 1; }
+rm -rf "$SCRATCH"
+mkdir -p "$SCRATCH/drives/C" "$SCRATCH/drives/F/Games" "$SCRATCH/drives/Z" "$SCRATCH/pc"
+GAMES="$SCRATCH/drives/F/Games"
+
+/usr/bin/python3 - "$GAMES" <<'PY'
+import os, random, sys
+games = sys.argv[1]
+rng = random.Random(21)
+small = os.path.join(games, "Small")
+for i in range(5000):
+    folder = os.path.join(small, "d%02d" % (i % 50))
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "f%04d.bin" % i), "wb") as f:
+        f.write(os.urandom(rng.randint(1024, 8192)))
+def big(folder, count, mib):
+    os.makedirs(folder, exist_ok=True)
+    block = os.urandom(1 << 20)
+    for i in range(count):
+        with open(os.path.join(folder, "part%d.dat" % i), "wb") as f:
+            for _ in range(mib):
+                f.write(block)
+big(os.path.join(games, "Large"), 4, 256)
+big(os.path.join(games, "Verify"), 6, 256)
+PY
+
+/usr/bin/python3 "$HERE/../tools/console_emulator/console_emulator.py" --root "$SCRATCH/drives" \
+    > "$SCRATCH/ready.txt" 2> "$SCRATCH/emulator.log" &
+EMULATOR=$!
+trap 'kill $EMULATOR 2>/dev/null || true' EXIT
+for _ in $(seq 100); do grep -q READY "$SCRATCH/ready.txt" && break; sleep 0.1; done
+PORT=$(sed -n 's/^READY ftp=\([0-9]*\).*/\1/p' "$SCRATCH/ready.txt")
+[ -n "$PORT" ] || { echo "the emulator did not start" >&2; cat "$SCRATCH/emulator.log" >&2; exit 1; }
+
+seconds() { sed -n 's/.* \([0-9.]*\) s.*/\1/p'; }
+same() { diff -r "$1" "$2" >/dev/null || { echo "$2 differs from $1" >&2; exit 1; }; }
+
+echo "5,000 small files:"
+NORMAL=$("$BIN/download_driver" download "$PORT" 'F:\Games\Small' "$SCRATCH/pc/small-normal" normal)
+echo "  $NORMAL"
+same "$GAMES/Small" "$SCRATCH/pc/small-normal"
+BOOST=$("$BIN/download_driver" download "$PORT" 'F:\Games\Small' "$SCRATCH/pc/small-boost" boost)
+echo "  $BOOST"
+same "$GAMES/Small" "$SCRATCH/pc/small-boost"
+echo "  boost is $(echo "$NORMAL $BOOST" | awk '{print $2}') / $(echo "$BOOST" | awk '{print $2}')" \
+  "= $(awk -v n="$(echo "$NORMAL" | awk '{print $2}')" -v b="$(echo "$BOOST" | awk '{print $2}')" \
+  'BEGIN { printf "%.1fx", n / b }') faster"
+
+echo "4 files of 256 MiB:"
+cat "$GAMES"/Large/* > /dev/null  # both sides read from the page cache and leave their copy there
+START=$(date +%s.%N)
+cp -r "$GAMES/Large" "$SCRATCH/pc/large-cp"
+CP=$(echo "$(date +%s.%N) - $START" | bc)
+LARGE=$("$BIN/download_driver" download "$PORT" 'F:\Games\Large' "$SCRATCH/pc/large-boost" boost)
+same "$GAMES/Large" "$SCRATCH/pc/large-boost"
+echo "  cp -r $CP s"
+echo "  $LARGE"
+awk -v d="$(echo "$LARGE" | awk '{print $2}')" -v c="$CP" 'BEGIN { printf "  boost / cp = %.2f\n", d / c }'
+
+echo "MD5 verification of 1.5 GiB (6 files):"
+cp -r "$GAMES/Verify" "$SCRATCH/pc/verify"
+cat "$SCRATCH/pc/verify"/* > /dev/null
+START=$(date +%s.%N)
+md5sum "$SCRATCH/pc/verify"/* > /dev/null
+MD5SUM=$(echo "$(date +%s.%N) - $START" | bc)
+VERIFY=$("$BIN/download_driver" md5 "$PORT" 'F:\Games\Verify' "$SCRATCH/pc/verify" "$BIN" "$SCRATCH/MD5_PC.bin")
+echo "  md5sum $MD5SUM s"
+echo "  $VERIFY (the comparison is the console hashing its copies)"
+awk -v d="$(echo "$VERIFY" | awk '{print $3}')" -v m="$MD5SUM" \
+  'BEGIN { printf "  PC side / md5sum = %.2f\n", d / m }'

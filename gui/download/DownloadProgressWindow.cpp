@@ -1,0 +1,252 @@
+#include "gui/download/DownloadProgressWindow.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "gui/download/FolderInfoSession.h"
+#include "gui/remote/FtpErrorText.h"
+#include "gui/widgets/ValueLabel.h"
+
+namespace tolvar::download {
+
+namespace {
+
+QString L(const char* text) {
+  return QString::fromLatin1(text);
+}
+
+void CentreOn(QWidget& window, QWidget* parent) {
+  if (!parent)
+    return;
+  window.adjustSize();
+  window.move(parent->frameGeometry().center() - window.rect().center());
+}
+
+}  // namespace
+
+DownloadProgressWindow::DownloadProgressWindow(ConnectionProfile& profile, const QString& folder,
+                                               const QString& contentFile, QWidget* parent)
+    : QDialog(parent),
+      m_profile(profile),
+      m_info(new FolderInfoSession(profile, this)),
+      m_folder(folder),
+      m_contentFile(contentFile) {
+  setObjectName(L("frmDownloadFolderInfo"));
+  setWindowTitle(L("Folder Info"));
+  BuildWindow(false);
+  m_lblTask->SetValue(L("Retrieving Folder Info..."));
+  m_prgTotal->setRange(0, 0);  // no measure: the console works on its own
+  connect(m_info, &FolderInfoSession::failed, this, &DownloadProgressWindow::ShowError);
+  connect(m_info, &FolderInfoSession::completed, this, &DownloadProgressWindow::ShowCompleted);
+  CentreOn(*this, parent);
+}
+
+DownloadProgressWindow::DownloadProgressWindow(ConnectionProfile& profile, LogModel& log,
+                                               const DownloadJob& job, QWidget* parent)
+    : QDialog(parent),
+      m_profile(profile),
+      m_download(new DownloadSession(profile, log, this)),
+      m_job(job),
+      m_closeDelayMs(kDownloadCloseMs) {
+  setObjectName(L("frmDownload"));
+  setWindowTitle(L("Download"));
+  BuildWindow(true);
+  m_lblTask->SetValue(L("Parsing Folder Info..."));
+  connect(m_download, &DownloadSession::taskChanged, m_lblTask, &ValueLabel::SetValue);
+  connect(m_download, &DownloadSession::figuresChanged, this, &DownloadProgressWindow::ShowFigures);
+  connect(m_download, &DownloadSession::connectionShown, this,
+          [this](const QString& label, const QString& tip) {
+            m_lblConnection->SetValue(label);
+            m_lblConnection->setToolTip(tip);
+          });
+  connect(m_download, &DownloadSession::failed, this, &DownloadProgressWindow::ShowError);
+  connect(m_download, &DownloadSession::completed, this, &DownloadProgressWindow::ShowCompleted);
+  CentreOn(*this, parent);
+}
+
+DownloadProgressWindow::~DownloadProgressWindow() = default;
+
+void DownloadProgressWindow::BuildWindow(bool figures) {
+  m_lblTask = new ValueLabel(L("lblTask"), L("Task"), this);
+  m_prgTotal = new QProgressBar(this);
+  m_prgTotal->setObjectName(L("prgTotal"));
+  m_prgTotal->setAccessibleName(L("Progress"));
+  m_prgTotal->setTextVisible(false);
+  m_lblStatus = new ValueLabel(L("lblStatus"), L("Status"), this);
+  m_lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  m_lblStatus->hide();
+  m_cmdCancel = new QPushButton(L("Cancel"), this);
+  m_cmdCancel->setObjectName(L("cmdCancel"));
+  connect(m_cmdCancel, &QPushButton::clicked, this, &DownloadProgressWindow::OnCancelPressed);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_lblTask);
+  if (figures) {
+    m_connectionRow = new QWidget(this);
+    m_lblConnection = new ValueLabel(L("lblConnection"), L("Connection"), m_connectionRow);
+    auto* connectionRow = new QFormLayout(m_connectionRow);
+    connectionRow->setContentsMargins(0, 0, 0, 0);
+    connectionRow->addRow(L("Connection:"), m_lblConnection);
+    layout->addWidget(m_connectionRow);
+  }
+  layout->addWidget(m_prgTotal);
+  if (figures) {
+    m_fraFiles = new QGroupBox(L("Files"), this);
+    m_fraFiles->setObjectName(L("fraFiles"));
+    auto* files = new QFormLayout(m_fraFiles);
+    auto add = [](QFormLayout* form, QWidget* frame, const char* name, const char* caption,
+                  const char* field) {
+      auto* label = new ValueLabel(L(name), L(field), frame);
+      label->setMinimumWidth(90);
+      form->addRow(L(caption), label);
+      return label;
+    };
+    m_lblFilesRemaining =
+        add(files, m_fraFiles, "lblFilesRemaining", "Files Remaining:", "Files Remaining");
+    m_lblSizeRemaining =
+        add(files, m_fraFiles, "lblSizeRemaining", "Size Remaining:", "Size Remaining");
+    m_lblTotalSize = add(files, m_fraFiles, "lblTotalSize", "Total Size:", "Total Size");
+    m_fraSpeed = new QGroupBox(L("Speed"), this);
+    m_fraSpeed->setObjectName(L("fraSpeed"));
+    auto* speed = new QFormLayout(m_fraSpeed);
+    m_lblCurrentSpeed =
+        add(speed, m_fraSpeed, "lblCurrentSpeed", "Current Speed:", "Current Speed");
+    m_lblAverageSpeed =
+        add(speed, m_fraSpeed, "lblAverageSpeed", "Average Speed:", "Average Speed");
+    m_lblTimeRemaining =
+        add(speed, m_fraSpeed, "lblTimeRemaining", "Time Remaining:", "Time Remaining");
+    m_lblTimeElapsed = add(speed, m_fraSpeed, "lblTimeElapsed", "Time Elapsed:", "Time Elapsed");
+    auto* frames = new QHBoxLayout;
+    frames->addWidget(m_fraFiles);
+    frames->addWidget(m_fraSpeed);
+    layout->addLayout(frames);
+  }
+  layout->addWidget(m_lblStatus);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(m_cmdCancel);
+  layout->addLayout(buttons);
+  setMinimumWidth(figures ? 420 : 300);
+}
+
+void DownloadProgressWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!m_started) {
+    m_started = true;
+    QTimer::singleShot(1, this, &DownloadProgressWindow::Begin);
+  }
+}
+
+void DownloadProgressWindow::Begin() {
+  if (m_closing)
+    return;
+  if (m_info)
+    m_info->Start(m_folder, m_contentFile);
+  else
+    m_download->Start(m_job);
+}
+
+bool DownloadProgressWindow::DownloadComplete() const {
+  return m_info ? m_info->Complete() : m_download->Complete();
+}
+
+bool DownloadProgressWindow::Connected() const {
+  return m_info ? m_info->Connected() : m_download->Connected();
+}
+
+bool DownloadProgressWindow::CancelSession() {
+  return m_info ? m_info->Cancel() : m_download->Cancel();
+}
+
+void DownloadProgressWindow::ShowFigures() {
+  const DownloadFigures& f = m_download->Figures();
+  m_prgTotal->setRange(0, f.progressMax);
+  m_prgTotal->setValue(f.progressValue);
+  m_lblFilesRemaining->SetValue(f.filesRemaining);
+  m_lblSizeRemaining->SetValue(f.sizeRemaining);
+  m_lblTotalSize->SetValue(f.totalSize);
+  m_lblCurrentSpeed->SetValue(f.currentSpeed);
+  m_lblAverageSpeed->SetValue(f.averageSpeed);
+  m_lblTimeRemaining->SetValue(f.timeRemaining);
+  m_lblTimeElapsed->SetValue(f.timeElapsed);
+}
+
+void DownloadProgressWindow::ShowError(const QString& message) {
+  m_ended = true;
+  const remote::FtpMessageParts parts = remote::SplitFtpMessage(message);
+  const QPoint centre = frameGeometry().center();
+  m_prgTotal->hide();
+  if (m_fraFiles) {
+    m_fraFiles->hide();
+    m_fraSpeed->hide();
+    m_connectionRow->hide();
+  }
+  QFont bold = m_lblTask->font();
+  bold.setBold(true);
+  m_lblTask->setFont(bold);
+  m_lblTask->SetValue(parts.task);
+  m_lblStatus->SetValue(parts.detail);
+  m_lblStatus->show();
+  TurnCancelIntoClose();
+  adjustSize();
+  if (isVisible())
+    move(centre - rect().center());
+}
+
+void DownloadProgressWindow::ShowCompleted() {
+  m_ended = true;
+  if (m_info) {
+    m_prgTotal->setRange(0, 1);
+    m_prgTotal->setValue(1);
+  }
+  TurnCancelIntoClose();
+  CloseLater();
+}
+
+void DownloadProgressWindow::TurnCancelIntoClose() {
+  m_cmdCancel->setText(L("Close"));
+}
+
+void DownloadProgressWindow::CloseLater() {
+  QTimer::singleShot(m_closeDelayMs, this, [this] {
+    m_closing = true;
+    close();
+  });
+}
+
+void DownloadProgressWindow::OnCancelPressed() {
+  if (Connected() && !DownloadComplete()) {
+    CancelSession();
+    m_ended = true;
+    TurnCancelIntoClose();
+    return;  // the window stays until Close is pressed
+  }
+  m_closing = true;
+  close();
+}
+
+void DownloadProgressWindow::closeEvent(QCloseEvent* event) {
+  if (m_closing || !Connected() || DownloadComplete()) {
+    m_closing = true;
+    if (!m_started || !m_ended)
+      CancelSession();
+    event->accept();
+    QDialog::closeEvent(event);
+    return;
+  }
+  // Drop the connection; the call under way returns, then the window goes.
+  event->ignore();
+  CancelSession();
+  m_ended = true;
+  TurnCancelIntoClose();
+  CloseLater();
+}
+
+}  // namespace tolvar::download

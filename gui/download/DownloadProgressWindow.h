@@ -1,0 +1,91 @@
+#pragma once
+// The progress windows of a download: "Folder Info" while the console
+// describes the folder, and "Download" while the files come, with the
+// progress bar, files and bytes remaining, speed and time. Thin views over
+// FolderInfoSession and DownloadSession; they start themselves once shown.
+#include <QDialog>
+
+#include "gui/download/DownloadSession.h"
+
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace tolvar {
+
+class ConnectionProfile;
+class LogModel;
+class ValueLabel;
+struct ProgramContext;
+
+namespace download {
+
+class FolderInfoSession;
+
+class DownloadProgressWindow : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kFolderInfoCloseMs = 1000;
+  static constexpr int kDownloadCloseMs = 3000;
+
+  // Fetches the content file of `folder` to `contentFile`.
+  DownloadProgressWindow(ConnectionProfile& profile, const QString& folder,
+                         const QString& contentFile, QWidget* parent);
+  // Downloads.
+  DownloadProgressWindow(ConnectionProfile& profile, LogModel& log, const DownloadJob& job,
+                         QWidget* parent);
+  ~DownloadProgressWindow() override;
+
+  bool DownloadComplete() const;
+  // Null in the folder info window.
+  DownloadSession* Session() { return m_download; }
+  // Tests: the delay before the window closes itself.
+  void SetCloseDelay(int milliseconds) { m_closeDelayMs = milliseconds; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildWindow(bool figures);
+  void Begin();
+  void OnCancelPressed();
+  bool Connected() const;
+  bool CancelSession();
+  void ShowFigures();
+  void ShowError(const QString& message);
+  void ShowCompleted();
+  void TurnCancelIntoClose();
+  void CloseLater();
+
+  ConnectionProfile& m_profile;
+  FolderInfoSession* m_info = nullptr;
+  DownloadSession* m_download = nullptr;
+  QString m_folder;
+  QString m_contentFile;
+  DownloadJob m_job;
+  int m_closeDelayMs = kFolderInfoCloseMs;
+  bool m_started = false;
+  bool m_ended = false;
+  bool m_closing = false;
+
+  ValueLabel* m_lblTask = nullptr;
+  QWidget* m_connectionRow = nullptr;
+  ValueLabel* m_lblConnection = nullptr;
+  QProgressBar* m_prgTotal = nullptr;
+  QGroupBox* m_fraFiles = nullptr;
+  QGroupBox* m_fraSpeed = nullptr;
+  ValueLabel* m_lblFilesRemaining = nullptr;
+  ValueLabel* m_lblSizeRemaining = nullptr;
+  ValueLabel* m_lblTotalSize = nullptr;
+  ValueLabel* m_lblCurrentSpeed = nullptr;
+  ValueLabel* m_lblAverageSpeed = nullptr;
+  ValueLabel* m_lblTimeRemaining = nullptr;
+  ValueLabel* m_lblTimeElapsed = nullptr;
+  ValueLabel* m_lblStatus = nullptr;
+  QPushButton* m_cmdCancel = nullptr;
+};
+
+}  // namespace download
+}  // namespace tolvar

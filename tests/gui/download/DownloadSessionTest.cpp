@@ -1,0 +1,236 @@
+// The download engine against the console emulator: the folder description,
+// both transfer modes byte for byte, the boost reply checks, stalls, streams
+// that are too long or too short, cancel, and files kept inside the target.
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include "DownloadTestSupport.h"
+#include "gui/core/LogModel.h"
+#include "gui/download/DownloadSession.h"
+#include "gui/download/EntryList.h"
+#include "gui/download/FolderInfoSession.h"
+#include "gui/remote/FtpErrorText.h"
+#include "tests/gui/remote/QtPrinting.h"
+
+namespace tolvar::download {
+namespace {
+
+using testing::WaitFor;
+
+const QString kPack = QStringLiteral("F:\\Games\\Pack");
+
+struct Outcome {
+  bool completed = false;
+  QString failure;
+  bool Ended() const { return completed || !failure.isEmpty(); }
+};
+
+class DownloadTest : public testing::ConsoleFixture {
+ protected:
+  // The content file of F:\Games\Pack, fetched the way the folder info window does.
+  QString FetchContentFile() {
+    const QString content = Local("content.txt");
+    FolderInfoSession info(*m_profile);
+    Outcome outcome;
+    QObject::connect(&info, &FolderInfoSession::completed, [&] { outcome.completed = true; });
+    QObject::connect(&info, &FolderInfoSession::failed,
+                     [&](const QString& m) { outcome.failure = m; });
+    info.Start(kPack, content);
+    EXPECT_TRUE(outcome.completed) << outcome.failure.toStdString();
+    return content;
+  }
+
+  Outcome Run(DownloadSession& session, const DownloadJob& job) {
+    Outcome outcome;
+    QObject::connect(&session, &DownloadSession::completed, [&] { outcome.completed = true; });
+    QObject::connect(&session, &DownloadSession::failed,
+                     [&](const QString& m) { outcome.failure = m; });
+    session.Start(job);
+    EXPECT_TRUE(WaitFor([&] { return outcome.Ended(); }));
+    return outcome;
+  }
+
+  Outcome Download(bool boost, const QString& target, int tickMs = DownloadSession::kTickMs) {
+    m_profile->SetBoostMode(boost);
+    DownloadSession session(*m_profile, m_log);
+    session.SetTickInterval(tickMs);
+    const Outcome outcome = Run(session, {kPack, target, false, FetchContentFile(), {}});
+    m_usedBoost = session.BoostMode();
+    return outcome;
+  }
+
+  LogModel m_log;
+  bool m_usedBoost = false;
+};
+
+TEST_F(DownloadTest, BothModesCopyTheFolderByteForByte) {
+  for (const bool boost : {false, true}) {
+    SCOPED_TRACE(boost ? "boost" : "normal");
+    auto emulator = Start();
+    const QString target = Local(boost ? "boost" : "normal");
+    const Outcome outcome = Download(boost, target);
+    ASSERT_TRUE(outcome.completed) << outcome.failure.toStdString();
+    EXPECT_EQ(m_usedBoost, boost);
+    EXPECT_EQ(testing::TreeOf(target), testing::TreeOf(PackHost()));
+    EXPECT_EQ(emulator->Commands().filter(QStringLiteral("BOOST")).size(), boost ? 1 : 0);
+  }
+  // The results in the log.
+  QStringList texts;
+  for (int row = 0; row < m_log.rowCount(); ++row)
+    texts << m_log.index(row).data().toString();
+  EXPECT_EQ(texts.filter(QStringLiteral("Download Results...")).size(), 2);
+  EXPECT_EQ(texts.filter(QStringLiteral("DOWNLOADED    : ")).size(), 2);
+  EXPECT_EQ(texts.filter(QStringLiteral("TIME ELLAPSED : ")).size(), 2);
+}
+
+TEST_F(DownloadTest, OnlyAvalaunchGetsBoostMode) {
+  auto emulator = Start({QStringLiteral("--dashboard"), QStringLiteral("unleashx")});
+  const QString target = Local("unleashx");
+  const Outcome outcome = Download(true, target);
+  ASSERT_TRUE(outcome.completed) << outcome.failure.toStdString();
+  EXPECT_FALSE(m_usedBoost);
+  EXPECT_EQ(testing::TreeOf(target), testing::TreeOf(PackHost()));
+}
+
+TEST_F(DownloadTest, LayoutOnlyCopiesTheListedFiles) {
+  auto emulator = Start();
+  m_profile->SetBoostMode(true);
+  const QString target = Local("layout");
+  DownloadSession session(*m_profile, m_log);
+  const QStringList entries{QStringLiteral("D,") + kPack, QStringLiteral("F,default.xbe,70000"),
+                            QStringLiteral("D,") + kPack + QStringLiteral("\\media\\deep"),
+                            QStringLiteral("F,tail.txt,4")};
+  const Outcome outcome = Run(session, {kPack, target, true, QString(), entries});
+  ASSERT_TRUE(outcome.completed) << outcome.failure.toStdString();
+  const auto tree = testing::TreeOf(target);
+  EXPECT_EQ(tree.size(), 4u);  // default.xbe, media/, media/deep/, media/deep/tail.txt
+  EXPECT_EQ(tree.at(QStringLiteral("media/deep/tail.txt")), QByteArray("tail"));
+}
+
+TEST_F(DownloadTest, AnAllEmptyTreeSendsNoBoostCommand) {
+  const auto host = m_dir / "drives" / "F" / "Games" / "Empty";
+  testing::WriteBytes(host / "a.txt", "");
+  testing::WriteBytes(host / "sub" / "b.txt", "");
+  auto emulator = Start();
+  m_profile->SetBoostMode(true);
+  const QString target = Local("empty");
+  DownloadSession session(*m_profile, m_log);
+  const QStringList entries{QStringLiteral("D,F:\\Games\\Empty"), QStringLiteral("F,a.txt,0"),
+                            QStringLiteral("D,F:\\Games\\Empty\\sub"), QStringLiteral("F,b.txt,0")};
+  const Outcome outcome =
+      Run(session, {QStringLiteral("F:\\Games\\Empty"), target, true, {}, entries});
+  ASSERT_TRUE(outcome.completed) << outcome.failure.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/sub/b.txt")));
+  EXPECT_TRUE(emulator->Commands().filter(QStringLiteral("BOOST")).isEmpty());
+  EXPECT_TRUE(emulator->Commands().filter(QStringLiteral("RETR")).isEmpty());
+}
+
+TEST_F(DownloadTest, BoostRepliesAreChecked) {
+  struct Case {
+    const char* reply;
+    const char* detail;
+  };
+  // The Pack list has 6 entries of folders and 17 of files: 23.
+  const Case cases[] = {
+      {"200 BOOST 22 {port}", "||[ERR_BOOSTSTARTDOWNLOADRESULT] Count mismatch"},
+      {"200 BOOST {n} 0", "||[ERR_BOOSTSTARTDOWNLOADRESULT] Unrecognized port"},
+      {"200 BOOST {n} 65536", "||[ERR_BOOSTSTARTDOWNLOADRESULT] Unrecognized port"},
+      {"200 BOOST {n}", "||[ERR_BOOSTSTARTDOWNLOADRESULT] Unrecognized reply"},
+      {"550 No boost today.", "||[ERR_BOOSTSTARTDOWNLOADSEND]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    auto emulator = Start({QStringLiteral("--boost-reply"), QString::fromLatin1(c.reply)});
+    const Outcome outcome = Download(true, Local("boost-reply"));
+    EXPECT_EQ(outcome.failure,
+              remote::FtpErrorText(remote::FtpFailure::kBoostError, QString::fromLatin1(c.detail)));
+    EXPECT_TRUE(emulator->Commands().contains(QStringLiteral("QUIT")));
+  }
+}
+
+TEST_F(DownloadTest, TwentySecondsWithoutDataEndTheTransfer) {
+  for (const bool boost : {false, true}) {
+    SCOPED_TRACE(boost ? "boost" : "normal");
+    auto emulator = Start({QStringLiteral("--stall-after"), QStringLiteral("5000")});
+    const QString target = Local(boost ? "stall-boost" : "stall-normal");
+    const Outcome outcome = Download(boost, target, 20);
+    EXPECT_EQ(outcome.failure, remote::FtpErrorText(10060, QString()));
+    // The file in hand never takes its name.
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/default.xbe")));
+  }
+}
+
+TEST_F(DownloadTest, StreamsLongerOrShorterThanTheListFail) {
+  struct Case {
+    QStringList args;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {{QStringLiteral("--boost-extra"), QStringLiteral("100")}, "[ERR_BOOSTSTREAMTOOLONG]"},
+      {{QStringLiteral("--drop-after"), QStringLiteral("100000")}, "[ERR_BOOSTSTREAMENDED]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.detail);
+    auto emulator = Start(c.args);
+    const Outcome outcome = Download(true, Local("stream"));
+    EXPECT_FALSE(outcome.completed);
+    EXPECT_TRUE(outcome.failure.contains(QString::fromLatin1(c.detail)))
+        << outcome.failure.toStdString();
+  }
+}
+
+TEST_F(DownloadTest, CancelDropsTheConnectionSilently) {
+  auto emulator = Start({QStringLiteral("--stall-after"), QStringLiteral("5000")});
+  m_profile->SetBoostMode(true);
+  DownloadSession session(*m_profile, m_log);
+  Outcome outcome;
+  QObject::connect(&session, &DownloadSession::failed,
+                   [&](const QString& m) { outcome.failure = m; });
+  session.Start({kPack, Local("cancel"), false, FetchContentFile(), {}});
+  ASSERT_TRUE(
+      WaitFor([&] { return session.Figures().currentSpeed == QStringLiteral("Calculating"); }));
+  EXPECT_TRUE(session.Cancel());
+  EXPECT_EQ(session.Task(), QStringLiteral("Cancelled"));
+  EXPECT_FALSE(session.Connected());
+  testing::WaitFor([] { return false; }, 300);
+  EXPECT_TRUE(outcome.failure.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(Local("cancel") + QStringLiteral("/default.xbe")));
+  EXPECT_FALSE(session.Cancel());  // nothing left to drop
+}
+
+TEST_F(DownloadTest, FilesStayInsideTheTarget) {
+  auto emulator = Start();
+  const QString target = Local("linked");
+  const QString outside = Local("outside");
+  QDir().mkpath(outside);
+  QDir().mkpath(target);
+  // A link where a folder goes leads elsewhere: refused. A link where a
+  // file goes is replaced, not written through.
+  QFile::link(outside, target + QStringLiteral("/media"));
+  testing::WriteBytes(m_dir / "outside" / "victim.txt", "keep");
+  QFile::link(outside + QStringLiteral("/victim.txt"), target + QStringLiteral("/default.xbe"));
+  const Outcome outcome = Download(true, target);
+  EXPECT_TRUE(outcome.failure.contains(QStringLiteral("outside the download folder")))
+      << outcome.failure.toStdString();
+  EXPECT_EQ(testing::TreeOf(outside).size(), 1u);
+  QFile victim(outside + QStringLiteral("/victim.txt"));
+  ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+  EXPECT_EQ(victim.readAll(), QByteArray("keep"));
+  EXPECT_FALSE(QFileInfo(target + QStringLiteral("/default.xbe")).isSymLink());
+}
+
+TEST_F(DownloadTest, FolderInfoFailuresAreCatalogued) {
+  auto emulator = Start();
+  FolderInfoSession info(*m_profile);
+  QString failure;
+  QObject::connect(&info, &FolderInfoSession::failed, [&](const QString& m) { failure = m; });
+  info.Start(QStringLiteral("F:\\Games\\Missing"), Local("content.txt"));
+  EXPECT_EQ(failure, remote::FtpErrorText(remote::FtpFailure::kDirectoryNotFound,
+                                          QStringLiteral("||F:\\Games\\Missing")));
+  EXPECT_FALSE(info.Complete());
+}
+
+}  // namespace
+}  // namespace tolvar::download
