@@ -31,11 +31,13 @@ void ProgramContext::SetProgramPath(const QString& executable) {
   if (installed) {
     dataFolder = shared;
     docFolder = prefix + QStringLiteral("/share/doc/tolvar");
+    const QString libdir = QStringLiteral(TOLVAR_INSTALL_LIBDIR);
+    libraryFolder = QDir::isAbsolutePath(libdir) ? libdir : prefix + QLatin1Char('/') + libdir;
     userFolder =
         QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                         QStringLiteral("/") + exe.completeBaseName());
   } else {
-    dataFolder = docFolder = userFolder = installFolder;
+    dataFolder = docFolder = userFolder = libraryFolder = installFolder;
   }
   configFile = userFolder + QLatin1Char('/') + configName;
   titleImagesFolder = userFolder + QStringLiteral("/TitleImages/");

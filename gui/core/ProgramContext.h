@@ -22,7 +22,8 @@ struct ProgramContext {
   QString dataFolder;         // shipped configuration and example scripts (read only)
   QString docFolder;          // the user guide's pages
   QString userFolder;         // configuration, Temp/, TitleImages/, job scripts
-  bool installed = false;     // false: all four folders are installFolder
+  QString libraryFolder;      // libtolvarmd5: installFolder, or <prefix>/lib when installed
+  bool installed = false;     // false: all five folders are installFolder
   QString programPath;        // installFolder + "/" + executable base name
   QString configFile;         // userFolder + "/" + executable base name + ".xml"
   QString titleImagesFolder;  // userFolder + "/TitleImages/"

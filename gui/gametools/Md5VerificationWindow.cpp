@@ -27,7 +27,7 @@ QString L(const char* text) {
 Md5VerificationWindow::Md5VerificationWindow(ProgramContext& context, ConnectionProfile& profile,
                                              QWidget* parent)
     : QDialog(parent),
-      m_session(new Md5Verification(profile, *context.log, context.installFolder,
+      m_session(new Md5Verification(profile, *context.log, context.libraryFolder,
                                     context.GetTempFolder() + L("MD5_PC.bin"), this)) {
   setObjectName(L("frmMD5"));
   setWindowTitle(L("Verify MD5"));

@@ -11,6 +11,7 @@
 #include "gui/core/LogModel.h"
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"
+#include "gui/gametools/DigestLibrary.h"
 #include "gui/help/HelpWindow.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "tests/gui/support/GuiTestSupport.h"
@@ -130,6 +131,14 @@ TEST_F(InstalledPrefix, StartsWithItsCompanionsAndTheUsersConfiguration) {
   const std::string shippedText = ReadAll(shipped);
   EXPECT_EQ(ReadAll(userFolder / "TolvarGUI.xml"), shippedText);
   EXPECT_EQ(c.GetTempFolder(), QPath(userFolder / "Temp") + "/");
+
+  // The digest library is bound from where it was installed, not from bin/.
+  WriteText(dir / "game/a.txt", "abc");
+  const DigestRunResult digest = RunFolderDigest(
+      c.libraryFolder, QPath(dir / "game.md5"), QPath(dir / "game"), [](int, int) {},
+      [] { return false; });
+  EXPECT_EQ(digest.result, 0) << digest.loadProblem.toStdString();
+  EXPECT_TRUE(fs::exists(dir / "game.md5"));
 
   // The guide's pages come from share/doc.
   program->Window()->findChild<QAction*>(QStringLiteral("mnuHelpHelp"))->trigger();
