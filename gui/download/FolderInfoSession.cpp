@@ -1,8 +1,8 @@
 #include "gui/download/FolderInfoSession.h"
 
+#include "gui/remote/FolderInfo.h"
 #include "gui/remote/FtpClient.h"
 #include "gui/remote/FtpErrorText.h"
-#include "gui/remote/FtpPaths.h"
 
 namespace tolvar::download {
 
@@ -39,24 +39,13 @@ void FolderInfoSession::Start(const QString& folder, const QString& contentFile)
 }
 
 bool FolderInfoSession::Run(const QString& folder, const QString& contentFile) {
-  QString base = folder;
-  if (base.endsWith(QLatin1Char('\\')))
-    base.chop(1);
-  auto fail = [this](int number, const QString& detail) {
+  const remote::FolderInfoFailure failure =
+      remote::FetchContentFile(*m_ftp, m_session, folder, contentFile);
+  if (failure.number != 0) {
     if (!m_session.cancelled)
-      emit failed(remote::FtpErrorText(number, detail));
+      emit failed(remote::FtpErrorText(failure.number, failure.detail));
     return false;
-  };
-  if (!m_ftp->SetCurrentFolder(remote::ToFtpPath(base, m_session.pathFormat)))
-    return fail(remote::FtpFailure::kDirectoryNotFound, QStringLiteral("||") + base);
-  m_ftp->SetTimeout(30000);
-  if (!m_ftp->Command(QStringLiteral("MAKE_FILE_TREE ") + base))
-    return fail(remote::FtpFailure::kDirectoryTreeError, m_ftp->LastErrorText());
-  m_ftp->SetTimeout(5000);
-  m_ftp->SetTransferMode(1);
-  if (!m_ftp->Fetch(remote::ToFtpPath(QStringLiteral("Z:\\content.txt"), m_session.pathFormat),
-                    contentFile))
-    return fail(remote::FtpFailure::kRetrieveError, m_ftp->LastErrorText());
+  }
   m_complete = true;
   return true;
 }
