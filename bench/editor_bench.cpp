@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/lib/BenchRun.h"
+#include "bench/lib/QuietHost.h"
 #include "gui/core/GameFolder.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/ProgramContext.h"
@@ -34,27 +35,13 @@ using namespace tolvar;
 
 namespace {
 
+using bench::Q;
+using bench::QuietHost;
+using bench::Seconds;
+
 const char kUsage[] =
     "usage: editor_bench WORKDIR [--entries N] [--rounds R]\n"
     "  WORKDIR keeps the generated layout between runs.\n";
-
-// Every question answered No, every dialog cancelled, nothing opened.
-class QuietHost : public IUserInterface, public IDesktopShell, public ProgressHost {
- public:
-  MsgResult MessageBox(QWidget*, const QString&, const QString&, MsgButtons, MsgIcon) override {
-    return MsgResult::kNo;
-  }
-  QString BrowseForFolder(QWidget*, const QString&, const QString&) override { return QString(); }
-  QString OpenFileDialog(QWidget*, const FileDialogRequest&) override { return QString(); }
-  QString SaveFileDialog(QWidget*, const FileDialogRequest&) override { return QString(); }
-  int ExecDialog(QDialog&) override { return 0; }
-  bool ShellOpen(const QString&, const QString&) override { return false; }
-  bool StartProgram(const QString&, const QStringList&) override { return false; }
-};
-
-QString Q(const fs::path& p) {
-  return QString::fromStdString(p.string());
-}
 
 void MakeLayout(const fs::path& layout, uint32_t entries) {
   if (fs::exists(layout))
@@ -74,10 +61,6 @@ void WriteConfiguration(const fs::path& file) {
          "<preferences><whensavinglayout askforfilename=\"0\"/><popupmessages/>"
          "<patches/></preferences><folders/><layoutmru/><ftp/>"
          "<forms><frmmain/><frmlog/><frmeditor/></forms></tolvargui>\r\n";
-}
-
-double Seconds(std::chrono::steady_clock::time_point from) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
 void Settle() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/lib/BenchRun.h"
+#include "bench/lib/QuietHost.h"
 #include "gui/core/GameFolder.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/ProgressHost.h"
@@ -32,30 +33,18 @@ using namespace tolvar;
 
 namespace {
 
+using bench::Q;
+using bench::QuietHost;
+using bench::Seconds;
+
 const char kUsage[] =
     "usage: layout_bench WORKDIR [--entries N] [--rounds R]\n"
     "  WORKDIR keeps the generated game folder and layout between runs.\n";
-
-// Every question answered No, every dialog cancelled, no progress bar.
-class QuietHost : public IUserInterface, public ProgressHost {
- public:
-  MsgResult MessageBox(QWidget*, const QString&, const QString&, MsgButtons, MsgIcon) override {
-    return MsgResult::kNo;
-  }
-  QString BrowseForFolder(QWidget*, const QString&, const QString&) override { return QString(); }
-  QString OpenFileDialog(QWidget*, const FileDialogRequest&) override { return QString(); }
-  QString SaveFileDialog(QWidget*, const FileDialogRequest&) override { return QString(); }
-  int ExecDialog(QDialog&) override { return 0; }
-};
 
 class NoPanel : public LayoutPanelView {
  public:
   void ShowLayoutPanel(const LayoutPanelState&) override {}
 };
-
-QString Q(const fs::path& p) {
-  return QString::fromStdString(p.string());
-}
 
 // The folder and its layout: the root, default.xbe, the folders and files.
 void MakeFixture(const fs::path& work, uint32_t entries) {
@@ -86,10 +75,6 @@ void WriteConfiguration(const fs::path& file) {
 struct Timings {
   std::vector<double> open, verifyLayout, verifyFolder;
 };
-
-double Seconds(std::chrono::steady_clock::time_point from) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/lib/BenchRun.h"
+#include "bench/lib/QuietHost.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/ProgressHost.h"
 #include "gui/core/Settings.h"
@@ -27,24 +28,13 @@ using namespace tolvar;
 
 namespace {
 
+using bench::Q;
+using bench::QuietHost;
+using bench::Seconds;
+
 const char kUsage[] =
     "usage: multigame_bench WORKDIR [--entries N] [--rounds R]\n"
     "  WORKDIR keeps the generated multi-game folder and layouts between runs.\n";
-
-class QuietHost : public IUserInterface, public ProgressHost {
- public:
-  MsgResult MessageBox(QWidget*, const QString&, const QString&, MsgButtons, MsgIcon) override {
-    return MsgResult::kNo;
-  }
-  QString BrowseForFolder(QWidget*, const QString&, const QString&) override { return QString(); }
-  QString OpenFileDialog(QWidget*, const FileDialogRequest&) override { return QString(); }
-  QString SaveFileDialog(QWidget*, const FileDialogRequest&) override { return QString(); }
-  int ExecDialog(QDialog&) override { return 0; }
-};
-
-QString Q(const fs::path& p) {
-  return QString::fromStdString(p.string());
-}
 
 void MakeFixture(const fs::path& work, uint32_t entries) {
   const fs::path multi = work / "multi";
@@ -54,12 +44,12 @@ void MakeFixture(const fs::path& work, uint32_t entries) {
                multi.string().c_str());
   fixture::WriteXbe(multi / "default.xbe", {});
   for (int g = 0; g < 2; ++g) {
-    fixture::TreeSpec spec;
-    spec.folders = entries / 40;
-    spec.files = entries / 2 - spec.folders;
-    spec.maxSize = 64;
-    spec.seed = 21 + g;
-    const fixture::Tree tree = fixture::GenerateTree(spec);
+    fixture::TreeSpec treeSpec;
+    treeSpec.folders = entries / 40;
+    treeSpec.files = entries / 2 - treeSpec.folders;
+    treeSpec.maxSize = 64;
+    treeSpec.seed = 21 + g;
+    const fixture::Tree tree = fixture::GenerateTree(treeSpec);
     fixture::MakeGameFolder(multi / ("GAME" + std::to_string(g)), {}, tree);
     std::ofstream(work / ("game" + std::to_string(g) + ".lyt"), std::ios::binary)
         << fixture::MakeLayoutText(tree);
@@ -72,10 +62,6 @@ void MakeFixture(const fs::path& work, uint32_t entries) {
   for (const fixture::FileSpec& f : fixture::GenerateTree(extra).files)
     fixture::WriteFile(multi / "EXTRAS", f);
   std::ofstream(work / "done") << "1";
-}
-
-double Seconds(std::chrono::steady_clock::time_point from) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
 }  // namespace

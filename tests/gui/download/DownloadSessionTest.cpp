@@ -12,7 +12,7 @@
 #include "gui/download/EntryList.h"
 #include "gui/download/FolderInfoSession.h"
 #include "gui/remote/FtpErrorText.h"
-#include "tests/gui/remote/QtPrinting.h"
+#include "tests/gui/support/QtPrinting.h"
 
 namespace tolvar::download {
 namespace {

@@ -31,7 +31,7 @@
 #include "gui/remote/ConnectionProfile.h"
 #include "gui/workspace/Workspace.h"
 #include "tests/gui/mainwindow/JobTestSupport.h"
-#include "tests/gui/remote/QtPrinting.h"
+#include "tests/gui/support/QtPrinting.h"
 #include "tests/gui/support/AccessibilityReading.h"
 #include "tests/gui/support/GuiTestSupport.h"
 

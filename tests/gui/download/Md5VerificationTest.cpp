@@ -11,7 +11,7 @@
 #include "gui/core/LogModel.h"
 #include "gui/gametools/Md5Verification.h"
 #include "gui/remote/FtpErrorText.h"
-#include "tests/gui/remote/QtPrinting.h"
+#include "tests/gui/support/QtPrinting.h"
 
 namespace tolvar {
 namespace {

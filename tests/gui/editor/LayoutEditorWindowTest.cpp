@@ -30,14 +30,9 @@
 #include "gui/workspace/Workspace.h"
 #include "tests/gui/support/AccessibilityReading.h"
 #include "tests/gui/support/GuiTestSupport.h"
+#include "tests/gui/support/QtPrinting.h"
 #include "tests/support/RunProgram.h"
 #include "tools/fixture/GameFolderFixture.h"
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) {
-  *os << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace tolvar {
 namespace {

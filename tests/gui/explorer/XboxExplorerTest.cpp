@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "gui/core/LogModel.h"
 #include "gui/core/Settings.h"
 #include "gui/explorer/ConfirmReplace.h"
@@ -44,6 +46,29 @@ class XboxExplorerTest : public ::testing::Test {
     // The log-in starts from a timer once shown; its listing ends within it.
     EXPECT_TRUE(QTest::qWaitFor([&] { return loaded.count() > 0; }, 20000));
     Settle(*window);
+    return window;
+  }
+  // An explorer on a console that stalls after 20,000 bytes, "big.bin"
+  // chosen; `act` runs once, as soon as the first bytes of its download
+  // arrive, and `acted` tells whether it did.
+  std::unique_ptr<XboxExplorer> OpenOnAStallingFile(bool& acted,
+                                                    std::function<void(XboxExplorer&)> act) {
+    testing::WriteFile(f_.drives / "F" / "Files" / "big.bin", std::string(200000, 'x'));
+    const fs::path target = f_.program.dir / "down";
+    fs::create_directories(target);
+    f_.program.Context().settings->SetPreviousDownFolderFTP(QPath(target));
+    f_.StartConsole({"--stall-after", "20000"});
+    auto window = Open(true, QStringLiteral("F:\\Files"));
+    window->SelectFiles({"big.bin"});
+    XboxExplorer* shown = window.get();
+    QObject::connect(
+        &window->Session().Ftp(), &remote::FtpClient::Progress, shown,
+        [&acted, act, shown](int operation, int status, const QString&, qint64 count, qint64) {
+          if (operation == remote::FtpOperation::kFetch && status == 1 && count > 0 && !acted) {
+            acted = true;
+            QTimer::singleShot(0, shown, [act, shown] { act(*shown); });
+          }
+        });
     return window;
   }
   static void Settle(XboxExplorer& window) {
@@ -191,28 +216,14 @@ TEST_F(XboxExplorerTest, UnrecognisedListingLeavesTheFolderUsable) {
 }
 
 TEST_F(XboxExplorerTest, StalledTransferIsStopped) {
-  testing::WriteFile(f_.drives / "F" / "Files" / "big.bin", std::string(200000, 'x'));
-  const fs::path target = f_.program.dir / "down";
-  fs::create_directories(target);
-  f_.program.Context().settings->SetPreviousDownFolderFTP(QPath(target));
-  f_.StartConsole({"--stall-after", "20000"});
-  auto window = Open(true, QStringLiteral("F:\\Files"));
-  window->SelectFiles({"big.bin"});
   bool stopped = false;
-  QObject::connect(
-      &window->Session().Ftp(), &remote::FtpClient::Progress, window.get(),
-      [&](int operation, int status, const QString&, qint64 count, qint64) {
-        if (operation == remote::FtpOperation::kFetch && status == 1 && count > 0 && !stopped) {
-          stopped = true;
-          QTimer::singleShot(0, window.get(), [&] { window->Stop(); });
-        }
-      });
+  auto window = OpenOnAStallingFile(stopped, [](XboxExplorer& shown) { shown.Stop(); });
   window->DownloadSelectionToPrevious();
   Settle(*window);
   EXPECT_TRUE(stopped);
   ASSERT_EQ(f_.program.ui.messages.size(), 1u);
   EXPECT_EQ(f_.program.ui.messages[0].text, QStringLiteral("Download Cancelled"));
-  EXPECT_FALSE(fs::exists(target / "big.bin"));
+  EXPECT_FALSE(fs::exists(f_.program.dir / "down" / "big.bin"));
 }
 
 TEST_F(XboxExplorerTest, HostileNamesAreShownAsErrorRowsOnly) {
@@ -285,27 +296,13 @@ TEST_F(XboxExplorerTest, ConfirmReplaceReadsAndAnswers) {
 }
 
 TEST_F(XboxExplorerTest, ClosingDuringAStalledTransferDropsIt) {
-  testing::WriteFile(f_.drives / "F" / "Files" / "big.bin", std::string(200000, 'x'));
-  const fs::path target = f_.program.dir / "down";
-  fs::create_directories(target);
-  f_.program.Context().settings->SetPreviousDownFolderFTP(QPath(target));
-  f_.StartConsole({"--stall-after", "20000"});
-  auto window = Open(true, QStringLiteral("F:\\Files"));
-  window->SelectFiles({"big.bin"});
   bool closing = false;
-  QObject::connect(
-      &window->Session().Ftp(), &remote::FtpClient::Progress, window.get(),
-      [&](int operation, int status, const QString&, qint64 count, qint64) {
-        if (operation == remote::FtpOperation::kFetch && status == 1 && count > 0 && !closing) {
-          closing = true;
-          QTimer::singleShot(0, window.get(), [&] { window->close(); });
-        }
-      });
+  auto window = OpenOnAStallingFile(closing, [](XboxExplorer& shown) { shown.close(); });
   window->DownloadSelectionToPrevious();
   EXPECT_TRUE(closing);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 10000));
   EXPECT_TRUE(f_.program.ui.messages.empty());
-  EXPECT_FALSE(fs::exists(target / "big.bin"));
+  EXPECT_FALSE(fs::exists(f_.program.dir / "down" / "big.bin"));
 }
 
 // The main window's Xbox entries follow the active profile's address.

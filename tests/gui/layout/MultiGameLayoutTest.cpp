@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 
 void Xbe(const fs::path& folder, const std::u16string& title) {
   fs::create_directories(folder);
-  fixture::XbeSpec spec;
-  spec.title = title;
-  fixture::WriteXbe(folder / "default.xbe", spec);
+  fixture::XbeSpec xbe;
+  xbe.title = title;
+  fixture::WriteXbe(folder / "default.xbe", xbe);
 }
 
 class MultiGame : public ::testing::Test {
@@ -207,12 +207,12 @@ TEST_F(MultiGame, TheBuilderMakesAnImageThatExtractsToTheMultiGameFolder) {
   Xbe(multi(), u"Menu");
   QStringList layouts;
   for (int g = 0; g < 2; ++g) {
-    fixture::TreeSpec spec;
-    spec.files = 15;
-    spec.folders = 4;
-    spec.maxSize = 9000;
-    spec.seed = 11 + g;
-    const fixture::Tree tree = fixture::GenerateTree(spec);
+    fixture::TreeSpec treeSpec;
+    treeSpec.files = 15;
+    treeSpec.folders = 4;
+    treeSpec.maxSize = 9000;
+    treeSpec.seed = 11 + g;
+    const fixture::Tree tree = fixture::GenerateTree(treeSpec);
     const fs::path game = multi() / (g == 0 ? "FIRST" : "Second");
     fixture::MakeGameFolder(game, {}, tree);
     layouts << w.Write("game" + std::to_string(g) + ".lyt", fixture::MakeLayoutText(tree));

@@ -30,13 +30,8 @@
 #include "gui/workspace/Workspace.h"
 #include "tests/gui/support/AccessibilityReading.h"
 #include "tests/gui/support/GuiTestSupport.h"
+#include "tests/gui/support/QtPrinting.h"
 #include "tools/fixture/GameFolderFixture.h"
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) {
-  *os << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace tolvar {
 namespace {
@@ -162,10 +157,10 @@ class MultiGameWindow : public OptimiserWindows {
     fs::create_directories(Multi());
     fixture::WriteXbe(Multi() / "default.xbe", menu);
     for (const auto& [folder, title] : {std::pair{"ALPHA", u"Alpha"}, {"BETA", u"Beta"}}) {
-      fixture::XbeSpec spec;
-      spec.title = title;
+      fixture::XbeSpec xbe;
+      xbe.title = title;
       fs::create_directories(Multi() / folder);
-      fixture::WriteXbe(Multi() / folder / "default.xbe", spec);
+      fixture::WriteXbe(Multi() / folder / "default.xbe", xbe);
     }
     WriteText(f.dir / "game.lyt", "D,\\,0,0\r\nF,\\default.xbe,8192,0\r\n");
   }

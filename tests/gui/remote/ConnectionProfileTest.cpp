@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "QtPrinting.h"
+#include "tests/gui/support/QtPrinting.h"
 #include "gui/core/Settings.h"
 #include "gui/remote/ConnectionProfile.h"
 #include "tests/support/TempDir.h"

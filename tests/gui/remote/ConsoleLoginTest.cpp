@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "ConsoleEmulator.h"
-#include "QtPrinting.h"
+#include "tests/gui/support/QtPrinting.h"
 #include "gui/core/Settings.h"
 #include "gui/remote/ClosingGuard.h"
 #include "gui/remote/ConnectionProfile.h"

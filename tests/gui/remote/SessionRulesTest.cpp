@@ -2,7 +2,7 @@
 // listing dates and sizes, and the message catalogue.
 #include <gtest/gtest.h>
 
-#include "QtPrinting.h"
+#include "tests/gui/support/QtPrinting.h"
 #include "gui/remote/Dashboard.h"
 #include "gui/remote/FtpErrorText.h"
 #include "gui/remote/FtpFormat.h"

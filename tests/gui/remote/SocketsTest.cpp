@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "ConsoleEmulator.h"
-#include "QtPrinting.h"
+#include "tests/gui/support/QtPrinting.h"
 #include "gui/remote/Discovery.h"
 #include "gui/remote/FtpClient.h"
 #include "gui/remote/FtpErrors.h"
