@@ -5,17 +5,29 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstdint>
+#include <random>
 #include <string_view>
-#include <vector>
 
 namespace tolvar {
 namespace {
 
-mode_t CreationMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+// A name beside `path` that no file has yet, opened exclusively with the
+// mode a plain create would give (0666 less the umask); -1 with errno set.
+int CreateBeside(const std::string& path, std::string& name) {
+  static constexpr std::string_view kLetters =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = path + ".tmp-";
+    uint64_t bits = random();
+    for (int i = 0; i < 8; ++i, bits /= kLetters.size())
+      name += kLetters[bits % kLetters.size()];
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST)
+      return fd;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -36,18 +48,8 @@ bool ReplacingFile::Open(const std::string& path) {
     errno = EISDIR;  // rename could never put the file there
     return false;
   }
-  std::vector<char> name(path.begin(), path.end());
-  for (char c : std::string_view(".tmp-XXXXXX"))
-    name.push_back(c);
-  name.push_back('\0');
-  fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd_ < 0)
-    return false;
-  temporary_ = name.data();
-  // mkostemp creates the file for its owner alone; give it the mode a plain
-  // create would.
-  (void)::fchmod(fd_, CreationMode());
-  return true;
+  fd_ = CreateBeside(path, temporary_);
+  return fd_ >= 0;
 }
 
 bool ReplacingFile::Commit() {
@@ -62,12 +64,9 @@ bool ReplacingFile::Commit() {
   return true;
 }
 
-bool ReplaceFileContent(const std::string& path, const std::string& bytes) {
-  ReplacingFile file;
-  if (!file.Open(path))
-    return false;
-  for (size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(file.fd(), bytes.data() + done, bytes.size() - done);
+bool ReplacingFile::Write(const char* data, size_t size) {
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = ::write(fd_, data + done, size - done);
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0) {
@@ -77,7 +76,12 @@ bool ReplaceFileContent(const std::string& path, const std::string& bytes) {
     }
     done += static_cast<size_t>(n);
   }
-  return file.Commit();
+  return true;
+}
+
+bool ReplaceFileContent(const std::string& path, const std::string& bytes) {
+  ReplacingFile file;
+  return file.Open(path) && file.Write(bytes.data(), bytes.size()) && file.Commit();
 }
 
 }  // namespace tolvar

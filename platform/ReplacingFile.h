@@ -20,6 +20,9 @@ class ReplacingFile {
   int fd() const { return fd_; }
   const std::string& temporaryPath() const { return temporary_; }
 
+  // Writes all of `data` at the file's position; false with errno set.
+  bool Write(const char* data, size_t size);
+
   // Closes and renames over the final path; false with errno set.
   bool Commit();
 

@@ -1,7 +1,6 @@
 #include "gui/remote/FtpClient.h"
 
 #include <QEventLoop>
-#include <QSaveFile>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -380,10 +379,10 @@ bool FtpClient::Fetch(const QString& remoteFile, const QString& localFile) {
   if (m_control == nullptr)
     return Refuse(FtpErrors::kNotConnected, tr("Not connected to a server."));
   auto transfer = std::make_unique<Transfer>();
-  transfer->file = std::make_unique<QSaveFile>(localFile);
-  if (!transfer->file->open(QIODevice::WriteOnly)) {
+  transfer->file = std::make_unique<PartFile>();
+  if (!transfer->file->Open(localFile)) {
     return Refuse(FtpErrors::kLocalFile,
-                  localFile + QStringLiteral(": ") + transfer->file->errorString());
+                  localFile + QStringLiteral(": ") + transfer->file->ErrorText());
   }
   const char type = m_transferMode == 1 ? 'I' : 'A';
   transfer->byteExact = type == 'I';

@@ -34,7 +34,6 @@
 class QEventLoop;
 class QTcpSocket;
 class QTimer;
-class QSaveFile;
 
 namespace tolvar::remote {
 

@@ -127,9 +127,8 @@ void FtpClient::OnDataBytes(const QByteArray& bytes) {
     m_deadline->stop();
   }
   transfer.received += bytes.size();
-  if (transfer.file->write(bytes) != bytes.size()) {
-    return FailAndResync(FtpErrors::kLocalFile, transfer.file->errorString());
-  }
+  if (!transfer.file->Write(bytes.constData(), bytes.size()))
+    return FailAndResync(FtpErrors::kLocalFile, transfer.file->ErrorText());
   emit Progress(FtpOperation::kFetch, FtpStatus::kUnderWay, QString(), transfer.received,
                 transfer.total);
 }
@@ -178,8 +177,8 @@ void FtpClient::CompleteTransferIfDone() {
                                                .arg(received)
                                                .arg(m_transfer->total));
   }
-  if (!m_transfer->file->commit())
-    return Fail(FtpErrors::kLocalFile, m_transfer->file->errorString());
+  if (!m_transfer->file->Commit())
+    return Fail(FtpErrors::kLocalFile, m_transfer->file->ErrorText());
   Finish(text, received, m_transfer->total < 0 ? received : m_transfer->total);
 }
 

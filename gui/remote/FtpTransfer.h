@@ -2,18 +2,18 @@
 // One data transfer of FtpClient (a listing or a file fetch); private to the
 // client's two source files.
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 
 #include <memory>
 
 #include "gui/remote/FtpClient.h"
+#include "gui/remote/PartFile.h"
 
 namespace tolvar::remote {
 
 struct FtpClient::Transfer {
   QByteArray command;               // "LIST" or "RETR <name>"
-  std::unique_ptr<QSaveFile> file;  // the fetch target; null for a listing
+  std::unique_ptr<PartFile> file;  // the fetch target; null for a listing
   bool byteExact = false;           // TYPE I: the bytes are the file's, one for one
   QByteArray listing;               // the listing's bytes
   qint64 lines = 0;                 // line ends in `listing`
