@@ -45,13 +45,17 @@ for _ in $(seq 100); do grep -q READY "$SCRATCH/ready.txt" && break; sleep 0.1; 
 PORT=$(sed -n 's/^READY ftp=\([0-9]*\).*/\1/p' "$SCRATCH/ready.txt")
 [ -n "$PORT" ] || { echo "the emulator did not start" >&2; cat "$SCRATCH/emulator.log" >&2; exit 1; }
 
-seconds() { sed -n 's/.* \([0-9.]*\) s.*/\1/p'; }
+# Each timing starts with nothing left to write back: the disk's flushing of
+# what came before would otherwise land in whichever step runs meanwhile.
+settle() { sync; }
 same() { diff -r "$1" "$2" >/dev/null || { echo "$2 differs from $1" >&2; exit 1; }; }
 
 echo "5,000 small files:"
+settle
 NORMAL=$("$BIN/download_driver" download "$PORT" 'F:\Games\Small' "$SCRATCH/pc/small-normal" normal)
 echo "  $NORMAL"
 same "$GAMES/Small" "$SCRATCH/pc/small-normal"
+settle
 BOOST=$("$BIN/download_driver" download "$PORT" 'F:\Games\Small' "$SCRATCH/pc/small-boost" boost)
 echo "  $BOOST"
 same "$GAMES/Small" "$SCRATCH/pc/small-boost"
@@ -61,9 +65,11 @@ echo "  boost is $(echo "$NORMAL $BOOST" | awk '{print $2}') / $(echo "$BOOST" |
 
 echo "4 files of 256 MiB:"
 cat "$GAMES"/Large/* > /dev/null  # both sides read from the page cache and leave their copy there
+settle
 START=$(date +%s.%N)
 cp -r "$GAMES/Large" "$SCRATCH/pc/large-cp"
 CP=$(echo "$(date +%s.%N) - $START" | bc)
+settle
 LARGE=$("$BIN/download_driver" download "$PORT" 'F:\Games\Large' "$SCRATCH/pc/large-boost" boost)
 same "$GAMES/Large" "$SCRATCH/pc/large-boost"
 echo "  cp -r $CP s"
@@ -73,6 +79,7 @@ awk -v d="$(echo "$LARGE" | awk '{print $2}')" -v c="$CP" 'BEGIN { printf "  boo
 echo "MD5 verification of 1.5 GiB (6 files):"
 cp -r "$GAMES/Verify" "$SCRATCH/pc/verify"
 cat "$SCRATCH/pc/verify"/* > /dev/null
+settle
 START=$(date +%s.%N)
 md5sum "$SCRATCH/pc/verify"/* > /dev/null
 MD5SUM=$(echo "$(date +%s.%N) - $START" | bc)

@@ -4,14 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QTemporaryFile>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "gui/core/LogModel.h"
+#include "gui/download/StreamWriter.h"
 #include "gui/remote/ConnectionProfile.h"
 #include "gui/remote/ConsoleName.h"
 #include "gui/remote/Dashboard.h"
@@ -19,6 +18,7 @@
 #include "gui/remote/FtpErrorText.h"
 #include "gui/remote/FtpErrors.h"
 #include "gui/remote/FtpPaths.h"
+#include "gui/remote/PartFile.h"
 #include "gui/remote/TcpClient.h"
 
 namespace tolvar::download {
@@ -43,34 +43,6 @@ bool IsLink(const QString& path) {
 }
 
 }  // namespace
-
-// A file written beside its final name and renamed over it once complete,
-// so an interrupted transfer never leaves a short file under that name. It is
-// not synced to disk file by file: that would cost more than the transfer of
-// a small file.
-class PartFile {
- public:
-  explicit PartFile(const QString& finalPath)
-      : m_final(finalPath),
-        m_file(QFileInfo(finalPath).absolutePath() + QStringLiteral("/.tolvar-XXXXXX.part")) {}
-  bool Open() { return m_file.open(); }
-  qint64 Write(const char* data, qint64 size) { return m_file.write(data, size); }
-  bool Commit() {
-    if (!m_file.flush())
-      return false;
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(m_file.fileName()).toStdString(),
-                            QFile::encodeName(m_final).toStdString(), error);
-    if (error)
-      return false;
-    m_file.setAutoRemove(false);
-    return true;
-  }
-
- private:
-  QString m_final;
-  QTemporaryFile m_file;  // removed unless committed
-};
 
 QString MegabytesText(qint64 bytes) {
   return QLocale().toString(double(bytes) / 1048576.0, 'f', 1) + L(" MB");
@@ -243,6 +215,7 @@ void DownloadSession::StartBoost() {
   if (!portOk || port < 1 || port > 65535)
     return BoostFailed(L("||[ERR_BOOSTSTARTDOWNLOADRESULT] Unrecognized port"));
 
+  m_writer = std::make_unique<StreamWriter>();
   BeginTransfer(L("Downloading Files Using Boost Mode..."));
   Walk();
   if (m_failed)
@@ -280,8 +253,8 @@ bool DownloadSession::OpenFolder(const QString& folder) {
 }
 
 bool DownloadSession::ReplaceWithEmptyFile(const QString& path) {
-  PartFile file(path);
-  return file.Open() && file.Commit();
+  remote::PartFile file;
+  return file.Open(path) && file.Commit();
 }
 
 void DownloadSession::Walk() {
@@ -316,9 +289,8 @@ void DownloadSession::Walk() {
       continue;
     }
     if (m_boost) {
-      m_file = std::make_unique<PartFile>(local);
-      if (!m_file->Open())
-        return FailLocal(L("Unable to write file:"), local);
+      m_writer->Open(local);
+      m_fileOpen = true;
       return;
     }
     if (IsLink(local))
@@ -373,14 +345,18 @@ void DownloadSession::OnStreamData() {
     m_downloaded += m_buffer.size();
     if (!Place(m_buffer))
       return;
+    // The writer holds on to the block until it is on disk.
+    m_buffer = m_writer->TakeFreeBuffer();
   }
+  if (!m_failed && !m_cancelled && m_writer && m_writer->Failed())
+    FailLocal(L("Unable to write file:"), m_writer->FailedPath());
 }
 
 bool DownloadSession::Place(const QByteArray& block) {
   qint64 offset = 0;
   const qint64 size = block.size();
   while (offset < size) {
-    if (!m_file || m_walkEnded) {
+    if (!m_fileOpen || m_walkEnded) {
       Fail(remote::FtpErrorText(
           remote::FtpFailure::kBoostError,
           L("||[ERR_BOOSTSTREAMTOOLONG] The Xbox sent more data than the files hold")));
@@ -388,16 +364,12 @@ bool DownloadSession::Place(const QByteArray& block) {
       return false;
     }
     const qint64 take = std::min(m_fileSize - m_written, size - offset);
-    if (m_file->Write(block.constData() + offset, take) != take) {
-      FailLocal(L("Unable to write file:"), m_pcFolder + m_fileName);
-      return false;
-    }
+    m_writer->Write(block, offset, take);
     m_written += take;
     offset += take;
     if (m_written == m_fileSize) {
-      CommitCurrentFile();
-      if (m_failed)
-        return false;
+      m_writer->Commit();
+      m_fileOpen = false;
       Walk();
       if (m_failed || m_cancelled)
         return false;
@@ -406,14 +378,6 @@ bool DownloadSession::Place(const QByteArray& block) {
   if (m_walkEnded)
     FinishWhenStreamEnds();
   return true;
-}
-
-void DownloadSession::CommitCurrentFile() {
-  const QString local = m_pcFolder + m_fileName;
-  const bool ok = m_file->Commit();
-  m_file.reset();
-  if (!ok)
-    FailLocal(L("Unable to write file:"), local);
 }
 
 void DownloadSession::FinishWhenStreamEnds() {
@@ -445,8 +409,11 @@ void DownloadSession::OnStreamClosed() {
 }
 
 void DownloadSession::Finish() {
-  if (m_complete)
+  if (m_complete || m_failed)
     return;
+  // Complete only once every file is on disk under its name.
+  if (m_writer && !m_writer->Drain())
+    return FailLocal(L("Unable to write file:"), m_writer->FailedPath());
   m_complete = true;
   m_transferring = false;
   m_tick->stop();
@@ -527,13 +494,20 @@ void DownloadSession::Fail(const QString& message) {
   m_failed = true;
   m_transferring = false;
   m_tick->stop();
-  m_file.reset();  // an incomplete file never takes its name
+  DiscardFileInHand();
   emit failed(message);
 }
 
 void DownloadSession::FailLocal(const QString& what, const QString& path) {
   Fail(L("Download Error|") + what + QLatin1Char('|') + QDir::toNativeSeparators(path));
   DropConnections();
+}
+
+void DownloadSession::DiscardFileInHand() {
+  // An incomplete file never takes its name.
+  if (m_writer)
+    m_writer->Discard();
+  m_fileOpen = false;
 }
 
 void DownloadSession::DropConnections() {
@@ -548,7 +522,7 @@ bool DownloadSession::Cancel() {
   m_cancelled = true;
   m_transferring = false;
   m_tick->stop();
-  m_file.reset();
+  DiscardFileInHand();
   SetTask(L("Cancelled"));
   UpdateFigures(false);
   DropConnections();

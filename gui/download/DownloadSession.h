@@ -33,7 +33,7 @@ class TcpClient;
 
 namespace tolvar::download {
 
-class PartFile;
+class StreamWriter;
 
 struct DownloadJob {
   QString folderFtp;  // console folder, drive-letter form (F:\Games\Demo)
@@ -104,7 +104,7 @@ class DownloadSession : public QObject {
   void OnStreamData();
   void OnStreamClosed();
   bool Place(const QByteArray& block);
-  void CommitCurrentFile();
+  void DiscardFileInHand();
   void FinishWhenStreamEnds();
   void Finish();
   void Tick();
@@ -136,7 +136,8 @@ class DownloadSession : public QObject {
   qint64 m_fileSize = 0;
   qint64 m_written = 0;
   qint64 m_lastCount = 0;
-  std::unique_ptr<PartFile> m_file;
+  std::unique_ptr<StreamWriter> m_writer;  // boost mode's files
+  bool m_fileOpen = false;
   QByteArray m_buffer;
 
   QElapsedTimer m_clock;

@@ -65,10 +65,21 @@ def _serve(server, peer_host, files, faults, log):
     finally:
         server.close()
     sent = 0
+    plain = not faults.active()
     try:
         for path, size in files:
             with open(path, "rb") as f:
                 left = size
+                if plain:
+                    # The kernel moves the bytes: a console streams faster
+                    # than Python copies.
+                    sent_now = conn.sendfile(f, 0, size)
+                    sent += sent_now
+                    left -= sent_now
+                    if left > 0:  # the file shrank: the announced size still comes
+                        conn.sendall(bytes(left))
+                        sent += left
+                    continue
                 while left > 0:
                     chunk = f.read(min(_CHUNK, left)) or bytes(min(_CHUNK, left))
                     chunk, fault = faults.cut(chunk, sent)

@@ -1,0 +1,157 @@
+#include "gui/download/StreamWriter.h"
+
+#include <iterator>
+#include <memory>
+
+#include "gui/remote/PartFile.h"
+
+namespace tolvar::download {
+
+namespace {
+// Enough spare buffers to keep the queue full without allocating.
+constexpr size_t kMaxFreeBuffers = 12;
+}  // namespace
+
+StreamWriter::StreamWriter() : m_thread([this] { Run(); }) {}
+
+StreamWriter::~StreamWriter() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_stopping = true;
+    m_discard = true;
+    m_steps.clear();
+  }
+  m_changed.notify_all();
+  m_thread.join();
+}
+
+void StreamWriter::Queue(Step step) {
+  std::unique_lock lock(m_mutex);
+  m_changed.wait(lock, [this] { return m_queuedBytes <= kMaxQueuedBytes || m_failed; });
+  if (m_failed)
+    return;  // nothing more is written after a failure
+  m_queuedBytes += step.size;
+  m_steps.push_back(std::move(step));
+  lock.unlock();
+  m_changed.notify_all();
+}
+
+void StreamWriter::Open(const QString& path) {
+  Queue({Step::kOpen, path, {}, 0, 0});
+}
+
+void StreamWriter::Write(const QByteArray& block, qint64 offset, qint64 size) {
+  Queue({Step::kWrite, {}, block, offset, size});
+}
+
+void StreamWriter::Commit() {
+  Queue({Step::kCommit, {}, {}, 0, 0});
+}
+
+QByteArray StreamWriter::TakeFreeBuffer() {
+  std::lock_guard lock(m_mutex);
+  if (m_free.empty())
+    return QByteArray();
+  QByteArray buffer = std::move(m_free.back());
+  m_free.pop_back();
+  return buffer;
+}
+
+bool StreamWriter::Drain() {
+  std::unique_lock lock(m_mutex);
+  m_changed.wait(lock, [this] { return (m_steps.empty() && !m_busy) || m_failed; });
+  return !m_failed;
+}
+
+void StreamWriter::Discard() {
+  std::unique_lock lock(m_mutex);
+  // Files that arrived whole still take their names; only the one in hand
+  // goes.
+  auto keep = m_steps.end();
+  while (keep != m_steps.begin() && std::prev(keep)->kind != Step::kCommit)
+    --keep;
+  for (auto it = keep; it != m_steps.end(); ++it)
+    m_queuedBytes -= it->size;
+  m_steps.erase(keep, m_steps.end());
+  m_discard = true;
+  m_changed.notify_all();
+  m_changed.wait(lock, [this] { return !m_discard; });
+}
+
+bool StreamWriter::Failed() const {
+  std::lock_guard lock(m_mutex);
+  return m_failed;
+}
+
+QString StreamWriter::FailedPath() const {
+  std::lock_guard lock(m_mutex);
+  return m_failedPath;
+}
+
+QString StreamWriter::FailureText() const {
+  std::lock_guard lock(m_mutex);
+  return m_failureText;
+}
+
+void StreamWriter::Run() {
+  std::unique_ptr<remote::PartFile> file;
+  QString path;
+  std::unique_lock lock(m_mutex);
+  while (true) {
+    m_changed.wait(lock, [this] { return m_stopping || m_discard || !m_steps.empty(); });
+    if (m_stopping)
+      return;
+    if (m_steps.empty()) {
+      file.reset();  // an incomplete file never takes its name
+      m_discard = false;
+      m_changed.notify_all();
+      continue;
+    }
+    Step step = std::move(m_steps.front());
+    m_steps.pop_front();
+    m_busy = true;
+    lock.unlock();
+
+    bool ok = true;
+    switch (step.kind) {
+      case Step::kOpen:
+        path = step.path;
+        file = std::make_unique<remote::PartFile>();
+        ok = file->Open(path);
+        break;
+      case Step::kWrite:
+        ok = file && file->Write(step.block.constData() + step.offset, step.size);
+        break;
+      case Step::kCommit:
+        ok = file && file->Commit();
+        if (ok)
+          file.reset();
+        break;
+    }
+    const QString failure = ok || !file ? QString() : file->ErrorText();
+    if (!ok)
+      file.reset();
+
+    lock.lock();
+    m_busy = false;
+    m_queuedBytes -= step.size;
+    if (!ok && !m_failed) {
+      m_failed = true;
+      m_failedPath = path;
+      m_failureText = failure;
+      m_steps.clear();
+      m_queuedBytes = 0;
+    }
+    // The buffer comes back for the next block once the receiver let go of it.
+    if (step.kind == Step::kWrite && m_free.size() < kMaxFreeBuffers) {
+      QByteArray block = std::move(step.block);
+      if (!block.isDetached())
+        block = QByteArray();
+      if (!block.isNull())
+        m_free.push_back(std::move(block));
+    }
+    m_changed.notify_all();
+  }
+}
+
+}  // namespace tolvar::download

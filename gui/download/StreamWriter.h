@@ -1,0 +1,74 @@
+#pragma once
+// Writes the files of a boost stream on a thread of its own, so taking bytes
+// off the socket and putting them on disk overlap. Calls queue work that is
+// done in call order; a caller that queues more than kMaxQueuedBytes ahead
+// of the disk waits, so memory stays bounded.
+//
+// Each file is a remote::PartFile: it takes its name only once committed, and
+// one left uncommitted (a failure, Discard, destruction) is removed.
+#include <QByteArray>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tolvar::download {
+
+class StreamWriter {
+ public:
+  static constexpr qint64 kMaxQueuedBytes = 8 * 1048576;
+
+  StreamWriter();
+  ~StreamWriter();  // drops what is queued, committed or not
+  StreamWriter(const StreamWriter&) = delete;
+  StreamWriter& operator=(const StreamWriter&) = delete;
+
+  void Open(const QString& path);
+  // `size` bytes of `block` from `offset`; the block is shared, not copied.
+  void Write(const QByteArray& block, qint64 offset, qint64 size);
+  void Commit();
+
+  // A buffer for the next block: one the writer is done with, when there
+  // is one, so blocks are not allocated afresh.
+  QByteArray TakeFreeBuffer();
+
+  // Waits until everything queued is done; false when something failed.
+  bool Drain();
+  // Finishes the files queued whole, drops the rest and removes the file in
+  // hand; returns when that is done.
+  void Discard();
+
+  // Without waiting: the first failure, if any.
+  bool Failed() const;
+  QString FailedPath() const;
+  QString FailureText() const;
+
+ private:
+  struct Step {
+    enum Kind { kOpen, kWrite, kCommit } kind;
+    QString path;
+    QByteArray block;
+    qint64 offset = 0;
+    qint64 size = 0;
+  };
+  void Queue(Step step);
+  void Run();
+
+  mutable std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::deque<Step> m_steps;
+  std::vector<QByteArray> m_free;
+  qint64 m_queuedBytes = 0;
+  bool m_busy = false;  // the thread holds a step
+  bool m_stopping = false;
+  bool m_discard = false;
+  bool m_failed = false;
+  QString m_failedPath;
+  QString m_failureText;
+  std::thread m_thread;
+};
+
+}  // namespace tolvar::download

@@ -1,0 +1,104 @@
+// The boost stream's writer on real files: files cut from shared blocks land
+// whole and in order, a failure stops the writing and names the file, and a
+// discard keeps the files that arrived whole but never names the one in hand.
+#include "gui/download/StreamWriter.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include "tests/gui/support/QtPrinting.h"
+#include "tests/support/TempDir.h"
+
+namespace tolvar::download {
+namespace {
+
+class StreamWriterTest : public ::testing::Test {
+ protected:
+  QString Path(const char* name) const { return QString::fromStdString((m_dir / name).string()); }
+  QByteArray Read(const char* name) const {
+    QFile file(Path(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+  QStringList Names() const {
+    return QDir(QString::fromStdString(m_dir.path().string()))
+        .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  }
+
+  testing::TempDir m_dir;
+};
+
+TEST_F(StreamWriterTest, FilesCutFromSharedBlocksLandWhole) {
+  // Two blocks of a stream holding three files: "abc", "defgh", "ij".
+  const QByteArray first("abcdef"), second("ghij");
+  {
+    StreamWriter writer;
+    writer.Open(Path("one"));
+    writer.Write(first, 0, 3);
+    writer.Commit();
+    writer.Open(Path("two"));
+    writer.Write(first, 3, 3);
+    writer.Write(second, 0, 2);
+    writer.Commit();
+    writer.Open(Path("three"));
+    writer.Write(second, 2, 2);
+    writer.Commit();
+    ASSERT_TRUE(writer.Drain());
+  }
+  EXPECT_EQ(Read("one"), QByteArray("abc"));
+  EXPECT_EQ(Read("two"), QByteArray("defgh"));
+  EXPECT_EQ(Read("three"), QByteArray("ij"));
+  EXPECT_EQ(Names(), (QStringList{"one", "three", "two"}));  // no temporary file left
+}
+
+TEST_F(StreamWriterTest, AFailureStopsTheWritingAndNamesTheFile) {
+  const QByteArray block("abcdef");
+  StreamWriter writer;
+  writer.Open(Path("before"));
+  writer.Write(block, 0, 2);
+  writer.Commit();
+  const QString unreachable = Path("missing-folder/file");
+  writer.Open(unreachable);
+  writer.Write(block, 2, 2);
+  writer.Commit();
+  writer.Open(Path("after"));
+  writer.Write(block, 4, 2);
+  writer.Commit();
+  EXPECT_FALSE(writer.Drain());
+  EXPECT_TRUE(writer.Failed());
+  EXPECT_EQ(writer.FailedPath(), unreachable);
+  EXPECT_FALSE(writer.FailureText().isEmpty());
+  EXPECT_EQ(Read("before"), QByteArray("ab"));
+  EXPECT_EQ(Names(), QStringList{"before"});
+}
+
+TEST_F(StreamWriterTest, DiscardKeepsWholeFilesAndDropsTheOneInHand) {
+  const QByteArray block(1 << 20, 'x');
+  StreamWriter writer;
+  writer.Open(Path("whole"));
+  for (int i = 0; i < 4; ++i)
+    writer.Write(block, 0, block.size());
+  writer.Commit();
+  writer.Open(Path("in-hand"));
+  writer.Write(block, 0, 10);
+  writer.Discard();
+  EXPECT_EQ(Read("whole").size(), 4 << 20);
+  EXPECT_EQ(Names(), QStringList{"whole"});
+  EXPECT_FALSE(writer.Failed());
+}
+
+TEST_F(StreamWriterTest, BuffersComeBackOnceWritten) {
+  StreamWriter writer;
+  EXPECT_TRUE(writer.TakeFreeBuffer().isNull());
+  writer.Open(Path("f"));
+  writer.Write(QByteArray(1000, 'y'), 0, 1000);  // the writer holds the only reference
+  writer.Commit();
+  ASSERT_TRUE(writer.Drain());
+  const QByteArray back = writer.TakeFreeBuffer();
+  EXPECT_EQ(back.size(), 1000);
+  EXPECT_TRUE(writer.TakeFreeBuffer().isNull());
+}
+
+}  // namespace
+}  // namespace tolvar::download
