@@ -21,19 +21,22 @@ StreamWriter::~StreamWriter() {
     m_discard = true;
     m_steps.clear();
   }
-  m_changed.notify_all();
+  m_work.notify_one();
   m_thread.join();
 }
 
 void StreamWriter::Queue(Step step) {
   std::unique_lock lock(m_mutex);
-  m_changed.wait(lock, [this] { return m_queuedBytes <= kMaxQueuedBytes || m_failed; });
+  m_done.wait(lock, [this] { return m_queuedBytes <= kMaxQueuedBytes || m_failed; });
   if (m_failed)
     return;  // nothing more is written after a failure
+  // A thread at work takes new steps when it looks again; only an idle one
+  // needs waking.
+  const bool idle = m_steps.empty() && !m_busy;
   m_queuedBytes += step.size;
   m_steps.push_back(std::move(step));
-  lock.unlock();
-  m_changed.notify_all();
+  if (idle)
+    m_work.notify_one();
 }
 
 void StreamWriter::Open(const QString& path) {
@@ -59,7 +62,7 @@ QByteArray StreamWriter::TakeFreeBuffer() {
 
 bool StreamWriter::Drain() {
   std::unique_lock lock(m_mutex);
-  m_changed.wait(lock, [this] { return (m_steps.empty() && !m_busy) || m_failed; });
+  m_done.wait(lock, [this] { return (m_steps.empty() && !m_busy) || m_failed; });
   return !m_failed;
 }
 
@@ -74,8 +77,8 @@ void StreamWriter::Discard() {
     m_queuedBytes -= it->size;
   m_steps.erase(keep, m_steps.end());
   m_discard = true;
-  m_changed.notify_all();
-  m_changed.wait(lock, [this] { return !m_discard; });
+  m_work.notify_one();
+  m_done.wait(lock, [this] { return !m_discard; });
 }
 
 bool StreamWriter::Failed() const {
@@ -96,45 +99,60 @@ QString StreamWriter::FailureText() const {
 void StreamWriter::Run() {
   std::unique_ptr<remote::PartFile> file;
   QString path;
+  std::deque<Step> batch;
+  std::vector<QByteArray> freed;
   std::unique_lock lock(m_mutex);
   while (true) {
-    m_changed.wait(lock, [this] { return m_stopping || m_discard || !m_steps.empty(); });
+    m_work.wait(lock, [this] { return m_stopping || m_discard || !m_steps.empty(); });
     if (m_stopping)
       return;
     if (m_steps.empty()) {
       file.reset();  // an incomplete file never takes its name
       m_discard = false;
-      m_changed.notify_all();
+      m_done.notify_all();
       continue;
     }
-    Step step = std::move(m_steps.front());
-    m_steps.pop_front();
+    // Everything queued so far in one go: one hand-over per batch, not per
+    // step, keeps small files cheap.
+    batch.swap(m_steps);
     m_busy = true;
     lock.unlock();
 
     bool ok = true;
-    switch (step.kind) {
-      case Step::kOpen:
-        path = step.path;
-        file = std::make_unique<remote::PartFile>();
-        ok = file->Open(path);
-        break;
-      case Step::kWrite:
-        ok = file && file->Write(step.block.constData() + step.offset, step.size);
-        break;
-      case Step::kCommit:
-        ok = file && file->Commit();
-        if (ok)
+    QString failure;
+    qint64 bytes = 0;
+    for (Step& step : batch) {
+      bytes += step.size;
+      if (ok) {
+        switch (step.kind) {
+          case Step::kOpen:
+            path = step.path;
+            file = std::make_unique<remote::PartFile>();
+            ok = file->Open(path);
+            break;
+          case Step::kWrite:
+            ok = file && file->Write(step.block.constData() + step.offset, step.size);
+            break;
+          case Step::kCommit:
+            ok = file && file->Commit();
+            if (ok)
+              file.reset();
+            break;
+        }
+        if (!ok) {
+          failure = file ? file->ErrorText() : QString();
           file.reset();
-        break;
+        }
+      }
+      // The buffer comes back for the next block once nothing else holds it.
+      if (step.kind == Step::kWrite && step.block.isDetached())
+        freed.push_back(std::move(step.block));
     }
-    const QString failure = ok || !file ? QString() : file->ErrorText();
-    if (!ok)
-      file.reset();
+    batch.clear();
 
     lock.lock();
     m_busy = false;
-    m_queuedBytes -= step.size;
+    m_queuedBytes -= bytes;
     if (!ok && !m_failed) {
       m_failed = true;
       m_failedPath = path;
@@ -142,15 +160,12 @@ void StreamWriter::Run() {
       m_steps.clear();
       m_queuedBytes = 0;
     }
-    // The buffer comes back for the next block once the receiver let go of it.
-    if (step.kind == Step::kWrite && m_free.size() < kMaxFreeBuffers) {
-      QByteArray block = std::move(step.block);
-      if (!block.isDetached())
-        block = QByteArray();
-      if (!block.isNull())
-        m_free.push_back(std::move(block));
+    for (QByteArray& buffer : freed) {
+      if (m_free.size() < kMaxFreeBuffers)
+        m_free.push_back(std::move(buffer));
     }
-    m_changed.notify_all();
+    freed.clear();
+    m_done.notify_all();
   }
 }
 

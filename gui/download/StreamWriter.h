@@ -58,11 +58,12 @@ class StreamWriter {
   void Run();
 
   mutable std::mutex m_mutex;
-  std::condition_variable m_changed;
+  std::condition_variable m_work;  // the thread waits for steps
+  std::condition_variable m_done;  // callers wait for room, a drain or a discard
   std::deque<Step> m_steps;
   std::vector<QByteArray> m_free;
   qint64 m_queuedBytes = 0;
-  bool m_busy = false;  // the thread holds a step
+  bool m_busy = false;  // the thread holds a batch of steps
   bool m_stopping = false;
   bool m_discard = false;
   bool m_failed = false;
