@@ -126,10 +126,10 @@ class Scanner {
     }
     std::string imagePath = prefix + *cp1252;
     if (!isDirectory) {
-      xdvdfs::SourceEntry* e = entries_.Add(xdvdfs::EntryKind::kFile, std::move(imagePath));
+      xdvdfs::SourceEntry* e = entries_.Add(xdvdfs::EntryKind::kFile, std::move(imagePath), !known);
       // Not found now: sizing looks it up again and reports it.
       if (known)
-        e->hostSize = static_cast<uint64_t>(st.st_size);
+        e->SetHostSize(static_cast<uint64_t>(st.st_size));
       return true;
     }
     // A link back to a folder being scanned would never end.
