@@ -7,8 +7,8 @@
 namespace ironloom {
 
 std::string HostPathOf(const xdvdfs::SourceEntry& e, const std::filesystem::path& root) {
-  if (!e.hostPath.empty())
-    return e.hostPath;
+  if (e.origin() && !e.origin()->hostPath.empty())
+    return e.origin()->hostPath;
   std::string host = root.empty() ? std::string(".") : root.string();
   std::string below = tolvar::Utf8FromCp1252(e.path);
   std::replace(below.begin(), below.end(), '\\', '/');

@@ -69,8 +69,9 @@ const Item* ImageSource::Find(std::string_view path) const {
 void ImageSource::Fill(xdvdfs::SourceEntry& e, const Item& item) const {
   if (e.IsDirectory())
     return;
-  e.hostSize = item.size;
-  e.imageOffset = item.size == 0 ? 0 : volume_->DeviceOffset(item.sector);
+  e.SetHostSize(item.size);
+  if (xdvdfs::SourceEntry::Origin* origin = e.origin())
+    origin->imageOffset = item.size == 0 ? 0 : volume_->DeviceOffset(item.sector);
 }
 
 bool ImageSource::Attach(xdvdfs::SourceEntry& e) const {
@@ -86,8 +87,8 @@ ScanResult ImageSource::Entries(xdvdfs::EntrySet& entries, bool imageOrder) cons
   if (discOrder_.size() <= 1)
     return ScanResult::kRootUnreadable;
   for (const Item& item : discOrder_) {
-    xdvdfs::SourceEntry* e =
-        entries.Add(item.directory ? EntryKind::kDirectory : EntryKind::kFile, item.path);
+    xdvdfs::SourceEntry* e = entries.Add(item.directory ? EntryKind::kDirectory : EntryKind::kFile,
+                                         item.path, !item.directory);
     Fill(*e, item);
     if (imageOrder)
       entries.discOrder.Add(e);

@@ -199,13 +199,13 @@ class Writer {
   }
 
   bool CopyFile(const xdvdfs::SourceEntry& e, uint64_t sector, int sourceImage) {
-    const bool fromImage = e.imageOffset != xdvdfs::SourceEntry::kNotFound;
+    const bool fromImage = e.FromImage();
     // Sizing found every file; its host path is not looked up again.
     const std::string host = fromImage ? std::string() : HostPathOf(e, resolver_.root());
     // Not blocking: what was a file at sizing may be a FIFO by now.
     const int src =
         fromImage ? sourceImage : ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    const uint64_t from = fromImage ? e.imageOffset : 0;
+    const uint64_t from = fromImage ? e.origin()->imageOffset : 0;
     if (src < 0) {
       std::fprintf(console_.out, "%s: Can't open file, aborting...\n",
                    resolver_.Literal(e.path).c_str());

@@ -20,7 +20,7 @@ struct ImageJob {
   const xdvdfs::SourceEntry* root;  // the "\" entry
   const xdvdfs::ChildIndex* children;
   xdvdfs::Placement placement;
-  int sourceImage = -1;  // the image files with an imageOffset are read from
+  int sourceImage = -1;  // the image files with an image offset are read from
 };
 
 enum class WriteResult { kOk, kCannotOpen, kFailed };

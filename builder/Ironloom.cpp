@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "builder/CommandLine.h"
 #include "builder/ImageSource.h"
@@ -79,6 +80,8 @@ int Build(Options& o, uint32_t edgeBufferMiB, const Console& console) {
       return kExitFailure;
   }
   std::unique_ptr<xdvdfs::EntrySet> entries;
+  // Given by the folder scan; otherwise found from the name-ordered list.
+  std::optional<xdvdfs::ChildIndex> children;
   tolvar::PathResolver resolver(o.rootDirectory);
   std::string layout = o.layoutFile.value_or("");
   if (o.layoutFile) {
@@ -104,7 +107,7 @@ int Build(Options& o, uint32_t edgeBufferMiB, const Console& console) {
     // order it has; otherwise it is laid out like a folder.
     const bool imageOrder = o.pad || o.optimisationCount > 0;
     const ScanResult scanned = image ? image->Entries(*entries, imageOrder)
-                                     : ScanFolder(o.rootDirectory, *entries, console);
+                                     : ScanFolder(o.rootDirectory, *entries, children, console);
     switch (scanned) {
       case ScanResult::kOk:
         break;
@@ -131,6 +134,7 @@ int Build(Options& o, uint32_t edgeBufferMiB, const Console& console) {
                    "to continue <<<<<\n",
                    layout.c_str());
       Pause(console);
+      children.reset();
       if (!ReadLayoutInto(layout, o.newLayoutFormat, entries, resolver, image.get(), console))
         return kExitFailure;
     } else if (image && o.optimisationCount > 0 &&
@@ -139,9 +143,10 @@ int Build(Options& o, uint32_t edgeBufferMiB, const Console& console) {
     }
   }
 
-  const xdvdfs::ChildIndex children(entries->byName);
+  if (!children)
+    children.emplace(entries->byName);
   std::fputs("Evaluating file sizes...\n", console.out);
-  if (!SizeEntries(entries->byName, children, resolver, console))
+  if (!SizeEntries(entries->byName, *children, resolver, console))
     return kExitFailure;
   for (const xdvdfs::SourceEntry* e : entries->discOrder) {
     // Without a leading "\" an entry belongs to no folder's table.
@@ -164,7 +169,7 @@ int Build(Options& o, uint32_t edgeBufferMiB, const Console& console) {
     std::fputs("Data won't fit on a DVD-R...\n", console.out);
     return kExitFailure;
   }
-  const ImageJob job{&entries->discOrder, root, &children, *placement, image ? image->fd() : -1};
+  const ImageJob job{&entries->discOrder, root, &*children, *placement, image ? image->fd() : -1};
   switch (WriteImage(o.imageFile, job, resolver, console, o.split)) {
     case WriteResult::kOk:
       break;

@@ -100,7 +100,7 @@ LayoutReadResult ReadLayout(const std::string& path, bool newFormat, xdvdfs::Ent
   for (layoutfile::Entry& e : layout.entries) {
     xdvdfs::SourceEntry* added =
         entries.Add(e.IsDirectory() ? xdvdfs::EntryKind::kDirectory : xdvdfs::EntryKind::kFile,
-                    std::move(e.path));
+                    std::move(e.path), !e.IsDirectory());
     entries.discOrder.Add(added);
     // A file the image lacks is named when sizing looks for it.
     if (image && !added->IsDirectory())

@@ -35,21 +35,22 @@ bool LookUpFile(SourceEntry& e, tolvar::PathResolver& resolver, const Console& c
                  resolver.Literal(e.path).c_str());
     return false;
   }
-  e.hostPath = host->string();
-  e.hostSize = static_cast<uint64_t>(st.st_size);
+  // Entries added without a known size have room for it.
+  if (SourceEntry::Origin* origin = e.origin())
+    origin->hostPath = host->string();
+  e.SetHostSize(static_cast<uint64_t>(st.st_size));
   return true;
 }
 
 bool SizeFile(SourceEntry& e, tolvar::PathResolver& resolver, const Console& console) {
-  if (e.hostSize == SourceEntry::kNotFound && !LookUpFile(e, resolver, console))
+  if (e.hostSize == SourceEntry::HostSize::kUnknown && !LookUpFile(e, resolver, console))
     return false;
-  if (e.hostSize > UINT32_MAX) {
+  if (e.hostSize == SourceEntry::HostSize::kTooLarge) {
     std::fprintf(console.out,
                  "%s: File is 4 GiB or larger, which an image cannot hold ! Aborting...\n",
                  HostPathOf(e, resolver.root()).c_str());
     return false;
   }
-  e.byteSize = static_cast<uint32_t>(e.hostSize);
   e.sectorCount = static_cast<uint32_t>(xdvdfs::SectorsFor(e.byteSize));
   return true;
 }

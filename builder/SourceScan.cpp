@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/Cp1252.h"
 #include "xdvdfs/Children.h"
+#include "xdvdfs/FolderOrder.h"
 #include "xdvdfs/NameOrder.h"
 
 namespace ironloom {
@@ -27,12 +29,23 @@ class Scanner {
   Scanner(xdvdfs::EntrySet& entries, const Console& console)
       : entries_(entries), console_(console) {}
 
+  // Name order of what was scanned, and each folder's children in it.
+  void SortByName(std::optional<xdvdfs::ChildIndex>& children) {
+    children.emplace();
+    if (!tree_.Sort(entries_.byName, *children)) {
+      xdvdfs::SortByName(entries_.byName);
+      children.emplace(entries_.byName);
+    }
+    tree_ = {};
+  }
+
   // Returns false when the scan must stop. `listed` tells whether the folder
   // could be listed and held anything; only the root may fail to list, as
   // the caller reports that itself.
   bool ScanDirectory(const std::string& hostPath, std::string imagePath, bool& listed) {
     const bool isRoot = imagePath == "\\";
     entries_.Add(xdvdfs::EntryKind::kDirectory, imagePath);
+    const uint32_t folder = tree_.BeginFolder(entries_.byName.size() - 1);
     listed = false;
     std::unique_ptr<DIR, DirCloser> dir(::opendir(hostPath.c_str()));
     if (!dir) {
@@ -62,6 +75,7 @@ class Scanner {
       listed = true;
       ok = AddChild(::dirfd(dir.get()), hostPath + "/" + d->d_name, prefix, name, d->d_type, names);
     }
+    tree_.EndFolder(folder, entries_.byName.size());
     if (!ancestors_.empty())
       ancestors_.pop_back();
     return ok;
@@ -112,10 +126,10 @@ class Scanner {
     }
     std::string imagePath = prefix + *cp1252;
     if (!isDirectory) {
-      xdvdfs::SourceEntry* e = entries_.Add(xdvdfs::EntryKind::kFile, std::move(imagePath));
+      xdvdfs::SourceEntry* e = entries_.Add(xdvdfs::EntryKind::kFile, std::move(imagePath), !known);
       // Not found now: sizing looks it up again and reports it.
       if (known)
-        e->hostSize = static_cast<uint64_t>(st.st_size);
+        e->SetHostSize(static_cast<uint64_t>(st.st_size));
       return true;
     }
     // A link back to a folder being scanned would never end.
@@ -131,22 +145,23 @@ class Scanner {
   }
 
   xdvdfs::EntrySet& entries_;
+  xdvdfs::FolderTree tree_;
   const Console& console_;
   std::vector<std::pair<dev_t, ino_t>> ancestors_;
 };
 
 }  // namespace
 
-ScanResult ScanFolder(const std::string& root, xdvdfs::EntrySet& entries, const Console& console) {
+ScanResult ScanFolder(const std::string& root, xdvdfs::EntrySet& entries,
+                      std::optional<xdvdfs::ChildIndex>& children, const Console& console) {
   Scanner scanner(entries, console);
   bool listed = false;
   if (!scanner.ScanDirectory(root.empty() ? "." : root, "\\", listed))
     return ScanResult::kRefused;
   if (!listed)
     return ScanResult::kRootUnreadable;
-  xdvdfs::SortByName(entries.byName);
-  const xdvdfs::ChildIndex index(entries.byName);
-  xdvdfs::AppendDiscOrder(index, entries.byName[0], entries.discOrder);
+  scanner.SortByName(children);
+  xdvdfs::AppendDiscOrder(*children, entries.byName[0], entries.discOrder);
   return ScanResult::kOk;
 }
 

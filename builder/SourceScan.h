@@ -1,7 +1,9 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "builder/Console.h"
+#include "xdvdfs/Children.h"
 #include "xdvdfs/SourceEntry.h"
 
 namespace ironloom {
@@ -14,7 +16,8 @@ enum class ScanResult {
 
 // Fills both lists from the folder tree below `root`: the name-ordered list
 // sorted, the disc-order list a directory, its files, then each
-// subdirectory depth first.
-ScanResult ScanFolder(const std::string& root, xdvdfs::EntrySet& entries, const Console& console);
+// subdirectory depth first. `children` receives each folder's children.
+ScanResult ScanFolder(const std::string& root, xdvdfs::EntrySet& entries,
+                      std::optional<xdvdfs::ChildIndex>& children, const Console& console);
 
 }  // namespace ironloom

@@ -38,6 +38,10 @@ ChildIndex::ChildIndex(const EntryList& byName) {
   }
 }
 
+void ChildIndex::Assign(const SourceEntry& directory, std::vector<SourceEntry*> children) {
+  byPrefix_[ChildPrefix(directory.path)] = std::move(children);
+}
+
 std::span<SourceEntry* const> ChildIndex::ChildrenOf(const SourceEntry& directory) const {
   auto it = byPrefix_.find(ChildPrefix(directory.path));
   if (it == byPrefix_.end())

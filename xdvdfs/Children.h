@@ -16,8 +16,12 @@ namespace xdvdfs {
 
 class ChildIndex {
  public:
+  ChildIndex() = default;
   // `byName` must already be sorted; children keep its order.
   explicit ChildIndex(const EntryList& byName);
+
+  // A directory's children as listed folder by folder, in name order.
+  void Assign(const SourceEntry& directory, std::vector<SourceEntry*> children);
 
   std::span<SourceEntry* const> ChildrenOf(const SourceEntry& directory) const;
 

@@ -9,25 +9,63 @@
 
 namespace xdvdfs {
 
-enum class EntryKind : int32_t { kFile = 1, kDirectory = 2 };
+enum class EntryKind : uint8_t { kFile = 1, kDirectory = 2 };
 
+// A build holds one entry per file and folder, so the entry stays small:
+// only entries that may need it have room for an Origin.
 struct SourceEntry {
   uint32_t startSector = 0;  // 0 until placed; stays 0 without data
   uint32_t sectorCount = 0;
   uint32_t byteSize = 0;  // file length, or used length of a directory's table
   EntryKind kind = EntryKind::kFile;
+  // Whether the host's size of a file is known, from the folder scan, the
+  // source image or the sizing; once known it is in `byteSize`.
+  enum class HostSize : uint8_t { kUnknown, kKnown, kTooLarge };
+  HostSize hostSize = HostSize::kUnknown;
+
+ private:
+  friend class EntrySet;
+  bool hasOrigin_ = false;  // beside the other small fields: no padding
+
+ public:
   std::string path;  // Windows-1252, from the root, begins with "\"
-  // A file's size as the host reported it, once the folder scan or the
-  // sizing found the file. The scan leaves `hostPath` empty, as the file lies
-  // at `path` below the root; a layout entry's host file is kept here.
+
   static constexpr uint64_t kNotFound = UINT64_MAX;
-  uint64_t hostSize = kNotFound;
-  std::string hostPath;
-  // A file of a source image: the byte offset of its data in that image.
-  uint64_t imageOffset = kNotFound;
+  // Where a file's data lies when not at `path` below the root: a layout
+  // entry's host file, or the byte offset of its data in a source image.
+  struct Origin {
+    std::string hostPath;
+    uint64_t imageOffset = kNotFound;
+  };
+  // Null unless the entry was added with room for one.
+  Origin* origin();
+  const Origin* origin() const;
+
+  SourceEntry() = default;
+  // A copy would lose the room an Origin lies in.
+  SourceEntry(const SourceEntry&) = delete;
+  SourceEntry& operator=(const SourceEntry&) = delete;
 
   bool IsDirectory() const { return kind == EntryKind::kDirectory; }
+  void SetHostSize(uint64_t size) {
+    hostSize = size > UINT32_MAX ? HostSize::kTooLarge : HostSize::kKnown;
+    byteSize = size > UINT32_MAX ? 0 : static_cast<uint32_t>(size);
+  }
+  bool FromImage() const { return origin() && origin()->imageOffset != kNotFound; }
 };
+static_assert(sizeof(SourceEntry) <= 48, "one entry per file and folder of a build");
+
+struct SourceEntryWithOrigin : SourceEntry {
+  Origin originData;
+};
+
+inline SourceEntry::Origin* SourceEntry::origin() {
+  return hasOrigin_ ? &static_cast<SourceEntryWithOrigin*>(this)->originData : nullptr;
+}
+
+inline const SourceEntry::Origin* SourceEntry::origin() const {
+  return hasOrigin_ ? &static_cast<const SourceEntryWithOrigin*>(this)->originData : nullptr;
+}
 
 // Pointers only; grows in large steps so a big folder reallocates rarely.
 class EntryList {
@@ -60,11 +98,14 @@ class EntrySet {
   EntrySet(const EntrySet&) = delete;
   EntrySet& operator=(const EntrySet&) = delete;
 
-  // Appends a new entry to the name-ordered list only.
-  SourceEntry* Add(EntryKind kind, std::string path) {
-    SourceEntry& e = pool_.emplace_back();
+  // Appends a new entry to the name-ordered list only. `withOrigin` makes
+  // room for an Origin: for a file whose data may lie elsewhere, or that
+  // sizing looks up.
+  SourceEntry* Add(EntryKind kind, std::string path, bool withOrigin = false) {
+    SourceEntry& e = withOrigin ? withOrigin_.emplace_back() : pool_.emplace_back();
     e.kind = kind;
     e.path = std::move(path);
+    e.hasOrigin_ = withOrigin;
     byName.Add(&e);
     return &e;
   }
@@ -74,6 +115,7 @@ class EntrySet {
 
  private:
   std::deque<SourceEntry> pool_;
+  std::deque<SourceEntryWithOrigin> withOrigin_;
 };
 
 }  // namespace xdvdfs

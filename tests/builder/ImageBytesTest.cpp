@@ -144,6 +144,36 @@ TEST(ImageBytes, ScanOrderAndEmptyEntries) {
   EXPECT_EQ(tree.at("\\Sub\\Nothing").byteSize, 0u);
 }
 
+// A folder build sorts each folder's children on their own names; a layout
+// build sorts whole paths. Names around the backslash in the table order
+// ("a b" < "a\x" < "a_b", "dz" < "d\f") give the same image both ways.
+TEST(ImageBytes, FolderBuildMatchesTheWholePathOrderOfALayoutBuild) {
+  TempDir dir;
+  const auto game = dir / "game";
+  for (const char* file : {"a/x/1.bin", "a b/2", "a_b/3.txt", "Ab!/[1]/4", "a~/z/5", "Zed.d/q r/6",
+                           "a.bin", "a!", "-x", "_y", "~z", "[w]", "B c", "b", "d/f", "dz", "d`"}) {
+    WriteText(game / file, std::string(file) + std::string(std::strlen(file) * 300, '.'));
+  }
+  fs::create_directories(game / "a/empty");
+  const auto plain = dir / "plain.iso";
+  ASSERT_EQ(Ironloom({game.string(), plain.string()}).status, 0);
+  const auto layout = dir / "gen.lyt";
+  const auto fromLayout = dir / "layout.iso";
+  const RunResult r = Ironloom(
+      {"-ordercreate", layout.string(), "-newlayoutformat", game.string(), fromLayout.string()},
+      "\n");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(ReadAll(plain) == ReadAll(fromLayout));
+  // The layout lists folders in disc order, which follows each folder's children.
+  const std::string lines = ReadAll(layout);
+  std::string folders;
+  for (size_t at = 0; (at = lines.find("\nD,", at)) != std::string::npos; ++at)
+    folders += lines.substr(at + 3, lines.find(',', at + 3) - at - 3) + " ";
+  EXPECT_EQ(folders,
+            "\\ \\a \\a\\empty \\a\\x \\a b \\Ab! \\Ab!\\[1] \\a_b \\a~ \\a~\\z \\d "
+            "\\Zed.d \\Zed.d\\q r ");
+}
+
 TEST(ImageBytes, NamesAreStoredAsWindows1252) {
   TempDir dir;
   WriteText(dir / "game/caf\xC3\xA9.txt", "x");  // "café" on disk in UTF-8
