@@ -4,15 +4,25 @@
 # mode against a local `cp -r`, and the MD5 verification of a 1.5 GB folder,
 # whose PC side (the digest through libtolvarmd5) is set against `md5sum` over
 # the same files and whose comparison (the console hashing) is shown apart.
-# usage: bench/download_vs_cp.sh BIN_DIR [SCRATCH]
+# usage: bench/download_vs_cp.sh BIN_DIR [SCRATCH] [ROUNDS]
 #   BIN_DIR  holds download_driver and libtolvarmd5.so (a build's bin folder)
 #   SCRATCH  benchmark data, outside the repository (default /work/bench-scratch)
+#   ROUNDS   of the small- and large-file timings (default 5)
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
 BIN=$(cd "$1" && pwd)
 SCRATCH=${2:-/work/bench-scratch}/download
+ROUNDS=${3:-5}
 [ -x "$BIN/download_driver" ] || { echo "no download_driver in $BIN" >&2; exit 1; }
-rm -rf "$SCRATCH"
+if [ -e "$SCRATCH" ]; then
+  rm -rf "$SCRATCH"
+  # This file system (ext4 without a journal) passes over inodes freed in the
+  # last minute whenever it makes a file: the thousands of files just removed
+  # would slow every download's file creation.
+  sync
+  echo "waiting a minute after removing the last run's files"
+  sleep 61
+fi
 mkdir -p "$SCRATCH/drives/C" "$SCRATCH/drives/F/Games" "$SCRATCH/drives/Z" "$SCRATCH/pc"
 GAMES="$SCRATCH/drives/F/Games"
 
@@ -45,36 +55,44 @@ for _ in $(seq 100); do grep -q READY "$SCRATCH/ready.txt" && break; sleep 0.1; 
 PORT=$(sed -n 's/^READY ftp=\([0-9]*\).*/\1/p' "$SCRATCH/ready.txt")
 [ -n "$PORT" ] || { echo "the emulator did not start" >&2; cat "$SCRATCH/emulator.log" >&2; exit 1; }
 
-# Each timing starts with nothing left to write back: the disk's flushing of
-# what came before would otherwise land in whichever step runs meanwhile.
-settle() { sync; }
+# Each timing starts with nothing left to write back (the disk's flushing of
+# what came before would otherwise land in whichever step runs meanwhile) and
+# after the primer the other benchmarks use (bench/lib/primed_rounds.py): this
+# machine's write-heavy timings swing several times over without it.
+settle() {
+  sync
+  /usr/bin/python3 -c "import sys; sys.path.insert(0, '$HERE/lib'); import primed_rounds; primed_rounds.prime('$SCRATCH')"
+}
 same() { diff -r "$1" "$2" >/dev/null || { echo "$2 differs from $1" >&2; exit 1; }; }
 
-echo "5,000 small files:"
-settle
-NORMAL=$("$BIN/download_driver" download "$PORT" 'F:\Games\Small' "$SCRATCH/pc/small-normal" normal)
-echo "  $NORMAL"
-same "$GAMES/Small" "$SCRATCH/pc/small-normal"
-settle
-BOOST=$("$BIN/download_driver" download "$PORT" 'F:\Games\Small' "$SCRATCH/pc/small-boost" boost)
-echo "  $BOOST"
-same "$GAMES/Small" "$SCRATCH/pc/small-boost"
-echo "  boost is $(echo "$NORMAL $BOOST" | awk '{print $2}') / $(echo "$BOOST" | awk '{print $2}')" \
-  "= $(awk -v n="$(echo "$NORMAL" | awk '{print $2}')" -v b="$(echo "$BOOST" | awk '{print $2}')" \
-  'BEGIN { printf "%.1fx", n / b }') faster"
+# Seconds of a driver line ("boost 0.27 s, ...") and of a command.
+seconds() { echo "$1" | awk '{print $2}'; }
+clock() { START=$(date +%s.%N); "$@"; echo "$(date +%s.%N) - $START" | bc; }
+# Median of the numbers on standard input.
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-echo "4 files of 256 MiB:"
 cat "$GAMES"/Large/* > /dev/null  # both sides read from the page cache and leave their copy there
-settle
-START=$(date +%s.%N)
-cp -r "$GAMES/Large" "$SCRATCH/pc/large-cp"
-CP=$(echo "$(date +%s.%N) - $START" | bc)
-settle
-LARGE=$("$BIN/download_driver" download "$PORT" 'F:\Games\Large' "$SCRATCH/pc/large-boost" boost)
-same "$GAMES/Large" "$SCRATCH/pc/large-boost"
-echo "  cp -r $CP s"
-echo "  $LARGE"
-awk -v d="$(echo "$LARGE" | awk '{print $2}')" -v c="$CP" 'BEGIN { printf "  boost / cp = %.2f\n", d / c }'
+: > "$SCRATCH/times.txt"
+for ROUND in $(seq "$ROUNDS"); do
+  settle
+  NORMAL=$("$BIN/download_driver" download "$PORT" 'F:\Games\Small' "$SCRATCH/pc/small-normal-$ROUND" normal)
+  settle
+  BOOST=$("$BIN/download_driver" download "$PORT" 'F:\Games\Small' "$SCRATCH/pc/small-boost-$ROUND" boost)
+  settle
+  CP=$(clock cp -r "$GAMES/Large" "$SCRATCH/pc/large-cp-$ROUND")
+  settle
+  LARGE=$("$BIN/download_driver" download "$PORT" 'F:\Games\Large' "$SCRATCH/pc/large-boost-$ROUND" boost)
+  echo "round $ROUND: small normal $(seconds "$NORMAL") s, boost $(seconds "$BOOST") s;" \
+       "large cp -r $CP s, boost $(seconds "$LARGE") s"
+  echo "$(seconds "$NORMAL") $(seconds "$BOOST") $CP $(seconds "$LARGE")" >> "$SCRATCH/times.txt"
+  same "$GAMES/Small" "$SCRATCH/pc/small-normal-$ROUND"
+  same "$GAMES/Small" "$SCRATCH/pc/small-boost-$ROUND"
+  same "$GAMES/Large" "$SCRATCH/pc/large-boost-$ROUND"
+done
+echo "5,000 small files: boost is $(awk '{ print $1 / $2 }' "$SCRATCH/times.txt" | median)x" \
+     "faster than normal mode (median of the rounds' ratios)"
+echo "4 files of 256 MiB: boost / cp -r = $(awk '{ print $4 / $3 }' "$SCRATCH/times.txt" | median)" \
+     "(median of the rounds' ratios)"
 
 echo "MD5 verification of 1.5 GiB (6 files):"
 cp -r "$GAMES/Verify" "$SCRATCH/pc/verify"

@@ -3,7 +3,7 @@
 # interleaved, primed protocol (bench/lib/primed_rounds.py); then unloom's
 # peak memory over an image of about 100,000 entries.
 # usage: bench/unloom_vs_cp.sh [SCRATCH_DIR] [BIN_DIR] [ROUNDS]
-# Scratch data (about 8 GB at peak) goes under SCRATCH_DIR, outside the repo.
+# Scratch data (about 3 GB per round at peak) goes under SCRATCH_DIR, outside the repo.
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
 SCRATCH=${1:-/work/bench-scratch}
@@ -32,19 +32,24 @@ from many_entries import make_many_entries  # noqa: E402
 from primed_rounds import Command, report, run_rounds, timed  # noqa: E402
 
 unloom = os.path.join(binary, "unloom")
-out_cp = os.path.join(work, "cp-out")
-out_unloom = os.path.join(work, "unloom-out")
+# Each round writes new folders and nothing is deleted until the end: this
+# file system (ext4 without a journal) passes over inodes freed in the last
+# minute whenever it makes a file, so removing the last round's thousands of
+# files would charge both sides for the clean-up. About 3 GB per round.
+out_cp = os.path.join(work, "cp-out-{round}")
+out_unloom = os.path.join(work, "unloom-out-{round}")
 commands = [
-    Command("cp -r", f"cp -r '{folder}' '{out_cp}'", prepare=f"rm -rf '{out_cp}'"),
-    Command("unloom", f"'{unloom}' '{image}' -o '{out_unloom}' > /dev/null 2>&1",
-            prepare=f"rm -rf '{out_unloom}'"),
+    Command("cp -r", f"cp -r '{folder}' '{out_cp}'"),
+    Command("unloom", f"'{unloom}' '{image}' -o '{out_unloom}' > /dev/null 2>&1"),
 ]
 run_rounds(commands, int(rounds), work)
 report(commands, baseline="cp -r")
 # The timed runs must have produced the folder itself.
-subprocess.run(["diff", "-r", folder, out_unloom], check=True)
+subprocess.run(["diff", "-r", folder, out_unloom.replace("{round}", "0")], check=True)
 print("unloom output matches the folder")
-subprocess.run(["rm", "-rf", out_cp, out_unloom], check=True)
+for r in range(int(rounds)):
+    subprocess.run(["rm", "-rf", out_cp.replace("{round}", str(r)),
+                    out_unloom.replace("{round}", str(r))], check=True)
 
 many = make_many_entries(scratch)
 many_iso = os.path.join(work, "many.iso")

@@ -24,7 +24,7 @@ from dataclasses import dataclass, field
 @dataclass
 class Command:
     name: str
-    run: str
+    run: str  # "{round}" in it becomes the round's number
     prepare: str = ""
     times: list = field(default_factory=list)
     peak_rss_kb: list = field(default_factory=list)
@@ -59,7 +59,7 @@ def run_rounds(commands, rounds, scratch, primer_mib=2048):
             if c.prepare:
                 subprocess.run(["sh", "-c", c.prepare], check=True)
             prime(scratch, primer_mib)
-            elapsed, rss = timed(c.run)
+            elapsed, rss = timed(c.run.replace("{round}", str(r)))
             c.times.append(elapsed)
             c.peak_rss_kb.append(rss)
         line = "  ".join(f"{c.name}={c.times[-1]:.2f}s" for c in commands)
