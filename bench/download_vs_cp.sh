@@ -8,21 +8,18 @@
 #   BIN_DIR  holds download_driver and libtolvarmd5.so (a build's bin folder)
 #   SCRATCH  benchmark data, outside the repository (default /work/bench-scratch)
 #   ROUNDS   of the small- and large-file timings (default 5)
+# The timed copies (downloads and cp -r) land in memory, under /dev/shm when
+# it exists: on this machine's disk (ext4 without a journal) making a file
+# passes over inodes freed in the last minutes, so creating thousands of files
+# there takes 3-5 times longer or not depending on what was deleted before.
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
 BIN=$(cd "$1" && pwd)
 SCRATCH=${2:-/work/bench-scratch}/download
 ROUNDS=${3:-5}
+if [ -d /dev/shm ]; then TARGET=/dev/shm/tolvar-download-bench.$$; else TARGET=$SCRATCH/pc-timed; fi
 [ -x "$BIN/download_driver" ] || { echo "no download_driver in $BIN" >&2; exit 1; }
-if [ -e "$SCRATCH" ]; then
-  rm -rf "$SCRATCH"
-  # This file system (ext4 without a journal) passes over inodes freed in the
-  # last minute whenever it makes a file: the thousands of files just removed
-  # would slow every download's file creation.
-  sync
-  echo "waiting a minute after removing the last run's files"
-  sleep 61
-fi
+rm -rf "$SCRATCH"
 mkdir -p "$SCRATCH/drives/C" "$SCRATCH/drives/F/Games" "$SCRATCH/drives/Z" "$SCRATCH/pc"
 GAMES="$SCRATCH/drives/F/Games"
 
@@ -50,7 +47,7 @@ PY
 /usr/bin/python3 "$HERE/../tools/console_emulator/console_emulator.py" --root "$SCRATCH/drives" \
     > "$SCRATCH/ready.txt" 2> "$SCRATCH/emulator.log" &
 EMULATOR=$!
-trap 'kill $EMULATOR 2>/dev/null || true' EXIT
+trap 'kill $EMULATOR 2>/dev/null || true; rm -rf "$TARGET"' EXIT
 for _ in $(seq 100); do grep -q READY "$SCRATCH/ready.txt" && break; sleep 0.1; done
 PORT=$(sed -n 's/^READY ftp=\([0-9]*\).*/\1/p' "$SCRATCH/ready.txt")
 [ -n "$PORT" ] || { echo "the emulator did not start" >&2; cat "$SCRATCH/emulator.log" >&2; exit 1; }
@@ -74,21 +71,24 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 cat "$GAMES"/Large/* > /dev/null  # both sides read from the page cache and leave their copy there
 : > "$SCRATCH/times.txt"
 for ROUND in $(seq "$ROUNDS"); do
+  rm -rf "$TARGET"
+  mkdir -p "$TARGET"
   settle
-  NORMAL=$("$BIN/download_driver" download "$PORT" 'F:\Games\Small' "$SCRATCH/pc/small-normal-$ROUND" normal)
+  NORMAL=$("$BIN/download_driver" download "$PORT" 'F:\Games\Small' "$TARGET/small-normal" normal)
   settle
-  BOOST=$("$BIN/download_driver" download "$PORT" 'F:\Games\Small' "$SCRATCH/pc/small-boost-$ROUND" boost)
+  BOOST=$("$BIN/download_driver" download "$PORT" 'F:\Games\Small' "$TARGET/small-boost" boost)
   settle
-  CP=$(clock cp -r "$GAMES/Large" "$SCRATCH/pc/large-cp-$ROUND")
+  CP=$(clock cp -r "$GAMES/Large" "$TARGET/large-cp")
   settle
-  LARGE=$("$BIN/download_driver" download "$PORT" 'F:\Games\Large' "$SCRATCH/pc/large-boost-$ROUND" boost)
+  LARGE=$("$BIN/download_driver" download "$PORT" 'F:\Games\Large' "$TARGET/large-boost" boost)
   echo "round $ROUND: small normal $(seconds "$NORMAL") s, boost $(seconds "$BOOST") s;" \
        "large cp -r $CP s, boost $(seconds "$LARGE") s"
   echo "$(seconds "$NORMAL") $(seconds "$BOOST") $CP $(seconds "$LARGE")" >> "$SCRATCH/times.txt"
-  same "$GAMES/Small" "$SCRATCH/pc/small-normal-$ROUND"
-  same "$GAMES/Small" "$SCRATCH/pc/small-boost-$ROUND"
-  same "$GAMES/Large" "$SCRATCH/pc/large-boost-$ROUND"
+  same "$GAMES/Small" "$TARGET/small-normal"
+  same "$GAMES/Small" "$TARGET/small-boost"
+  same "$GAMES/Large" "$TARGET/large-boost"
 done
+rm -rf "$TARGET"
 echo "5,000 small files: boost is $(awk '{ print $1 / $2 }' "$SCRATCH/times.txt" | median)x" \
      "faster than normal mode (median of the rounds' ratios)"
 echo "4 files of 256 MiB: boost / cp -r = $(awk '{ print $4 / $3 }' "$SCRATCH/times.txt" | median)" \
