@@ -17,7 +17,7 @@ CopyOutcome RangeCopier::CopyChunk(int src, uint64_t in, int dst, uint64_t out, 
   while (length > 0) {
     ssize_t n;
     if (kernelCopy_ && pipeCopy_ &&
-        tolvar::WorthPiping(static_cast<off_t>(in), static_cast<off_t>(out), length)) {
+        pipe_.Worth(static_cast<off_t>(in), static_cast<off_t>(out), length, dst)) {
       auto inOff = static_cast<off_t>(in);
       auto outOff = static_cast<off_t>(out);
       n = pipe_.Copy(src, &inOff, dst, &outOff, length);

@@ -1,6 +1,6 @@
 #pragma once
 // Copies byte ranges between files at explicit offsets: in the kernel where it
-// can (through a pipe where a range starts off a page, else copy_file_range),
+// can (through a pipe where PipeCopier::Worth says so, else copy_file_range),
 // else through a buffer. (Two threads copying into one
 // image gain nothing: writes to one file serialise on its inode.)
 #include <cstdint>

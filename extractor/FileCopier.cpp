@@ -106,7 +106,7 @@ CopyOutcome FileCopier::CopyRange(int out, uint64_t from, uint64_t n, uint64_t o
   while (n > 0 && kernelCopy_) {
     auto in = static_cast<off_t>(from);
     auto at = static_cast<off_t>(outAt);
-    const bool piped = pipeCopy_ && tolvar::WorthPiping(in, at, n);
+    const bool piped = pipeCopy_ && pipe_.Worth(in, at, n, out);
     const ssize_t k = piped ? pipe_.Copy(device_.NativeHandle(), &in, out, &at, n)
                             : ::copy_file_range(device_.NativeHandle(), &in, out, &at, n, 0);
     if (k > 0) {

@@ -68,7 +68,7 @@ class FileCopier {
   ProgressFn progress_;
   std::vector<unsigned char> buffer_;
   bool kernelCopy_;
-  bool pipeCopy_ = true;  // off-page ranges go through the pipe while it works
+  bool pipeCopy_ = true;  // ranges worth it go through the pipe while it works
   tolvar::PipeCopier pipe_;
   bool holesKnown_;
   Extent extent_;  // the last extent the image file reported

@@ -1,6 +1,8 @@
 #include "platform/PipeCopy.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +23,18 @@ PipeCopier::~PipeCopier() {
 bool PipeCopier::Unsupported(int error) {
   return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EBADF ||
          error == ESPIPE || error == EXDEV;
+}
+
+bool PipeCopier::Worth(off_t in, off_t out, uint64_t length, int destination) {
+  if (length < (64u << 10))
+    return false;
+  if (in % kPageBytes != 0 || out % kPageBytes != 0)
+    return true;
+  if (alignedToo_ < 0) {
+    struct statfs fs {};
+    alignedToo_ = ::fstatfs(destination, &fs) == 0 && fs.f_type == EXT4_SUPER_MAGIC ? 1 : 0;
+  }
+  return alignedToo_ == 1;
 }
 
 bool PipeCopier::Open() {

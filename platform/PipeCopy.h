@@ -1,7 +1,9 @@
 #pragma once
 // Moves file bytes between two offsets through a pipe with splice. Where a
 // range starts off a 4 KiB page this stays far cheaper than copy_file_range,
-// which on most file systems writes the misaligned pages piece by piece.
+// which on most file systems writes the misaligned pages piece by piece; on a
+// file system that copies aligned ranges byte for byte too (ext4), the pipe's
+// 1 MiB steps beat copy_file_range's smaller ones there as well.
 #include <sys/types.h>
 
 #include <cstddef>
@@ -10,12 +12,6 @@
 namespace tolvar {
 
 inline constexpr off_t kPageBytes = 4096;
-
-// A range worth the pipe: off a page at either end's start, and long enough
-// that two calls instead of one pay off.
-inline bool WorthPiping(off_t in, off_t out, uint64_t length) {
-  return length >= (64u << 10) && (in % kPageBytes != 0 || out % kPageBytes != 0);
-}
 
 class PipeCopier {
  public:
@@ -33,6 +29,13 @@ class PipeCopier {
 
   static bool Unsupported(int error);
 
+  // A range worth the pipe: long enough that two calls instead of one pay
+  // off, and off a page at either end's start or bound for ext4. Elsewhere
+  // copy_file_range keeps aligned ranges: it may share the extents instead
+  // of copying them. The first look at a destination's file system stands
+  // for every later one (one build or extraction writes to one place).
+  bool Worth(off_t in, off_t out, uint64_t length, int destination);
+
  private:
   bool Open();
   void Close();
@@ -40,6 +43,7 @@ class PipeCopier {
   int read_ = -1;
   int write_ = -1;
   size_t capacity_ = 0;
+  int alignedToo_ = -1;  // unknown until a long aligned range comes
 };
 
 }  // namespace tolvar
