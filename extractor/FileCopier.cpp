@@ -56,19 +56,23 @@ FileCopier::Extent FileCopier::DataExtentFrom(uint64_t at) {
 }
 
 CopyOutcome FileCopier::Copy(uint64_t offset, uint64_t size, int dirFd, const std::string& name) {
-  struct stat old {};
-  if (::fstatat(dirFd, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (IsInput(old))
-      return {CopyResult::kIsInput, 0};
-    if (S_ISLNK(old.st_mode))
-      return {CopyResult::kCannotCreate, ELOOP};
-    if (S_ISDIR(old.st_mode))
-      return {CopyResult::kCannotCreate, EISDIR};
-    if (::unlinkat(dirFd, name.c_str(), 0) != 0)
-      return {CopyResult::kCannotCreate, errno};
+  constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  // A new folder holds nothing yet: only a name already taken is looked at.
+  int out = ::openat(dirFd, name.c_str(), kCreate, 0666);
+  if (out < 0 && errno == EEXIST) {
+    struct stat old {};
+    if (::fstatat(dirFd, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (IsInput(old))
+        return {CopyResult::kIsInput, 0};
+      if (S_ISLNK(old.st_mode))
+        return {CopyResult::kCannotCreate, ELOOP};
+      if (S_ISDIR(old.st_mode))
+        return {CopyResult::kCannotCreate, EISDIR};
+      if (::unlinkat(dirFd, name.c_str(), 0) != 0)
+        return {CopyResult::kCannotCreate, errno};
+    }
+    out = ::openat(dirFd, name.c_str(), kCreate, 0666);
   }
-  const int out =
-      ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (out < 0)
     return {CopyResult::kCannotCreate, errno};
   CopyOutcome outcome;
