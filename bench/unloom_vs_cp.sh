@@ -4,6 +4,8 @@
 # peak memory over an image of about 100,000 entries.
 # usage: bench/unloom_vs_cp.sh [SCRATCH_DIR] [BIN_DIR] [ROUNDS]
 # Scratch data (about 3 GB per round at peak) goes under SCRATCH_DIR, outside the repo.
+# Leave a few minutes between runs: the clean-up at the end frees thousands
+# of inodes, which slows making files for a while (see below).
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
 SCRATCH=${1:-/work/bench-scratch}
