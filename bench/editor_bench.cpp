@@ -55,14 +55,6 @@ void MakeLayout(const fs::path& layout, uint32_t entries) {
       << fixture::MakeLayoutText(fixture::GenerateTree(treeSpec));
 }
 
-void WriteConfiguration(const fs::path& file) {
-  std::ofstream(file, std::ios::binary)
-      << "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<tolvargui ver=\"1.2.0\">"
-         "<preferences><whensavinglayout askforfilename=\"0\"/><popupmessages/>"
-         "<patches/></preferences><folders/><layoutmru/><ftp/>"
-         "<forms><frmmain/><frmlog/><frmeditor/></forms></tolvargui>\r\n";
-}
-
 void Settle() {
   QApplication::processEvents();
   QApplication::processEvents();
@@ -81,7 +73,8 @@ int main(int argc, char** argv) {
   const int rounds = args->rounds;
   const fs::path layoutFile = work / "Bench.lyt";
   MakeLayout(layoutFile, entries);
-  WriteConfiguration(work / "TolvarGUI.xml");
+  bench::WriteConfiguration(work / "TolvarGUI.xml", "<whensavinglayout askforfilename=\"0\"/>",
+                            "<frmeditor/>");
 
   Settings settings(Q(work / "TolvarGUI.xml"), Q(work), Q(work));
   if (!settings.ConfigurationLoaded()) {

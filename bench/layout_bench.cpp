@@ -65,13 +65,6 @@ void MakeFixture(const fs::path& work, uint32_t entries) {
   fs::rename(work / "Bench.tmp", layout);
 }
 
-void WriteConfiguration(const fs::path& file) {
-  std::ofstream(file, std::ios::binary)
-      << "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<tolvargui ver=\"1.2.0\">"
-         "<preferences><popupmessages/><patches/></preferences><folders/><layoutmru/><ftp/>"
-         "<forms><frmmain/><frmlog/></forms></tolvargui>\r\n";
-}
-
 struct Timings {
   std::vector<double> open, verifyLayout, verifyFolder;
 };
@@ -87,7 +80,7 @@ int main(int argc, char** argv) {
   const uint32_t entries = args->entries;
   const int rounds = args->rounds;
   MakeFixture(work, entries);
-  WriteConfiguration(work / "TolvarGUI.xml");
+  bench::WriteConfiguration(work / "TolvarGUI.xml");
 
   Settings settings(Q(work / "TolvarGUI.xml"), Q(work), Q(work));
   GameFolder gameFolder;

@@ -75,10 +75,7 @@ int main(int argc, char** argv) {
   const uint32_t entries = args->entries;
   const int rounds = args->rounds;
   MakeFixture(work, entries);
-  std::ofstream(work / "TolvarGUI.xml", std::ios::binary)
-      << "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<tolvargui ver=\"1.2.0\">"
-         "<preferences><popupmessages/><patches/></preferences><folders/><layoutmru/><ftp/>"
-         "<forms><frmmain/><frmlog/></forms></tolvargui>\r\n";
+  bench::WriteConfiguration(work / "TolvarGUI.xml");
   Settings settings(Q(work / "TolvarGUI.xml"), Q(work), Q(work));
   QuietHost host;
   std::vector<double> times;

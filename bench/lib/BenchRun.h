@@ -1,11 +1,13 @@
 #pragma once
 // What the desktop benchmarks share: WORKDIR [--entries N] [--rounds R] on
-// the command line, and one line of median, fastest and slowest per step.
+// the command line, a configuration file with nothing set, and one line of
+// median, fastest and slowest per step.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +43,17 @@ inline std::optional<BenchArguments> ReadBenchArguments(int argc, char** argv, c
   }
   std::filesystem::create_directories(args.work);
   return args;
+}
+
+// The program's configuration with empty sections; `preferences` and `forms`
+// are added inside theirs.
+inline void WriteConfiguration(const std::filesystem::path& file, const char* preferences = "",
+                               const char* forms = "") {
+  std::ofstream(file, std::ios::binary)
+      << "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<tolvargui ver=\"1.2.0\">"
+      << "<preferences>" << preferences << "<popupmessages/><patches/></preferences>"
+      << "<folders/><layoutmru/><ftp/><forms><frmmain/><frmlog/>" << forms
+      << "</forms></tolvargui>\r\n";
 }
 
 inline void Report(const char* name, std::vector<double> t) {
