@@ -22,9 +22,6 @@
 namespace tolvar {
 namespace {
 
-using console::L;
-using console::Named;
-
 // Delete acts on the left button alone.
 class LeftButtonOnly : public QObject {
  public:

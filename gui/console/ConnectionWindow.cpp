@@ -25,9 +25,6 @@
 namespace tolvar {
 namespace {
 
-using console::L;
-using console::Named;
-
 QLineEdit* Box(QWidget* parent, const char* name, const char* field, int maxLength) {
   auto* box = Named(new QLineEdit(parent), name, field);
   box->setMaxLength(maxLength);

@@ -16,9 +16,6 @@
 namespace tolvar {
 namespace {
 
-using console::L;
-using console::Named;
-
 enum Column { kName, kAddress, kPort, kLogin, kPassword };
 constexpr int kPasswordRole = Qt::UserRole;
 

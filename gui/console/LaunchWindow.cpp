@@ -28,9 +28,6 @@
 namespace tolvar {
 namespace {
 
-using console::L;
-using console::Named;
-
 constexpr int kPathColumn = 1;
 
 }  // namespace

@@ -12,9 +12,6 @@
 
 namespace tolvar {
 
-using console::L;
-using console::Named;
-
 UpdateWindow::UpdateWindow(ProgramContext& context, ConnectionProfile& profile, QWidget* parent)
     : QDialog(parent),
       m_context(context),

@@ -2,6 +2,8 @@
 // Small helpers the console windows share to build their controls.
 #include <QString>
 
+#include "gui/widgets/NamedWidget.h"
+
 class QLineEdit;
 class QWidget;
 
@@ -20,22 +22,5 @@ void StorePosition(const QWidget& window, const char* formName, ProgramContext& 
 // Whatever is typed into `box` is kept to a safe name's form: '&', '"' and
 // the like never stay.
 void KeepSafeName(QLineEdit& box);
-
-inline QString L(const char* text) {
-  return QString::fromUtf8(text);
-}
-
-// The widget named for tests and for assistive technology at once.
-template <class Widget>
-Widget* Named(Widget* widget, const char* name, const QString& accessibleName) {
-  widget->setObjectName(L(name));
-  widget->setAccessibleName(accessibleName);
-  return widget;
-}
-
-template <class Widget>
-Widget* Named(Widget* widget, const char* name, const char* accessibleName) {
-  return Named(widget, name, L(accessibleName));
-}
 
 }  // namespace tolvar::console

@@ -17,6 +17,7 @@
 
 #include "gui/core/DisplayText.h"
 #include "gui/core/FileSystem.h"
+#include "gui/core/Literal.h"
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"
 #include "gui/core/UserInterface.h"
@@ -27,10 +28,6 @@
 namespace tolvar::download {
 
 namespace {
-
-QString L(const char* text) {
-  return QString::fromLatin1(text);
-}
 
 constexpr int kOffsetTwips = 450;
 constexpr int kNameLength = 40;

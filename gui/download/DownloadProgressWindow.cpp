@@ -1,4 +1,5 @@
 #include "gui/download/DownloadProgressWindow.h"
+#include "gui/core/Literal.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -17,10 +18,6 @@
 namespace tolvar::download {
 
 namespace {
-
-QString L(const char* text) {
-  return QString::fromLatin1(text);
-}
 
 void CentreOn(QWidget& window, QWidget* parent) {
   if (!parent)

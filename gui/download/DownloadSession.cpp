@@ -1,4 +1,5 @@
 #include "gui/download/DownloadSession.h"
+#include "gui/core/Literal.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,10 +30,6 @@ constexpr qint64 kReceiveBuffer = 1048576;
 // After the last byte the console closes the stream; bytes beyond the list
 // that come meanwhile are an error, silence this long is taken as the end.
 constexpr int kStreamEndGraceMs = 1000;
-
-QString L(const char* text) {
-  return QString::fromLatin1(text);
-}
 
 QString Kilobytes(double bytes) {
   return QLocale().toString(bytes / 1024.0, 'f', 0) + L(" KB/s");

@@ -1,4 +1,5 @@
 #include "gui/explorer/ConfirmReplace.h"
+#include "gui/core/Literal.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -16,10 +17,6 @@
 
 namespace tolvar {
 namespace {
-
-QString L(const char* text) {
-  return QString::fromUtf8(text);
-}
 
 QString LongDate(const QDateTime& date) {
   if (!date.isValid())

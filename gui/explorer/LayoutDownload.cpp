@@ -20,7 +20,6 @@
 #include "gui/core/UserInterface.h"
 #include "gui/explorer/ConfirmReplace.h"
 #include "gui/explorer/LayoutDownloadSession.h"
-#include "gui/explorer/WindowNames.h"
 #include "gui/explorer/XboxExplorer.h"
 #include "gui/remote/ClosingGuard.h"
 #include "gui/remote/ConnectionProfile.h"
@@ -29,14 +28,12 @@
 #include "gui/widgets/ActionButton.h"
 #include "gui/widgets/FormGeometry.h"
 #include "gui/widgets/IconSet.h"
+#include "gui/widgets/NamedWidget.h"
 #include "gui/widgets/PanelMenus.h"
 #include "gui/widgets/ValueLabel.h"
 
 namespace tolvar {
 namespace {
-
-using explorer::L;
-using explorer::Named;
 
 constexpr qint32 kOffsetTwips = 450;
 constexpr int kExplorerPermissions = 0x1D0;

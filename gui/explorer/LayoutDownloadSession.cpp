@@ -1,4 +1,5 @@
 #include "gui/explorer/LayoutDownloadSession.h"
+#include "gui/core/Literal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,14 +14,6 @@
 #include "gui/remote/FtpPaths.h"
 
 namespace tolvar::explorer {
-namespace {
-
-QString L(const char* text) {
-  return QString::fromUtf8(text);
-}
-
-}  // namespace
-
 LayoutDownloadSession::LayoutDownloadSession(ConnectionProfile& profile, LogModel& log,
                                              QObject* parent)
     : QObject(parent), m_profile(profile), m_log(log), m_ftp(new remote::FtpClient(this)) {}

@@ -28,7 +28,6 @@
 #include "gui/core/UserInterface.h"
 #include "gui/explorer/ConfirmReplace.h"
 #include "gui/explorer/ExplorerSession.h"
-#include "gui/explorer/WindowNames.h"
 #include "gui/remote/ClosingGuard.h"
 #include "gui/remote/ConnectionProfile.h"
 #include "gui/remote/ConsoleName.h"
@@ -39,13 +38,11 @@
 #include "gui/widgets/FormGeometry.h"
 #include "gui/widgets/IconSet.h"
 #include "gui/widgets/ListViewStyle.h"
+#include "gui/widgets/NamedWidget.h"
 #include "gui/widgets/ValueLabel.h"
 
 namespace tolvar {
 namespace {
-
-using explorer::L;
-using explorer::Named;
 
 using explorer::ExplorerIcon::kDrive;
 using explorer::ExplorerIcon::kDvdDrive;

@@ -1,4 +1,5 @@
 #include "gui/gamelist/GameListWindow.h"
+#include "gui/core/Literal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,10 +35,6 @@
 
 namespace tolvar::gamelist {
 namespace {
-
-QString L(const char* text) {
-  return QString::fromUtf8(text);
-}
 
 constexpr int kRecordRole = Qt::UserRole;
 constexpr int kSortRole = Qt::UserRole + 1;

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "gui/core/Hex.h"
+#include "gui/core/Literal.h"
 #include "gui/core/LogModel.h"
 #include "gui/gametools/BackgroundStep.h"
 #include "gui/gametools/DigestLibrary.h"
@@ -18,10 +19,6 @@
 namespace tolvar {
 
 namespace {
-
-QString L(const char* text) {
-  return QString::fromLatin1(text);
-}
 
 struct DigestOutcome {
   int result = 0;

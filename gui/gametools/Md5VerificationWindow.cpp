@@ -1,4 +1,5 @@
 #include "gui/gametools/Md5VerificationWindow.h"
+#include "gui/core/Literal.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -15,14 +16,6 @@
 #include "gui/widgets/ValueLabel.h"
 
 namespace tolvar {
-
-namespace {
-
-QString L(const char* text) {
-  return QString::fromLatin1(text);
-}
-
-}  // namespace
 
 Md5VerificationWindow::Md5VerificationWindow(ProgramContext& context, ConnectionProfile& profile,
                                              QWidget* parent)

@@ -1,6 +1,7 @@
 #include "gui/gametools/PatcherSession.h"
 
 #include "gui/core/DisplayText.h"
+#include "gui/core/Literal.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
 #include "gui/core/QuickPickLists.h"
@@ -11,14 +12,6 @@
 #include "gui/gametools/XbeSearch.h"
 
 namespace tolvar {
-namespace {
-
-QString L(const char* text) {
-  return QString::fromUtf8(text);
-}
-
-}  // namespace
-
 QString StartPatcherLog(LogModel& log, const GameFolder& mainGameFolder) {
   log.ClearComments();
   log.Comment(QLatin1String(kAppTitle) + L(" XBE Patcher"), kIconJob,

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "gui/core/FileSystem.h"
+#include "gui/core/Literal.h"
 #include "gui/core/PathNames.h"
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"
@@ -32,10 +33,6 @@ namespace tolvar {
 namespace {
 
 constexpr qint32 kOffsetTwips = 450;
-
-QString L(const char* text) {
-  return QString::fromUtf8(text);
-}
 
 }  // namespace
 

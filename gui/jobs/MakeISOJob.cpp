@@ -5,6 +5,7 @@
 
 #include "gui/core/DisplayText.h"
 #include "gui/core/GameFolder.h"
+#include "gui/core/Literal.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageBoxes.h"
 #include "gui/core/MessageCatalogue.h"
@@ -30,10 +31,6 @@ constexpr int kErrLayoutNotSet = 6;
 constexpr int kErrISONotSet = 7;
 constexpr int kConfirmOptimizeFirst = 1;
 constexpr int kConfirmExcludedFiles = 7;
-
-QString L(const char* text) {
-  return QString::fromLatin1(text);
-}
 
 // The last component of a console path (backslashes).
 QString ConsoleName(const QString& path) {

@@ -13,6 +13,7 @@
 #include "gui/core/FileKinds.h"
 #include "gui/core/FileSystem.h"
 #include "gui/core/GameFolder.h"
+#include "gui/core/Literal.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
 #include "gui/core/PathNames.h"
@@ -30,10 +31,6 @@ namespace tolvar {
 namespace {
 
 constexpr int kErrInvalidISO = 9;
-
-QString L(const char* text) {
-  return QString::fromLatin1(text);
-}
 
 }  // namespace
 

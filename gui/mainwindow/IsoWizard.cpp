@@ -13,6 +13,7 @@
 #include "gui/core/FileDialogs.h"
 #include "gui/core/FileSystem.h"
 #include "gui/core/GameFolder.h"
+#include "gui/core/Literal.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageBoxes.h"
 #include "gui/core/MessageCatalogue.h"
@@ -38,10 +39,6 @@ namespace {
 
 constexpr int kErrOptFailed = 11;
 constexpr int kConfirmReplaceISO = 6;
-
-QString L(const char* text) {
-  return QString::fromLatin1(text);
-}
 
 void FillList(QListWidget& list, QLabel& label, const QStringList& paths, bool nameOnly) {
   list.clear();

@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "gui/core/Literal.h"
 #include "gui/jobs/WizardPages.h"
 #include "gui/mainwindow/IsoWizard.h"
 #include "gui/mainwindow/MainWindow.h"
@@ -18,10 +19,6 @@
 
 namespace tolvar {
 namespace {
-
-QString L(const char* text) {
-  return QString::fromLatin1(text);
-}
 
 QLabel* Text(const QString& text, QWidget* parent, const char* name = nullptr) {
   auto* label = new QLabel(text, parent);

@@ -1,4 +1,5 @@
 #include "gui/mainwindow/MainMenus.h"
+#include "gui/core/Literal.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -9,10 +10,6 @@
 
 namespace tolvar {
 namespace {
-
-QString L(const char* text) {
-  return QString::fromLatin1(text);
-}
 
 QAction* Entry(QMenu& menu, const char* name, const char* caption, bool enabled = false) {
   QAction* action = menu.addAction(L(caption));

@@ -1,4 +1,5 @@
 #include "gui/mainwindow/MainPanels.h"
+#include "gui/core/Literal.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,10 +16,6 @@
 
 namespace tolvar {
 namespace {
-
-QString L(const char* text) {
-  return QString::fromLatin1(text);
-}
 
 QGroupBox* Frame(const char* name, const char* caption, QWidget* parent) {
   auto* frame = new QGroupBox(L(caption), parent);

@@ -13,6 +13,7 @@
 #include "gui/core/FileDialogs.h"
 #include "gui/core/FileSystem.h"
 #include "gui/core/GameFolder.h"
+#include "gui/core/Literal.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageBoxes.h"
 #include "gui/core/MessageCatalogue.h"
@@ -46,10 +47,6 @@ constexpr int kErrRootFolder = 10;
 constexpr int kConfirmReplaceISO = 6;
 
 const char kISOFilter[] = "ISO files (*.iso)|*.iso|All files (*.*)|*.*";
-
-QString L(const char* text) {
-  return QString::fromLatin1(text);
-}
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "gui/core/ExternalEditor.h"
+#include "gui/core/Literal.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"
@@ -24,10 +25,6 @@
 
 namespace tolvar {
 namespace {
-
-QString L(const char* text) {
-  return QString::fromLatin1(text);
-}
 
 QCheckBox* Check(const char* name, const char* caption, QWidget* parent) {
   auto* box = new QCheckBox(L(caption), parent);

@@ -25,6 +25,7 @@
 #include "gui/core/DisplayText.h"
 #include "gui/core/FileDialogs.h"
 #include "gui/core/FileSystem.h"
+#include "gui/core/Literal.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/PathNames.h"
 #include "gui/core/ProgramContext.h"
@@ -44,10 +45,6 @@ constexpr int kOffsetTwips = 450;
 constexpr int kWidthTwips = 8400;
 constexpr int kHeightTwips = 6600;
 constexpr char kFolderPrompt[] = "Select a Multi-Game Folder...";
-
-QString L(const char* text) {
-  return QString::fromUtf8(text);
-}
 
 ValueLabel* Value(const char* name, const char* field, QWidget* parent) {
   return new ValueLabel(L(name), L(field), parent);
