@@ -14,6 +14,12 @@ function(tolvar_add_fuzzer name)
     message(STATUS "clang++ not found: ${name} is not built")
     return()
   endif()
+  # The fuzzers link the main build's libraries into clang's sanitizer
+  # runtime; a sanitized main build would bring gcc's as well. They run in
+  # the plain build.
+  if(TOLVAR_SANITIZE)
+    return()
+  endif()
   set(fuzzer ${CMAKE_CURRENT_BINARY_DIR}/${name}.fuzzer)
   set(includes "")
   foreach(target ${F_INCLUDES_OF})

@@ -10,6 +10,7 @@
 #include "gui/core/MessageCatalogue.h"
 #include "gui/core/Settings.h"
 #include "gui/widgets/QtUserInterface.h"
+#include "gui/widgets/WindowAccessibility.h"
 
 namespace tolvar {
 
@@ -66,6 +67,7 @@ int RunTolvarGUI(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("TolvarGUI"));
   QApplication::setQuitOnLastWindowClosed(false);
+  InstallWindowAccessibility();
   QtUserInterface ui;
   QtDesktopShell shell;
   TolvarApplication program(ui, shell);

@@ -46,10 +46,10 @@ QHBoxLayout* PathRow(QLineEdit*& box, QPushButton*& browse, const char* boxName,
   return row;
 }
 
-QListWidget* PickList(const char* name, QWidget* parent) {
+QListWidget* PickList(const char* name, const char* spokenName, QWidget* parent) {
   auto* list = new QListWidget(parent);
   list->setObjectName(L(name));
-  list->setAccessibleName(L(name));
+  list->setAccessibleName(L(spokenName));
   return list;
 }
 
@@ -159,7 +159,7 @@ QWidget* IsoWizard::BuildGameFolderPage() {
                             "Select a Game Folder", page));
   m_lblGameFolders =
       Text(L("Or select one of these game folders I have found:"), page, "lblGameFolders");
-  m_lstGameFolders = PickList("lstGameFolders", page);
+  m_lstGameFolders = PickList("lstGameFolders", "Game Folders Found", page);
   column->addWidget(m_lblGameFolders);
   column->addWidget(m_lstGameFolders, 1);
   connect(browse, &QPushButton::clicked, this, &IsoWizard::BrowseGameFolder);
@@ -175,7 +175,7 @@ QWidget* IsoWizard::BuildLayoutPage() {
   column->addLayout(PathRow(m_txtLayoutFile, browse, "txtLayoutFile", "cmdBrowseLayoutFile",
                             "Select a Layout File", page));
   m_lblLayouts = Text(L("Or select one of these layout files I have found:"), page, "lblLayouts");
-  m_lstLayouts = PickList("lstLayouts", page);
+  m_lstLayouts = PickList("lstLayouts", "Layout Files Found", page);
   column->addWidget(m_lblLayouts);
   column->addWidget(m_lstLayouts, 1);
   connect(browse, &QPushButton::clicked, this, &IsoWizard::BrowseLayoutFile);
@@ -211,7 +211,7 @@ QWidget* IsoWizard::BuildImagePage() {
   column->addLayout(PathRow(m_txtSaveISO, browse, "txtSaveISO", "cmdBrowseSaveISO",
                             "Select an ISO to Make", page));
   m_lblISOFiles = Text(L("Or select one of these ISO files:"), page, "lblISOFiles");
-  m_lstISOFiles = PickList("lstISOFiles", page);
+  m_lstISOFiles = PickList("lstISOFiles", "ISO Files Found", page);
   column->addWidget(m_lblISOFiles);
   column->addWidget(m_lstISOFiles, 1);
   connect(browse, &QPushButton::clicked, this, &IsoWizard::BrowseImageFile);
@@ -260,7 +260,7 @@ QWidget* IsoWizard::BuildOptionsPage() {
 QWidget* IsoWizard::BuildConfirmPage() {
   auto* page = new QWidget;
   auto* column = new QVBoxLayout(page);
-  m_lvwConfirm = PickList("lvwConfirm", page);
+  m_lvwConfirm = PickList("lvwConfirm", "Summary", page);
   m_lvwConfirm->setSelectionMode(QAbstractItemView::NoSelection);
   m_lvwConfirm->setFocusPolicy(Qt::NoFocus);
   column->addWidget(m_lvwConfirm, 1);

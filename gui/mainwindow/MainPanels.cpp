@@ -47,8 +47,11 @@ ActionButton* ChooseButton(const char* name, const char* action, QWidget* parent
   return button;
 }
 
-ActionButton* BrowseButton(const char* name, QWidget* parent) {
-  auto* button = new ActionButton(L(name), QString(), QStringLiteral("Browse Folder"), parent);
+// Every path frame has one; the frame's caption tells a listener which.
+ActionButton* BrowseButton(const char* name, const char* frameCaption, QWidget* parent) {
+  auto* button = new ActionButton(
+      L(name), QString(), QStringLiteral("Browse Folder: ") + L(frameCaption), parent);
+  button->setToolTip(QStringLiteral("Browse Folder"));
   button->setIcon(ButtonIcon(ButtonPicture::kBrowseFolder));
   button->setIconSize(QSize(16, 16));
   button->setFixedWidth(24);
@@ -75,7 +78,7 @@ QGroupBox* PathFrame(QWidget* parent, const PathFrameNames& n, QLineEdit*& box,
   QGroupBox* frame = Frame(n.frame, n.caption, parent);
   box = PathBox(n.box, n.caption, frame);
   choose = ChooseButton(n.choose, n.chooseAction, frame);
-  browse = BrowseButton(n.browse, frame);
+  browse = BrowseButton(n.browse, n.caption, frame);
   auto* row = new QHBoxLayout;
   row->setSpacing(2);
   row->addWidget(box, 1);

@@ -167,8 +167,10 @@ void MultiGameBuilder::BuildWindow() {
 
   for (int i = 0; i < 2; ++i) {
     QGroupBox* frame = i == 0 ? m_fraMultiGameFolder : m_fraLayoutFile;
-    m_cmdBrowseFolder[i] = new ActionButton(QStringLiteral("cmdBrowseFolder(%1)").arg(i), QString(),
-                                            QStringLiteral("Browse Folder"), frame);
+    m_cmdBrowseFolder[i] =
+        new ActionButton(QStringLiteral("cmdBrowseFolder(%1)").arg(i), QString(),
+                         QStringLiteral("Browse Folder: ") + frame->title(), frame);
+    m_cmdBrowseFolder[i]->setToolTip(QStringLiteral("Browse Folder"));
     m_cmdBrowseFolder[i]->setIcon(ButtonIcon(ButtonPicture::kBrowseFolder));
     m_cmdBrowseFolder[i]->setIconSize(QSize(16, 16));
     (i == 0 ? folderGrid : layoutGrid)->addWidget(m_cmdBrowseFolder[i], 0, 3);

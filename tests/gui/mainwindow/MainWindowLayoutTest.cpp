@@ -78,6 +78,7 @@ class MainWindowLayoutTest : public ::testing::Test {
 
 TEST(AccessibilityReading, FindsALabelHidingItsValueAndAControlWithoutAName) {
   QWidget window;
+  window.setWindowTitle(QStringLiteral("Labels"));
   auto* plain = new QLabel(QStringLiteral("Demo"), &window);
   plain->setObjectName(QStringLiteral("lblPlain"));
   plain->setAccessibleName(QStringLiteral("Layout Title"));

@@ -411,7 +411,9 @@ TEST_F(MainWindowTest, EveryControlHasAnAccessibleName) {
     for (QLineEdit* box : window->findChildren<QLineEdit*>())
       EXPECT_FALSE(box->accessibleName().isEmpty()) << box->objectName().toStdString();
   }
-  EXPECT_EQ(Named(Main(), "cmdBrowseFolder(0)")->accessibleName(), QStringLiteral("Browse Folder"));
+  EXPECT_EQ(Named(Main(), "cmdBrowseFolder(0)")->accessibleName(),
+            QStringLiteral("Browse Folder: Game Folder"));
+  EXPECT_EQ(Named(Main(), "cmdBrowseFolder(0)")->toolTip(), QStringLiteral("Browse Folder"));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "gui/workspace/Workspace.h"
 #include "tests/gui/core/ConfigTestSupport.h"
 #include "tests/gui/mainwindow/JobTestSupport.h"
+#include "tests/gui/support/AccessibilityReading.h"
 
 namespace tolvar {
 namespace {
@@ -85,7 +86,12 @@ class WizardTest : public ::testing::Test {
     ASSERT_NE(Main().Wizard(), nullptr);
   }
   QPushButton* Button(const char* name) { return Named<QPushButton>(Wizard(), name); }
-  void Next() { Click(Button("cmdNext")); }
+  // Every page is read as a screen reader reads it before it is left.
+  void Next() {
+    for (const QString& problem : testing::AccessibilityProblems(&Wizard()))
+      pageProblems_ << QStringLiteral("page %1: ").arg(Wizard().CurrentPage()) + problem;
+    Click(Button("cmdNext"));
+  }
   void Previous() { Click(Button("cmdPrevious")); }
   void Browse(const char* button, const fs::path& path) {
     f_.Ui().paths.push_back(QPath(path));
@@ -106,6 +112,7 @@ class WizardTest : public ::testing::Test {
     return !Main().Wizard();
   }
   JobFixture f_;
+  QStringList pageProblems_;
 };
 
 TEST_F(WizardTest, WalksAnOptimisableLayoutToABuild) {
@@ -212,6 +219,7 @@ TEST_F(WizardTest, WalksAnOptimisableLayoutToABuild) {
   Next();
   EXPECT_TRUE(WaitClosed());
   EXPECT_TRUE(Main().isEnabled());
+  EXPECT_EQ(pageProblems_, QStringList());
 }
 
 TEST_F(WizardTest, SingleLayerLayoutSkipsTheOptimisationPage) {

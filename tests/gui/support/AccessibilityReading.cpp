@@ -2,7 +2,9 @@
 
 #include <QAccessibleActionInterface>
 #include <QAccessibleTextInterface>
+#include <QHash>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QWidget>
 
 namespace tolvar::testing {
@@ -54,6 +56,15 @@ bool IsControl(QAccessible::Role role) {
   }
 }
 
+// A name such as "lstGameFolders" or "cmdBrowseFolder(0)": the code's name
+// for the control, meaningless when read out.
+bool IsInternalName(const AccessibleNode& node) {
+  static const QRegularExpression codeName(
+      QStringLiteral("^[a-z]{2,4}[A-Z][A-Za-z0-9]*(\\(\\d+\\))?$"));
+  const QString name = node.name.trimmed();
+  return (!node.objectName.isEmpty() && name == node.objectName) || codeName.match(name).hasMatch();
+}
+
 QString Where(const AccessibleNode& node) {
   return node.objectName.isEmpty() ? QStringLiteral("(unnamed object)") : node.objectName;
 }
@@ -72,11 +83,32 @@ AccessibleNode ReadAccessible(QWidget* widget) {
 
 QStringList AccessibilityProblems(QWidget* window) {
   QStringList problems;
+  if (window->isWindow()) {
+    const QAccessible::Role role = ReadAccessible(window).role;
+    if (role != QAccessible::Window && role != QAccessible::Dialog)
+      problems << Where(ReadAccessible(window)) + QStringLiteral(": the window does not read as one");
+  }
+  // Role and spoken name, lower case -> object name: a tab and a button may
+  // share a caption, as they read differently.
+  QHash<QString, QString> controlNamed;
   for (const AccessibleNode& node : ReadAccessibleTree(window)) {
     if (node.objectName.startsWith(QLatin1String("qt_")))
       continue;  // parts of Qt's own widgets
-    if (IsControl(node.role) && node.name.trimmed().isEmpty())
+    if (!IsControl(node.role))
+      continue;
+    const QString name = node.name.trimmed();
+    if (name.isEmpty()) {
       problems << Where(node) + QStringLiteral(": control without a name");
+      continue;
+    }
+    if (IsInternalName(node))
+      problems << Where(node) + QStringLiteral(": reads its code name \"") + name + QLatin1Char('"');
+    const QString key = QString::number(node.role) + QLatin1Char(' ') + name.toLower();
+    if (controlNamed.contains(key))
+      problems << Where(node) + QStringLiteral(": reads \"") + name +
+                      QStringLiteral("\" as ") + controlNamed.value(key) + QStringLiteral(" does");
+    else
+      controlNamed.insert(key, Where(node));
   }
   // A label whose name was set to its caption hides what it shows unless it
   // exposes that as its value or text.

@@ -28,8 +28,10 @@ std::vector<AccessibleNode> ReadAccessibleTree(QWidget* window);
 // The node for one widget, read the same way.
 AccessibleNode ReadAccessible(QWidget* widget);
 
-// What a screen reader user would miss: a control without a name, a label
-// that shows a value it does not expose, each named by its object name.
+// What a screen reader user would miss or be misled by: a window that does
+// not read as one, a control without a name, with its code name
+// ("lstGameFolders") or with the name of another control of the window, a
+// label that shows a value it does not expose; each named by its object name.
 QStringList AccessibilityProblems(QWidget* window);
 
 // Runs a control's action ("Press", "Toggle", ...) through its interface.

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/widgets/WindowAccessibility.h"
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  tolvar::InstallWindowAccessibility();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
