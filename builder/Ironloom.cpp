@@ -106,9 +106,9 @@ int Build(Options& o, uint32_t edgeBufferMiB, const OutputGuard& guard, const Co
     // An image placed anew (padded, buffered or layer-optimised) keeps the
     // order it has; otherwise it is laid out like a folder.
     const bool imageOrder = o.pad || o.optimisationCount > 0;
-    const ScanResult scanned = image ? image->Entries(*entries, imageOrder)
-                                     : ScanFolder(o.rootDirectory, *entries, children, console,
-                                                  guard.Places());
+    const ScanResult scanned =
+        image ? image->Entries(*entries, imageOrder)
+              : ScanFolder(o.rootDirectory, *entries, children, console, guard.Places());
     switch (scanned) {
       case ScanResult::kOk:
         break;
@@ -170,8 +170,8 @@ int Build(Options& o, uint32_t edgeBufferMiB, const OutputGuard& guard, const Co
     std::fputs("Data won't fit on a DVD-R...\n", console.out);
     return kExitFailure;
   }
-  if (o.split && !guard.SplitPartsAreSafe(SplitPartsOf(o.imageFile, placement->imageSectors),
-                                          console)) {
+  if (o.split &&
+      !guard.SplitPartsAreSafe(SplitPartsOf(o.imageFile, placement->imageSectors), console)) {
     return kExitFailure;
   }
   const ImageJob job{&entries->discOrder, root, &*children, *placement, image ? image->fd() : -1};

@@ -76,6 +76,8 @@ InterruptsHeld::InterruptsHeld() {
   ::sigprocmask(SIG_BLOCK, &held, &previous_);
 }
 
-InterruptsHeld::~InterruptsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+InterruptsHeld::~InterruptsHeld() {
+  ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
+}
 
 }  // namespace tolvar

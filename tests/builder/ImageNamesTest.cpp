@@ -20,10 +20,9 @@ using unloom::testing::WriteBytes;
 // cursor: each control character is shown as "?", as unloom shows it.
 TEST(ImageNames, ControlCharactersAreShownEscaped) {
   TempDir dir;
-  WriteBytes(dir / "hostile.iso",
-             MakeImage({FileNode("\x1b]0;owned\x07.bin", "data"),
-                        DirNode("a\rb", {FileNode("c.bin", "c")})})
-                 .bytes);
+  WriteBytes(dir / "hostile.iso", MakeImage({FileNode("\x1b]0;owned\x07.bin", "data"),
+                                             DirNode("a\rb", {FileNode("c.bin", "c")})})
+                                      .bytes);
   const RunResult r = Ironloom({(dir / "hostile.iso").string(), (dir / "o.iso").string()});
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
@@ -46,7 +45,8 @@ TEST(ImageNames, DuplicatesAreNamedForWhatTheyAre) {
        "letter case"},
       {"names differing in letter case",
        {DirNode("d", {FileNode("Twin.txt", "1"), FileNode("TWIN.txt", "2")})},
-       "differs only in letter case from", "listed twice"},
+       "differs only in letter case from",
+       "listed twice"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

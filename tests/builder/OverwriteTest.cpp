@@ -84,16 +84,16 @@ TEST_F(Overwrite, GeneratedLayoutNeverLandsOnASourceOrTheOutput) {
        "$/g.iso: Layout file is the source image !\n"},
       {"a file of the source folder",
        [](const fs::path& d) {
-         return Args({"-ordercreate", d / "game/default.xbe", "-newlayoutformat", d / "game",
-                      d / "o.iso"});
+         return Args(
+             {"-ordercreate", d / "game/default.xbe", "-newlayoutformat", d / "game", d / "o.iso"});
        },
        "$/game/default.xbe: Layout file lies inside the source folder !\n"},
       {"a file the scan reaches through a link",
        [](const fs::path& d) {
          WriteText(d / "notes/todo.txt", "keep me");
          fs::create_directory_symlink("../notes", d / "game/notes");
-         return Args({"-ordercreate", d / "notes/todo.txt", "-newlayoutformat", d / "game",
-                      d / "o.iso"});
+         return Args(
+             {"-ordercreate", d / "notes/todo.txt", "-newlayoutformat", d / "game", d / "o.iso"});
        },
        "$/notes/todo.txt: Layout file lies inside the source folder ! (through "
        "$/game/notes/todo.txt)\n"},
@@ -101,8 +101,8 @@ TEST_F(Overwrite, GeneratedLayoutNeverLandsOnASourceOrTheOutput) {
        [](const fs::path& d) {
          fs::copy_file(d / "g.iso", d / "dump.1.iso");
          WriteText(d / "dump.2.iso", "part two");
-         return Args({"-ordercreate", d / "dump.2.iso", "-newlayoutformat", d / "dump.1.iso",
-                      d / "o.iso"});
+         return Args(
+             {"-ordercreate", d / "dump.2.iso", "-newlayoutformat", d / "dump.1.iso", d / "o.iso"});
        },
        "$/dump.2.iso: Layout file is the source image !\n"},
       {"a part of the split output",
@@ -133,8 +133,8 @@ TEST_F(Overwrite, SplitPartsNeverReplaceOrRemoveTheSource) {
       {"layout named as a left-over part",
        [](const fs::path& d) {
          WriteText(d / "o.2.iso", "D,\\,0,0\r\nF,\\default.xbe,0,0\r\n");
-         return Args({"-split", "-order", d / "o.2.iso", "-newlayoutformat", d / "game",
-                      d / "o.iso"});
+         return Args(
+             {"-split", "-order", d / "o.2.iso", "-newlayoutformat", d / "game", d / "o.iso"});
        },
        "$/o.2.iso: Image file is the layout file ! (a left-over part of an older split image, "
        "which the build would remove)\n"},
@@ -170,8 +170,8 @@ TEST_F(Overwrite, OptimisedLayoutIsWrittenOnlyWhenTheRunCanGoOn) {
        [](const fs::path& d) {
          WriteText(d / "game/d.lyt", kDualLayer);
          WriteText(d / "game/d.lyt-Optimized", "part of the game");
-         return Args({"-opt1", "-order", d / "game/d.lyt", "-newlayoutformat", d / "game",
-                      d / "o.iso"});
+         return Args(
+             {"-opt1", "-order", d / "game/d.lyt", "-newlayoutformat", d / "game", d / "o.iso"});
        },
        "$/game/d.lyt-Optimized: Layout file lies inside the source folder !\n"},
   });
