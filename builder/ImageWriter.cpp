@@ -9,13 +9,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "builder/HostPath.h"
 #include "builder/RangeCopy.h"
 #include "builder/Sizing.h"
 #include "extractor/ImageDevice.h"
-#include "platform/Cp1252.h"
+#include "extractor/WalkMessages.h"
+#include "platform/InterruptCleanup.h"
 #include "platform/ReplacingFile.h"
 #include "xdvdfs/Constants.h"
 #include "xdvdfs/DirectoryTable.h"
@@ -64,11 +66,11 @@ class Writer {
     uint64_t sector = placement.firstDataSector;
     for (const xdvdfs::SourceEntry* e : *job.discOrder) {
       if (e->IsDirectory()) {
-        std::fprintf(console_.out, "<%s>\n", tolvar::Utf8FromCp1252(e->path).c_str());
+        std::fprintf(console_.out, "<%s>\n", unloom::Display(e->path).c_str());
         if (e->byteSize != 0 && !WriteTable(*e, *job.children, sector))
           return false;
       } else if (e->byteSize != 0) {
-        std::fprintf(console_.out, "%s\n", tolvar::Utf8FromCp1252(e->path).c_str());
+        std::fprintf(console_.out, "%s\n", unloom::Display(e->path).c_str());
         if (!CopyFile(*e, sector, job.sourceImage))
           return false;
       }
@@ -239,7 +241,7 @@ class Writer {
              (::fstat(src, &st) != 0 || static_cast<uint64_t>(st.st_size) != size);
     }
     closeSource();
-    const std::string shown = fromImage ? tolvar::Utf8FromCp1252(e.path) : host;
+    const std::string shown = fromImage ? unloom::Display(e.path) : host;
     if (grew) {
       std::fprintf(console_.out, "%s: File grew (changed while copying), aborting...\n",
                    shown.c_str());
@@ -295,19 +297,43 @@ std::string SplitPartPath(const std::string& imagePath, uint64_t n) {
   return unloom::SplitPartName(stem + ".1.iso", static_cast<unsigned>(n));
 }
 
+SplitParts SplitPartsOf(const std::string& imagePath, uint32_t imageSectors) {
+  const uint64_t imageBytes = uint64_t{imageSectors} * kSectorSize;
+  const uint64_t count = (imageBytes + unloom::kSplitPartBytes - 1) / unloom::kSplitPartBytes;
+  SplitParts parts;
+  for (uint64_t n = 1; n <= count; ++n)
+    parts.written.push_back(SplitPartPath(imagePath, n));
+  // Parts of an older, longer split image would read as parts of this one.
+  for (uint64_t n = count + 1;; ++n) {
+    std::string part = SplitPartPath(imagePath, n);
+    struct stat st {};
+    if (::lstat(part.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+      break;
+    parts.leftOver.push_back(std::move(part));
+  }
+  return parts;
+}
+
 WriteResult WriteImage(const std::string& imagePath, const ImageJob& job,
                        tolvar::PathResolver& resolver, const Console& console, bool split) {
-  const uint64_t imageBytes = uint64_t{job.placement.imageSectors} * kSectorSize;
-  const uint64_t partBytes = split ? unloom::kSplitPartBytes : UINT64_MAX;
-  const uint64_t count = split ? (imageBytes + partBytes - 1) / partBytes : 1;
+  const SplitParts parts =
+      split ? SplitPartsOf(imagePath, job.placement.imageSectors) : SplitParts{{imagePath}, {}};
+  const size_t count = parts.written.size();
+  // An interrupted run removes the temporary files, which may be gigabytes;
+  // they stay registered until each file has been renamed or removed.
+  std::vector<std::unique_ptr<tolvar::RemovedOnInterrupt>> removals;
   std::vector<tolvar::ReplacingFile> files(count);
   std::vector<int> fds;
-  for (uint64_t i = 0; i < count; ++i) {
-    const std::string path = split ? SplitPartPath(imagePath, i + 1) : imagePath;
-    if (!files[i].Open(path))
-      return WriteResult::kCannotOpen;
-    fds.push_back(files[i].fd());
+  {
+    const tolvar::InterruptsHeld held;
+    for (size_t i = 0; i < count; ++i) {
+      if (!files[i].Open(parts.written[i]))
+        return WriteResult::kCannotOpen;
+      removals.push_back(std::make_unique<tolvar::RemovedOnInterrupt>(files[i].temporaryPath()));
+      fds.push_back(files[i].fd());
+    }
   }
+  const uint64_t partBytes = split ? unloom::kSplitPartBytes : UINT64_MAX;
   Writer writer(std::move(fds), partBytes, resolver, console);
   if (!writer.Write(job))
     return WriteResult::kFailed;
@@ -317,11 +343,8 @@ WriteResult WriteImage(const std::string& imagePath, const ImageJob& job,
       return WriteResult::kFailed;
     }
   }
-  if (split) {
-    // Parts of an older, longer split image would read as parts of this one.
-    for (uint64_t n = count + 1; ::unlink(SplitPartPath(imagePath, n).c_str()) == 0; ++n) {
-    }
-  }
+  for (const std::string& part : parts.leftOver)
+    ::unlink(part.c_str());
   return WriteResult::kOk;
 }
 

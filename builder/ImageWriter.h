@@ -4,6 +4,7 @@
 // truncated file, so a padded image costs no more than a plain one; the file
 // ends at exactly the image size.
 #include <string>
+#include <vector>
 
 #include "builder/Console.h"
 #include "platform/PathResolver.h"
@@ -34,6 +35,14 @@ enum class WriteResult { kOk, kCannotOpen, kFailed };
 // split image left after the last one are removed.
 WriteResult WriteImage(const std::string& imagePath, const ImageJob& job,
                        tolvar::PathResolver& resolver, const Console& console, bool split = false);
+
+// The parts a split image of `imageSectors` is written to, and the parts an
+// older, longer split image left after them, which the build removes.
+struct SplitParts {
+  std::vector<std::string> written;
+  std::vector<std::string> leftOver;
+};
+SplitParts SplitPartsOf(const std::string& imagePath, uint32_t imageSectors);
 
 // "<name>.<n>.iso" for an image path "<name>.iso" (or "<name>" without that
 // extension), the names console loaders look for.

@@ -72,7 +72,7 @@ bool LayerFirstImageOrder(xdvdfs::EntryList& discOrder, const ImageSource& image
   return true;
 }
 
-int Build(Options& o, uint32_t edgeBufferMiB, const Console& console) {
+int Build(Options& o, uint32_t edgeBufferMiB, const OutputGuard& guard, const Console& console) {
   std::unique_ptr<ImageSource> image;
   if (ImageSource::IsImage(o.rootDirectory)) {
     image = ImageSource::Open(o.rootDirectory, console);
@@ -106,8 +106,9 @@ int Build(Options& o, uint32_t edgeBufferMiB, const Console& console) {
     // An image placed anew (padded, buffered or layer-optimised) keeps the
     // order it has; otherwise it is laid out like a folder.
     const bool imageOrder = o.pad || o.optimisationCount > 0;
-    const ScanResult scanned = image ? image->Entries(*entries, imageOrder)
-                                     : ScanFolder(o.rootDirectory, *entries, children, console);
+    const ScanResult scanned =
+        image ? image->Entries(*entries, imageOrder)
+              : ScanFolder(o.rootDirectory, *entries, children, console, guard.Places());
     switch (scanned) {
       case ScanResult::kOk:
         break;
@@ -125,7 +126,7 @@ int Build(Options& o, uint32_t edgeBufferMiB, const Console& console) {
       if (!written) {
         std::fprintf(console.out, "ERROR: Failed to create generated layout file '%s'\n",
                      layout.c_str());
-        return kExitSuccess;
+        return kExitFailure;
       }
       std::fprintf(console.out,
                    "The layout file '%s' has been automatically generated ready for you\nto "
@@ -146,7 +147,7 @@ int Build(Options& o, uint32_t edgeBufferMiB, const Console& console) {
   if (!children)
     children.emplace(entries->byName);
   std::fputs("Evaluating file sizes...\n", console.out);
-  if (!SizeEntries(entries->byName, *children, resolver, console))
+  if (!SizeEntries(entries->byName, *children, resolver, console, guard.Places()))
     return kExitFailure;
   for (const xdvdfs::SourceEntry* e : entries->discOrder) {
     // Without a leading "\" an entry belongs to no folder's table.
@@ -167,6 +168,10 @@ int Build(Options& o, uint32_t edgeBufferMiB, const Console& console) {
   const auto placement = xdvdfs::PlaceEntries(entries->discOrder, o.pad, edgeBufferMiB);
   if (!placement) {
     std::fputs("Data won't fit on a DVD-R...\n", console.out);
+    return kExitFailure;
+  }
+  if (o.split &&
+      !guard.SplitPartsAreSafe(SplitPartsOf(o.imageFile, placement->imageSectors), console)) {
     return kExitFailure;
   }
   const ImageJob job{&entries->discOrder, root, &*children, *placement, image ? image->fd() : -1};
@@ -218,9 +223,10 @@ int RunIronloom(const std::vector<std::string>& args, const Console& console) {
     std::fprintf(console.out, "%s: Root directory path is too long !\n", o.rootDirectory.c_str());
     return kExitFailure;
   }
-  if (!ImagePathIsSafe(o, console))
+  const OutputGuard guard(o);
+  if (!guard.OutputsAreSafe(console))
     return kExitFailure;
-  return Build(o, *edgeBufferMiB, console);
+  return Build(o, *edgeBufferMiB, guard, console);
 }
 
 }  // namespace ironloom

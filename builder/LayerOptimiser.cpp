@@ -73,18 +73,22 @@ std::string OptimiseLayout(const std::string& layoutPath, OptimiseMethod method,
   for (const layoutfile::Entry& e : layout.entries)
     sectors.push_back(e.sector);
   const size_t layer1 = layoutfile::BuilderLayerSplit(sectors);
-  const bool singleLayer = layer1 == layout.entries.size();
-  // The output exists even when nothing goes into it, as the build that
-  // follows -optAuto reads it.
-  const std::string text =
-      singleLayer ? std::string() : OptimisedLayoutText(layout.entries, layer1, method);
-  if (!layoutfile::WriteLayoutFile(outPath, text, error)) {
-    std::fprintf(console.out, "ERROR: Couldnt create optimized layout file '%s' (%s)\n",
-                 outPath.c_str(), error.c_str());
+  // Refusals come before the output is written, so an optimised layout an
+  // earlier run left (perhaps tweaked by hand) stays as it was.
+  if (layer1 == layout.entries.size()) {
+    PrintSingleLayerRefusal(console);
     return {};
   }
-  if (singleLayer) {
-    PrintSingleLayerRefusal(console);
+  if (method == OptimiseMethod::kAuto) {
+    // -optAuto rewrites nothing: there is no layout to build from, and the
+    // run stops as reading an empty one would.
+    std::fprintf(console.out, "%s: Error while opening / parsing order file !\n", outPath.c_str());
+    return {};
+  }
+  if (!layoutfile::WriteLayoutFile(outPath, OptimisedLayoutText(layout.entries, layer1, method),
+                                   error)) {
+    std::fprintf(console.out, "ERROR: Couldnt create optimized layout file '%s' (%s)\n",
+                 outPath.c_str(), error.c_str());
     return {};
   }
   return outPath;

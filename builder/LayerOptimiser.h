@@ -18,8 +18,10 @@ std::string OptimisedLayoutText(const std::vector<layoutfile::Entry>& entries, s
 // The message that refuses to optimise a layout without a layer 1 entry.
 void PrintSingleLayerRefusal(const Console& console);
 
-// Writes "<layoutPath>-Optimized"; returns its name, or empty after printing
-// why it failed.
+// Writes "<layoutPath>-Optimized" (a new file renamed over the old one once
+// complete); returns its name, or empty after printing why it failed. A
+// refused layout (single layer) and -optAuto, which rewrites nothing, leave
+// the file as it was.
 std::string OptimiseLayout(const std::string& layoutPath, OptimiseMethod method,
                            const Console& console);
 

@@ -1,12 +1,12 @@
 #include "builder/OutputGuard.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
-#include <filesystem>
-#include <optional>
-#include <string>
-#include <vector>
+
+#include "builder/ImageWriter.h"
 
 namespace ironloom {
 namespace {
@@ -43,37 +43,139 @@ bool Inside(const fs::path& path, const fs::path& folder) {
   return p != path.end();
 }
 
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The image itself, and when it is named as a part of a split image
+// ("<name>.<n>.iso"), every part of that set.
+std::vector<std::string> SourceImageFiles(const std::string& image) {
+  std::vector<std::string> files{image};
+  static constexpr std::string_view kExtension = ".iso";
+  if (image.size() <= kExtension.size() ||
+      strcasecmp(image.c_str() + image.size() - kExtension.size(), kExtension.data()) != 0) {
+    return files;
+  }
+  size_t digits = image.size() - kExtension.size();
+  while (digits > 0 && std::isdigit(static_cast<unsigned char>(image[digits - 1])))
+    --digits;
+  if (digits == image.size() - kExtension.size() || digits < 2 || image[digits - 1] != '.')
+    return files;
+  const std::string stem = image.substr(0, digits);
+  const std::string extension = image.substr(image.size() - kExtension.size());
+  for (unsigned n = 1;; ++n) {
+    const std::string part = stem + std::to_string(n) + extension;
+    if (!Exists(part))
+      break;
+    files.push_back(part);
+  }
+  return files;
+}
+
 }  // namespace
 
-bool ImagePathIsSafe(const Options& o, const Console& console) {
-  const char* image = o.imageFile.c_str();
+OutputGuard::OutputGuard(const Options& o) : imageFile_(o.imageFile), split_(o.split) {
+  const std::string& root = o.rootDirectory.empty() ? std::string(".") : o.rootDirectory;
   struct stat st {};
-  if (::stat(image, &st) == 0 && !S_ISREG(st.st_mode)) {
-    std::fprintf(console.out, "%s: Image file is not a regular file !\n", image);
-    return false;
+  if (::stat(root.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode))) {
+    sourceImages_ = SourceImageFiles(root);
+  } else {
+    std::error_code error;
+    fs::path folder = fs::canonical(root, error);
+    if (!error)
+      sourceFolder_ = std::move(folder);
   }
-  std::error_code error;
-  const fs::path root = fs::canonical(o.rootDirectory.empty() ? "." : o.rootDirectory, error);
-  const auto resolvedImage = Resolved(o.imageFile);
-  if (!error && resolvedImage && Inside(*resolvedImage, root)) {
-    std::fprintf(console.out, "%s: Image file lies inside the source folder !\n", image);
-    return false;
-  }
-  if (SameFile(o.imageFile, o.rootDirectory)) {
-    std::fprintf(console.out, "%s: Image file is the source image !\n", image);
-    return false;
-  }
-  std::vector<std::string> layouts;
   if (o.layoutFile) {
-    layouts.push_back(*o.layoutFile);
+    layoutsRead_.push_back(*o.layoutFile);
     if (o.optimisationCount > 0)
-      layouts.push_back(*o.layoutFile + "-Optimized");
+      layoutsWritten_.push_back(*o.layoutFile + "-Optimized");
   }
   if (o.generatedLayout)
-    layouts.push_back(*o.generatedLayout);
-  for (const std::string& layout : layouts) {
-    if (SameFile(o.imageFile, layout)) {
-      std::fprintf(console.out, "%s: Image file is the layout file !\n", image);
+    layoutsWritten_.push_back(*o.generatedLayout);
+
+  const std::string inside = ": Image file lies inside the source folder !";
+  const fs::path folder = fs::path(imageFile_).parent_path();
+  places_.AddFolder(folder.empty() ? "." : folder.string(), imageFile_ + inside);
+  places_.AddFile(imageFile_, imageFile_ + inside);
+  // Parts of this split image, or of an older, longer one.
+  for (uint64_t n = 1; split_; ++n) {
+    const std::string part = SplitPartPath(imageFile_, n);
+    if (!Exists(part))
+      break;
+    places_.AddFile(part, part + inside);
+  }
+  for (const std::string& layout : layoutsWritten_)
+    places_.AddFile(layout, layout + ": Layout file lies inside the source folder !");
+}
+
+bool OutputGuard::IsSourceImage(const std::string& path) const {
+  for (const std::string& source : sourceImages_) {
+    if (SameFile(path, source))
+      return true;
+  }
+  return false;
+}
+
+bool OutputGuard::ImageFileIsSafe(const std::string& path, const char* cause,
+                                  const Console& console) const {
+  const auto refuse = [&](const char* why) {
+    std::fprintf(console.out, "%s: %s%s\n", path.c_str(), why, cause);
+    return false;
+  };
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return refuse("Image file is not a regular file !");
+  const auto resolved = Resolved(path);
+  if (sourceFolder_ && resolved && Inside(*resolved, *sourceFolder_))
+    return refuse("Image file lies inside the source folder !");
+  if (IsSourceImage(path))
+    return refuse("Image file is the source image !");
+  for (const auto* layouts : {&layoutsRead_, &layoutsWritten_}) {
+    for (const std::string& layout : *layouts) {
+      if (SameFile(path, layout))
+        return refuse("Image file is the layout file !");
+    }
+  }
+  return true;
+}
+
+bool OutputGuard::LayoutIsSafe(const std::string& path, const Console& console) const {
+  const auto resolved = Resolved(path);
+  if (sourceFolder_ && resolved && Inside(*resolved, *sourceFolder_)) {
+    std::fprintf(console.out, "%s: Layout file lies inside the source folder !\n", path.c_str());
+    return false;
+  }
+  if (IsSourceImage(path)) {
+    std::fprintf(console.out, "%s: Layout file is the source image !\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool OutputGuard::OutputsAreSafe(const Console& console) const {
+  if (!ImageFileIsSafe(imageFile_, "", console))
+    return false;
+  // The first part is written whatever the image's size.
+  if (split_ && !ImageFileIsSafe(SplitPartPath(imageFile_, 1), "", console))
+    return false;
+  for (const std::string& layout : layoutsWritten_) {
+    if (!LayoutIsSafe(layout, console))
+      return false;
+  }
+  return true;
+}
+
+bool OutputGuard::SplitPartsAreSafe(const SplitParts& parts, const Console& console) const {
+  for (const std::string& part : parts.written) {
+    if (!ImageFileIsSafe(part, "", console))
+      return false;
+  }
+  for (const std::string& part : parts.leftOver) {
+    if (!ImageFileIsSafe(part,
+                         " (a left-over part of an older split image, which the build would "
+                         "remove)",
+                         console)) {
       return false;
     }
   }

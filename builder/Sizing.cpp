@@ -17,7 +17,8 @@ using xdvdfs::SourceEntry;
 
 // The host type and size of a file the scan did not find: layout entries are
 // looked up here, once.
-bool LookUpFile(SourceEntry& e, tolvar::PathResolver& resolver, const Console& console) {
+bool LookUpFile(SourceEntry& e, tolvar::PathResolver& resolver, const Console& console,
+                const OutputPlaces& outputs) {
   const auto host = resolver.Resolve(e.path);
   // Not blocking, so that a FIFO is refused instead of waited on.
   const int fd = host ? ::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
@@ -30,6 +31,8 @@ bool LookUpFile(SourceEntry& e, tolvar::PathResolver& resolver, const Console& c
                  host->c_str());
     return false;
   }
+  if (known && !outputs.Allows(st, host->string(), console))
+    return false;
   if (!known || !S_ISREG(st.st_mode)) {
     std::fprintf(console.out, "%s: Can't open file ! Aborting...\n",
                  resolver.Literal(e.path).c_str());
@@ -42,8 +45,9 @@ bool LookUpFile(SourceEntry& e, tolvar::PathResolver& resolver, const Console& c
   return true;
 }
 
-bool SizeFile(SourceEntry& e, tolvar::PathResolver& resolver, const Console& console) {
-  if (e.hostSize == SourceEntry::HostSize::kUnknown && !LookUpFile(e, resolver, console))
+bool SizeFile(SourceEntry& e, tolvar::PathResolver& resolver, const Console& console,
+              const OutputPlaces& outputs) {
+  if (e.hostSize == SourceEntry::HostSize::kUnknown && !LookUpFile(e, resolver, console, outputs))
     return false;
   if (e.hostSize == SourceEntry::HostSize::kTooLarge) {
     std::fprintf(console.out,
@@ -91,10 +95,11 @@ std::vector<uint32_t> ChildNameLengths(std::span<SourceEntry* const> children) {
 }
 
 bool SizeEntries(xdvdfs::EntryList& byName, const xdvdfs::ChildIndex& children,
-                 tolvar::PathResolver& resolver, const Console& console) {
+                 tolvar::PathResolver& resolver, const Console& console,
+                 const OutputPlaces& outputs) {
   for (SourceEntry* e : byName) {
     const bool ok = e->IsDirectory() ? SizeDirectory(*e, children, resolver, console)
-                                     : SizeFile(*e, resolver, console);
+                                     : SizeFile(*e, resolver, console, outputs);
     if (!ok)
       return false;
   }

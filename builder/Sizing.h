@@ -1,5 +1,6 @@
 #pragma once
 #include "builder/Console.h"
+#include "builder/OutputPlaces.h"
 #include "platform/PathResolver.h"
 #include "xdvdfs/Children.h"
 #include "xdvdfs/SourceEntry.h"
@@ -9,9 +10,11 @@ namespace ironloom {
 // Sizes every entry of the name-ordered list: files from the file system,
 // directories from their tables. Refuses, with a message, what the format
 // cannot hold: files of 4 GiB or more, names over 255 bytes, tables over
-// 262,140 bytes. Returns false after printing why.
+// 262,140 bytes, and a file looked up that is one of `outputs`. Returns false
+// after printing why.
 bool SizeEntries(xdvdfs::EntryList& byName, const xdvdfs::ChildIndex& children,
-                 tolvar::PathResolver& resolver, const Console& console);
+                 tolvar::PathResolver& resolver, const Console& console,
+                 const OutputPlaces& outputs = {});
 
 // Name lengths of a directory's children, in name order.
 std::vector<uint32_t> ChildNameLengths(std::span<xdvdfs::SourceEntry* const> children);

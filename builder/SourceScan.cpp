@@ -26,8 +26,8 @@ struct DirCloser {
 
 class Scanner {
  public:
-  Scanner(xdvdfs::EntrySet& entries, const Console& console)
-      : entries_(entries), console_(console) {}
+  Scanner(xdvdfs::EntrySet& entries, const Console& console, const OutputPlaces& outputs)
+      : entries_(entries), console_(console), outputs_(outputs) {}
 
   // Name order of what was scanned, and each folder's children in it.
   void SortByName(std::optional<xdvdfs::ChildIndex>& children) {
@@ -115,6 +115,8 @@ class Scanner {
     struct stat st {};
     const bool known = ::fstatat(dirFd, name.data(), &st, 0) == 0;
     if (known) {
+      if (!outputs_.Allows(st, hostPath, console_))
+        return false;
       isDirectory = S_ISDIR(st.st_mode);
       type = S_ISREG(st.st_mode) || isDirectory ? DT_REG : DT_FIFO;
     }
@@ -147,14 +149,16 @@ class Scanner {
   xdvdfs::EntrySet& entries_;
   xdvdfs::FolderTree tree_;
   const Console& console_;
+  const OutputPlaces& outputs_;
   std::vector<std::pair<dev_t, ino_t>> ancestors_;
 };
 
 }  // namespace
 
 ScanResult ScanFolder(const std::string& root, xdvdfs::EntrySet& entries,
-                      std::optional<xdvdfs::ChildIndex>& children, const Console& console) {
-  Scanner scanner(entries, console);
+                      std::optional<xdvdfs::ChildIndex>& children, const Console& console,
+                      const OutputPlaces& outputs) {
+  Scanner scanner(entries, console, outputs);
   bool listed = false;
   if (!scanner.ScanDirectory(root.empty() ? "." : root, "\\", listed))
     return ScanResult::kRefused;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "builder/Console.h"
+#include "builder/OutputPlaces.h"
 #include "xdvdfs/Children.h"
 #include "xdvdfs/SourceEntry.h"
 
@@ -17,7 +18,9 @@ enum class ScanResult {
 // Fills both lists from the folder tree below `root`: the name-ordered list
 // sorted, the disc-order list a directory, its files, then each
 // subdirectory depth first. `children` receives each folder's children.
+// Reaching one of `outputs` (through a link) refuses the scan.
 ScanResult ScanFolder(const std::string& root, xdvdfs::EntrySet& entries,
-                      std::optional<xdvdfs::ChildIndex>& children, const Console& console);
+                      std::optional<xdvdfs::ChildIndex>& children, const Console& console,
+                      const OutputPlaces& outputs = {});
 
 }  // namespace ironloom

@@ -2,10 +2,12 @@
 #include <vector>
 
 #include "builder/Ironloom.h"
+#include "platform/InterruptCleanup.h"
 #include "xdvdfs/Progress.h"
 
 int main(int argc, char** argv) {
   xdvdfs::BufferIfTerminal(stdout);
+  tolvar::RemoveFilesOnInterrupt();
   const std::vector<std::string> args(argv + 1, argv + argc);
   return ironloom::RunIronloom(args, ironloom::Console{});
 }

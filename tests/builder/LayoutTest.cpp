@@ -129,7 +129,7 @@ TEST_F(LayoutBuild, OrderCreateEdgeCases) {
   const std::string bad = (dir_ / "no/such/gen.lyt").string();
   fs::remove(image());
   r = Ironloom({"-ordercreate", bad, game(), image().string()});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, kFailed) << "a failure, not a finished run";
   EXPECT_NE(r.out.find("ERROR: Failed to create generated layout file '" + bad + "'\n"),
             std::string::npos);
   EXPECT_FALSE(fs::exists(image()));
