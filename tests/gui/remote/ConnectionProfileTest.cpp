@@ -250,5 +250,77 @@ TEST_F(ConnectionProfileTest, ActiveConnectionIsChosenByNameIgnoringCase) {
   }
 }
 
+// The list keeps one name per case-blind key, so every road to a profile
+// follows that key: saving replaces each element of it, loading finds the
+// listed one, a rename in letter case alone leaves one profile.
+TEST_F(ConnectionProfileTest, NamesThatDifferInLetterCaseAreOneProfile) {
+  const auto Names = [](Settings& settings) {
+    QStringList names;
+    settings.GetConnectionList(names);
+    return names;
+  };
+  Settings& settings = Open(Element("Ava Stall", "<ipaddress>1.1.1.1</ipaddress>") +
+                            Element("Other", "<ipaddress>9.9.9.9</ipaddress>"));
+  // Adding a new profile over an existing name (the user said Yes).
+  ConnectionProfile added(&settings);
+  added.SetConnection(QStringLiteral("ava stall"));
+  added.SetIPAddress(QStringLiteral("2.2.2.2"));
+  ASSERT_TRUE(added.SaveConnection());
+  EXPECT_EQ(Names(settings), (QStringList{"Other", "ava stall"}));
+
+  ConnectionProfile loaded(&settings);
+  loaded.LoadConnection(QStringLiteral("AVA STALL"));
+  EXPECT_EQ(loaded.IPAddress(), "2.2.2.2");
+  EXPECT_EQ(loaded.Connection(), "ava stall") << "the name as stored";
+  EXPECT_EQ(loaded.LoadedName(), "ava stall");
+
+  // A rename in letter case alone.
+  loaded.SetConnection(QStringLiteral("Ava Stall"));
+  ASSERT_TRUE(loaded.SaveConnection());
+  EXPECT_EQ(Names(settings), (QStringList{"Other", "Ava Stall"}));
+
+  // Renaming another profile onto the key replaces it.
+  ConnectionProfile other(&settings);
+  other.LoadConnection(QStringLiteral("Other"));
+  other.SetConnection(QStringLiteral("AVA stall"));
+  ASSERT_TRUE(other.SaveConnection());
+  EXPECT_EQ(Names(settings), (QStringList{"AVA stall"}));
+  ConnectionProfile last(&settings);
+  last.LoadConnection(QStringLiteral("ava stall"));
+  EXPECT_EQ(last.IPAddress(), "9.9.9.9");
+
+  // The active connection follows the same key.
+  settings.WriteAttribute(QStringLiteral("/ftp"), QStringLiteral("activeconnection"),
+                          QStringLiteral("name"), QStringLiteral("Ava Stall"));
+  ConnectionProfile active(&settings);
+  EXPECT_TRUE(LoadActiveConnection(settings, active));
+  EXPECT_EQ(active.Connection(), "AVA stall");
+  EXPECT_EQ(active.IPAddress(), "9.9.9.9");
+}
+
+// A document that already holds two elements of one key (written before
+// the rule) loads the listed one, and saving leaves that one alone.
+TEST_F(ConnectionProfileTest, AKeyStoredTwiceLoadsTheListedElementAndSavesOne) {
+  Settings& settings = Open(Element("Ava Stall", "<ipaddress>1.1.1.1</ipaddress>") +
+                            Element("ava stall", "<ipaddress>2.2.2.2</ipaddress>"));
+  QStringList names;
+  settings.GetConnectionList(names);
+  ASSERT_EQ(names, QStringList{"Ava Stall"});
+  ConnectionProfile profile(&settings);
+  profile.LoadConnection(QStringLiteral("ava stall"));
+  EXPECT_EQ(profile.Connection(), "Ava Stall");
+  EXPECT_EQ(profile.IPAddress(), "1.1.1.1") << "the element the list shows";
+  ASSERT_TRUE(profile.SaveConnection());
+  settings.GetConnectionList(names);
+  EXPECT_EQ(names, QStringList{"Ava Stall"});
+  ConnectionProfile again(&settings);
+  again.LoadConnection(QStringLiteral("Ava Stall"));
+  EXPECT_EQ(again.IPAddress(), "1.1.1.1");
+  EXPECT_EQ(settings.ReadAttribute(QStringLiteral("/ftp/connection[@name=\"ava stall\"]"),
+                                   QStringLiteral("name"), QString()),
+            QString())
+      << "no hidden element left behind";
+}
+
 }  // namespace
 }  // namespace tolvar
