@@ -251,51 +251,77 @@ TEST_F(ConnectionProfileTest, ActiveConnectionIsChosenByNameIgnoringCase) {
 }
 
 // The list keeps one name per case-blind key, so every road to a profile
-// follows that key: saving replaces each element of it, loading finds the
-// listed one, a rename in letter case alone leaves one profile.
-TEST_F(ConnectionProfileTest, NamesThatDifferInLetterCaseAreOneProfile) {
-  const auto Names = [](Settings& settings) {
+// follows that key: adding, loading, renaming, replacing and the active
+// connection.
+class ProfileNameKeyTest : public ConnectionProfileTest {
+ protected:
+  Settings& OpenAvaAndOther() {
+    return Open(Element("Ava Stall", "<ipaddress>1.1.1.1</ipaddress>") +
+                Element("Other", "<ipaddress>9.9.9.9</ipaddress>"));
+  }
+  static QStringList Names(Settings& settings) {
     QStringList names;
     settings.GetConnectionList(names);
     return names;
-  };
-  Settings& settings = Open(Element("Ava Stall", "<ipaddress>1.1.1.1</ipaddress>") +
-                            Element("Other", "<ipaddress>9.9.9.9</ipaddress>"));
-  // Adding a new profile over an existing name (the user said Yes).
+  }
+  static QString AddressOf(Settings& settings, const char* name) {
+    ConnectionProfile profile(&settings);
+    profile.LoadConnection(QString::fromLatin1(name));
+    return profile.IPAddress();
+  }
+};
+
+TEST_F(ProfileNameKeyTest, AddingANameInAnotherCaseReplacesThatProfile) {
+  Settings& settings = OpenAvaAndOther();
+  ConnectionProfile added(&settings);
+  added.SetConnection(QStringLiteral("ava stall"));
+  added.SetIPAddress(QStringLiteral("2.2.2.2"));
+  ASSERT_TRUE(added.SaveConnection());  // the user said Yes to replacing
+  EXPECT_EQ(Names(settings), (QStringList{"Other", "ava stall"}));
+  EXPECT_EQ(AddressOf(settings, "Ava Stall"), "2.2.2.2");
+}
+
+TEST_F(ProfileNameKeyTest, LoadingByAnotherCaseFindsTheStoredProfile) {
+  Settings& settings = OpenAvaAndOther();
+  ConnectionProfile loaded(&settings);
+  loaded.LoadConnection(QStringLiteral("AVA STALL"));
+  EXPECT_EQ(loaded.IPAddress(), "1.1.1.1");
+  EXPECT_EQ(loaded.Connection(), "Ava Stall") << "the name as stored";
+  EXPECT_EQ(loaded.LoadedName(), "Ava Stall");
+}
+
+TEST_F(ProfileNameKeyTest, RenamingLeavesOneProfileWithItsData) {
+  Settings& settings = OpenAvaAndOther();
+  ConnectionProfile profile(&settings);
+  profile.LoadConnection(QStringLiteral("ava stall"));
+  profile.SetConnection(QStringLiteral("AVA STALL"));  // letter case alone
+  ASSERT_TRUE(profile.SaveConnection());
+  EXPECT_EQ(Names(settings), (QStringList{"Other", "AVA STALL"}));
+  EXPECT_EQ(AddressOf(settings, "AVA STALL"), "1.1.1.1");
+}
+
+TEST_F(ProfileNameKeyTest, RenamingOntoANameInAnotherCaseReplacesThatProfile) {
+  Settings& settings = OpenAvaAndOther();
+  ConnectionProfile other(&settings);
+  other.LoadConnection(QStringLiteral("Other"));
+  other.SetConnection(QStringLiteral("AVA stall"));  // the user said Yes
+  ASSERT_TRUE(other.SaveConnection());
+  EXPECT_EQ(Names(settings), (QStringList{"AVA stall"}));
+  EXPECT_EQ(AddressOf(settings, "ava stall"), "9.9.9.9");
+}
+
+TEST_F(ProfileNameKeyTest, TheActiveConnectionFollowsTheKey) {
+  Settings& settings = OpenAvaAndOther();
   ConnectionProfile added(&settings);
   added.SetConnection(QStringLiteral("ava stall"));
   added.SetIPAddress(QStringLiteral("2.2.2.2"));
   ASSERT_TRUE(added.SaveConnection());
-  EXPECT_EQ(Names(settings), (QStringList{"Other", "ava stall"}));
-
-  ConnectionProfile loaded(&settings);
-  loaded.LoadConnection(QStringLiteral("AVA STALL"));
-  EXPECT_EQ(loaded.IPAddress(), "2.2.2.2");
-  EXPECT_EQ(loaded.Connection(), "ava stall") << "the name as stored";
-  EXPECT_EQ(loaded.LoadedName(), "ava stall");
-
-  // A rename in letter case alone.
-  loaded.SetConnection(QStringLiteral("Ava Stall"));
-  ASSERT_TRUE(loaded.SaveConnection());
-  EXPECT_EQ(Names(settings), (QStringList{"Other", "Ava Stall"}));
-
-  // Renaming another profile onto the key replaces it.
-  ConnectionProfile other(&settings);
-  other.LoadConnection(QStringLiteral("Other"));
-  other.SetConnection(QStringLiteral("AVA stall"));
-  ASSERT_TRUE(other.SaveConnection());
-  EXPECT_EQ(Names(settings), (QStringList{"AVA stall"}));
-  ConnectionProfile last(&settings);
-  last.LoadConnection(QStringLiteral("ava stall"));
-  EXPECT_EQ(last.IPAddress(), "9.9.9.9");
-
-  // The active connection follows the same key.
   settings.WriteAttribute(QStringLiteral("/ftp"), QStringLiteral("activeconnection"),
                           QStringLiteral("name"), QStringLiteral("Ava Stall"));
   ConnectionProfile active(&settings);
   EXPECT_TRUE(LoadActiveConnection(settings, active));
-  EXPECT_EQ(active.Connection(), "AVA stall");
-  EXPECT_EQ(active.IPAddress(), "9.9.9.9");
+  EXPECT_EQ(active.Connection(), "ava stall");
+  EXPECT_EQ(active.IPAddress(), "2.2.2.2");
 }
 
 // A document that already holds two elements of one key (written before
