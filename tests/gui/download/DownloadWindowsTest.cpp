@@ -108,6 +108,17 @@ class DownloadWindowsTest : public testing::ConsoleFixture {
     testing::Click(Named<QPushButton>(*options, "cmdDownload"));
   }
 
+  // The content file of the Pack folder, through the folder info window.
+  QString FetchContentFile() {
+    const QString content = Local("content.txt");
+    DownloadProgressWindow info(Profile(), kPack, content, &Main());
+    info.SetCloseDelay(50);
+    info.show();
+    EXPECT_TRUE(WaitFor([&] { return info.isHidden(); }));
+    EXPECT_TRUE(info.DownloadComplete());
+    return content;
+  }
+
   std::unique_ptr<testing::JobFixture> m_jobs;
 };
 
@@ -223,12 +234,7 @@ TEST_F(DownloadWindowsTest, ErrorsAndCancelInTheProgressWindows) {
   // A stalled transfer: Cancel keeps the window with Close.
   {
     auto emulator = StartConsole({QStringLiteral("--stall-after"), QStringLiteral("1000")});
-    const QString content = Local("content.txt");
-    DownloadProgressWindow info(Profile(), kPack, content, &Main());
-    info.SetCloseDelay(50);
-    info.show();
-    ASSERT_TRUE(WaitFor([&] { return info.isHidden(); }));
-    EXPECT_TRUE(info.DownloadComplete());
+    const QString content = FetchContentFile();
 
     DownloadProgressWindow window(Profile(), *m_jobs->Context().log,
                                   {kPack, Local("stalled"), false, content, {}}, &Main());
@@ -247,11 +253,7 @@ TEST_F(DownloadWindowsTest, ErrorsAndCancelInTheProgressWindows) {
   // seen, every line of it in view.
   {
     auto emulator = StartConsole({QStringLiteral("--stall-after"), QStringLiteral("5000")});
-    const QString content = Local("content.txt");
-    DownloadProgressWindow info(Profile(), kPack, content, &Main());
-    info.SetCloseDelay(50);
-    info.show();
-    ASSERT_TRUE(WaitFor([&] { return info.isHidden(); }));
+    const QString content = FetchContentFile();
     Profile().SetBoostMode(true);
     DownloadProgressWindow window(Profile(), *m_jobs->Context().log,
                                   {kPack, Local("stopped"), false, content, {}}, &Main());

@@ -264,6 +264,13 @@ class ProfileNameKeyTest : public ConnectionProfileTest {
     settings.GetConnectionList(names);
     return names;
   }
+  // A new profile "ava stall" at 2.2.2.2, saved as after Yes to replacing.
+  static void AddAvaInLowerCase(Settings& settings) {
+    ConnectionProfile added(&settings);
+    added.SetConnection(QStringLiteral("ava stall"));
+    added.SetIPAddress(QStringLiteral("2.2.2.2"));
+    EXPECT_TRUE(added.SaveConnection());
+  }
   static QString AddressOf(Settings& settings, const char* name) {
     ConnectionProfile profile(&settings);
     profile.LoadConnection(QString::fromLatin1(name));
@@ -273,10 +280,7 @@ class ProfileNameKeyTest : public ConnectionProfileTest {
 
 TEST_F(ProfileNameKeyTest, AddingANameInAnotherCaseReplacesThatProfile) {
   Settings& settings = OpenAvaAndOther();
-  ConnectionProfile added(&settings);
-  added.SetConnection(QStringLiteral("ava stall"));
-  added.SetIPAddress(QStringLiteral("2.2.2.2"));
-  ASSERT_TRUE(added.SaveConnection());  // the user said Yes to replacing
+  AddAvaInLowerCase(settings);
   EXPECT_EQ(Names(settings), (QStringList{"Other", "ava stall"}));
   EXPECT_EQ(AddressOf(settings, "Ava Stall"), "2.2.2.2");
 }
@@ -290,32 +294,34 @@ TEST_F(ProfileNameKeyTest, LoadingByAnotherCaseFindsTheStoredProfile) {
   EXPECT_EQ(loaded.LoadedName(), "Ava Stall");
 }
 
-TEST_F(ProfileNameKeyTest, RenamingLeavesOneProfileWithItsData) {
-  Settings& settings = OpenAvaAndOther();
-  ConnectionProfile profile(&settings);
-  profile.LoadConnection(QStringLiteral("ava stall"));
-  profile.SetConnection(QStringLiteral("AVA STALL"));  // letter case alone
-  ASSERT_TRUE(profile.SaveConnection());
-  EXPECT_EQ(Names(settings), (QStringList{"Other", "AVA STALL"}));
-  EXPECT_EQ(AddressOf(settings, "AVA STALL"), "1.1.1.1");
-}
-
-TEST_F(ProfileNameKeyTest, RenamingOntoANameInAnotherCaseReplacesThatProfile) {
-  Settings& settings = OpenAvaAndOther();
-  ConnectionProfile other(&settings);
-  other.LoadConnection(QStringLiteral("Other"));
-  other.SetConnection(QStringLiteral("AVA stall"));  // the user said Yes
-  ASSERT_TRUE(other.SaveConnection());
-  EXPECT_EQ(Names(settings), (QStringList{"AVA stall"}));
-  EXPECT_EQ(AddressOf(settings, "ava stall"), "9.9.9.9");
+// A rename in letter case alone keeps one profile with its data; a rename
+// onto another profile's name in another case replaces that profile (the
+// user said Yes).
+TEST_F(ProfileNameKeyTest, RenamingFollowsTheKey) {
+  const struct {
+    const char* loaded;
+    const char* renamed;
+    QStringList names;
+    const char* address;
+  } cases[] = {
+      {"ava stall", "AVA STALL", {"Other", "AVA STALL"}, "1.1.1.1"},
+      {"Other", "AVA stall", {"AVA stall"}, "9.9.9.9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.renamed);
+    Settings& settings = OpenAvaAndOther();
+    ConnectionProfile profile(&settings);
+    profile.LoadConnection(QString::fromLatin1(c.loaded));
+    profile.SetConnection(QString::fromLatin1(c.renamed));
+    ASSERT_TRUE(profile.SaveConnection());
+    EXPECT_EQ(Names(settings), c.names);
+    EXPECT_EQ(AddressOf(settings, "ava Stall"), c.address);
+  }
 }
 
 TEST_F(ProfileNameKeyTest, TheActiveConnectionFollowsTheKey) {
   Settings& settings = OpenAvaAndOther();
-  ConnectionProfile added(&settings);
-  added.SetConnection(QStringLiteral("ava stall"));
-  added.SetIPAddress(QStringLiteral("2.2.2.2"));
-  ASSERT_TRUE(added.SaveConnection());
+  AddAvaInLowerCase(settings);
   settings.WriteAttribute(QStringLiteral("/ftp"), QStringLiteral("activeconnection"),
                           QStringLiteral("name"), QStringLiteral("Ava Stall"));
   ConnectionProfile active(&settings);
