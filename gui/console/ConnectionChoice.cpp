@@ -21,17 +21,19 @@ int ConnectionToSelect(const QStringList& names, const QString& preferred,
                              : settings.ReadAttribute(QStringLiteral("/ftp/activeconnection"),
                                                       QStringLiteral("name"), QString());
   for (int i = 0; i < names.size(); ++i) {
-    if (names[i].compare(wanted, Qt::CaseInsensitive) == 0)
+    if (SameConnectionName(names[i], wanted))
       return i;
   }
   return 0;
 }
 
 void ChooseConnection(Workspace& workspace, Settings& settings, const QString& name) {
-  workspace.ActiveConnection().LoadConnection(name);
+  ConnectionProfile& active = workspace.ActiveConnection();
+  active.LoadConnection(name);
+  // Stored as the document keys it, whatever case the caller gave.
   if (!name.isEmpty()) {
     settings.WriteAttribute(QStringLiteral("/ftp"), QStringLiteral("activeconnection"),
-                            QStringLiteral("name"), name);
+                            QStringLiteral("name"), active.Connection());
   }
   workspace.ActiveConnectionEdited();
 }

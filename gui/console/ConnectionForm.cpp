@@ -31,7 +31,11 @@ bool ConnectionForm::CanSave() const {
 }
 
 bool ConnectionForm::NameTaken(const QStringList& others) const {
-  return others.contains(name, Qt::CaseInsensitive);
+  for (const QString& other : others) {
+    if (SameConnectionName(other, name))
+      return true;
+  }
+  return false;
 }
 
 bool ConnectionForm::AddGameFolder(const QString& folder) {

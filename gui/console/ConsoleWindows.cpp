@@ -21,7 +21,7 @@ namespace {
 QStringList NamesExcept(const Settings& settings, const QString& name) {
   QStringList names;
   settings.GetConnectionList(names);
-  names.removeAll(name);
+  names.removeIf([&name](const QString& other) { return SameConnectionName(other, name); });
   return names;
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -215,14 +216,14 @@ void LaunchWindow::RunTask() {
     m_launched = outcome.launched;
     if (m_launched) {
       m_lblTask->SetValue(L("Launched ") + m_title);
-      m_lblDetail->SetValue(outcome.reply);
+      ShowDetail(outcome.reply);
     } else {
       ShowMessage(outcome.message);
     }
   } else {
     const QString message = tolvar::ShutdownXbox(*m_ftp, profile, m_session, &updater);
     if (message.isEmpty() && !m_session.cancelled)
-      m_lblDetail->SetValue(L("The console was told to shut down."));
+      ShowDetail(L("The console was told to shut down."));
     ShowMessage(message);
   }
   if (profile.IPAddress() != before)
@@ -235,7 +236,26 @@ void LaunchWindow::ShowMessage(const QString& message) {
     return;
   const remote::FtpMessageParts parts = remote::SplitFtpMessage(message);
   m_lblTask->SetValue(parts.task);
-  m_lblDetail->SetValue(parts.detail);
+  ShowDetail(parts.detail);
+}
+
+void LaunchWindow::ShowDetail(const QString& text) {
+  // A message keeps its own lines; the window grows until every one shows,
+  // within the screen, and stays centred where it was.
+  m_lblDetail->setWordWrap(false);
+  m_lblDetail->SetValue(text);
+  const QPoint centre = frameGeometry().center();
+  QSize wanted = sizeHint().expandedTo(size());
+  if (const QScreen* shown = screen()) {
+    const QSize room = shown->availableGeometry().size();
+    if (wanted.width() > room.width()) {
+      m_lblDetail->setWordWrap(true);
+      wanted = wanted.boundedTo(room);
+    }
+  }
+  resize(wanted);
+  if (isVisible())
+    move(centre - rect().center());
 }
 
 void LaunchWindow::EndTask() {

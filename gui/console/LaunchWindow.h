@@ -64,6 +64,7 @@ class LaunchWindow : public QDialog {
   void BuildButtons(bool withOK);
   void RunTask();
   void ShowMessage(const QString& message);
+  void ShowDetail(const QString& text);
   void EndTask();
 
   ConsoleServices& m_services;

@@ -39,6 +39,12 @@ bool IsLink(const QString& path) {
   return QFileInfo(path).isSymLink();
 }
 
+// A boost stream that went wrong once it ran: the catalogue's boost text
+// speaks of starting the mode, which would point the wrong way.
+QString BoostStreamError(const QString& what, const QString& detail) {
+  return L("FTP Boost Error|") + what + L("||") + detail;
+}
+
 }  // namespace
 
 QString MegabytesText(qint64 bytes) {
@@ -324,8 +330,9 @@ void DownloadSession::OnFetchProgress(int operation, int status, const QString& 
         m_cancelled)
       return;
     m_tick->stop();
-    const QString message = remote::FtpErrorText(error, text) + L("||Error downloading file:|") +
-                            m_ftpFolder + QLatin1Char('/') + m_fileName;
+    const QString message = remote::FtpErrorTextWithCause(error, text) +
+                            L("||Error downloading file:|") + m_ftpFolder + QLatin1Char('/') +
+                            m_fileName;
     Fail(message);
     if (m_ftp->State() != remote::FtpState::kDisconnected) {
       m_ftp->SetTimeout(5000);
@@ -354,9 +361,9 @@ bool DownloadSession::Place(const QByteArray& block) {
   const qint64 size = block.size();
   while (offset < size) {
     if (!m_fileOpen || m_walkEnded) {
-      Fail(remote::FtpErrorText(
-          remote::FtpFailure::kBoostError,
-          L("||[ERR_BOOSTSTREAMTOOLONG] The Xbox sent more data than the files hold")));
+      Fail(BoostStreamError(L("The Xbox sent more data than the files hold."),
+                            L("[ERR_BOOSTSTREAMTOOLONG] The stream went on after all ") +
+                                QLocale().toString(m_list.totalBytes) + L(" bytes.")));
       DropConnections();
       return false;
     }
@@ -398,9 +405,9 @@ void DownloadSession::OnStreamClosed() {
   if (m_walkEnded && m_waitingForStreamEnd)
     return Finish();
   if (m_remaining > 0) {
-    Fail(remote::FtpErrorText(
-        remote::FtpFailure::kBoostError,
-        L("||[ERR_BOOSTSTREAMENDED] The Xbox ended the stream before every file had arrived")));
+    Fail(BoostStreamError(
+        L("The Xbox ended the stream before every file had arrived."),
+        L("[ERR_BOOSTSTREAMENDED] The stream ended after ") + BytesOfTotal(m_downloaded) + L(".")));
     DropConnections();
   }
 }
@@ -444,7 +451,12 @@ void DownloadSession::Tick() {
     return;
   if (m_downloaded == m_stallBytes) {
     if (++m_stall >= kStallTicks) {
-      Fail(remote::FtpErrorText(remote::FtpErrors::kTimedOut, QString()));
+      const QString seconds = QString::number(double(kStallTicks) * m_tickMs / 1000.0);
+      Fail(remote::FtpErrorTextWithCause(remote::FtpErrors::kTimedOut,
+                                         L("No data for ") + seconds +
+                                             (m_boost ? L(" s; the boost stream stopped after ")
+                                                      : L(" s; the transfer stopped after ")) +
+                                             BytesOfTotal(m_downloaded) + L(".")));
       DropConnections();
       return;
     }
@@ -453,6 +465,11 @@ void DownloadSession::Tick() {
     m_stallBytes = m_downloaded;
   }
   UpdateFigures(false);
+}
+
+QString DownloadSession::BytesOfTotal(qint64 bytes) const {
+  const QLocale locale;
+  return locale.toString(bytes) + L(" of ") + locale.toString(m_list.totalBytes) + L(" bytes");
 }
 
 void DownloadSession::UpdateFigures(bool final) {

@@ -109,6 +109,8 @@ class DownloadSession : public QObject {
   void Finish();
   void Tick();
   void UpdateFigures(bool final);
+  // "<n> of <total> bytes", the total being the list's.
+  QString BytesOfTotal(qint64 bytes) const;
   void SetTask(const QString& task);
   void Fail(const QString& message);
   void FailLocal(const QString& what, const QString& path);

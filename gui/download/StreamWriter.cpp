@@ -1,5 +1,6 @@
 #include "gui/download/StreamWriter.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 
@@ -12,7 +13,8 @@ namespace {
 constexpr size_t kMaxFreeBuffers = 12;
 }  // namespace
 
-StreamWriter::StreamWriter() : m_thread([this] { Run(); }) {}
+StreamWriter::StreamWriter(std::function<void()> beforeWrite)
+    : m_beforeWrite(std::move(beforeWrite)), m_thread([this] { Run(); }) {}
 
 StreamWriter::~StreamWriter() {
   {
@@ -27,6 +29,8 @@ StreamWriter::~StreamWriter() {
 
 void StreamWriter::Queue(Step step) {
   std::unique_lock lock(m_mutex);
+  if (m_queuedBytes > kMaxQueuedBytes && !m_failed)
+    ++m_roomWaits;
   m_done.wait(lock, [this] { return m_queuedBytes <= kMaxQueuedBytes || m_failed; });
   if (m_failed)
     return;  // nothing more is written after a failure
@@ -34,6 +38,7 @@ void StreamWriter::Queue(Step step) {
   // needs waking.
   const bool idle = m_steps.empty() && !m_busy;
   m_queuedBytes += step.size;
+  m_peakQueuedBytes = std::max(m_peakQueuedBytes, m_queuedBytes);
   m_steps.push_back(std::move(step));
   if (idle)
     m_work.notify_one();
@@ -96,6 +101,16 @@ QString StreamWriter::FailureText() const {
   return m_failureText;
 }
 
+qint64 StreamWriter::PeakQueuedBytes() const {
+  std::lock_guard lock(m_mutex);
+  return m_peakQueuedBytes;
+}
+
+int StreamWriter::RoomWaits() const {
+  std::lock_guard lock(m_mutex);
+  return m_roomWaits;
+}
+
 void StreamWriter::Run() {
   std::unique_ptr<remote::PartFile> file;
   QString path;
@@ -131,6 +146,8 @@ void StreamWriter::Run() {
             ok = file->Open(path);
             break;
           case Step::kWrite:
+            if (m_beforeWrite)
+              m_beforeWrite();
             ok = file && file->Write(step.block.constData() + step.offset, step.size);
             break;
           case Step::kCommit:

@@ -11,6 +11,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -21,7 +22,9 @@ class StreamWriter {
  public:
   static constexpr qint64 kMaxQueuedBytes = 8 * 1048576;
 
-  StreamWriter();
+  // `beforeWrite`, when given, runs on the writing thread before each write
+  // step: tests make the disk slow with it.
+  explicit StreamWriter(std::function<void()> beforeWrite = {});
   ~StreamWriter();  // drops what is queued, committed or not
   StreamWriter(const StreamWriter&) = delete;
   StreamWriter& operator=(const StreamWriter&) = delete;
@@ -46,6 +49,11 @@ class StreamWriter {
   QString FailedPath() const;
   QString FailureText() const;
 
+  // The most bytes ever queued ahead of the disk, and how often a caller
+  // waited for room: what shows that memory stays bounded.
+  qint64 PeakQueuedBytes() const;
+  int RoomWaits() const;
+
  private:
   struct Step {
     enum Kind { kOpen, kWrite, kCommit } kind;
@@ -63,6 +71,9 @@ class StreamWriter {
   std::deque<Step> m_steps;
   std::vector<QByteArray> m_free;
   qint64 m_queuedBytes = 0;
+  qint64 m_peakQueuedBytes = 0;
+  int m_roomWaits = 0;
+  std::function<void()> m_beforeWrite;
   bool m_busy = false;  // the thread holds a batch of steps
   bool m_stopping = false;
   bool m_discard = false;

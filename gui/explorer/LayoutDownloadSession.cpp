@@ -137,8 +137,8 @@ bool LayoutDownloadSession::Run(bool newOnly, const ReplaceQuestion& askReplace)
   };
   const FetchOutcome outcome = FetchFiles(*m_ftp, m_session, items, hooks);
   if (outcome.error != 0) {
-    Fail(remote::FtpErrorText(outcome.error, outcome.errorText) + L("||Error downloading file:|") +
-         items[outcome.failedIndex].name);
+    Fail(remote::FtpErrorTextWithCause(outcome.error, outcome.errorText) +
+         L("||Error downloading file:|") + items[outcome.failedIndex].name);
     return false;
   }
   if (outcome.cancelled || outcome.stopped) {
@@ -146,14 +146,11 @@ bool LayoutDownloadSession::Run(bool newOnly, const ReplaceQuestion& askReplace)
     m_log.Comment(L("Cancelled"), kIconCancelled);
     return false;
   }
-  if (m_downloaded > 0) {
-    const QString text = L("Downloaded ") + QString::number(m_downloaded) + L(" layout") +
-                         (m_downloaded == 1 ? QString() : L("s"));
-    emit taskChanged(text, QString());
-    m_log.Comment(text, kIconInformation);
-  } else {
-    emit taskChanged(L("Idle..."), QString());
-  }
+  // Also when every file was kept (No, No to All): the run has a result.
+  const QString text = L("Downloaded ") + QString::number(m_downloaded) + L(" layout") +
+                       (m_downloaded == 1 ? QString() : L("s"));
+  emit taskChanged(text, QString());
+  m_log.Comment(text, kIconInformation);
   return true;
 }
 

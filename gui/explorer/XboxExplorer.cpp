@@ -340,7 +340,10 @@ void XboxExplorer::BuildWindow() {
     if (!m_hooks.fillShortcuts)
       return;
     m_mnuShortcuts->clear();
-    m_hooks.fillShortcuts(*m_mnuShortcuts, this);
+    m_hooks.fillShortcuts(*m_mnuShortcuts, this, [this] {
+      // After the launch window has gone.
+      QTimer::singleShot(0, this, [this] { accept(); });
+    });
     QWidget* button = m_tlbXbox->widgetForAction(m_cmdShortcut);
     m_mnuShortcuts->popup(button ? button->mapToGlobal(QPoint(0, button->height()))
                                  : QCursor::pos());
@@ -377,9 +380,12 @@ void XboxExplorer::Open() {
     return;
   ReadColumnWidths();  // laid out by now: the splitter knows its width
   m_loading = true;
+  if (m_fileMode)
+    SetStatus(4, L("Connecting..."));
   QString message;
   if (!m_session->Login(&message)) {
     m_loading = false;
+    UpdateActions();
     if (!message.isEmpty() && !m_closed)
       ShowMessageRows(message);
     emit loadFinished();
@@ -694,7 +700,7 @@ QString XboxExplorer::StatusText(int panel) const {
 
 void XboxExplorer::OnStateChanged(int state) {
   if (state == remote::FtpState::kIdle) {
-    if (m_fileMode && StatusText(4).isEmpty())
+    if (m_fileMode && (StatusText(4).isEmpty() || StatusText(4) == L("Connecting...")))
       SetStatus(4, L("Connected"));
     if (!m_fileMode)
       m_capSelected->setText(L("Selected Folder:"));
@@ -773,7 +779,10 @@ void XboxExplorer::UpdateActions() {
   m_cmdBack->setEnabled(idle && m_historyPosition > 0);
   m_cmdForward->setEnabled(idle && m_historyPosition + 1 < m_history.size());
   m_cmdUp->setEnabled(idle && m_listedNode && m_listedNode->parent());
-  m_cmdStop->setEnabled(m_session->Busy());
+  // Only a call on its way can be stopped: the FTP object's own state says
+  // so, whatever question or listing step the window is at.
+  const int state = m_session->Ftp().State();
+  m_cmdStop->setEnabled(state == remote::FtpState::kBusy || state == remote::FtpState::kConnecting);
 }
 
 void XboxExplorer::ShowContextMenu(const QPoint& at) {
@@ -866,7 +875,6 @@ void XboxExplorer::DownloadFiles(const QStringList& names, const QString& folder
     *m_fetch = FetchState();
     SetStatus(1, L("Downloading file ") + QString::number(index + 1) + L(" of ") +
                      QString::number(count));
-    m_cmdStop->setEnabled(true);
   };
   const explorer::FetchOutcome outcome = m_session->Download(items, hooks);
   m_downloading = false;

@@ -51,8 +51,11 @@ struct ExplorerHooks {
   using XbeHook = std::function<void(const QString& xbe, const QString& name, QWidget* owner)>;
   XbeHook launch;
   XbeHook createShortcut;
-  // Fills the tool bar's shortcuts menu.
-  std::function<void(QMenu& menu, QWidget* owner)> fillShortcuts;
+  // Fills the tool bar's shortcuts menu; an entry that the console
+  // launched calls `launched`, and the explorer then closes, as the game
+  // it showed is no longer what the console runs.
+  std::function<void(QMenu& menu, QWidget* owner, const std::function<void()>& launched)>
+      fillShortcuts;
   // Runs the connection update when the log-in fails; may be null.
   remote::ConnectionUpdater* updater = nullptr;
 };

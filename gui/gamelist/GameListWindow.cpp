@@ -299,7 +299,7 @@ void GameListWindow::FillProfiles(const QString& select) {
   m_profiles->addItems(names);
   int index = -1;
   for (int i = 0; i < names.size() && !select.isEmpty(); ++i) {
-    if (names[i].compare(select, Qt::CaseInsensitive) == 0) {
+    if (SameConnectionName(names[i], select)) {
       index = i;
       break;
     }

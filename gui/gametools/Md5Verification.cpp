@@ -1,6 +1,9 @@
 #include "gui/gametools/Md5Verification.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QTimer>
 
 #include "gui/core/Hex.h"
@@ -9,7 +12,9 @@
 #include "gui/gametools/BackgroundStep.h"
 #include "gui/gametools/DigestLibrary.h"
 #include "gui/remote/ConnectionProfile.h"
+#include "gui/remote/ContentFile.h"
 #include "gui/remote/Dashboard.h"
+#include "gui/remote/FolderInfo.h"
 #include "gui/remote/FtpClient.h"
 #include "gui/remote/FtpErrorText.h"
 #include "gui/remote/FtpErrors.h"
@@ -19,6 +24,9 @@
 namespace tolvar {
 
 namespace {
+
+// The reply of a console's MD5 command for a file it does not have.
+constexpr int kNoSuchFile = 550;
 
 struct DigestOutcome {
   int result = 0;
@@ -192,6 +200,8 @@ void Md5Verification::CompareWithXbox() {
     return;
   }
   m_log.Comment(L("Verifying MD5..."), kIconSearch, CommentStyle().Bold().Separator());
+  if (!FindFilesOnlyOnXbox())
+    return;  // the connection went: its state change ends the run
   m_ftp->SetTimeout(0);
   m_comparing = true;
   RequestNextDigest();
@@ -223,6 +233,7 @@ bool Md5Verification::Login() {
   const quint16 dashboard =
       remote::DashboardFromSystemReply(m_ftp->SystemReply().section(L("\r\n"), 0, 0));
   const quint16 pathFormat = remote::PresetPathFormat(dashboard);
+  m_pathFormat = pathFormat;
   auto logOut = [this](const QString& message) {
     m_errorCode = Md5Outcome::kFtpFailure;
     ShowResult(message);
@@ -247,13 +258,8 @@ void Md5Verification::RequestNextDigest() {
                  m_ftp->LastErrorText());
     return;
   }
-  if (m_mismatches > 0) {
-    m_log.Comment(L("WARNING: ") + QString::number(m_mismatches) + L(" Mismatch Errors Detected"),
-                  kIconCancelled, CommentStyle().Bold());
-    m_log.Comment(L("One or more files failed the MD5 match."), kIconTreeEnd);
-    ShowResult(
-        L("MD5 Mismatch Errors|One or more files failed the MD5 match.|Refer to the log window "
-          "for more info."));
+  if (m_mismatches > 0 || !m_onlyHere.isEmpty() || !m_onlyThere.isEmpty()) {
+    ShowSummary();
   } else {
     m_log.Comment(L("OK"), kIconTreeEnd);
     m_closeRequested = true;
@@ -261,6 +267,79 @@ void Md5Verification::RequestNextDigest() {
     emit closeButtonShown();
   }
   LogoutLater();
+}
+
+bool Md5Verification::FindFilesOnlyOnXbox() {
+  remote::FtpSession session;
+  session.pathFormat = m_pathFormat;
+  const QString content = QFileInfo(m_digestFile).dir().filePath(L("MD5_Xbox.txt"));
+  const remote::FolderInfoFailure failure =
+      remote::FetchContentFile(*m_ftp, session, m_folderFtp, content);
+  m_ftp->SetTimeout(5000);
+  m_ftp->SetTransferMode(0);
+  if (m_cancelRequested || m_ftp->State() == remote::FtpState::kDisconnected)
+    return false;
+  remote::EntryListResult tree;
+  QFile file(content);
+  if (failure.number == 0 && file.open(QIODevice::ReadOnly))
+    tree = remote::ParseContentFile(file.readAll());
+  if (failure.number != 0 || !file.isOpen() || !tree.Ok()) {
+    m_ftp->ClearError();
+    m_log.Comment(L("The Xbox gave no list of its files: files only on the Xbox are not known."),
+                  kIconInformation);
+    return true;
+  }
+  // The console's file system ignores letter case.
+  QSet<QString> here;
+  for (const auto& [path, digest] : m_digests)
+    here.insert(path.toCaseFolded());
+  for (const QString& path : remote::FilesBelow(tree.list, m_folderFtp)) {
+    if (!here.contains(path.toCaseFolded()))
+      m_onlyThere << path;
+  }
+  return true;
+}
+
+void Md5Verification::ShowSummary() {
+  const auto listApart = [this](const QString& heading, const QStringList& paths) {
+    if (paths.isEmpty())
+      return;
+    m_log.Comment(
+        heading + QString::number(paths.size()) + (paths.size() == 1 ? L(" file") : L(" files")),
+        kIconCancelled, CommentStyle().Bold());
+    for (qsizetype i = 0; i < paths.size(); ++i)
+      m_log.Comment(paths[i], i + 1 < paths.size() ? kIconTreeBranch : kIconTreeEnd);
+  };
+  listApart(L("Not on the Xbox: "), m_onlyHere);
+  listApart(L("Not on this computer: "), m_onlyThere);
+  QString summary;
+  if (m_mismatches > 0) {
+    m_log.Comment(L("WARNING: ") + QString::number(m_mismatches) + L(" Mismatch Errors Detected"),
+                  kIconCancelled, CommentStyle().Bold());
+    m_log.Comment(L("One or more files failed the MD5 match."), kIconTreeEnd);
+    summary =
+        L("MD5 Mismatch Errors|One or more files failed the MD5 match.|Refer to the log "
+          "window for more info.");
+  } else {
+    summary =
+        L("MD5 Files Missing|One or more files are on one side only.|Refer to the log "
+          "window for more info.");
+  }
+  if (!m_onlyHere.isEmpty() || !m_onlyThere.isEmpty()) {
+    const qsizetype compared = qsizetype(m_digests.size()) - m_onlyHere.size();
+    summary += L("||Files compared: ") + QString::number(compared) + L("|Mismatch errors: ") +
+               QString::number(m_mismatches) + L("|Not on the Xbox: ") +
+               QString::number(m_onlyHere.size()) + L("|Not on this computer: ") +
+               QString::number(m_onlyThere.size());
+  }
+  ShowResult(summary);
+}
+
+void Md5Verification::NoteMissingOnXbox() {
+  m_onlyHere << m_digests[size_t(m_position)].first;
+  ++m_position;
+  emit progressChanged(m_position * 2, int(m_digests.size()) * 2);
+  RequestNextDigest();
 }
 
 void Md5Verification::CheckReply(const QString& reply) {
@@ -287,6 +366,16 @@ void Md5Verification::OnProgress(int operation, int status, const QString& text)
         CheckReply(text);
     });
   } else if (status == remote::FtpStatus::kFailed) {
+    // A file the console does not have is one result among the others;
+    // the files after it are still checked.
+    if (m_ftp->State() == remote::FtpState::kIdle && m_ftp->LastError() == kNoSuchFile) {
+      m_ftp->ClearError();
+      QTimer::singleShot(0, this, [this] {
+        if (m_comparing)
+          NoteMissingOnXbox();
+      });
+      return;
+    }
     m_errorCode = Md5Outcome::kFtpFailure;
     if (m_ftp->State() == remote::FtpState::kIdle) {
       ShowResult(L("FTP Error|") + text);

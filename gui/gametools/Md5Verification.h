@@ -5,6 +5,7 @@
 // each file, one MD5 command at a time, and log every mismatch.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <memory>
@@ -62,6 +63,12 @@ class Md5Verification : public QObject {
   bool RequestClose();
 
   int MismatchCount() const { return m_mismatches; }
+  // Files the console does not have (its MD5 command found no such file):
+  // listed apart, after the comparison, and counted in the summary.
+  const QStringList& OnlyOnThisComputer() const { return m_onlyHere; }
+  // Files of the console folder this computer lacks, from the console's own
+  // description of the tree (MAKE_FILE_TREE); listed and counted alike.
+  const QStringList& OnlyOnXbox() const { return m_onlyThere; }
   int ErrorCode() const { return m_errorCode; }
   bool Busy() const { return m_busy; }
   const QString& Task() const { return m_task; }
@@ -81,6 +88,9 @@ class Md5Verification : public QObject {
   bool Login();
   void RequestNextDigest();
   void CheckReply(const QString& reply);
+  void NoteMissingOnXbox();
+  bool FindFilesOnlyOnXbox();
+  void ShowSummary();
   void OnProgress(int operation, int status, const QString& text);
   void OnStateChanged(int state);
   void ShowResult(const QString& text);
@@ -103,6 +113,9 @@ class Md5Verification : public QObject {
   int m_digestTotal = 0;
   int m_position = 0;  // files answered so far
   int m_mismatches = 0;
+  QStringList m_onlyHere;
+  QStringList m_onlyThere;
+  quint16 m_pathFormat = 0;
   int m_errorCode = Md5Outcome::kNone;
   bool m_busy = false;
   bool m_cancelRequested = false;

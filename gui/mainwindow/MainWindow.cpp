@@ -261,10 +261,12 @@ void MainWindow::OpenExplorerAt(const QString& folder, int permissions, QWidget*
   hooks.createShortcut = [this](const QString& xbe, const QString& name, QWidget* parent) {
     NewShortcut(*m_console, name, xbe, parent);
   };
-  hooks.fillShortcuts = [this](QMenu& menu, QWidget* parent) {
+  hooks.fillShortcuts = [this](QMenu& menu, QWidget* parent,
+                               const std::function<void()>& launched) {
     FillShortcutMenu(menu, QStringLiteral("mnuShortcut"), m_workspace->ActiveConnection(),
-                     [this, parent](const QString& name, const QString& xbe) {
-                       LaunchXbe(*m_console, name, xbe, parent);
+                     [this, parent, launched](const QString& name, const QString& xbe) {
+                       if (LaunchXbe(*m_console, name, xbe, parent))
+                         launched();
                      });
   };
   WindowConnectionUpdater updater(*m_console, owner);

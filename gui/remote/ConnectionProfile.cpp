@@ -24,6 +24,20 @@ QString ShortcutSection(const QString& name) {
   return Q("shortcut[@name=\"") + name + Q("\"]");
 }
 
+// Removes every profile element whose name equals `name` ignoring letter
+// case. The list shows one name per case-blind key, so each round finds the
+// next element of the key until none is left.
+void RemoveConnectionElements(Settings& settings, const QString& name) {
+  if (name.isEmpty())
+    return;
+  while (true) {
+    const QString stored = StoredConnectionName(settings, name);
+    if (stored.isEmpty() || !IsSafeProfileName(stored))
+      return;
+    settings.DeleteSection(Q("/ftp"), ConnectionSection(stored));
+  }
+}
+
 // The whole text as a decimal number, else 0.
 qint32 StoredNumber(const QString& text) {
   bool ok = false;
@@ -32,6 +46,20 @@ qint32 StoredNumber(const QString& text) {
 }
 
 }  // namespace
+
+bool SameConnectionName(const QString& a, const QString& b) {
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString StoredConnectionName(const Settings& settings, const QString& name) {
+  QStringList names;
+  settings.ReadSectionNames(Q("/ftp"), Q("connection"), names);
+  for (const QString& stored : names) {
+    if (SameConnectionName(stored, name))
+      return stored;
+  }
+  return QString();
+}
 
 QString AcceptedGameFolder(const QString& stored) {
   // An upper-case console drive, ":\", then a name that does not start with
@@ -94,9 +122,14 @@ QString ConnectionProfile::ShortcutXBE(int index) const {
 
 void ConnectionProfile::LoadConnection(const QString& xbox) {
   m_connection = xbox;
-  m_loadedName = xbox;
   m_gameFolders.clear();
   m_shortcuts.clear();
+  if (m_settings != nullptr) {
+    const QString stored = StoredConnectionName(*m_settings, xbox);
+    if (!stored.isEmpty())
+      m_connection = stored;
+  }
+  m_loadedName = m_connection;
   if (m_settings == nullptr)
     return;
   const Settings& s = *m_settings;
@@ -137,10 +170,9 @@ bool ConnectionProfile::SaveConnection() {
     return false;
   }
   Settings& s = *m_settings;
-  if (!m_loadedName.isEmpty() && m_loadedName != m_connection) {
-    s.DeleteSection(Q("/ftp"), ConnectionSection(m_loadedName));
-  }
-  s.DeleteSection(Q("/ftp"), ConnectionSection(m_connection));
+  if (!m_loadedName.isEmpty() && !SameConnectionName(m_loadedName, m_connection))
+    RemoveConnectionElements(s, m_loadedName);
+  RemoveConnectionElements(s, m_connection);
   m_loadedName = m_connection;
   s.WriteAttribute(Q("/ftp"), Q("connection"), Q("name"), m_connection, true);
 
@@ -197,7 +229,7 @@ bool LoadActiveConnection(Settings& settings, ConnectionProfile& active) {
     return true;
   }
   for (const QString& name : names) {
-    if (name.compare(stored, Qt::CaseInsensitive) == 0) {
+    if (SameConnectionName(name, stored)) {
       active.LoadConnection(name);
       return true;
     }

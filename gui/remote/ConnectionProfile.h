@@ -21,11 +21,13 @@ class ConnectionProfile {
   explicit ConnectionProfile(Settings* settings = nullptr);
   ConnectionProfile(Settings* settings, const remote::ConnectionDefaults& defaults);
 
-  // Loads the profile named xbox, keeping only game folders and shortcuts
-  // that are well formed. A missing profile loads the defaults.
+  // Loads the profile named xbox (letter case ignored; the name becomes the
+  // stored one), keeping only game folders and shortcuts that are well
+  // formed. A missing profile loads the defaults.
   void LoadConnection(const QString& xbox);
-  // Writes the profile under its current name, replacing the element of the
-  // name it was loaded or last saved under (a rename). False, with nothing
+  // Writes the profile under its current name, replacing every element of
+  // that name and of the name it was loaded or last saved under (a rename),
+  // letter case ignored, so one profile remains. False, with nothing
   // written, when the name is empty or not safe, or there are no settings.
   bool SaveConnection();
   // Rewrites only the shortcuts of the profile's element.
@@ -102,6 +104,13 @@ class ConnectionProfile {
   QStringList m_gameFolders;
   QVector<Shortcut> m_shortcuts;
 };
+
+// Profile names are one key whatever their letter case, as the document's
+// list of profiles keeps only the first of names that differ in case alone.
+bool SameConnectionName(const QString& a, const QString& b);
+// The stored name `name` stands for (the first profile in document order
+// whose name equals it ignoring letter case), or "" when there is none.
+QString StoredConnectionName(const Settings& settings, const QString& name);
 
 // Loads the profile named by /ftp/activeconnection (letter case ignored)
 // into `active`. With no name stored yet, the first profile becomes the

@@ -107,6 +107,24 @@ QString FtpErrorText(int number, const QString& description) {
   }
 }
 
+QString FtpErrorTextWithCause(int number, const QString& cause) {
+  QString text = FtpErrorText(number, cause);
+  QString seen = cause.trimmed();
+  seen.replace(QStringLiteral("\r\n"), QStringLiteral("|"));
+  switch (number) {
+    case FtpErrors::kConnectionReset:
+    case FtpErrors::kNotConnected:
+    case FtpErrors::kTimedOut:
+    case FtpErrors::kConnectionRefused:
+      if (!seen.isEmpty())
+        text += QStringLiteral("||Cause: ") + seen;
+      break;
+    default:
+      break;
+  }
+  return text;
+}
+
 FtpMessageParts SplitFtpMessage(const QString& text) {
   const qsizetype bar = text.indexOf(QLatin1Char('|'));
   if (bar < 0)

@@ -24,6 +24,11 @@ constexpr int kBoostError = -2147220495;
 // object's description or a detail of their own starting with "||".
 QString FtpErrorText(int number, const QString& description);
 
+// FtpErrorText with, beneath it, the cause actually seen, for the socket
+// failures whose text names only their usual cause (a refused log-in, no
+// server, a wrong port): after a log-in those causes mislead.
+QString FtpErrorTextWithCause(int number, const QString& cause);
+
 struct FtpMessageParts {
   QString task;    // the bold first line
   QString detail;  // the remaining lines, separated by "\n"

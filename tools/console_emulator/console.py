@@ -45,6 +45,7 @@ class Faults:
     drop_after: int = -1  # bytes of a transfer sent before both connections drop
     boost_reply: str = ""  # reply to the boost list instead of "200 BOOST {n} {port}"
     boost_extra: int = 0  # bytes sent after the last file of a boost stream
+    folder_backslash: bool = False  # content file folder lines end in "\\", as some consoles write
 
     def active(self):
         return self.stall_after >= 0 or self.drop_after >= 0

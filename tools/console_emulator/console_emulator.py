@@ -65,6 +65,8 @@ def parse_args(argv):
                    help="fault: reply to the boost list with TEXT ({n}: entries, {port}: port)")
     p.add_argument("--boost-extra", type=int, default=0, metavar="BYTES",
                    help="fault: send BYTES more than the boost list holds")
+    p.add_argument("--folder-backslash", action="store_true",
+                   help="content file folder lines end in a backslash, as some consoles write")
     p.add_argument("--event-log", default="", help="file that receives one line per command")
     p.add_argument("--plain", action="store_true",
                    help="a stock pyftpdlib server over the folder: no dashboard, no extensions")
@@ -90,7 +92,7 @@ def make_console(args):
         launch_reply=args.launch_reply, dvd_title=args.dvd_title,
         free_space_mb=free, listing_style=args.listing_style,
         faults=Faults(args.refuse_login, args.refuse_cwd_colon, args.stall_after, args.drop_after,
-                      args.boost_reply, args.boost_extra),
+                      args.boost_reply, args.boost_extra, args.folder_backslash),
         event_log=args.event_log, titles_extra=args.titles_extra,
         title_image_archive=args.title_image_archive)
 

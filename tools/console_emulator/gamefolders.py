@@ -65,10 +65,13 @@ def write_title_images(games, target):
         f.write(buffer.getvalue())
 
 
-def content_lines(console, folder):
+def content_lines(console, folder, backslash=False):
     """The content file of a folder: "D,<path>" then "F,<name>,<size>,<x>,<y>"
-    for its files, then each sub-folder the same way."""
-    lines = ["D," + console.xbox_path(folder)]
+    for its files, then each sub-folder the same way. Folder paths have no
+    trailing backslash (a drive root is "D:"), unless `backslash` asks for
+    one on every folder, as some consoles write them."""
+    path = console.xbox_path(folder).rstrip("\\")
+    lines = ["D," + path + ("\\" if backslash else "")]
     entries = sorted(os.listdir(folder), key=str.lower)
     for name in entries:
         path = os.path.join(folder, name)
@@ -78,5 +81,5 @@ def content_lines(console, folder):
     for name in entries:
         path = os.path.join(folder, name)
         if os.path.isdir(path):
-            lines.extend(content_lines(console, path))
+            lines.extend(content_lines(console, path, backslash))
     return lines

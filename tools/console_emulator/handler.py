@@ -160,7 +160,7 @@ class ConsoleHandler(FTPHandler):
         host = self._host(folder, want_dir=True)
         if host is None:
             return
-        lines = gamefolders.content_lines(self.console, host)
+        lines = gamefolders.content_lines(self.console, host, self.console.faults.folder_backslash)
         with open(os.path.join(self._drive_z(), "content.txt"), "wb") as f:
             f.write(wire.encode("\r\n".join(lines) + "\r\n"))
         self.respond("200 File tree written to Z:\\content.txt.")

@@ -165,6 +165,49 @@ TEST_F(ConnectionWindowTest, ANameInUseIsReplacedOnlyWhenTheUserAgrees) {
   EXPECT_EQ(Active().IPAddress(), "10.0.0.8");
 }
 
+// A name that differs from a stored one in letter case alone is that
+// profile: replacing it leaves one profile, listed and active, and editing
+// then shows and keeps the same one.
+TEST_F(ConnectionWindowTest, ANameInAnotherLetterCaseReplacesThatProfile) {
+  Start({}, {Named("Hall", "10.0.0.9"), Named("Ava Stall", "10.0.0.7")});
+  auto owned = std::make_unique<ConnectionPicker>(Services(), &Main());
+  ConnectionPicker& picker = *owned;
+  OnConnectionWindow([&](ConnectionWindow& w) {
+    Child<QLineEdit>(w, "txtConnection")->setText(QStringLiteral("ava stall"));
+    Child<QLineEdit>(w, "txtIPAddress")->setText(QStringLiteral("10.0.0.8"));
+    f->ui.answers.push_back(MsgResult::kYes);
+    Child<QPushButton>(w, "cmdOK")->click();
+    return int(w.result());
+  });
+  Child<QMenu>(picker, "mnuAdd")->findChild<QAction*>("mnuAddNew")->trigger();
+  ASSERT_EQ(f->ui.messages.size(), 1u);
+  EXPECT_EQ(f->ui.messages[0].title, "Save Connection As");
+  EXPECT_EQ(picker.Names(), (QStringList{"Hall", "ava stall"}));
+  EXPECT_EQ(picker.SelectedName(), "ava stall");
+  EXPECT_EQ(Active().Connection(), "ava stall");
+  EXPECT_EQ(Active().IPAddress(), "10.0.0.8");
+
+  QString shownAddress;
+  OnConnectionWindow([&](ConnectionWindow& w) {
+    shownAddress = Child<QLineEdit>(w, "txtIPAddress")->text();
+    Child<QLineEdit>(w, "txtConnection")->setText(QStringLiteral("Ava Stall"));
+    Child<QLineEdit>(w, "txtIPAddress")->setText(QStringLiteral("10.0.0.6"));
+    Child<QPushButton>(w, "cmdOK")->click();
+    EXPECT_TRUE(w.Saved());
+    return int(w.result());
+  });
+  Child<QMenu>(picker, "mnuEdit")->findChild<QAction*>("mnuEditConnection")->trigger();
+  EXPECT_EQ(shownAddress, "10.0.0.8") << "the profile just saved, not the replaced one";
+  EXPECT_EQ(f->ui.messages.size(), 1u) << "its own name in another case asks nothing";
+  EXPECT_EQ(picker.Names(), (QStringList{"Hall", "Ava Stall"}));
+  EXPECT_EQ(Active().Connection(), "Ava Stall");
+  EXPECT_EQ(Active().IPAddress(), "10.0.0.6");
+  owned.reset();
+  const std::string saved = SavedConfiguration();
+  EXPECT_EQ(saved.find("10.0.0.7"), std::string::npos) << "the replaced profile is gone";
+  EXPECT_EQ(saved.find("10.0.0.8"), std::string::npos);
+}
+
 TEST_F(ConnectionWindowTest, EditingRenamesTheActiveProfileAndCancelChangesNothing) {
   ProfileXml hall = Named("Hall", "10.0.0.9");
   hall.shortcuts = {QStringLiteral("Dash=C:\\evoxdash.xbe")};

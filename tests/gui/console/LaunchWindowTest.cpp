@@ -1,6 +1,8 @@
 // The launch window in its four modes against the emulated console of each
 // dashboard, reached through the main window's Xbox menus and the wrappers.
 #include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +17,7 @@
 #include "gui/console/ConsoleWindows.h"
 #include "gui/console/DetectWindow.h"
 #include "gui/console/LaunchWindow.h"
+#include "gui/explorer/XboxExplorer.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/remote/ConnectionProfile.h"
 #include "tests/gui/console/ConsoleTestSupport.h"
@@ -36,7 +39,17 @@ struct Seen {
   QString detail;
   QString button;
   QStringList problems;
+  bool wholeDetailShown = false;
 };
+
+// Every line of the label shows: what it asks for fits the room it has, and
+// that room lies within the window.
+bool WholeTextShown(QWidget& window, QLabel& label) {
+  QCoreApplication::sendPostedEvents();
+  const QRect room(label.mapTo(&window, QPoint(0, 0)), label.size());
+  return label.sizeHint().width() <= label.width() && label.sizeHint().height() <= label.height() &&
+         window.rect().contains(room);
+}
 
 class LaunchWindowTest : public testing::ConsoleFixture {
  protected:
@@ -54,6 +67,7 @@ class LaunchWindowTest : public testing::ConsoleFixture {
       seen.detail = window->DetailText();
       seen.button = Child<QPushButton>(*window, "cmdCancel")->text();
       seen.problems = testing::AccessibilityProblems(window);
+      seen.wholeDetailShown = WholeTextShown(*window, *Child<QLabel>(*window, "lblDetail"));
       if (!shot.isEmpty())
         testing::Shoot(*window, shot);
       window->hide();
@@ -98,12 +112,74 @@ TEST_F(LaunchWindowTest, EachDashboardLaunchesWithItsCommandAndSuccessCode) {
     EXPECT_TRUE(Sent(QStringLiteral("CMD ") + QString::fromLatin1(c.command) + kDemo));
     EXPECT_EQ(seen.button, "Close");
     EXPECT_EQ(seen.problems, QStringList());
+    EXPECT_TRUE(seen.wholeDetailShown) << seen.detail.toStdString();
     if (c.launched) {
       EXPECT_EQ(seen.task, "Launched Demo");
     } else {
       EXPECT_EQ(seen.task, "Launch Failed");
       EXPECT_TRUE(seen.detail.contains(QString::fromLatin1(c.launchReply) + " Launching"));
     }
+    f.reset();
+    console.reset();
+  }
+}
+
+// A shortcut launched from the explorer's own Shortcut menu takes the
+// console away from what the explorer shows: it closes once the console
+// confirmed, and stays when the launch failed.
+TEST_F(LaunchWindowTest, TheExplorerClosesAfterAShortcutItLaunched) {
+  const struct {
+    const char* launchReply;  // "" for the dashboard's own
+    bool closes;
+  } cases[] = {{"", true}, {"500", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.closes ? "launched" : "refused");
+    QStringList args = {"--dashboard", "avalaunch"};
+    if (*c.launchReply)
+      args << "--launch-reply" << c.launchReply;
+    ProfileXml profile;
+    profile.shortcuts = {QStringLiteral("Demo=") + kDemo};
+    Start(args, {profile});
+    bool explorerShown = false;
+    bool closedByItself = false;
+    f->ui.onDialog = [&](QDialog& dialog) {
+      if (auto* launch = qobject_cast<LaunchWindow*>(&dialog)) {
+        launch->show();
+        EXPECT_TRUE(WaitUntil([launch] { return launch->TaskDone(); }));
+        seen.launched = launch->Launched();
+        launch->hide();
+        return int(QDialog::Rejected);
+      }
+      auto* explorer = qobject_cast<XboxExplorer*>(&dialog);
+      if (explorer == nullptr)
+        return int(QDialog::Rejected);
+      explorerShown = true;
+      explorer->show();
+      EXPECT_TRUE(WaitUntil(
+          [explorer] { return !explorer->Loading() && explorer->Tree().topLevelItemCount() > 0; }));
+      explorer->findChild<QAction*>(QStringLiteral("cmdShortcut"))->trigger();
+      auto* menu = explorer->findChild<QMenu*>(QStringLiteral("mnuShortcuts"));
+      QAction* entry = menu ? menu->findChild<QAction*>(QStringLiteral("mnuShortcut(0)")) : nullptr;
+      EXPECT_NE(entry, nullptr);
+      if (entry) {
+        menu->hide();
+        entry->trigger();
+      }
+      // It closes from the event loop, once the launch window has gone.
+      if (c.closes)
+        WaitUntil([explorer] { return !explorer->isVisible(); });
+      else
+        QTest::qWait(200);
+      closedByItself = !explorer->isVisible();
+      if (explorer->isVisible())
+        explorer->reject();
+      EXPECT_TRUE(WaitUntil([explorer] { return !explorer->isVisible(); }));
+      return explorer->result();
+    };
+    Main().Menus().mnuXboxExplorer->trigger();
+    EXPECT_TRUE(explorerShown);
+    EXPECT_EQ(seen.launched, c.closes);
+    EXPECT_EQ(closedByItself, c.closes);
     f.reset();
     console.reset();
   }
@@ -137,22 +213,26 @@ TEST_F(LaunchWindowTest, AnUnknownDashboardIsNotSupported) {
   WatchLaunches();
   EXPECT_FALSE(LaunchXbe(Services(), QString(), kDemo, &Main()));
   EXPECT_EQ(seen.task, "Unsupported Dashboard");
+  EXPECT_TRUE(seen.detail.endsWith("\u2022 You are using a supported dashboard"));
+  EXPECT_TRUE(seen.wholeDetailShown) << seen.detail.toStdString();
 }
 
 TEST_F(LaunchWindowTest, AWrongPasswordOrASilentConsoleLeaveTheProfileAlone) {
   ProfileXml wrong = Reaching();
   wrong.password = QStringLiteral("nope");
   Start({"--dashboard", "unleashx"}, {wrong});
-  WatchLaunches();
+  WatchLaunches(QStringLiteral("launch-error"));
   EXPECT_FALSE(LaunchXbe(Services(), QString(), kDemo, &Main()));
   EXPECT_EQ(seen.task, "FTP Connection Reset");
   EXPECT_TRUE(seen.detail.contains("Xbox Password is correct"));
+  EXPECT_TRUE(seen.wholeDetailShown);
   EXPECT_EQ(Active().Password(), "nope");
 
   Active().SetPort(testing::UnusedPort());
   const int port = Active().Port();
   Shutdown(Services(), &Main());
   EXPECT_EQ(seen.task, "FTP Connection Refused");
+  EXPECT_TRUE(seen.wholeDetailShown);
   EXPECT_EQ(Active().Port(), port);
   EXPECT_EQ(Active().Password(), "nope");
 }
@@ -161,13 +241,16 @@ TEST_F(LaunchWindowTest, ShutdownGoesToAvalaunchAndUnleashXOnly) {
   for (const char* dashboard : {"avalaunch", "unleashx", "evolutionx"}) {
     SCOPED_TRACE(dashboard);
     Start({"--dashboard", dashboard}, {Reaching()});
-    WatchLaunches(QString::fromLatin1(dashboard) == "unleashx" ? QStringLiteral("shutdown")
-                                                               : QString());
+    const QString name = QString::fromLatin1(dashboard);
+    WatchLaunches(name == "unleashx"     ? QStringLiteral("shutdown")
+                  : name == "evolutionx" ? QStringLiteral("shutdown-unsupported")
+                                         : QString());
     Main().Menus().mnuXboxShutdown->trigger();
     const bool supported = QString::fromLatin1(dashboard) != "evolutionx";
     EXPECT_EQ(Sent(QStringLiteral("SHUTDOWN")), supported);
     EXPECT_EQ(seen.task, supported ? "Shutdown Xbox" : "Unsupported Dashboard");
     EXPECT_EQ(seen.problems, QStringList());
+    EXPECT_TRUE(seen.wholeDetailShown) << seen.detail.toStdString();
     f.reset();
     console.reset();
   }

@@ -3,6 +3,7 @@
 // that are too long or too short, cancel, and files kept inside the target.
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -29,15 +30,15 @@ struct Outcome {
 
 class DownloadTest : public testing::ConsoleFixture {
  protected:
-  // The content file of F:\Games\Pack, fetched the way the folder info window does.
-  QString FetchContentFile() {
+  // The content file of `folder`, fetched the way the folder info window does.
+  QString FetchContentFile(const QString& folder = kPack) {
     const QString content = Local("content.txt");
     FolderInfoSession info(*m_profile);
     Outcome outcome;
     QObject::connect(&info, &FolderInfoSession::completed, [&] { outcome.completed = true; });
     QObject::connect(&info, &FolderInfoSession::failed,
                      [&](const QString& m) { outcome.failure = m; });
-    info.Start(kPack, content);
+    info.Start(folder, content);
     EXPECT_TRUE(outcome.completed) << outcome.failure.toStdString();
     return content;
   }
@@ -59,6 +60,14 @@ class DownloadTest : public testing::ConsoleFixture {
     const Outcome outcome = Run(session, {kPack, target, false, FetchContentFile(), {}});
     m_usedBoost = session.BoostMode();
     return outcome;
+  }
+
+  // Bytes of all the files of F:\Games\Pack.
+  qint64 PackBytes() const {
+    qint64 total = 0;
+    for (const auto& [path, bytes] : testing::TreeOf(PackHost()))
+      total += bytes.size();
+    return total;
   }
 
   LogModel m_log;
@@ -127,6 +136,33 @@ TEST_F(DownloadTest, AnAllEmptyTreeSendsNoBoostCommand) {
   EXPECT_TRUE(emulator->Commands().filter(QStringLiteral("RETR")).isEmpty());
 }
 
+// The DVD drive's root chosen in the explorer ("D: Disc In Drive"): the
+// emulated console writes its folder line as "D,D:", others may write
+// "D,D:\" and folder lines ending in a backslash; both download whole.
+TEST_F(DownloadTest, TheDvdDrivesRootDownloads) {
+  testing::WriteBytes(m_dir / "drives" / "D" / "default.xbe", testing::Pattern(5000, 7));
+  testing::WriteBytes(m_dir / "drives" / "D" / "media" / "intro.bik", testing::Pattern(3000, 8));
+  const struct {
+    bool backslash;
+    const char* firstLine;
+  } cases[] = {{false, "D,D:"}, {true, "D,D:\\"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.firstLine);
+    auto emulator =
+        Start(c.backslash ? QStringList{QStringLiteral("--folder-backslash")} : QStringList{});
+    const QString content = FetchContentFile(QStringLiteral("D:\\"));
+    QFile file(content);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readLine(), QByteArray(c.firstLine) + "\r\n");
+
+    const QString target = Local(c.backslash ? "dvd-backslash" : "dvd");
+    DownloadSession session(*m_profile, m_log);
+    const Outcome outcome = Run(session, {QStringLiteral("D:\\"), target, false, content, {}});
+    EXPECT_TRUE(outcome.completed) << outcome.failure.toStdString();
+    EXPECT_EQ(testing::TreeOf(target), testing::TreeOf(QPath(m_dir / "drives" / "D")));
+  }
+}
+
 TEST_F(DownloadTest, BoostRepliesAreChecked) {
   struct Case {
     const char* reply;
@@ -156,7 +192,14 @@ TEST_F(DownloadTest, TwentySecondsWithoutDataEndTheTransfer) {
     auto emulator = Start({QStringLiteral("--stall-after"), QStringLiteral("5000")});
     const QString target = Local(boost ? "stall-boost" : "stall-normal");
     const Outcome outcome = Download(boost, target, 20);
-    EXPECT_EQ(outcome.failure, remote::FtpErrorText(10060, QString()));
+    // The catalogue names a missing server; beneath it, what was seen.
+    EXPECT_EQ(outcome.failure,
+              remote::FtpErrorText(10060, QString()) +
+                  QStringLiteral("||Cause: No data for 0.2 s; the ") +
+                  (boost ? QStringLiteral("boost stream") : QStringLiteral("transfer")) +
+                  QStringLiteral(" stopped after ") + QLocale().toString(5000) +
+                  QStringLiteral(" of ") + QLocale().toString(PackBytes()) +
+                  QStringLiteral(" bytes."));
     // The file in hand never takes its name.
     EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/default.xbe")));
   }
@@ -165,19 +208,47 @@ TEST_F(DownloadTest, TwentySecondsWithoutDataEndTheTransfer) {
 TEST_F(DownloadTest, StreamsLongerOrShorterThanTheListFail) {
   struct Case {
     QStringList args;
-    const char* detail;
+    QString message;
   };
+  const QLocale locale;
   const Case cases[] = {
-      {{QStringLiteral("--boost-extra"), QStringLiteral("100")}, "[ERR_BOOSTSTREAMTOOLONG]"},
-      {{QStringLiteral("--drop-after"), QStringLiteral("100000")}, "[ERR_BOOSTSTREAMENDED]"},
+      {{QStringLiteral("--boost-extra"), QStringLiteral("100")},
+       QStringLiteral("FTP Boost Error|The Xbox sent more data than the files hold.||"
+                      "[ERR_BOOSTSTREAMTOOLONG] The stream went on after all ") +
+           locale.toString(PackBytes()) + QStringLiteral(" bytes.")},
+      {{QStringLiteral("--drop-after"), QStringLiteral("100000")},
+       QStringLiteral("FTP Boost Error|The Xbox ended the stream before every file had arrived.||"
+                      "[ERR_BOOSTSTREAMENDED] The stream ended after ") +
+           locale.toString(100000) + QStringLiteral(" of ") + locale.toString(PackBytes()) +
+           QStringLiteral(" bytes.")},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.detail);
+    SCOPED_TRACE(c.message.toStdString());
     auto emulator = Start(c.args);
     const Outcome outcome = Download(true, Local("stream"));
     EXPECT_FALSE(outcome.completed);
-    EXPECT_TRUE(outcome.failure.contains(QString::fromLatin1(c.detail)))
-        << outcome.failure.toStdString();
+    // Not the text for a mode that failed to start: it ran.
+    EXPECT_EQ(outcome.failure, c.message);
+  }
+}
+
+// A normal transfer whose connections drop midway: whatever the socket
+// error's catalogue text says, the cause seen is shown beneath it.
+TEST_F(DownloadTest, ADroppedTransferSaysWhatHappened) {
+  auto emulator = Start({QStringLiteral("--drop-after"), QStringLiteral("30000")});
+  const Outcome outcome = Download(false, Local("dropped"));
+  EXPECT_FALSE(outcome.completed);
+  EXPECT_TRUE(outcome.failure.endsWith(
+      QStringLiteral("||Error downloading file:|/F:/Games/Pack/default.xbe")))
+      << outcome.failure.toStdString();
+  // Which socket failure comes first is the network's; each has its cause.
+  const QString title = outcome.failure.section(QLatin1Char('|'), 0, 0);
+  for (const int number : {10054, 10057, 10060}) {
+    if (title == remote::FtpErrorText(number, QString()).section(QLatin1Char('|'), 0, 0)) {
+      EXPECT_TRUE(outcome.failure.startsWith(remote::FtpErrorText(number, QString()) +
+                                             QStringLiteral("||Cause: ")))
+          << outcome.failure.toStdString();
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 // read through its accessibility interface and kept as a picture.
 #include <QCheckBox>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
@@ -105,6 +106,17 @@ class DownloadWindowsTest : public testing::ConsoleFixture {
     Named<QCheckBox>(*options, "chkVerifyMD5")->setChecked(verify);
     ExpectReadable(*options, "download-options");
     testing::Click(Named<QPushButton>(*options, "cmdDownload"));
+  }
+
+  // The content file of the Pack folder, through the folder info window.
+  QString FetchContentFile() {
+    const QString content = Local("content.txt");
+    DownloadProgressWindow info(Profile(), kPack, content, &Main());
+    info.SetCloseDelay(50);
+    info.show();
+    EXPECT_TRUE(WaitFor([&] { return info.isHidden(); }));
+    EXPECT_TRUE(info.DownloadComplete());
+    return content;
   }
 
   std::unique_ptr<testing::JobFixture> m_jobs;
@@ -222,12 +234,7 @@ TEST_F(DownloadWindowsTest, ErrorsAndCancelInTheProgressWindows) {
   // A stalled transfer: Cancel keeps the window with Close.
   {
     auto emulator = StartConsole({QStringLiteral("--stall-after"), QStringLiteral("1000")});
-    const QString content = Local("content.txt");
-    DownloadProgressWindow info(Profile(), kPack, content, &Main());
-    info.SetCloseDelay(50);
-    info.show();
-    ASSERT_TRUE(WaitFor([&] { return info.isHidden(); }));
-    EXPECT_TRUE(info.DownloadComplete());
+    const QString content = FetchContentFile();
 
     DownloadProgressWindow window(Profile(), *m_jobs->Context().log,
                                   {kPack, Local("stalled"), false, content, {}}, &Main());
@@ -241,6 +248,28 @@ TEST_F(DownloadWindowsTest, ErrorsAndCancelInTheProgressWindows) {
     ExpectReadable(window, "download-cancelled");
     testing::Click(Named<QPushButton>(window, "cmdCancel"));
     EXPECT_FALSE(window.isVisible());
+  }
+  // A boost stream that stops midway: the catalogue's text, then what was
+  // seen, every line of it in view.
+  {
+    auto emulator = StartConsole({QStringLiteral("--stall-after"), QStringLiteral("5000")});
+    const QString content = FetchContentFile();
+    Profile().SetBoostMode(true);
+    DownloadProgressWindow window(Profile(), *m_jobs->Context().log,
+                                  {kPack, Local("stopped"), false, content, {}}, &Main());
+    window.Session()->SetTickInterval(20);
+    window.show();
+    auto* status = Named<QLabel>(window, "lblStatus");
+    ASSERT_TRUE(WaitFor([&] { return status->isVisible(); }));
+    EXPECT_EQ(Named<QLabel>(window, "lblTask")->text(), QStringLiteral("FTP Connection Timeout"));
+    EXPECT_TRUE(status->text().endsWith(QStringLiteral("Cause: No data for 0.2 s; the boost stream "
+                                                       "stopped after ") +
+                                        QLocale().toString(5000) + QStringLiteral(" of ") +
+                                        QLocale().toString(qint64(3 * 1048576 + 70000 + 2377)) +
+                                        QStringLiteral(" bytes.")))
+        << status->text().toStdString();
+    EXPECT_LE(status->sizeHint().height(), status->height());
+    ExpectReadable(window, "download-stalled");
   }
   // A content file that does not parse: the message in the window.
   {
@@ -263,12 +292,18 @@ TEST_F(DownloadWindowsTest, Md5WindowShowsMismatches) {
   auto emulator = StartConsole();
   fs::copy(m_dir / "drives" / "F" / "Games" / "Pack", m_dir / "copy", fs::copy_options::recursive);
   testing::WriteBytes(m_dir / "copy" / "empty.bin", "x");
+  testing::WriteBytes(m_dir / "copy" / "stray.txt", "left over");
   Md5VerificationWindow window(m_jobs->Context(), Profile(), &Main());
   window.CompareFolders(Local("copy"), kPack);
   window.show();
   ASSERT_TRUE(WaitFor([&] { return !window.Session().Busy(); }));
   EXPECT_EQ(window.Session().MismatchCount(), 1);
   EXPECT_EQ(Named<QLabel>(window, "lblTask")->text(), QStringLiteral("MD5 Mismatch Errors"));
+  EXPECT_TRUE(Named<QLabel>(window, "lblStatus")
+                  ->text()
+                  .endsWith(QStringLiteral("Files compared: 16\nMismatch errors: 1\nNot on the "
+                                           "Xbox: 1\nNot on this computer: 0")))
+      << Named<QLabel>(window, "lblStatus")->text().toStdString();
   EXPECT_EQ(Named<QPushButton>(window, "cmdCancel")->text(), QStringLiteral("Close"));
   ExpectReadable(window, "md5-mismatch");
   testing::Click(Named<QPushButton>(window, "cmdCancel"));

@@ -43,9 +43,10 @@ TEST(EntryListTest, VerificationRefusesOtherFoldersAndUnsafeNames) {
     bool ok;
   } cases[] = {
       {{"D,F:\\Games\\Demo", "F,a,1"}, true},
-      {{"D,F:\\Games\\Demo\\", "F,a,1"}, false},  // trailing backslash
-      {{"D,f:\\games\\demo", "F,a,1"}, false},    // letter case
-      {{"D,F:\\Games\\Demo"}, false},             // one entry
+      {{"D,F:\\Games\\Demo\\", "F,a,1"}, true},     // trailing backslash, as consoles may write
+      {{"D,F:\\Games\\Demo\\\\", "F,a,1"}, false},  // two of them
+      {{"D,f:\\games\\demo", "F,a,1"}, false},      // letter case
+      {{"D,F:\\Games\\Demo"}, false},               // one entry
       {{"D,F:\\Games\\Demo", "D,F:\\Games\\Other", "F,a,1"}, false},
       {{"D,F:\\Games\\Demo", "D,F:\\Games\\Demo\\..\\..\\x", "F,a,1"}, false},
       {{"D,F:\\Games\\Demo", "D,F:\\Games\\DemoX", "F,a,1"}, false},
@@ -70,6 +71,33 @@ TEST(EntryListTest, LocalFolders) {
   EXPECT_EQ(LocalFolderFor(kBase + QStringLiteral("\\Media\\a"), kBase, QStringLiteral("/pc/x/")),
             QStringLiteral("/pc/x/Media/a/"));
   EXPECT_EQ(LocalFolderFor(QStringLiteral("F:\\Other"), kBase, QStringLiteral("/pc")), QString());
+}
+
+// The DVD drive's root comes as D:\ from consoles that end folder lines
+// with a backslash; its sub-folders may carry one too.
+TEST(EntryListTest, FolderLinesWithATrailingBackslash) {
+  const EntryListResult r =
+      ParseContentFile("D,D:\\\r\nF,default.xbe,100,0,1\r\nD,D:\\Media\\\r\nF,intro.bik,5,0,1\r\n");
+  ASSERT_TRUE(r.Ok()) << r.problem.toStdString();
+  const QString base = QStringLiteral("D:");
+  EXPECT_EQ(VerifyEntryList(r.list, base), QString());
+  EXPECT_EQ(LocalFolderFor(QStringLiteral("D:\\"), base, QStringLiteral("/pc")),
+            QStringLiteral("/pc/"));
+  EXPECT_EQ(LocalFolderFor(QStringLiteral("D:\\Media\\"), base, QStringLiteral("/pc")),
+            QStringLiteral("/pc/Media/"));
+  EXPECT_EQ(LocalFolderFor(kBase + QStringLiteral("\\Media\\"), kBase, QStringLiteral("/pc")),
+            QStringLiteral("/pc/Media/"));
+}
+
+// What the console holds below a folder, relative to it, as the MD5
+// verification compares it with the digest of the copy.
+TEST(EntryListTest, FilesBelowAFolder) {
+  const EntryListResult r = ParseContentFile(
+      "D,F:\\Games\\Demo\\\r\nF,default.xbe,1,0,0\r\nD,F:\\Games\\Demo\\Media\r\nF,a.bik,1,0,0\r\n"
+      "D,F:\\Games\\DemoX\r\nF,x.bin,1,0,0\r\nD,F:\\Games\\Demo\\Media\\Deep\r\nF,b.bik,0,0,0\r\n");
+  ASSERT_TRUE(r.Ok());
+  EXPECT_EQ(remote::FilesBelow(r.list, QStringLiteral("f:\\games\\demo\\")),
+            (QStringList{"\\default.xbe", "\\Media\\a.bik", "\\Media\\Deep\\b.bik"}));
 }
 
 }  // namespace

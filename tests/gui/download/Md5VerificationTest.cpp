@@ -124,10 +124,12 @@ TEST_F(Md5Test, OutcomesThatStopTheRun) {
        Md5Outcome::kFtpFailure,
        remote::FtpErrorText(remote::FtpFailure::kDirectoryNotFound,
                             QStringLiteral("||F:\\Games\\Gone"))},
-      {"file missing on the console",
-       {},
+      {"a server that does not know the command",
+       {QStringLiteral("--dashboard"), QStringLiteral("unknown"), QStringLiteral("--syst"),
+        QStringLiteral("215 UNIX emulation by Avalaunch 0.47.5"), QStringLiteral("--path-format"),
+        QStringLiteral("colon")},
        Local("copy"),
-       QStringLiteral("F:\\Games\\Demo"),
+       kPack,
        bin,
        Md5Outcome::kFtpFailure,
        QStringLiteral("FTP Error|")},
@@ -171,11 +173,86 @@ TEST_F(Md5Test, DigestErrorTexts) {
 }
 
 TEST_F(Md5Test, DigestFileRecordsCutShortAreRefused) {
+  const std::string digest(16, 'x');
+  const std::string whole = digest + "\x05" + "\\abcd";
+  const struct {
+    const char* name;
+    std::string bytes;
+    size_t records;  // 0: refused
+  } cases[] = {
+      {"one whole record", whole, 1},
+      {"two whole records", whole + whole, 2},
+      {"name short by one byte", digest + "\x05" + "\\abc", 0},
+      {"name short by two bytes", digest + "\x05" + "\\ab", 0},
+      {"a whole record, then one short by one byte", whole + digest + "\x05" + "\\abc", 0},
+      {"no name length", digest, 0},
+      {"digest short by one byte", std::string(15, 'x'), 0},
+      {"name length 0", digest + std::string(1, '\0') + "\\abcd", 0},
+  };
   const QString file = Local("digest.bin");
-  testing::WriteBytes(m_dir / "digest.bin", std::string(16, 'x') + "\x05" + "\\ab");
-  QString problem;
-  EXPECT_TRUE(ReadDigestFile(file, &problem).empty());
-  EXPECT_TRUE(problem.startsWith(QStringLiteral("MD5 Parsing Error|Structure mismatch|")));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::WriteBytes(m_dir / "digest.bin", c.bytes);
+    QString problem;
+    const auto records = ReadDigestFile(file, &problem);
+    EXPECT_EQ(records.size(), c.records);
+    if (c.records == 0) {
+      EXPECT_TRUE(problem.startsWith(QStringLiteral("MD5 Parsing Error|Structure mismatch|")))
+          << problem.toStdString();
+    } else {
+      EXPECT_EQ(problem, QString());
+      EXPECT_EQ(records.back().first, QStringLiteral("\\abcd"));
+      EXPECT_EQ(records.back().second, QStringLiteral("78").repeated(16));
+    }
+  }
+}
+
+// Files of the PC folder the console does not have stop nothing: every
+// other file is compared, and they are listed apart and counted.
+TEST_F(Md5Test, FilesNotOnTheXboxAreListedApartAndTheRestChecked) {
+  auto emulator = Start();
+  testing::WriteBytes(m_dir / "copy" / "stray.txt", "left over");
+  testing::WriteBytes(m_dir / "copy" / "media" / "extra.bin", "also local");
+  {
+    auto md5 = Session();
+    const Run run = Verify(*md5, Local("copy"));
+    EXPECT_EQ(md5->ErrorCode(), Md5Outcome::kNone);
+    EXPECT_EQ(md5->MismatchCount(), 0);
+    // In the digest's order.
+    EXPECT_EQ(md5->OnlyOnThisComputer(), (QStringList{"\\stray.txt", "\\media\\extra.bin"}));
+    EXPECT_EQ(md5->OnlyOnXbox(), QStringList());
+    EXPECT_EQ(run.result,
+              QStringLiteral("MD5 Files Missing|One or more files are on one side only.|Refer to "
+                             "the log window for more info.||Files compared: 16|Mismatch errors: "
+                             "0|Not on the Xbox: 2|Not on this computer: 0"));
+    EXPECT_EQ(emulator->Commands().filter(QStringLiteral("MD5 F:\\Games\\Pack\\")).size(), 18)
+        << "every file asked for";
+    const QStringList log = LogTexts();
+    const qsizetype heading = log.indexOf(QStringLiteral("Not on the Xbox: 2 files"));
+    ASSERT_GE(heading, 0) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(log.mid(heading + 1, 2), (QStringList{"\\stray.txt", "\\media\\extra.bin"}));
+    EXPECT_FALSE(log.contains(QStringLiteral("OK")));
+    testing::WaitFor([] { return false; }, 1500);
+    EXPECT_FALSE(run.closing) << "the window stays with its result";
+  }
+  // A file the download left out, and a mismatch: the mismatch text comes
+  // first and the counts below.
+  m_log.ClearComments();
+  testing::WriteBytes(m_dir / "copy" / "media" / "deep" / "tail.txt", "tall");
+  std::filesystem::remove(m_dir / "copy" / "media" / "clip3.bik");
+  auto md5 = Session();
+  const Run run = Verify(*md5, Local("copy"));
+  EXPECT_EQ(md5->MismatchCount(), 1);
+  EXPECT_EQ(md5->OnlyOnXbox(), QStringList{"\\media\\clip3.bik"});
+  EXPECT_EQ(run.result,
+            QStringLiteral("MD5 Mismatch Errors|One or more files failed the MD5 match.|Refer to "
+                           "the log window for more info.||Files compared: 15|Mismatch errors: "
+                           "1|Not on the Xbox: 2|Not on this computer: 1"));
+  const QStringList log = LogTexts();
+  EXPECT_TRUE(log.contains(QStringLiteral("WARNING: 1 Mismatch Errors Detected")));
+  const qsizetype heading = log.indexOf(QStringLiteral("Not on this computer: 1 file"));
+  ASSERT_GE(heading, 0);
+  EXPECT_EQ(log.value(heading + 1), QStringLiteral("\\media\\clip3.bik"));
 }
 
 TEST_F(Md5Test, CancelInEachStage) {

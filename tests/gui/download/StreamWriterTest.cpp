@@ -3,10 +3,17 @@
 // discard keeps the files that arrived whole but never names the one in hand.
 #include "gui/download/StreamWriter.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "tests/gui/support/QtPrinting.h"
 #include "tests/support/TempDir.h"
@@ -98,6 +105,43 @@ TEST_F(StreamWriterTest, BuffersComeBackOnceWritten) {
   const QByteArray back = writer.TakeFreeBuffer();
   EXPECT_EQ(back.size(), 1000);
   EXPECT_TRUE(writer.TakeFreeBuffer().isNull());
+}
+
+// A disk slower than the network: once kMaxQueuedBytes wait for it, the
+// caller is held back, so memory stays bounded however long the stream.
+// The disk here is shut until the caller has had to wait or has queued all.
+TEST_F(StreamWriterTest, ASlowDiskHoldsTheCallerBack) {
+  std::mutex gate;
+  std::condition_variable opened;
+  bool open = false;
+  StreamWriter writer([&] {
+    std::unique_lock lock(gate);
+    opened.wait(lock, [&] { return open; });
+  });
+  constexpr qint64 kBlock = 1 << 20;
+  constexpr int kBlocks = 32;
+  const QByteArray block(kBlock, 'z');
+  std::atomic<bool> queuedAll{false};
+  std::thread network([&] {
+    writer.Open(Path("big"));
+    for (int i = 0; i < kBlocks; ++i)
+      writer.Write(block, 0, kBlock);
+    writer.Commit();
+    queuedAll = true;
+  });
+  QDeadlineTimer guard(30000);  // against a hang, not a measure of speed
+  while (!queuedAll && writer.RoomWaits() == 0 && !guard.hasExpired())
+    std::this_thread::yield();
+  {
+    std::lock_guard lock(gate);
+    open = true;
+  }
+  opened.notify_all();
+  network.join();
+  ASSERT_TRUE(writer.Drain());
+  EXPECT_GT(writer.RoomWaits(), 0) << "the caller never waited for the disk";
+  EXPECT_LE(writer.PeakQueuedBytes(), StreamWriter::kMaxQueuedBytes + kBlock);
+  EXPECT_EQ(QFileInfo(Path("big")).size(), kBlock * kBlocks);
 }
 
 }  // namespace

@@ -92,7 +92,9 @@ TEST_F(LayoutDownloadTest, NewLayoutsOnly) {
   EXPECT_EQ(Read(*window, "lblCount"), QStringLiteral("3"));
   EXPECT_EQ(f_.program.ui.dialogs, std::vector<QString>({"frmConfirmReplace"}));
   EXPECT_EQ(testing::ReadFile(target_ / "a.lyt"), "mine");
-  EXPECT_EQ(Task(*window), QStringLiteral("Idle..."));
+  // Every file kept: a result, not the idle line of a window that did nothing.
+  EXPECT_EQ(Task(*window), QStringLiteral("Downloaded 0 layouts"));
+  EXPECT_TRUE(f_.program.Context().log->AllText().contains(QStringLiteral("Downloaded 0 layouts")));
 }
 
 TEST_F(LayoutDownloadTest, EmptyFolderAndHostileName) {

@@ -193,6 +193,61 @@ TEST_F(XboxExplorerTest, ThreeFilesWithNoToAll) {
             QStringLiteral("3000"));
 }
 
+// A plain "No" skips that one file and asks again for the next; nothing runs
+// while the question is open, so Stop is off then.
+TEST_F(XboxExplorerTest, PlainNoSkipsOnlyThatFile) {
+  for (const char* name : {"a.txt", "b.txt", "c.txt"})
+    testing::WriteFile(f_.drives / "F" / "Files" / name, std::string(3000, name[0]));
+  const fs::path target = f_.program.dir / "down";
+  testing::WriteFile(target / "b.txt", "old b");
+  testing::WriteFile(target / "c.txt", "old c");
+  f_.StartConsole();
+  auto window = Open(true, QStringLiteral("F:\\Files"));
+  QAction* stop = window->findChild<QAction*>(QStringLiteral("cmdStop"));
+  ASSERT_NE(stop, nullptr);
+  EXPECT_FALSE(stop->isEnabled()) << "nothing runs";
+  window->SelectFiles({"a.txt", "b.txt", "c.txt"});
+  f_.program.ui.paths.push_back(QPath(target));
+  std::vector<int> answers = {explorer::ReplaceAction::kNo, explorer::ReplaceAction::kYes};
+  std::vector<bool> stopDuringQuestion;
+  f_.program.ui.onDialog = [&](QDialog&) {
+    stopDuringQuestion.push_back(stop->isEnabled());
+    const int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  };
+  window->DownloadSelection();
+  Settle(*window);
+  EXPECT_EQ(f_.program.ui.dialogs,
+            std::vector<QString>({"frmConfirmReplace", "frmConfirmReplace"}));
+  EXPECT_EQ(stopDuringQuestion, std::vector<bool>({false, false}));
+  EXPECT_EQ(testing::ReadFile(target / "a.txt"), std::string(3000, 'a'));
+  EXPECT_EQ(testing::ReadFile(target / "b.txt"), "old b") << "No keeps the file";
+  EXPECT_EQ(testing::ReadFile(target / "c.txt"), std::string(3000, 'c')) << "Yes replaces it";
+  EXPECT_FALSE(stop->isEnabled());
+}
+
+// While the log-in runs the status bar says so; afterwards the dashboard.
+TEST_F(XboxExplorerTest, ConnectingIsShownWhileLoggingIn) {
+  f_.StartConsole();
+  auto window = std::make_unique<XboxExplorer>(f_.program.Context(), *f_.profile);
+  window->SetBrowseMode(true, 0x1F0);
+  window->Connect();
+  QString whileConnecting;
+  QObject::connect(&window->Session().Ftp(), &remote::FtpClient::StateChanged, window.get(),
+                   [&](int state) {
+                     if (state == remote::FtpState::kConnecting)
+                       whileConnecting = window->StatusText(4);
+                   });
+  QSignalSpy loaded(window.get(), &XboxExplorer::loadFinished);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.count() > 0; }, 20000));
+  Settle(*window);
+  EXPECT_EQ(whileConnecting, QStringLiteral("Connecting..."));
+  EXPECT_EQ(window->StatusText(4), QStringLiteral("Avalaunch"));
+  EXPECT_FALSE(window->findChild<QAction*>(QStringLiteral("cmdStop"))->isEnabled());
+}
+
 TEST_F(XboxExplorerTest, RefusedLogInShowsTheMessageInTheTree) {
   f_.StartConsole({"--refuse-login"});
   auto window = Open(true);
@@ -202,6 +257,8 @@ TEST_F(XboxExplorerTest, RefusedLogInShowsTheMessageInTheTree) {
   EXPECT_TRUE(window->Tree().topLevelItem(0)->font(0).bold());
   EXPECT_TRUE(rows.contains(QStringLiteral("\u2022 Xbox Password is correct")));
   EXPECT_EQ(window->StatusText(4), QStringLiteral("Disconnected"));
+  EXPECT_FALSE(window->findChild<QAction*>(QStringLiteral("cmdStop"))->isEnabled())
+      << "nothing runs after a refused log-in";
   EXPECT_TRUE(testing::AccessibilityProblems(window.get()).isEmpty());
 }
 
@@ -217,10 +274,15 @@ TEST_F(XboxExplorerTest, UnrecognisedListingLeavesTheFolderUsable) {
 
 TEST_F(XboxExplorerTest, StalledTransferIsStopped) {
   bool stopped = false;
-  auto window = OpenOnAStallingFile(stopped, [](XboxExplorer& shown) { shown.Stop(); });
+  bool stopOffered = false;
+  auto window = OpenOnAStallingFile(stopped, [&stopOffered](XboxExplorer& shown) {
+    stopOffered = shown.findChild<QAction*>(QStringLiteral("cmdStop"))->isEnabled();
+    shown.Stop();
+  });
   window->DownloadSelectionToPrevious();
   Settle(*window);
   EXPECT_TRUE(stopped);
+  EXPECT_TRUE(stopOffered) << "a transfer runs: Stop is on";
   ASSERT_EQ(f_.program.ui.messages.size(), 1u);
   EXPECT_EQ(f_.program.ui.messages[0].text, QStringLiteral("Download Cancelled"));
   EXPECT_FALSE(fs::exists(f_.program.dir / "down" / "big.bin"));

@@ -250,5 +250,109 @@ TEST_F(ConnectionProfileTest, ActiveConnectionIsChosenByNameIgnoringCase) {
   }
 }
 
+// The list keeps one name per case-blind key, so every road to a profile
+// follows that key: adding, loading, renaming, replacing and the active
+// connection.
+class ProfileNameKeyTest : public ConnectionProfileTest {
+ protected:
+  Settings& OpenAvaAndOther() {
+    return Open(Element("Ava Stall", "<ipaddress>1.1.1.1</ipaddress>") +
+                Element("Other", "<ipaddress>9.9.9.9</ipaddress>"));
+  }
+  static QStringList Names(Settings& settings) {
+    QStringList names;
+    settings.GetConnectionList(names);
+    return names;
+  }
+  // A new profile "ava stall" at 2.2.2.2, saved as after Yes to replacing.
+  static void AddAvaInLowerCase(Settings& settings) {
+    ConnectionProfile added(&settings);
+    added.SetConnection(QStringLiteral("ava stall"));
+    added.SetIPAddress(QStringLiteral("2.2.2.2"));
+    EXPECT_TRUE(added.SaveConnection());
+  }
+  static QString AddressOf(Settings& settings, const char* name) {
+    ConnectionProfile profile(&settings);
+    profile.LoadConnection(QString::fromLatin1(name));
+    return profile.IPAddress();
+  }
+};
+
+TEST_F(ProfileNameKeyTest, AddingANameInAnotherCaseReplacesThatProfile) {
+  Settings& settings = OpenAvaAndOther();
+  AddAvaInLowerCase(settings);
+  EXPECT_EQ(Names(settings), (QStringList{"Other", "ava stall"}));
+  EXPECT_EQ(AddressOf(settings, "Ava Stall"), "2.2.2.2");
+}
+
+TEST_F(ProfileNameKeyTest, LoadingByAnotherCaseFindsTheStoredProfile) {
+  Settings& settings = OpenAvaAndOther();
+  ConnectionProfile loaded(&settings);
+  loaded.LoadConnection(QStringLiteral("AVA STALL"));
+  EXPECT_EQ(loaded.IPAddress(), "1.1.1.1");
+  EXPECT_EQ(loaded.Connection(), "Ava Stall") << "the name as stored";
+  EXPECT_EQ(loaded.LoadedName(), "Ava Stall");
+}
+
+// A rename in letter case alone keeps one profile with its data; a rename
+// onto another profile's name in another case replaces that profile (the
+// user said Yes).
+TEST_F(ProfileNameKeyTest, RenamingFollowsTheKey) {
+  const struct {
+    const char* loaded;
+    const char* renamed;
+    QStringList names;
+    const char* address;
+  } cases[] = {
+      {"ava stall", "AVA STALL", {"Other", "AVA STALL"}, "1.1.1.1"},
+      {"Other", "AVA stall", {"AVA stall"}, "9.9.9.9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.renamed);
+    Settings& settings = OpenAvaAndOther();
+    ConnectionProfile profile(&settings);
+    profile.LoadConnection(QString::fromLatin1(c.loaded));
+    profile.SetConnection(QString::fromLatin1(c.renamed));
+    ASSERT_TRUE(profile.SaveConnection());
+    EXPECT_EQ(Names(settings), c.names);
+    EXPECT_EQ(AddressOf(settings, "ava Stall"), c.address);
+  }
+}
+
+TEST_F(ProfileNameKeyTest, TheActiveConnectionFollowsTheKey) {
+  Settings& settings = OpenAvaAndOther();
+  AddAvaInLowerCase(settings);
+  settings.WriteAttribute(QStringLiteral("/ftp"), QStringLiteral("activeconnection"),
+                          QStringLiteral("name"), QStringLiteral("Ava Stall"));
+  ConnectionProfile active(&settings);
+  EXPECT_TRUE(LoadActiveConnection(settings, active));
+  EXPECT_EQ(active.Connection(), "ava stall");
+  EXPECT_EQ(active.IPAddress(), "2.2.2.2");
+}
+
+// A document that already holds two elements of one key (written before
+// the rule) loads the listed one, and saving leaves that one alone.
+TEST_F(ConnectionProfileTest, AKeyStoredTwiceLoadsTheListedElementAndSavesOne) {
+  Settings& settings = Open(Element("Ava Stall", "<ipaddress>1.1.1.1</ipaddress>") +
+                            Element("ava stall", "<ipaddress>2.2.2.2</ipaddress>"));
+  QStringList names;
+  settings.GetConnectionList(names);
+  ASSERT_EQ(names, QStringList{"Ava Stall"});
+  ConnectionProfile profile(&settings);
+  profile.LoadConnection(QStringLiteral("ava stall"));
+  EXPECT_EQ(profile.Connection(), "Ava Stall");
+  EXPECT_EQ(profile.IPAddress(), "1.1.1.1") << "the element the list shows";
+  ASSERT_TRUE(profile.SaveConnection());
+  settings.GetConnectionList(names);
+  EXPECT_EQ(names, QStringList{"Ava Stall"});
+  ConnectionProfile again(&settings);
+  again.LoadConnection(QStringLiteral("Ava Stall"));
+  EXPECT_EQ(again.IPAddress(), "1.1.1.1");
+  EXPECT_EQ(settings.ReadAttribute(QStringLiteral("/ftp/connection[@name=\"ava stall\"]"),
+                                   QStringLiteral("name"), QString()),
+            QString())
+      << "no hidden element left behind";
+}
+
 }  // namespace
 }  // namespace tolvar

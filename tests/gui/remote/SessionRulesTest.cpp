@@ -158,6 +158,25 @@ TEST(FtpErrorText, CatalogueTextsAndDetails) {
   }
 }
 
+// The socket texts name only the usual cause of a failed log-in; after the
+// log-in the cause seen goes beneath them. Texts that take the description
+// already are left as they are.
+TEST(FtpErrorText, TheCauseSeenGoesBeneathTheSocketTexts) {
+  const QString seen = QStringLiteral("The server closed the connection.\r\n");
+  for (const int number : {10054, 10057, 10060, 10061}) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(FtpErrorTextWithCause(number, seen),
+              FtpErrorText(number, QString()) +
+                  QStringLiteral("||Cause: The server closed the connection."));
+    EXPECT_EQ(FtpErrorTextWithCause(number, QStringLiteral(" ")), FtpErrorText(number, QString()));
+  }
+  for (const int number : {11103, 550, FtpFailure::kRetrieveError}) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(FtpErrorTextWithCause(number, QStringLiteral("||550 No such file.")),
+              FtpErrorText(number, QStringLiteral("||550 No such file.")));
+  }
+}
+
 TEST(SplitFtpMessage, TaskLineAndDetail) {
   const FtpMessageParts parts = SplitFtpMessage(QStringLiteral("FTP Error|one||two"));
   EXPECT_EQ(parts.task, "FTP Error");
