@@ -21,6 +21,8 @@
 #include "gui/core/Settings.h"
 #include "gui/download/DownloadFlow.h"
 #include "gui/editor/LayoutEditor.h"
+#include "gui/gametools/PatcherSession.h"
+#include "gui/gametools/XbePatcher.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/layout/LayoutPanelController.h"
 #include "gui/mainwindow/IsoWizard.h"
@@ -177,7 +179,12 @@ TEST(MainWindowClosing, EveryToolWindowClosesBeforeTheMainWindow) {
       {"patcher",
        [](Program& p) -> QWidget* {
          p.f.Main().findChild<QAction*>(QStringLiteral("mnuToolsGameFolderPatch"))->trigger();
-         return ShownWindow("frmPatcher");
+         auto* patcher = static_cast<XbePatcher*>(ShownWindow("frmPatcher"));
+         // Idle: its first search of the game folder is over.
+         if (patcher) {
+           EXPECT_TRUE(QTest::qWaitFor([patcher] { return !patcher->Session().Busy(); }));
+         }
+         return patcher;
        }},
       {"wizard",
        [](Program& p) -> QWidget* {
