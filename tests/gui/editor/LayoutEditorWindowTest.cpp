@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -304,6 +305,49 @@ TEST_F(LayoutEditorWindowTest, NotepadEntryOpensTheFileAndNoEditorWindow) {
   Named(f.Main(), "mnuViewLayout(1)")->trigger();
   EXPECT_EQ(Tools().Editor(), nullptr);
   EXPECT_TRUE(f.Main().isEnabled());
+}
+
+TEST_F(LayoutEditorWindowTest, CommandsFollowTheSelectionAtOnce) {
+  OpenLayout();
+  LayoutEditor& e = OpenEditor("mnuOptEdit(0)");
+  e.Action(QStringLiteral("mnuViewFiles"))->setChecked(true);
+  QCoreApplication::processEvents();  // the lists laid out, so rows can be clicked
+  EditorListView& upper = e.UpperList();
+  EditorListView& lower = e.LowerList();
+  const char* const upperCommands[] = {"mnuEditorCut", "mnuEditorCutAdd", "mnuEditorMoveFirst",
+                                       "mnuEditorMoveLast", "mnuEditorDelete"};
+  const char* const lowerCommands[] = {"mnuFilesCopy", "mnuFilesCopyAdd", "mnuFilesFindParent"};
+  const auto enabled = [&e](const char* name) {
+    return e.Action(QString::fromLatin1(name))->isEnabled();
+  };
+  const auto click = [](EditorListView& list, int row) {
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualRect(list.model()->index(row, 0)).center());
+  };
+  for (const char* name : upperCommands)
+    EXPECT_FALSE(enabled(name)) << name << " with nothing selected";
+
+  click(upper, 4);  // \media\b.bik
+  for (const char* name : upperCommands)
+    EXPECT_TRUE(enabled(name)) << name;
+  EXPECT_TRUE(enabled("mnuEditorFindParent"));
+  click(lower, 3);
+  for (const char* name : lowerCommands)
+    EXPECT_TRUE(enabled(name)) << name;
+  EXPECT_FALSE(enabled("mnuEditorPaste"));
+  e.Action(QStringLiteral("mnuFilesCopy"))->trigger();
+  EXPECT_TRUE(enabled("mnuEditorPaste"));
+
+  // Del on the upper list, with no menu opened since the click.
+  upper.selectionModel()->clear();
+  EXPECT_FALSE(enabled("mnuEditorDelete"));
+  e.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+  click(upper, 4);
+  upper.setFocus();
+  QTest::keyClick(&upper, Qt::Key_Delete);
+  EXPECT_EQ(Rows(e), (std::vector<qint32>{1, 2, 3, 4, 6, 7}));
+  f.ui.answers.push_back(MsgResult::kNo);
 }
 
 TEST_F(LayoutEditorWindowTest, ViewSettingsAreKeptInTheConfiguration) {
