@@ -358,13 +358,13 @@ void LayoutEditor::ApplyMode() {
   const bool lower = m_session.LowerAvailable();
   QAction* files = Action(QStringLiteral("mnuViewFiles"));
   files->setEnabled(lower);
-  if (!lower) {
+  {
     QSignalBlocker block(files);
-    files->setChecked(false);
-    m_lvwFiles->hide();
-  } else {
-    ShowLower(files->isChecked());
+    // Back from REMOVE, MOVE FIRST shows its choices again.
+    if (!lower || m_session.Mode() == kEditorMoveFirst)
+      files->setChecked(lower);
   }
+  ShowLower(files->isChecked());
   UpdateCommands();
   UpdateMeter();
 }

@@ -350,6 +350,35 @@ TEST_F(LayoutEditorWindowTest, CommandsFollowTheSelectionAtOnce) {
   f.ui.answers.push_back(MsgResult::kNo);
 }
 
+TEST_F(LayoutEditorWindowTest, SwitchingModesShowsWhatEachModeHas) {
+  OpenLayout();
+  LayoutEditor& e = OpenEditor("mnuOptEdit(1)");
+  struct Step {
+    const char* title;
+    const char* upper;
+    bool layoutFiles;  // "Layout Files" and "Find In Layout" enabled, the lower list shown
+  };
+  const Step steps[] = {
+      {"Game.lyt - TolvarGUI Editor [MOVE FIRST MODE]", "Files To Be Moved First", true},
+      {"Game.lyt - TolvarGUI Editor [REMOVE MODE]", "Files To Be Removed", false},
+      {"Game.lyt - TolvarGUI Editor [MOVE FIRST MODE]", "Files To Be Moved First", true},
+  };
+  QAction* files = e.Action(QStringLiteral("mnuViewFiles"));
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const Step& s = steps[i];
+    SCOPED_TRACE(i);
+    if (i > 0)
+      e.Action(QStringLiteral("mnuFileSwitch"))->trigger();
+    EXPECT_EQ(e.windowTitle(), QString::fromLatin1(s.title));
+    EXPECT_EQ(e.Session().Upper().Title(), QString::fromLatin1(s.upper));
+    EXPECT_EQ(files->isEnabled(), s.layoutFiles);
+    EXPECT_EQ(files->isChecked(), s.layoutFiles);
+    EXPECT_EQ(e.LowerList().isVisible(), s.layoutFiles);
+    EXPECT_EQ(e.Action(QStringLiteral("mnuTreeFindInLayout"))->isEnabled(), s.layoutFiles);
+    EXPECT_EQ(e.Action(QStringLiteral("mnuFileReload"))->isEnabled(), i == 0);
+  }
+}
+
 TEST_F(LayoutEditorWindowTest, ViewSettingsAreKeptInTheConfiguration) {
   OpenLayout();
   LayoutEditor& e = OpenEditor("mnuOptEdit(0)");
