@@ -379,6 +379,51 @@ TEST_F(LayoutEditorWindowTest, SwitchingModesShowsWhatEachModeHas) {
   }
 }
 
+TEST_F(LayoutEditorWindowTest, ChoosingAnExistingFileAsksOnceByTheProgramsOwnRule) {
+  struct Case {
+    const char* what;
+    const char* chosen;
+    std::vector<MsgResult> answers;
+    const char* message;  // the one message shown
+    bool written;
+  };
+  const Case cases[] = {
+      {"the layout the edit derives from", "Game.lyt", {},
+       "[ERR_CANNOTOVERWRITE] Cannot overwrite current file in use", false},
+      {"another layout, kept", "Other.lyt", {MsgResult::kNo}, "already exists.", false},
+      {"another layout, replaced", "Other.lyt", {MsgResult::kYes}, "already exists.", true},
+  };
+  OpenLayout();
+  f.Context().settings->SetAskFilename(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string other = "# old\r\nD,\\,0,0\r\n";
+    WriteText(f.dir / "Other.lyt", other);
+    LayoutEditor& e = OpenEditor("mnuOptEdit(0)");
+    e.Session().MoveFirst({4});
+    f.ui.messages.clear();
+    f.ui.fileDialogs.clear();
+    f.ui.paths.push_back(QPath(f.dir / c.chosen));
+    f.ui.answers.assign(c.answers.begin(), c.answers.end());
+    Named(e, "mnuFileSave")->trigger();
+    ASSERT_EQ(f.ui.fileDialogs.size(), 1u);
+    EXPECT_FALSE(f.ui.fileDialogs[0].confirmOverwrite) << "the dialog asks nothing itself";
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_TRUE(f.ui.messages[0].text.contains(QString::fromLatin1(c.message)))
+        << f.ui.messages[0].text.toStdString();
+    EXPECT_EQ(testing::ReadAll(f.dir / "Game.lyt"), std::string(kLayout));
+    EXPECT_EQ(testing::ReadAll(f.dir / "Other.lyt") != other, c.written);
+    if (c.written) {
+      QTRY_COMPARE(Layout().Filename(), QPath(f.dir / "Other.lyt"));
+      ASSERT_TRUE(Tools().Controller().OpenChosenLayout(QPath(f.dir / "Game.lyt")));
+    } else {
+      EXPECT_EQ(Tools().Editor(), &e);
+      f.ui.answers.assign({MsgResult::kNo});
+      EXPECT_TRUE(e.close());
+    }
+  }
+}
+
 TEST_F(LayoutEditorWindowTest, ViewSettingsAreKeptInTheConfiguration) {
   OpenLayout();
   LayoutEditor& e = OpenEditor("mnuOptEdit(0)");

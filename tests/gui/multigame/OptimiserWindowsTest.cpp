@@ -274,6 +274,22 @@ TEST_F(MultiGameWindow, ClosingTheMainWindowDuringABuildKeepsBothAndTheWork) {
   EXPECT_EQ(b.Session().Rows().size(), 2u);
 }
 
+TEST_F(MultiGameWindow, AGameLayoutChosenAsTheOutputIsRefusedWithOneMessage) {
+  MultiGameBuilder& b = Open();
+  ChooseFolderAndLayouts(b);
+  f.ui.messages.clear();
+  f.ui.fileDialogs.clear();
+  f.ui.paths.push_back(QPath(f.dir / "game.lyt"));
+  Child<QPushButton>(b, "cmdBuild")->click();
+  ASSERT_EQ(f.ui.fileDialogs.size(), 1u);
+  EXPECT_FALSE(f.ui.fileDialogs[0].confirmOverwrite) << "the dialog asks nothing itself";
+  ASSERT_EQ(f.ui.messages.size(), 1u);
+  EXPECT_TRUE(f.ui.messages[0].text.contains("[ERR_CANNOTOVERWRITE]"));
+  EXPECT_EQ(testing::ReadAll(f.dir / "game.lyt"), "D,\\,0,0\r\nF,\\default.xbe,8192,0\r\n");
+  EXPECT_TRUE(b.isVisible());
+  EXPECT_TRUE(Child<QPushButton>(b, "cmdBuild")->isEnabled());
+}
+
 TEST_F(MultiGameWindow, ClosingDuringABuildOnlyCancelsIt) {
   MultiGameBuilder& b = Open();
   ChooseFolderAndLayouts(b);
