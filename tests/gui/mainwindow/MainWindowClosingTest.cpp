@@ -47,7 +47,8 @@ const char kLayout[] =
 
 // A program with a game folder and its layout open.
 struct Program {
-  Program() {
+  explicit Program(const std::string& configuration = testing::ShippedConfiguration())
+      : f(configuration) {
     EXPECT_EQ(f.Start(), StartupOutcome::kRunning);
     f.Context().settings->SetAskFilename(false);
     fixture::Tree tree;
@@ -215,25 +216,48 @@ TEST(MainWindowClosing, EveryToolWindowClosesBeforeTheMainWindow) {
 }
 
 TEST(MainWindowClosing, AModalWindowIsClosedAndTheProgramEndsOnceItsCallerReturns) {
-  Program p;
-  bool shown = false;
-  bool unloadedWhileRunning = true;
-  bool windowStayed = true;
-  p.f.ui.onDialog = [&](QDialog& dialog) {
-    shown = true;
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.show();
-    p.CloseMain();
-    windowStayed = dialog.isVisible();
-    unloadedWhileRunning = p.Unloaded();
-    return int(dialog.result());
+  // A console on this computer, never reached: each window is closed before
+  // it logs in.
+  const std::string console = testing::ShippedConfigurationWith(
+      "<discovery address=\"255.255.255.255\" port=\"4905\"/>",
+      "<discovery address=\"255.255.255.255\" port=\"4905\"/>"
+      "<activeconnection name=\"Here\"/>"
+      "<connection name=\"Here\"><ipaddress>127.0.0.1</ipaddress></connection>");
+  const struct {
+    const char* family;
+    const char* entry;
+  } cases[] = {
+      {"connection windows", "mnuToolsConnections"},
+      {"about box", "mnuHelpAbout"},
+      {"Xbox explorer", "mnuToolsXboxExplorer"},
+      {"layout download", "mnuToolsDownloadLayouts"},
   };
-  p.f.Main().findChild<QAction*>(QStringLiteral("mnuToolsConnections"))->trigger();
-  ASSERT_TRUE(shown);
-  EXPECT_FALSE(windowStayed);
-  EXPECT_FALSE(unloadedWhileRunning);
-  QTRY_VERIFY(p.Unloaded());
-  EXPECT_FALSE(p.f.Main().isVisible());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.family);
+    Program p(console);
+    bool shown = false;
+    bool unloadedWhileRunning = true;
+    bool windowStayed = true;
+    p.f.ui.onDialog = [&](QDialog& dialog) {
+      shown = true;
+      // As QDialog::exec shows it.
+      dialog.setWindowModality(Qt::ApplicationModal);
+      dialog.show();
+      p.CloseMain();
+      windowStayed = dialog.isVisible();
+      unloadedWhileRunning = p.Unloaded();
+      return int(dialog.result());
+    };
+    QAction* entry = p.f.Main().findChild<QAction*>(QString::fromLatin1(c.entry));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->isEnabled());
+    entry->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(windowStayed);
+    EXPECT_FALSE(unloadedWhileRunning);
+    QTRY_VERIFY(p.Unloaded());
+    EXPECT_FALSE(p.f.Main().isVisible());
+  }
 }
 
 }  // namespace
