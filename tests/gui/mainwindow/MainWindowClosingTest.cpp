@@ -21,6 +21,7 @@
 #include "gui/core/Settings.h"
 #include "gui/download/DownloadFlow.h"
 #include "gui/editor/LayoutEditor.h"
+#include "gui/gametools/Md5VerificationWindow.h"
 #include "gui/gametools/PatcherSession.h"
 #include "gui/gametools/XbePatcher.h"
 #include "gui/layout/LayoutFile.h"
@@ -168,6 +169,9 @@ TEST(MainWindowClosing, EveryToolWindowClosesBeforeTheMainWindow) {
   struct Family {
     const char* name;
     std::function<QWidget*(Program&)> open;
+    // The close cancels a run in hand: the window goes once the run has
+    // stopped, and the main window stays until it is closed again.
+    bool runInHand = false;
   };
   const Family families[] = {
       {"layout viewer",
@@ -201,6 +205,17 @@ TEST(MainWindowClosing, EveryToolWindowClosesBeforeTheMainWindow) {
          p.f.Main().Downloads().StartDownload(request, [](bool, const QString&) {});
          return p.f.Main().Downloads().CurrentWindow();
        }},
+      {"MD5 verification",
+       [](Program& p) -> QWidget* {
+         // As the download hands it its copy, before it starts.
+         auto* md5 = new Md5VerificationWindow(p.f.Context(), p.f.Main().Work().ActiveConnection(),
+                                               &p.f.Main());
+         md5->CompareFolders(QPath(p.f.dir / "game"), QStringLiteral("F:\\Games\\Demo"));
+         md5->setWindowModality(Qt::ApplicationModal);
+         md5->show();
+         return md5;
+       },
+       true},
   };
   for (const Family& family : families) {
     SCOPED_TRACE(family.name);
@@ -209,6 +224,13 @@ TEST(MainWindowClosing, EveryToolWindowClosesBeforeTheMainWindow) {
     ASSERT_TRUE(Open(window));
     p.CloseMain();
     Program::Settle();
+    if (family.runInHand) {
+      EXPECT_FALSE(p.Unloaded());
+      EXPECT_TRUE(p.f.Main().isVisible());
+      QTRY_VERIFY(!Open(window));
+      EXPECT_FALSE(p.Unloaded());
+      p.CloseMain();
+    }
     EXPECT_FALSE(Open(window));
     EXPECT_TRUE(p.Unloaded());
     EXPECT_FALSE(p.f.Main().isVisible());
