@@ -29,6 +29,7 @@
 #include "gui/mainwindow/IsoWizard.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/MainWindowLayout.h"
+#include "gui/mainwindow/MakeISOPanelController.h"
 #include "gui/multigame/MultiGameBuilder.h"
 #include "gui/workspace/Workspace.h"
 #include "tests/gui/support/GuiTestSupport.h"
@@ -245,14 +246,23 @@ TEST(MainWindowClosing, AModalWindowIsClosedAndTheProgramEndsOnceItsCallerReturn
       "<discovery address=\"255.255.255.255\" port=\"4905\"/>"
       "<activeconnection name=\"Here\"/>"
       "<connection name=\"Here\"><ipaddress>127.0.0.1</ipaddress></connection>");
+  const auto entry = [](const char* name) {
+    return [name](Program& p) {
+      QAction* action = p.f.Main().findChild<QAction*>(QString::fromLatin1(name));
+      ASSERT_NE(action, nullptr);
+      ASSERT_TRUE(action->isEnabled());
+      action->trigger();
+    };
+  };
   const struct {
     const char* family;
-    const char* entry;
+    std::function<void(Program&)> open;
   } cases[] = {
-      {"connection windows", "mnuToolsConnections"},
-      {"about box", "mnuHelpAbout"},
-      {"Xbox explorer", "mnuToolsXboxExplorer"},
-      {"layout download", "mnuToolsDownloadLayouts"},
+      {"connection windows", entry("mnuToolsConnections")},
+      {"about box", entry("mnuHelpAbout")},
+      {"Xbox explorer", entry("mnuToolsXboxExplorer")},
+      {"layout download", entry("mnuToolsDownloadLayouts")},
+      {"game list", [](Program& p) { p.f.Main().MakeJobs().ChooseGameFolderFromXbox(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.family);
@@ -270,10 +280,7 @@ TEST(MainWindowClosing, AModalWindowIsClosedAndTheProgramEndsOnceItsCallerReturn
       unloadedWhileRunning = p.Unloaded();
       return int(dialog.result());
     };
-    QAction* entry = p.f.Main().findChild<QAction*>(QString::fromLatin1(c.entry));
-    ASSERT_NE(entry, nullptr);
-    ASSERT_TRUE(entry->isEnabled());
-    entry->trigger();
+    c.open(p);
     ASSERT_TRUE(shown);
     EXPECT_FALSE(windowStayed);
     EXPECT_FALSE(unloadedWhileRunning);
