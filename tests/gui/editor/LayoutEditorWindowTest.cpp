@@ -377,6 +377,8 @@ TEST_F(LayoutEditorWindowTest, SwitchingModesShowsWhatEachModeHas) {
     EXPECT_EQ(e.Action(QStringLiteral("mnuTreeFindInLayout"))->isEnabled(), s.layoutFiles);
     EXPECT_EQ(e.Action(QStringLiteral("mnuFileReload"))->isEnabled(), i == 0);
   }
+  QTest::qWait(50);
+  EXPECT_TRUE(testing::KeepScreenshot(e, QStringLiteral("editor-back-to-move-first")));
 }
 
 TEST_F(LayoutEditorWindowTest, ChoosingAnExistingFileAsksOnceByTheProgramsOwnRule) {
