@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -287,6 +288,28 @@ TEST(MainWindowClosing, AModalWindowIsClosedAndTheProgramEndsOnceItsCallerReturn
     QTRY_VERIFY(p.Unloaded());
     EXPECT_FALSE(p.f.Main().isVisible());
   }
+}
+
+TEST(MainWindowClosing, ACloseWhileALayoutOperationLetsEventsRunLeavesTheWorkAlone) {
+  Program p;
+  bool unloadedDuringTheRun = true;
+  QTimer::singleShot(0, &p.f.Main(), [&p, &unloadedDuringTheRun] {
+    p.CloseMain();
+    unloadedDuringTheRun = p.Unloaded();
+  });
+  // The editor is filled row by row, letting pending events run.
+  p.f.Main().findChild<QAction*>(QStringLiteral("mnuOptEdit(0)"))->trigger();
+  EXPECT_FALSE(unloadedDuringTheRun);
+  ASSERT_FALSE(p.Unloaded());
+  EXPECT_TRUE(p.f.Main().isVisible());
+  LayoutEditor* editor = p.Tools().Editor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->Session().Upper().Entries(), (std::vector<qint32>{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(p.Tools().Layout().LayoutIsSet());
+  // Once it has finished, the close is granted.
+  p.CloseMain();
+  Program::Settle();
+  EXPECT_TRUE(p.Unloaded());
 }
 
 }  // namespace
