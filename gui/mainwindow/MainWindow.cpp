@@ -603,6 +603,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::MayUnload() {
+  // A long layout operation lets events run through the progress bar; it
+  // finishes with the work first.
+  if (!m_picProgress->isHidden())
+    return false;
   if (!CloseOtherWindows(*this, {m_log.get()}))
     return false;
   if (m_modal.Depth() > 0) {

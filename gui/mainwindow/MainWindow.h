@@ -137,9 +137,9 @@ class MainWindow : public QMainWindow {
   // The Xbox explorer at a console folder ("" for the drives), modal.
   void OpenExplorerAt(const QString& folder, int permissions, QWidget* owner);
   void ShowActiveConnection();
-  // Every other window closed first; false when one stays or a call that
-  // runs a modal window has still to return (the close then comes again
-  // once it has).
+  // Every other window closed first; false during a long layout operation,
+  // when a window stays, or when a call that runs a modal window has still
+  // to return (the close then comes again once it has).
   bool MayUnload();
   void Unload();
 
