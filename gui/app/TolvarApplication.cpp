@@ -9,13 +9,15 @@
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
 #include "gui/core/Settings.h"
+#include "gui/mainwindow/ModalWatch.h"
 #include "gui/widgets/QtUserInterface.h"
 #include "gui/widgets/WindowAccessibility.h"
 
 namespace tolvar {
 
-TolvarApplication::TolvarApplication(IUserInterface& ui, IDesktopShell& shell) {
-  m_context.ui = &ui;
+TolvarApplication::TolvarApplication(IUserInterface& ui, IDesktopShell& shell)
+    : m_modal(std::make_unique<ModalWatch>(ui)) {
+  m_context.ui = m_modal.get();
   m_context.shell = &shell;
 }
 
@@ -49,7 +51,7 @@ StartupOutcome TolvarApplication::Start(const StartupRequest& request) {
   m_log = std::make_unique<LogModel>();
   m_context.log = m_log.get();
 
-  m_main = std::make_unique<MainWindow>(m_context);
+  m_main = std::make_unique<MainWindow>(m_context, *m_modal);
   connect(m_main.get(), &MainWindow::unloaded, this, &TolvarApplication::OnMainUnloaded);
   m_main->Load(request.arguments);
   m_main->show();

@@ -15,6 +15,7 @@ namespace tolvar {
 class IDesktopShell;
 class IUserInterface;
 class LogModel;
+class ModalWatch;
 class SingleInstanceLock;
 class Settings;
 
@@ -48,6 +49,7 @@ class TolvarApplication : public QObject {
   void OnMainUnloaded();
 
   ProgramContext m_context;
+  std::unique_ptr<ModalWatch> m_modal;
   std::unique_ptr<SingleInstanceLock> m_lock;
   std::unique_ptr<Settings> m_settings;
   std::unique_ptr<LogModel> m_log;

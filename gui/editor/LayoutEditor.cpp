@@ -80,10 +80,17 @@ LayoutEditor::LayoutEditor(ProgramContext& program, const LayoutContext& ctx,
   connect(&m_session, &EditorSession::modeChanged, this, [this] { ApplyMode(); });
   connect(&m_session, &EditorSession::treeChanged, this,
           [this] { m_tvwExplorer->expand(m_session.Tree().RootIndex()); });
-  connect(&m_session.Upper(), &QAbstractItemModel::modelReset, this, [this] {
-    UpdateMeter();
-    UpdateCommands();
-  });
+  connect(&m_session.Upper(), &QAbstractItemModel::modelReset, this, [this] { UpdateMeter(); });
+  // Shortcuts and menus act at once: each command's state follows the rows,
+  // the selections and the marks.
+  for (EditorListView* list : {m_lvwEditor, m_lvwFiles}) {
+    QAbstractItemModel* model = list->model();
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { UpdateCommands(); });
+    connect(model, &QAbstractItemModel::dataChanged, this, [this] { UpdateCommands(); });
+    QItemSelectionModel* selection = list->selectionModel();
+    connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { UpdateCommands(); });
+    connect(selection, &QItemSelectionModel::currentChanged, this, [this] { UpdateCommands(); });
+  }
 }
 
 LayoutEditor::~LayoutEditor() = default;
@@ -351,13 +358,13 @@ void LayoutEditor::ApplyMode() {
   const bool lower = m_session.LowerAvailable();
   QAction* files = Action(QStringLiteral("mnuViewFiles"));
   files->setEnabled(lower);
-  if (!lower) {
+  {
     QSignalBlocker block(files);
-    files->setChecked(false);
-    m_lvwFiles->hide();
-  } else {
-    ShowLower(files->isChecked());
+    // Back from REMOVE, MOVE FIRST shows its choices again.
+    if (!lower || m_session.Mode() == kEditorMoveFirst)
+      files->setChecked(lower);
   }
+  ShowLower(files->isChecked());
   UpdateCommands();
   UpdateMeter();
 }

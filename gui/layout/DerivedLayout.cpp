@@ -31,19 +31,38 @@ QString DerivedLayoutName(const LayoutContext& ctx) {
   const QString proposed = WithoutExtension(lyt.Filename()) + QStringLiteral(" OPT.lyt");
   if (!ctx.settings.AskFilename())
     return proposed;
-  const QString chosen = SaveFileDialog(
+  QString chosen;
+  const LayoutTarget target = AskLayoutTarget(
       ctx.ui, ctx.settings, QString::fromLatin1(kLayoutFilter), QFileInfo(proposed).fileName(),
-      QStringLiteral("lyt"), ctx.settings.PreviousLayoutFolder(),
-      QStringLiteral("Save Layout File As"), kDialogDefault, nullptr);
-  if (chosen.isEmpty())
-    return QString();
-  if (chosen.compare(lyt.FilenameOriginal(), Qt::CaseInsensitive) == 0) {
+      [&lyt](const QString& file) {
+        return file.compare(lyt.FilenameOriginal(), Qt::CaseInsensitive) == 0;
+      },
+      nullptr, chosen);
+  if (target == LayoutTarget::kInUse) {
     ctx.log.Comment(ErrorText(kCannotOverwrite), kIconError,
                     CommentStyle().Bold().TreeLines().Separator());
     ShowErrorMessage(ctx.ui, ctx.settings, kCannotOverwrite);
-    return QString();
   }
-  return chosen;
+  return target == LayoutTarget::kChosen ? chosen : QString();
+}
+
+LayoutTarget AskLayoutTarget(IUserInterface& ui, const Settings& settings, const QString& filter,
+                             const QString& defaultName,
+                             const std::function<bool(const QString&)>& inUse, QWidget* owner,
+                             QString& chosen) {
+  const QString title = QStringLiteral("Save Layout File As");
+  chosen = SaveFileDialog(ui, settings, filter, defaultName, QStringLiteral("lyt"),
+                          settings.PreviousLayoutFolder(), title, kDialogNoChecks, owner);
+  if (chosen.isEmpty())
+    return LayoutTarget::kCancelled;
+  if (inUse(chosen))
+    return LayoutTarget::kInUse;
+  if (!QFileInfo::exists(chosen) || settings.DisableAllOthers())
+    return LayoutTarget::kChosen;
+  const MsgResult answer =
+      ui.MessageBox(owner, chosen + QStringLiteral(" already exists.\r\nDo you want to replace it?"),
+                    title, MsgButtons::kYesNo, MsgIcon::kExclamation);
+  return answer == MsgResult::kYes ? LayoutTarget::kChosen : LayoutTarget::kCancelled;
 }
 
 QStringList DerivedHeader(const LayoutContext& ctx, const QString& optType,

@@ -17,6 +17,7 @@
 #include "gui/core/MessageBoxes.h"
 #include "gui/core/MessageCatalogue.h"
 #include "gui/core/Settings.h"
+#include "gui/layout/DerivedLayout.h"
 #include "gui/layout/GameFolderWalk.h"
 #include "gui/layout/LayoutPanelController.h"
 #include "gui/layout/LayoutText.h"
@@ -269,16 +270,19 @@ MultiGameSession::BuildResult MultiGameSession::Build(QWidget* owner) {
   m_cancel = false;
   emit busyChanged(true);
   BuildResult result = BuildResult::kStopped;
-  const QString output = SaveFileDialog(
+  QString output;
+  const LayoutTarget target = AskLayoutTarget(
       m_ui, m_settings, QStringLiteral("Layout Files (*.lyt)|*.lyt|All files (*.*)|*.*"), QString(),
-      QStringLiteral("lyt"), m_settings.PreviousLayoutFolder(),
-      QStringLiteral("Save Layout File As"), kDialogDefault, owner);
-  const auto inUse = [&output](const GameRow& r) {
-    return QDir::cleanPath(r.layout).compare(QDir::cleanPath(output), Qt::CaseInsensitive) == 0;
-  };
-  if (output.isEmpty()) {
+      [this](const QString& file) {
+        return std::any_of(m_rows.begin(), m_rows.end(), [&file](const GameRow& r) {
+          return QDir::cleanPath(r.layout).compare(QDir::cleanPath(file), Qt::CaseInsensitive) ==
+                 0;
+        });
+      },
+      owner, output);
+  if (target == LayoutTarget::kCancelled) {
     // Cancelled: nothing to say.
-  } else if (std::any_of(m_rows.begin(), m_rows.end(), inUse)) {
+  } else if (target == LayoutTarget::kInUse) {
     m_log.Comment(ErrorText(kCannotOverwrite), kIconError, CommentStyle().Bold());
     ShowErrorMessage(m_ui, m_settings, kCannotOverwrite, owner);
   } else {

@@ -45,7 +45,9 @@
 #include "gui/mainwindow/MainWindowHost.h"
 #include "gui/mainwindow/MainWindowLayout.h"
 #include "gui/mainwindow/MakeISOPanelController.h"
+#include "gui/mainwindow/ModalWatch.h"
 #include "gui/mainwindow/OptionsPanel.h"
+#include "gui/mainwindow/WindowClosing.h"
 #include "gui/remote/ConnectionProfile.h"
 #include "gui/widgets/ActionButton.h"
 #include "gui/widgets/FormGeometry.h"
@@ -82,8 +84,8 @@ ActionButton* ToolButton(const char* name, const char* caption, ButtonPicture pi
 
 }  // namespace
 
-MainWindow::MainWindow(ProgramContext& context)
-    : m_context(context), m_host(std::make_unique<MainWindowHost>(*this)) {
+MainWindow::MainWindow(ProgramContext& context, ModalWatch& modal)
+    : m_context(context), m_modal(modal), m_host(std::make_unique<MainWindowHost>(*this)) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromLatin1(kAppTitle));
   setWindowIcon(ButtonIcon(ButtonPicture::kProgram));
@@ -111,6 +113,13 @@ MainWindow::MainWindow(ProgramContext& context)
   m_layoutTools = new MainWindowLayout(*this, m_context);
   ConnectWorkspace();
   ConnectGameListActions();
+  connect(&m_modal, &ModalWatch::idle, this, [this] {
+    if (!m_closeWhenIdle)
+      return;
+    m_closeWhenIdle = false;
+    // Once the caller of the last modal window has finished.
+    QTimer::singleShot(0, this, &QWidget::close);
+  });
 }
 
 MainWindow::~MainWindow() {
@@ -586,19 +595,32 @@ void MainWindow::OnWizard() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!m_unloaded && !MayUnload()) {
+    event->ignore();
+    return;
+  }
   if (!m_unloaded)
     Unload();
   event->accept();
 }
 
-void MainWindow::Unload() {
-  if (m_wizard)
-    m_wizard->close();
-  // A patch run in hand finishes its file first.
-  if (m_patcher) {
-    m_patcher->close();
-    delete m_patcher;
+bool MainWindow::MayUnload() {
+  // A long layout operation lets events run through the progress bar; it
+  // finishes with the work first.
+  if (!m_picProgress->isHidden())
+    return false;
+  if (!CloseOtherWindows(*this, {m_log.get()}))
+    return false;
+  if (m_modal.Depth() > 0) {
+    m_closeWhenIdle = true;
+    return false;
   }
+  return true;
+}
+
+void MainWindow::Unload() {
+  // A layout saved by a window just closed is not opened any more.
+  m_layoutTools->StopReload();
   // Before unloading: the objects the window owns, then the log window.
   m_workspace->Release();
   if (m_log && m_logPlaced) {

@@ -28,6 +28,7 @@ class OptionsPanel;
 class PanelTab;
 class MainWindowHost;
 class MainWindowLayout;
+class ModalWatch;
 class Workspace;
 class LogWindow;
 class IsoWizard;
@@ -46,7 +47,9 @@ class MainWindow : public QMainWindow {
   static constexpr qint32 kDefaultLeftTwips = 600;
   static constexpr qint32 kDefaultTopTwips = 600;
 
-  explicit MainWindow(ProgramContext& context);
+  // `modal` counts the modal windows the program's user interface runs;
+  // context.ui is that same object.
+  MainWindow(ProgramContext& context, ModalWatch& modal);
   ~MainWindow() override;
 
   // The load steps: caption, log window, position and width, stored
@@ -134,9 +137,14 @@ class MainWindow : public QMainWindow {
   // The Xbox explorer at a console folder ("" for the drives), modal.
   void OpenExplorerAt(const QString& folder, int permissions, QWidget* owner);
   void ShowActiveConnection();
+  // Every other window closed first; false during a long layout operation,
+  // when a window stays, or when a call that runs a modal window has still
+  // to return (the close then comes again once it has).
+  bool MayUnload();
   void Unload();
 
   ProgramContext& m_context;
+  ModalWatch& m_modal;
   MainMenus m_menus;
   MakeISOPanel m_make;
   ExtractISOPanel m_extract;
@@ -166,6 +174,7 @@ class MainWindow : public QMainWindow {
   QStringList m_arguments;
   int m_panel = 0;
   bool m_unloaded = false;
+  bool m_closeWhenIdle = false;
   bool m_logPlaced = false;
 };
 

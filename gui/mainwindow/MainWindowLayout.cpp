@@ -368,6 +368,10 @@ void MainWindowLayout::ProcessMultiGameLayout(const QString& gameFolder, const Q
   reload->start();
 }
 
+void MainWindowLayout::StopReload() {
+  m_parts->tmrReloadLayout->stop();
+}
+
 std::unique_ptr<QMenu> MainWindowLayout::BuildQuickPickMenu() {
   auto menu = std::make_unique<QMenu>(&m_window);
   menu->setObjectName(QStringLiteral("mnuLayoutFilePick"));

@@ -65,6 +65,9 @@ class MainWindowLayout : public QObject {
   // layout is reopened through the reload timer.
   void ProcessMultiGameLayout(const QString& gameFolder, const QString& layout);
 
+  // A layout waiting to be reopened stays closed (the program is ending).
+  void StopReload();
+
   // The layout button's pop-up, built afresh.
   std::unique_ptr<QMenu> BuildQuickPickMenu();
 

@@ -155,6 +155,39 @@ TEST(EditorSession, PastingFromTheLowerListBringsMissingFoldersFirst) {
   EXPECT_EQ(placed, (std::vector<int>{1, 2, 3, 4}));
 }
 
+TEST(EditorSession, NestedMissingFoldersArriveFromTheTopDown) {
+  // Entries: 3 \media, 9 \media\sub, 10 \media\sub\x.bin.
+  struct Case {
+    const char* what;
+    std::vector<qint32> given;
+    std::vector<qint32> rows;
+  };
+  const Case cases[] = {
+      {"a file below two missing folders", {10}, {1, 3, 9, 10, 2}},
+      {"the inner folder given before the outer", {9, 3}, {1, 3, 9, 2}},
+      {"file, inner and outer folder, deepest first", {10, 9, 3}, {1, 3, 9, 10, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditorWorld w;
+    EditorSession& s = w.Open();
+    s.LoadLayoutEditor(QString());
+    s.Delete({2});  // \media and everything below it
+    ASSERT_EQ(Rows(s), (std::vector<qint32>{1, 2}));
+    s.InsertEntries(c.given, 1);
+    EXPECT_EQ(Rows(s), c.rows);
+  }
+  // The same through Copy and Paste from the lower list.
+  EditorWorld w;
+  EditorSession& s = w.Open();
+  s.LoadLayoutEditor(QString());
+  s.Delete({2});
+  s.FillLower();
+  s.Copy({9}, false);  // \media\sub\x.bin
+  EXPECT_EQ(s.Paste(1), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(Rows(s), (std::vector<qint32>{1, 3, 9, 10, 2}));
+}
+
 TEST(EditorSession, CutAndPasteMovesRowsKeepingTheirOrder) {
   EditorWorld w;
   EditorSession& s = w.Open();
@@ -205,6 +238,23 @@ TEST(EditorSession, FileDroppedFromTheGameFolderIsAddedLoggedAndWrittenWhereDrop
   ASSERT_TRUE(s.Save());
   EXPECT_EQ(EditorWorld::EntryLines(w.Output()),
             w.LinesOf({1, 2, 11, 12, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+TEST(EditorSession, AFileDroppedBelowTheLastRowIsAChangeTheCloseAsksAbout) {
+  EditorWorld w;
+  const fs::path game = w.dir / "game";
+  WriteText(game / "new.bin", "abcd");
+  EditorSession& s = w.Open();
+  s.LoadLayoutEditor(QPath(game));
+  EXPECT_EQ(s.DropHostPaths({QPath(game / "new.bin")}, -1), std::vector<int>{10});
+  EXPECT_EQ(Rows(s), (std::vector<qint32>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  EXPECT_TRUE(s.IsChanged());
+
+  w.host.answers = {true};  // confirmation 3: Yes saves it where it was dropped
+  EXPECT_TRUE(s.CloseRequest());
+  ASSERT_EQ(w.host.confirmations.size(), 1u);
+  EXPECT_EQ(w.host.confirmations[0].first, 3);
+  EXPECT_EQ(EditorWorld::EntryLines(w.Output()).constLast(), QStringLiteral("F,\\new.bin,4,0"));
 }
 
 TEST(EditorSession, EntriesAddedButNotSavedAreDroppedOnCloseAndOnReload) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -304,6 +305,125 @@ TEST_F(LayoutEditorWindowTest, NotepadEntryOpensTheFileAndNoEditorWindow) {
   Named(f.Main(), "mnuViewLayout(1)")->trigger();
   EXPECT_EQ(Tools().Editor(), nullptr);
   EXPECT_TRUE(f.Main().isEnabled());
+}
+
+TEST_F(LayoutEditorWindowTest, CommandsFollowTheSelectionAtOnce) {
+  OpenLayout();
+  LayoutEditor& e = OpenEditor("mnuOptEdit(0)");
+  e.Action(QStringLiteral("mnuViewFiles"))->setChecked(true);
+  QCoreApplication::processEvents();  // the lists laid out, so rows can be clicked
+  EditorListView& upper = e.UpperList();
+  EditorListView& lower = e.LowerList();
+  const char* const upperCommands[] = {"mnuEditorCut", "mnuEditorCutAdd", "mnuEditorMoveFirst",
+                                       "mnuEditorMoveLast", "mnuEditorDelete"};
+  const char* const lowerCommands[] = {"mnuFilesCopy", "mnuFilesCopyAdd", "mnuFilesFindParent"};
+  const auto enabled = [&e](const char* name) {
+    return e.Action(QString::fromLatin1(name))->isEnabled();
+  };
+  const auto click = [](EditorListView& list, int row) {
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualRect(list.model()->index(row, 0)).center());
+  };
+  for (const char* name : upperCommands)
+    EXPECT_FALSE(enabled(name)) << name << " with nothing selected";
+
+  click(upper, 4);  // \media\b.bik
+  for (const char* name : upperCommands)
+    EXPECT_TRUE(enabled(name)) << name;
+  EXPECT_TRUE(enabled("mnuEditorFindParent"));
+  click(lower, 3);
+  for (const char* name : lowerCommands)
+    EXPECT_TRUE(enabled(name)) << name;
+  EXPECT_FALSE(enabled("mnuEditorPaste"));
+  e.Action(QStringLiteral("mnuFilesCopy"))->trigger();
+  EXPECT_TRUE(enabled("mnuEditorPaste"));
+
+  // Del on the upper list, with no menu opened since the click.
+  upper.selectionModel()->clear();
+  EXPECT_FALSE(enabled("mnuEditorDelete"));
+  e.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+  click(upper, 4);
+  upper.setFocus();
+  QTest::keyClick(&upper, Qt::Key_Delete);
+  EXPECT_EQ(Rows(e), (std::vector<qint32>{1, 2, 3, 4, 6, 7}));
+  f.ui.answers.push_back(MsgResult::kNo);
+}
+
+TEST_F(LayoutEditorWindowTest, SwitchingModesShowsWhatEachModeHas) {
+  OpenLayout();
+  LayoutEditor& e = OpenEditor("mnuOptEdit(1)");
+  struct Step {
+    const char* title;
+    const char* upper;
+    bool layoutFiles;  // "Layout Files" and "Find In Layout" enabled, the lower list shown
+  };
+  const Step steps[] = {
+      {"Game.lyt - TolvarGUI Editor [MOVE FIRST MODE]", "Files To Be Moved First", true},
+      {"Game.lyt - TolvarGUI Editor [REMOVE MODE]", "Files To Be Removed", false},
+      {"Game.lyt - TolvarGUI Editor [MOVE FIRST MODE]", "Files To Be Moved First", true},
+  };
+  QAction* files = e.Action(QStringLiteral("mnuViewFiles"));
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const Step& s = steps[i];
+    SCOPED_TRACE(i);
+    if (i > 0)
+      e.Action(QStringLiteral("mnuFileSwitch"))->trigger();
+    EXPECT_EQ(e.windowTitle(), QString::fromLatin1(s.title));
+    EXPECT_EQ(e.Session().Upper().Title(), QString::fromLatin1(s.upper));
+    EXPECT_EQ(files->isEnabled(), s.layoutFiles);
+    EXPECT_EQ(files->isChecked(), s.layoutFiles);
+    EXPECT_EQ(e.LowerList().isVisible(), s.layoutFiles);
+    EXPECT_EQ(e.Action(QStringLiteral("mnuTreeFindInLayout"))->isEnabled(), s.layoutFiles);
+    EXPECT_EQ(e.Action(QStringLiteral("mnuFileReload"))->isEnabled(), i == 0);
+  }
+  QTest::qWait(50);
+  EXPECT_TRUE(testing::KeepScreenshot(e, QStringLiteral("editor-back-to-move-first")));
+}
+
+TEST_F(LayoutEditorWindowTest, ChoosingAnExistingFileAsksOnceByTheProgramsOwnRule) {
+  struct Case {
+    const char* what;
+    const char* chosen;
+    std::vector<MsgResult> answers;
+    const char* message;  // the one message shown
+    bool written;
+  };
+  const Case cases[] = {
+      {"the layout the edit derives from", "Game.lyt", {},
+       "[ERR_CANNOTOVERWRITE] Cannot overwrite current file in use", false},
+      {"another layout, kept", "Other.lyt", {MsgResult::kNo}, "already exists.", false},
+      {"another layout, replaced", "Other.lyt", {MsgResult::kYes}, "already exists.", true},
+  };
+  OpenLayout();
+  f.Context().settings->SetAskFilename(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string other = "# old\r\nD,\\,0,0\r\n";
+    WriteText(f.dir / "Other.lyt", other);
+    LayoutEditor& e = OpenEditor("mnuOptEdit(0)");
+    e.Session().MoveFirst({4});
+    f.ui.messages.clear();
+    f.ui.fileDialogs.clear();
+    f.ui.paths.push_back(QPath(f.dir / c.chosen));
+    f.ui.answers.assign(c.answers.begin(), c.answers.end());
+    Named(e, "mnuFileSave")->trigger();
+    ASSERT_EQ(f.ui.fileDialogs.size(), 1u);
+    EXPECT_FALSE(f.ui.fileDialogs[0].confirmOverwrite) << "the dialog asks nothing itself";
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_TRUE(f.ui.messages[0].text.contains(QString::fromLatin1(c.message)))
+        << f.ui.messages[0].text.toStdString();
+    EXPECT_EQ(testing::ReadAll(f.dir / "Game.lyt"), std::string(kLayout));
+    EXPECT_EQ(testing::ReadAll(f.dir / "Other.lyt") != other, c.written);
+    if (c.written) {
+      QTRY_COMPARE(Layout().Filename(), QPath(f.dir / "Other.lyt"));
+      ASSERT_TRUE(Tools().Controller().OpenChosenLayout(QPath(f.dir / "Game.lyt")));
+    } else {
+      EXPECT_EQ(Tools().Editor(), &e);
+      f.ui.answers.assign({MsgResult::kNo});
+      EXPECT_TRUE(e.close());
+    }
+  }
 }
 
 TEST_F(LayoutEditorWindowTest, ViewSettingsAreKeptInTheConfiguration) {

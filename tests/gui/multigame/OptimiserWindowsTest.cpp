@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -252,6 +253,41 @@ TEST_F(MultiGameWindow, FromTheToolsMenuToTheLayoutTheMainWindowOpens) {
   EXPECT_EQ(Tools().Layout().FilenameOriginal(), QPath(output));
   const std::string text = testing::ReadAll(output);
   EXPECT_NE(text.find("# GAME  1     : Beta\r\n# GAME  2     : Alpha\r\n"), std::string::npos);
+}
+
+TEST_F(MultiGameWindow, ClosingTheMainWindowDuringABuildKeepsBothAndTheWork) {
+  MultiGameBuilder& b = Open();
+  ChooseFolderAndLayouts(b);
+  bool unloadedDuringBuild = true;
+  b.Session().yield = [this, &unloadedDuringBuild] {
+    // As the title bar's close button does it.
+    f.Main().windowHandle()->close();
+    unloadedDuringBuild = f.Context().settings == nullptr;
+  };
+  f.ui.paths.push_back(QPath(f.dir / "Multi.lyt"));
+  Child<QPushButton>(b, "cmdBuild")->click();
+  EXPECT_FALSE(unloadedDuringBuild);
+  ASSERT_NE(f.Context().settings, nullptr);
+  EXPECT_TRUE(f.Main().isVisible());
+  EXPECT_TRUE(b.isVisible());
+  EXPECT_TRUE(f.Context().log->AllText().contains("Cancelled"));
+  EXPECT_EQ(b.Session().Rows().size(), 2u);
+}
+
+TEST_F(MultiGameWindow, AGameLayoutChosenAsTheOutputIsRefusedWithOneMessage) {
+  MultiGameBuilder& b = Open();
+  ChooseFolderAndLayouts(b);
+  f.ui.messages.clear();
+  f.ui.fileDialogs.clear();
+  f.ui.paths.push_back(QPath(f.dir / "game.lyt"));
+  Child<QPushButton>(b, "cmdBuild")->click();
+  ASSERT_EQ(f.ui.fileDialogs.size(), 1u);
+  EXPECT_FALSE(f.ui.fileDialogs[0].confirmOverwrite) << "the dialog asks nothing itself";
+  ASSERT_EQ(f.ui.messages.size(), 1u);
+  EXPECT_TRUE(f.ui.messages[0].text.contains("[ERR_CANNOTOVERWRITE]"));
+  EXPECT_EQ(testing::ReadAll(f.dir / "game.lyt"), "D,\\,0,0\r\nF,\\default.xbe,8192,0\r\n");
+  EXPECT_TRUE(b.isVisible());
+  EXPECT_TRUE(Child<QPushButton>(b, "cmdBuild")->isEnabled());
 }
 
 TEST_F(MultiGameWindow, ClosingDuringABuildOnlyCancelsIt) {
