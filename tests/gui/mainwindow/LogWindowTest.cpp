@@ -1,5 +1,6 @@
 // The log window: placement, font size, saving, the context menu and
 // hiding instead of closing.
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -192,6 +193,43 @@ TEST_F(LogWindowTest, ContextMenuFollowsTheFocusedEntry) {
   Entries().ClearComments();
   Log().UpdateContextMenu();
   EXPECT_FALSE(Action("mnuLogCopyAll")->isEnabled());
+}
+
+// A desktop without a file manager: Browse Folder says so in the log and
+// in a message box, from the log's menu and from the main window's button.
+TEST_F(LogWindowTest, BrowseFolderWithoutAFileManagerIsReported) {
+  Start();
+  f_->shell.refuses = true;
+  const QString folder = QPath(f_->dir.path());
+  Entries().Comment(QStringLiteral("\u2026/x"), kIconFolder,
+                    CommentStyle().Tip(folder + QStringLiteral("/x")).Launch(kLaunchFolder));
+  const std::function<void()> presses[] = {
+      [&] {
+        Select({0}, 0);
+        Action("mnuLogBrowseFolder")->trigger();
+      },
+      [&] {
+        f_->Context().settings->SetPreviousGameFolder(folder);
+        auto* button = f_->Main().findChild<QAbstractButton*>(QStringLiteral("cmdBrowseFolder(0)"));
+        ASSERT_NE(button, nullptr);
+        button->click();
+      },
+  };
+  for (const auto& press : presses) {
+    const size_t before = Entries().entries().size();
+    f_->ui.messages.clear();
+    press();
+    // A blank entry, then the report.
+    ASSERT_EQ(Entries().entries().size(), before + 3);
+    const LogEntry& heading = Entries().entries()[before + 1];
+    EXPECT_EQ(heading.text, QStringLiteral("No File Manager Found"));
+    EXPECT_EQ(heading.icon, kIconError);
+    EXPECT_TRUE(heading.bold);
+    EXPECT_EQ(Entries().entries()[before + 2].toolTip, folder);
+    ASSERT_EQ(f_->ui.messages.size(), 1u);
+    EXPECT_EQ(f_->ui.messages[0].text,
+              QStringLiteral("No file manager could show the folder\r\n") + folder);
+  }
 }
 
 TEST_F(LogWindowTest, ClosingOnlyHides) {
