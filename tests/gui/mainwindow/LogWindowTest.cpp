@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QRegularExpression>
 
 #include <QScreen>
 #include <QTest>
@@ -84,6 +85,33 @@ TEST_F(LogWindowTest, StaysOnTheScreen) {
   f_->Main().findChild<QAction*>(QStringLiteral("mnuAlignLogLeft"))->trigger();
   EXPECT_EQ(Log().frameGeometry().left(), area.left());
   EXPECT_EQ(Log().pos().y(), f_->Main().frameGeometry().top());
+}
+
+// What a window saves is where it was restored: ten starts and ends leave
+// the log where it stood. Under a window manager the frame is known only
+// after the window is up (the suite runs this so too, see
+// tools/with_window_manager.sh); offscreen it is known at once.
+TEST(WindowPlaces, TenRestartsLeaveTheLogWhereItWas) {
+  const QRegularExpression saved(
+      QStringLiteral("<frmlog>.*<position left=\"(-?\\d+)\" top=\"(-?\\d+)\""),
+      QRegularExpression::DotMatchesEverythingOption);
+  std::string configuration = testing::ShippedConfigurationWith(
+      "<frmlog/>",
+      "<frmlog><position left=\"3000\" top=\"300\" width=\"6120\" height=\"4500\"/></frmlog>");
+  for (int start = 1; start <= 10; ++start) {
+    SCOPED_TRACE(start);
+    ProgramFixture f(configuration);
+    ASSERT_EQ(f.Start(), StartupOutcome::kRunning);
+    LogWindow& log = f.Main().Log();
+    const QPoint place(f.Context().PixelsX(3000), f.Context().PixelsY(300));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.frameGeometry().topLeft() == place; }))
+        << log.frameGeometry().x() << "," << log.frameGeometry().y();
+    configuration = f.CloseAndReadConfiguration();
+    const QRegularExpressionMatch match = saved.match(QString::fromStdString(configuration));
+    ASSERT_TRUE(match.hasMatch());
+    EXPECT_EQ(match.captured(1), QStringLiteral("3000"));
+    EXPECT_EQ(match.captured(2), QStringLiteral("300"));
+  }
 }
 
 TEST(FormGeometry, FramesAreKeptInsideTheArea) {
