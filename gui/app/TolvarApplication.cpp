@@ -2,13 +2,19 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QScreen>
 
+#include <cstdio>
+
+#include "gui/app/LayoutHandOver.h"
 #include "gui/app/SingleInstance.h"
 #include "gui/core/FileSystem.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
 #include "gui/core/Settings.h"
+#include "gui/jobs/JobWatch.h"
+#include "gui/mainwindow/MainWindowLayout.h"
 #include "gui/widgets/QtUserInterface.h"
 
 namespace tolvar {
@@ -19,16 +25,21 @@ TolvarApplication::TolvarApplication(IUserInterface& ui, IDesktopShell& shell) {
 }
 
 TolvarApplication::~TolvarApplication() {
+  m_handOver.reset();
   m_main.reset();
   m_context.settings = nullptr;
 }
 
 StartupOutcome TolvarApplication::Start(const StartupRequest& request) {
   m_lock = std::make_unique<SingleInstanceLock>(request.lockFolder);
+  const QString lockFolder = QFileInfo(m_lock->FileName()).absolutePath();
   if (!m_lock->TryLock()) {
     m_lock.reset();
+    if (!request.arguments.isEmpty())
+      m_handOverError = HandOverLayout(HandOverSocketPath(lockFolder), request.arguments.first());
     return StartupOutcome::kAlreadyRunning;
   }
+  SweepStaleJobFolders();
 
   m_context.SetProgramPath(request.executable);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -52,10 +63,36 @@ StartupOutcome TolvarApplication::Start(const StartupRequest& request) {
   connect(m_main.get(), &MainWindow::unloaded, this, &TolvarApplication::OnMainUnloaded);
   m_main->Load(request.arguments);
   m_main->show();
+  m_handOver = std::make_unique<LayoutHandOverServer>(
+      [this](const QString&) { return HandOverRefusal(); });
+  connect(m_handOver.get(), &LayoutHandOverServer::layoutHandedOver, this,
+          &TolvarApplication::OpenHandedOverLayout);
+  // Without it the program runs as before; a second start then says so.
+  m_handOver->Listen(HandOverSocketPath(lockFolder));
   return StartupOutcome::kRunning;
 }
 
+QString TolvarApplication::HandOverRefusal() const {
+  // A disabled main window is held by a tool window, a job question or the
+  // start-up's own layout; opening another now would pull the work from
+  // under it.
+  if (!m_main || !m_main->isEnabled() || QApplication::activeModalWidget())
+    return QStringLiteral("it is busy with another window; close that and open the layout again");
+  return QString();
+}
+
+void TolvarApplication::OpenHandedOverLayout(const QString& layout) {
+  if (!m_main || !HandOverRefusal().isEmpty())
+    return;
+  m_main->setWindowState(m_main->windowState() & ~Qt::WindowMinimized);
+  m_main->show();
+  m_main->raise();
+  m_main->activateWindow();
+  m_main->LayoutTools().OpenFromCommandLine(layout);
+}
+
 void TolvarApplication::OnMainUnloaded() {
+  m_handOver.reset();
   // Releasing the settings writes the remembered folders and saves the file.
   m_context.settings = nullptr;
   m_settings.reset();
@@ -73,7 +110,10 @@ int RunTolvarGUI(int argc, char** argv) {
                    Qt::QueuedConnection);
   switch (program.Start({QCoreApplication::applicationFilePath(), app.arguments().mid(1), {}})) {
     case StartupOutcome::kAlreadyRunning:
-      return 0;
+      if (program.HandOverError().isEmpty())
+        return 0;
+      std::fprintf(stderr, "%s\n", program.HandOverError().toLocal8Bit().constData());
+      return 1;
     case StartupOutcome::kConfigurationError:
       return 1;
     case StartupOutcome::kRunning:
