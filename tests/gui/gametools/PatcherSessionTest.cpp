@@ -152,7 +152,7 @@ TEST_F(PatcherSessionTest, WithoutPatchesOrFolderNothingCanBePatched) {
   EXPECT_EQ(LogTexts(log_, before), QStringList{"No files selected"});
   EXPECT_FALSE(session_->ChooseGameFolder(QPath(dir_ / "missing")));
   EXPECT_TRUE(session_->ChooseGameFolder(QPath(dir_ / "Game")));
-  QTRY_COMPARE(session_->Files().Count(), 1);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return session_->Files().Count() == 1; }));
 }
 
 TEST(StartPatcherLog, HeadingAndTheFolderToStartWith) {

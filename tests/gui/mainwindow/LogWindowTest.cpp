@@ -80,7 +80,7 @@ TEST_F(LogWindowTest, StaysOnTheScreen) {
       "<frmlog><position left=\"-30000\" top=\"-30000\" width=\"6120\" "
       "height=\"4000\"/></frmlog>");
   const QRect area = Log().screen()->availableGeometry();
-  QTRY_VERIFY(area.contains(Log().frameGeometry().topLeft()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(Log().frameGeometry().topLeft()); }));
   // The main window stands near the left edge: no room for the log there.
   f_->Main().findChild<QAction*>(QStringLiteral("mnuAlignLogLeft"))->trigger();
   EXPECT_EQ(Log().frameGeometry().left(), area.left());
