@@ -14,11 +14,6 @@ command -v xvfb-run > /dev/null || { echo "with_window_manager.sh: xvfb-run is n
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tolvar-wm-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT INT TERM
-# The command's own arguments, each quoted for the inner shell.
-ARGS=""
-for a in "$@"; do
-  ARGS="$ARGS '$(printf '%s' "$a" | sed "s/'/'\\\\''/g")'"
-done
 cat > "$WORK/inner.sh" <<INNER
 #!/bin/sh
 set -u
@@ -36,11 +31,11 @@ until xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; d
   fi
   sleep 0.1
 done
-QT_QPA_PLATFORM=xcb $ARGS
+QT_QPA_PLATFORM=xcb "\$@"
 status=\$?
 kill \$WM 2> /dev/null
 wait \$WM 2> /dev/null
 exit \$status
 INNER
 chmod +x "$WORK/inner.sh"
-xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -nolisten tcp" "$WORK/inner.sh"
+xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -nolisten tcp" "$WORK/inner.sh" "$@"
