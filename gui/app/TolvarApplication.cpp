@@ -15,6 +15,7 @@
 #include "gui/core/Settings.h"
 #include "gui/jobs/JobWatch.h"
 #include "gui/mainwindow/MainWindowLayout.h"
+#include "gui/mainwindow/OptionsPanel.h"
 #include "gui/widgets/QtUserInterface.h"
 
 namespace tolvar {
@@ -78,6 +79,8 @@ QString TolvarApplication::HandOverRefusal() const {
   // under it.
   if (!m_main || !m_main->isEnabled() || QApplication::activeModalWidget())
     return QStringLiteral("it is busy with another window; close that and open the layout again");
+  if (m_main->Options().isVisible())
+    return QStringLiteral("it is busy with its Options; close them and open the layout again");
   return QString();
 }
 
@@ -88,6 +91,9 @@ void TolvarApplication::OpenHandedOverLayout(const QString& layout) {
   m_main->show();
   m_main->raise();
   m_main->activateWindow();
+  // A layout belongs to the Make ISO panel, as a command line's does.
+  if (m_main->CurrentPanel() != 0)
+    m_main->SwitchPanel(0);
   m_main->LayoutTools().OpenFromCommandLine(layout);
 }
 

@@ -1,7 +1,9 @@
 // The start-up routine: one instance per user, the configuration check,
 // the program's folders, and the command line.
+#include <QAction>
 #include <QDir>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -79,12 +81,15 @@ class SecondStart : public ::testing::Test {
 TEST_F(SecondStart, HandsItsLayoutToTheRunningProgram) {
   const QString layout = WriteLayout("Handed Over.lyt");
   ASSERT_EQ(first_.Start(), StartupOutcome::kRunning);
+  // From the Extract ISO panel the layout goes to Make ISO's.
+  first_.Main().SwitchPanel(1);
   const Ended ended = Run(QStringLiteral("Handed Over.lyt"), QPath(first_.dir.path()));
   EXPECT_EQ(ended.exitCode, 0);
   EXPECT_TRUE(ended.error.isEmpty()) << ended.error.toStdString();
   const Workspace& work = first_.Main().Work();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !work.LayoutPath().isEmpty(); }, 5000));
   EXPECT_EQ(work.LayoutPath(), layout);
+  EXPECT_EQ(first_.Main().CurrentPanel(), 0);
   EXPECT_TRUE(first_.Context().log->AllText().contains(QStringLiteral("Opening Layout...")));
   if (LayoutEditor* viewer = first_.Main().LayoutTools().Editor())
     viewer->close();
@@ -98,12 +103,14 @@ TEST_F(SecondStart, SaysWhyWhenItCannotHandItOver) {
     const char* what;
     bool running;  // a program that listens (else only its lock is held)
     bool busy;     // its main window is held by another window
+    bool options;  // its Options are open
     QString argument;
     const char* reason;
   } cases[] = {
-      {"busy", true, true, layout, "busy"},
-      {"no such file", true, false, QPath(first_.dir / "Missing.lyt"), "no such file"},
-      {"nobody listens", false, false, layout, "could not be reached"},
+      {"busy", true, true, false, layout, "busy with another window"},
+      {"options open", true, false, true, layout, "busy with its Options"},
+      {"no such file", true, false, false, QPath(first_.dir / "Missing.lyt"), "no such file"},
+      {"nobody listens", false, false, false, layout, "could not be reached"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -114,6 +121,8 @@ TEST_F(SecondStart, SaysWhyWhenItCannotHandItOver) {
       }
       ASSERT_TRUE(QTest::qWaitFor([&] { return first_.Main().isEnabled(); }, 5000));
       first_.Main().setEnabled(!c.busy);
+      if (c.options)
+        first_.Main().findChild<QAction*>(QStringLiteral("mnuToolsOptions"))->trigger();
     } else {
       first_.program.reset();
       held = std::make_unique<SingleInstanceLock>(QPath(first_.dir / "lock"));
@@ -131,6 +140,8 @@ TEST_F(SecondStart, SaysWhyWhenItCannotHandItOver) {
       QTest::qWait(100);
       EXPECT_TRUE(first_.Main().Work().LayoutPath().isEmpty());
       first_.Main().setEnabled(true);
+      if (c.options)
+        first_.Main().findChild<QPushButton*>(QStringLiteral("cmdOptCancel"))->click();
     }
   }
 }
