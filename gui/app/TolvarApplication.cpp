@@ -64,8 +64,8 @@ StartupOutcome TolvarApplication::Start(const StartupRequest& request) {
   connect(m_main.get(), &MainWindow::unloaded, this, &TolvarApplication::OnMainUnloaded);
   m_main->Load(request.arguments);
   m_main->show();
-  m_handOver = std::make_unique<LayoutHandOverServer>(
-      [this](const QString&) { return HandOverRefusal(); });
+  m_handOver =
+      std::make_unique<LayoutHandOverServer>([this](const QString&) { return HandOverRefusal(); });
   connect(m_handOver.get(), &LayoutHandOverServer::layoutHandedOver, this,
           &TolvarApplication::OpenHandedOverLayout);
   // Without it the program runs as before; a second start then says so.

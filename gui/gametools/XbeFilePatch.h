@@ -49,7 +49,7 @@ XbeRead ReadAndPatchXbe(const QString& path, const std::vector<Patch>& patches,
 struct XbeWrite {
   bool written = false;
   bool cancelled = false;  // stopped by keepGoing; nothing replaced, no temporary left
-  QString error;  // what failed and why; the file and its backup are as they were
+  QString error;           // what failed and why; the file and its backup are as they were
 };
 
 // Refuses a read-only file; copies the file to its backup unless a backup

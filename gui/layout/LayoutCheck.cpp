@@ -47,9 +47,8 @@ int LogLayoutProblems(const layoutfile::Layout& layout, std::string_view text, L
                                       ? LineAt(text, problem.line)
                                       : std::string_view(problem.text);
     // A long line is shown by its start only.
-    const QString cut = problem.problem == layoutfile::Problem::kLineTooLong
-                            ? QString(QChar(0x2026))
-                            : QString();
+    const QString cut =
+        problem.problem == layoutfile::Problem::kLineTooLong ? QString(QChar(0x2026)) : QString();
     log.Comment(ProblemText(problem) + QStringLiteral("\r\nLINE:") + QString::number(problem.line) +
                     QStringLiteral("> ") + FromLayoutBytes(layoutfile::ShownLine(line)) + cut,
                 kIconError, style);

@@ -434,8 +434,8 @@ TEST_F(ConfigurationDocumentTest, DeeplyNestedDocumentReadsAndSaves) {
   EXPECT_EQ(reloaded.ReadText(QStringLiteral("/deep"), QString()), QStringLiteral("bottom"));
 
   // The same depth with a name the code page lacks at the bottom is refused.
-  const std::string original = "\xEF\xBB\xBF<tolvargui ver=\"1.2.0\">" + open +
-                               "<\xE6\x97\xA5/>" + close + "</tolvargui>";
+  const std::string original =
+      "\xEF\xBB\xBF<tolvargui ver=\"1.2.0\">" + open + "<\xE6\x97\xA5/>" + close + "</tolvargui>";
   testing::WriteText(file_, original);
   ConfigurationDocument foreign;
   ASSERT_TRUE(foreign.OpenConfigurationXMF(QPath(file_), kRoot, kVersion));

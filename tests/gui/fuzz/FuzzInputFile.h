@@ -17,8 +17,8 @@ namespace tolvar::fuzz {
 // The file `name` (such as "layout.lyt") in a folder of this process.
 inline QString InputFile(const char* name) {
   static const std::filesystem::path folder = [] {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("tolvar-fuzz-" + std::to_string(::getpid()));
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tolvar-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(path);
     std::atexit([] { std::filesystem::remove_all(folder); });
     return path;

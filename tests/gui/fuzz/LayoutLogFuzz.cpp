@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       __builtin_trap();
   }
   if (loaded) {
-    layoutfile::LineCursor lines(
-        std::string_view(reinterpret_cast<const char*>(data), size));
+    layoutfile::LineCursor lines(std::string_view(reinterpret_cast<const char*>(data), size));
     for (std::string_view line; lines.Next(line);) {
       if (line.size() > layoutfile::kMaxEntryLineBytes)
         __builtin_trap();

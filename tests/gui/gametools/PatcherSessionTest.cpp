@@ -132,8 +132,8 @@ TEST_F(PatcherSessionTest, FileTurnedIntoAPipeEndsTheRun) {
   ASSERT_EQ(::mkfifo((game / "default.xbe").c_str(), 0600), 0);
   const size_t before = log_.entries().size();
   EXPECT_EQ(Run(), 0);
-  EXPECT_TRUE(LogTexts(log_, before).contains(
-      QStringLiteral("Cannot read the XBE: it is not a regular file")));
+  EXPECT_TRUE(LogTexts(log_, before)
+                  .contains(QStringLiteral("Cannot read the XBE: it is not a regular file")));
   EXPECT_FALSE(session_->Busy());
 }
 

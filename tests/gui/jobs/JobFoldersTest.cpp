@@ -85,7 +85,7 @@ TEST(JobFolders, FoldersOfProgramsThatAreGoneAreSwept) {
       {"TolvarGUI-jobs-" + gone + "-aB3xYz", false},
       {"TolvarGUI-jobs-" + own + "-aB3xYz", true},
       {"TolvarGUI-jobs-1-aB3xYz", true},  // a running process (init)
-      {"TolvarGUI-jobs-" + gone, true},     // not a name jobs use
+      {"TolvarGUI-jobs-" + gone, true},   // not a name jobs use
       {"TolvarGUI-jobs-x" + gone + "-aB3xYz", true},
       {"Other-" + gone + "-aB3xYz", true},
   };
