@@ -1,15 +1,18 @@
-# tolvar_add_fuzzer(<name> SOURCES ... HEADERS ... RUNS n (SEEDER target | SEEDS dir) [MAX_LEN n]
-#                   [LIBS target...] [INCLUDES_OF target...] [FLAGS flag...])
+# tolvar_add_fuzzer(<name> SOURCES ... HEADERS ... (SEEDER target | SEEDS dir) [SECONDS n]
+#                   [MAX_LEN n] [LIBS target...] [INCLUDES_OF target...] [FLAGS flag...])
 # A libFuzzer target with AddressSanitizer, built by clang++ in a command of
 # its own so the main build keeps its compiler and flags, and a test that runs
-# it for RUNS inputs from fresh seeds. Nothing is added without clang++.
+# it from fresh seeds for a fixed time (SECONDS, else TOLVAR_FUZZ_SECONDS), so
+# the suite takes as long on any machine; the test's output ends with the
+# fuzzer's executions per second. Nothing is added without clang++.
 # LIBS (targets, or linker flags) are linked as the main build made them, so
 # only SOURCES are instrumented;
 # INCLUDES_OF adds the include folders of targets such as Qt's.
 find_program(TOLVAR_CLANGXX NAMES clang++ clang++-14)
+set(TOLVAR_FUZZ_SECONDS 5 CACHE STRING "Seconds each fuzz target runs in the test suite")
 
 function(tolvar_add_fuzzer name)
-  cmake_parse_arguments(F "" "RUNS;SEEDER;SEEDS;MAX_LEN" "SOURCES;HEADERS;LIBS;INCLUDES_OF;FLAGS" ${ARGN})
+  cmake_parse_arguments(F "" "SECONDS;SEEDER;SEEDS;MAX_LEN" "SOURCES;HEADERS;LIBS;INCLUDES_OF;FLAGS" ${ARGN})
   if(NOT TOLVAR_CLANGXX)
     message(STATUS "clang++ not found: ${name} is not built")
     return()
@@ -54,9 +57,15 @@ function(tolvar_add_fuzzer name)
   if(NOT F_MAX_LEN)
     set(F_MAX_LEN 1048576)
   endif()
+  if(NOT F_SECONDS)
+    set(F_SECONDS ${TOLVAR_FUZZ_SECONDS})
+  endif()
   add_test(NAME ${name}
     COMMAND ${CMAKE_COMMAND} ${seeding} -DFUZZER=${fuzzer}
-            -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${name}-work -DRUNS=${F_RUNS} -DMAX_LEN=${F_MAX_LEN}
+            -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${name}-work -DSECONDS=${F_SECONDS}
+            -DMAX_LEN=${F_MAX_LEN}
             -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  # The fixed time, the seeds read first, and a slow input's own limit.
+  math(EXPR limit "${F_SECONDS} + 120")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${limit})
 endfunction()

@@ -57,6 +57,10 @@ class Reader {
   }
 
   void ReadLine(std::string_view line, uint32_t number) {
+    if (options_.maxLineBytes != 0 && line.size() > options_.maxLineBytes) {
+      Report(Problem::kLineTooLong, number, line.substr(0, kLongLineShownBytes));
+      return;
+    }
     if (line.empty()) {
       if (!options_.skipEmptyLines)
         Report(Problem::kUnrecognizedLine, number, line);
@@ -212,6 +216,7 @@ ReadOptions DesktopRules() {
   o.strictFields = true;
   o.readNumbers = true;
   o.maxProblems = 25;
+  o.maxLineBytes = kMaxEntryLineBytes;
   return o;
 }
 

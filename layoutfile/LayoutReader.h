@@ -16,7 +16,9 @@
 //   line must be "D" or "F" with exactly four fields, a path from "\", and
 //   both numbers present; an empty line, a line of blanks or anything else is
 //   refused, each with its catalogue number (14, 18-22), and a layout
-//   without a directory line gets 33. After 25 problems reading stops.
+//   without a directory line gets 33. After 25 problems reading stops. A
+//   line longer than kMaxEntryLineBytes, comments included, is refused
+//   before anything else is read from it.
 //
 // Both: lines end at CR LF, LF or CR alone; "/" in a path reads as "\";
 // numbers follow ParseNumber, and one too large for 64 bits is refused.
@@ -29,6 +31,17 @@
 namespace layoutfile {
 
 enum class Syntax { kNew, kOld };
+
+// The longest path a host can open (PATH_MAX, 4096 bytes with its NUL; a
+// Windows-1252 byte is at least one byte there too), so no longer entry
+// path can name a file.
+inline constexpr size_t kMaxEntryPathBytes = 4096;
+// The longest line a real entry can be: kind, comma, path, comma, and two
+// numbers of at most 20 characters each (a sign and 19 digits, or 20
+// digits) with the comma between them.
+inline constexpr size_t kMaxEntryLineBytes = 1 + 1 + kMaxEntryPathBytes + 1 + 20 + 1 + 20;
+// How much of a refused long line a problem keeps to show.
+inline constexpr size_t kLongLineShownBytes = 100;
 
 struct ReadOptions {
   Syntax syntax = Syntax::kNew;
@@ -44,6 +57,8 @@ struct ReadOptions {
   bool readNumbers = false;
   // Reading stops once this many problems were found; 0 for no limit.
   size_t maxProblems = 0;
+  // Longer lines are refused (kLineTooLong); 0 for no limit.
+  size_t maxLineBytes = 0;
 };
 
 ReadOptions BuilderRules(Syntax syntax);  // building an image (-order)
@@ -75,6 +90,7 @@ enum class Problem : int {
   kNulByte,                   // the path holds a NUL byte
   kDuplicate,                 // same path as `otherLine`, letter case ignored
   kMissingParent,             // no "D" line for the parent folder
+  kLineTooLong,               // over maxLineBytes; text is its first kLongLineShownBytes
 };
 
 struct LineProblem {

@@ -9,7 +9,7 @@ PACKAGES="
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libpugixml-dev libarchive-dev libssl-dev
   python3 python3-pyftpdlib
-  xvfb xauth xdotool imagemagick x11-utils xterm
+  xvfb xauth xdotool imagemagick x11-utils xterm openbox
   hyperfine time clang libclang-rt-14-dev
   desktop-file-utils appstream man-db
 "

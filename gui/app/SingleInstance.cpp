@@ -1,17 +1,20 @@
 #include "gui/app/SingleInstance.h"
 
-#include <QDir>
 #include <QLockFile>
-#include <QStandardPaths>
+
+#include "gui/core/FileSystem.h"
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
 
 namespace tolvar {
-namespace {
 
-QString UserKey() {
+QString DefaultLockFolder() {
+  return UserRuntimeFolder();
+}
+
+QString InstanceUserKey() {
 #ifdef Q_OS_UNIX
   return QString::number(::getuid());
 #else
@@ -19,16 +22,9 @@ QString UserKey() {
 #endif
 }
 
-}  // namespace
-
-QString DefaultLockFolder() {
-  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  return runtime.isEmpty() ? QDir::tempPath() : runtime;
-}
-
 SingleInstanceLock::SingleInstanceLock(const QString& folder)
     : m_file((folder.isEmpty() ? DefaultLockFolder() : folder) + QStringLiteral("/TolvarGUI-") +
-             UserKey() + QStringLiteral(".lock")),
+             InstanceUserKey() + QStringLiteral(".lock")),
       m_lock(std::make_unique<QLockFile>(m_file)) {
   // Only a dead owner makes a lock stale, never its age.
   m_lock->setStaleLockTime(0);

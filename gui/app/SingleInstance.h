@@ -11,6 +11,8 @@ class QLockFile;
 namespace tolvar {
 
 QString DefaultLockFolder();
+// What names this user's lock and hand-over socket: the user id.
+QString InstanceUserKey();
 
 class SingleInstanceLock {
  public:

@@ -2,14 +2,21 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QScreen>
 
+#include <cstdio>
+
+#include "gui/app/LayoutHandOver.h"
 #include "gui/app/SingleInstance.h"
 #include "gui/core/FileSystem.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
 #include "gui/core/Settings.h"
+#include "gui/jobs/JobWatch.h"
+#include "gui/mainwindow/MainWindowLayout.h"
 #include "gui/mainwindow/ModalWatch.h"
+#include "gui/mainwindow/OptionsPanel.h"
 #include "gui/widgets/QtUserInterface.h"
 #include "gui/widgets/WindowAccessibility.h"
 
@@ -22,16 +29,21 @@ TolvarApplication::TolvarApplication(IUserInterface& ui, IDesktopShell& shell)
 }
 
 TolvarApplication::~TolvarApplication() {
+  m_handOver.reset();
   m_main.reset();
   m_context.settings = nullptr;
 }
 
 StartupOutcome TolvarApplication::Start(const StartupRequest& request) {
   m_lock = std::make_unique<SingleInstanceLock>(request.lockFolder);
+  const QString lockFolder = QFileInfo(m_lock->FileName()).absolutePath();
   if (!m_lock->TryLock()) {
     m_lock.reset();
+    if (!request.arguments.isEmpty())
+      m_handOverError = HandOverLayout(HandOverSocketPath(lockFolder), request.arguments.first());
     return StartupOutcome::kAlreadyRunning;
   }
+  SweepStaleJobFolders();
 
   m_context.SetProgramPath(request.executable);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -55,10 +67,41 @@ StartupOutcome TolvarApplication::Start(const StartupRequest& request) {
   connect(m_main.get(), &MainWindow::unloaded, this, &TolvarApplication::OnMainUnloaded);
   m_main->Load(request.arguments);
   m_main->show();
+  m_handOver =
+      std::make_unique<LayoutHandOverServer>([this](const QString&) { return HandOverRefusal(); });
+  connect(m_handOver.get(), &LayoutHandOverServer::layoutHandedOver, this,
+          &TolvarApplication::OpenHandedOverLayout);
+  // Without it the program runs as before; a second start then says so.
+  m_handOver->Listen(HandOverSocketPath(lockFolder));
   return StartupOutcome::kRunning;
 }
 
+QString TolvarApplication::HandOverRefusal() const {
+  // A disabled main window is held by a tool window, a job question or the
+  // start-up's own layout; opening another now would pull the work from
+  // under it.
+  if (!m_main || !m_main->isEnabled() || QApplication::activeModalWidget())
+    return QStringLiteral("it is busy with another window; close that and open the layout again");
+  if (m_main->Options().isVisible())
+    return QStringLiteral("it is busy with its Options; close them and open the layout again");
+  return QString();
+}
+
+void TolvarApplication::OpenHandedOverLayout(const QString& layout) {
+  if (!m_main || !HandOverRefusal().isEmpty())
+    return;
+  m_main->setWindowState(m_main->windowState() & ~Qt::WindowMinimized);
+  m_main->show();
+  m_main->raise();
+  m_main->activateWindow();
+  // A layout belongs to the Make ISO panel, as a command line's does.
+  if (m_main->CurrentPanel() != 0)
+    m_main->SwitchPanel(0);
+  m_main->LayoutTools().OpenFromCommandLine(layout);
+}
+
 void TolvarApplication::OnMainUnloaded() {
+  m_handOver.reset();
   // Releasing the settings writes the remembered folders and saves the file.
   m_context.settings = nullptr;
   m_settings.reset();
@@ -77,7 +120,10 @@ int RunTolvarGUI(int argc, char** argv) {
                    Qt::QueuedConnection);
   switch (program.Start({QCoreApplication::applicationFilePath(), app.arguments().mid(1), {}})) {
     case StartupOutcome::kAlreadyRunning:
-      return 0;
+      if (program.HandOverError().isEmpty())
+        return 0;
+      std::fprintf(stderr, "%s\n", program.HandOverError().toLocal8Bit().constData());
+      return 1;
     case StartupOutcome::kConfigurationError:
       return 1;
     case StartupOutcome::kRunning:

@@ -13,6 +13,7 @@
 namespace tolvar {
 
 class IDesktopShell;
+class LayoutHandOverServer;
 class IUserInterface;
 class LogModel;
 class ModalWatch;
@@ -33,10 +34,14 @@ class TolvarApplication : public QObject {
   TolvarApplication(IUserInterface& ui, IDesktopShell& shell);
   ~TolvarApplication() override;
 
-  // Another instance: nothing shown. A configuration that does not load:
-  // its error in a critical message box. Otherwise the main window is
-  // loaded and shown.
+  // Another instance: nothing shown; a layout on the command line is handed
+  // to it (HandOverError says why when that failed). A configuration that
+  // does not load: its error in a critical message box. Otherwise the main
+  // window is loaded and shown, and takes layouts from later starts.
   StartupOutcome Start(const StartupRequest& request);
+  // After kAlreadyRunning: the one line to print when the layout was not
+  // handed over; "" when it was, or when there was none.
+  const QString& HandOverError() const { return m_handOverError; }
 
   ProgramContext& Context() { return m_context; }
   MainWindow* Window() const { return m_main.get(); }
@@ -47,6 +52,9 @@ class TolvarApplication : public QObject {
 
  private:
   void OnMainUnloaded();
+  // Why the main window cannot take a layout now, or "".
+  QString HandOverRefusal() const;
+  void OpenHandedOverLayout(const QString& layout);
 
   ProgramContext m_context;
   std::unique_ptr<ModalWatch> m_modal;
@@ -54,6 +62,8 @@ class TolvarApplication : public QObject {
   std::unique_ptr<Settings> m_settings;
   std::unique_ptr<LogModel> m_log;
   std::unique_ptr<MainWindow> m_main;
+  std::unique_ptr<LayoutHandOverServer> m_handOver;
+  QString m_handOverError;
 };
 
 // main() of TolvarGUI: the application object, the real dialogs, Start, and

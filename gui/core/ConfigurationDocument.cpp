@@ -37,16 +37,25 @@ bool IsBlank(std::string_view text) {
   return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
+// The node after `node` in document order within `scope`'s subtree, or null.
+// Documents are walked this way, never by recursion: a hand-edited file may
+// nest deeper than any stack.
+pugi::xml_node NextWithin(pugi::xml_node node, pugi::xml_node scope) {
+  if (node.first_child())
+    return node.first_child();
+  while (node != scope && !node.next_sibling())
+    node = node.parent();
+  return node == scope ? pugi::xml_node() : node.next_sibling();
+}
+
 // Text content as a reader sees it: whitespace-only text is layout, not value.
 void AppendTextContent(pugi::xml_node node, std::string& out) {
-  for (pugi::xml_node child : node.children()) {
-    if (child.type() == pugi::node_cdata) {
-      out += child.value();
-    } else if (child.type() == pugi::node_pcdata) {
-      if (!IsBlank(child.value()))
-        out += child.value();
-    } else if (child.type() == pugi::node_element) {
-      AppendTextContent(child, out);
+  for (pugi::xml_node n = NextWithin(node, node); n; n = NextWithin(n, node)) {
+    if (n.type() == pugi::node_cdata) {
+      out += n.value();
+    } else if (n.type() == pugi::node_pcdata) {
+      if (!IsBlank(n.value()))
+        out += n.value();
     }
   }
 }
@@ -80,18 +89,10 @@ bool MatchesPath(pugi::xml_node node, const std::string& root,
 // First element of the document, in document order, that the path selects.
 pugi::xml_node FindFirst(const pugi::xml_document& document, const std::string& root,
                          const std::vector<ConfigPathStep>& steps) {
-  pugi::xml_node node = document.first_child();
-  while (node) {
+  for (pugi::xml_node node = NextWithin(document, document); node;
+       node = NextWithin(node, document)) {
     if (MatchesPath(node, root, steps))
       return node;
-    if (node.first_child()) {
-      node = node.first_child();
-      continue;
-    }
-    while (node && !node.next_sibling())
-      node = node.parent();
-    if (node)
-      node = node.next_sibling();
   }
   return {};
 }
@@ -142,18 +143,17 @@ struct StringWriter : pugi::xml_writer {
 
 // A name the code page cannot hold would turn into a reference and leave a
 // file nobody can read back.
-bool NamesFitCp1252(pugi::xml_node node) {
-  for (pugi::xml_node child : node.children()) {
-    if (child.type() == pugi::node_element || child.type() == pugi::node_pi) {
-      if (!Cp1252FromUtf8(child.name()))
-        return false;
-      for (pugi::xml_attribute attribute : child.attributes()) {
-        if (!Cp1252FromUtf8(attribute.name()))
-          return false;
-      }
-    }
-    if (!NamesFitCp1252(child))
+bool NamesFitCp1252(const pugi::xml_document& document) {
+  for (pugi::xml_node node = NextWithin(document, document); node;
+       node = NextWithin(node, document)) {
+    if (node.type() != pugi::node_element && node.type() != pugi::node_pi)
+      continue;
+    if (!Cp1252FromUtf8(node.name()))
       return false;
+    for (pugi::xml_attribute attribute : node.attributes()) {
+      if (!Cp1252FromUtf8(attribute.name()))
+        return false;
+    }
   }
   return true;
 }

@@ -53,4 +53,13 @@ QString LogPathName(const QString& path) {
   return QString(QChar(0x2026)) + kPathSeparator + FileNamePart(WithoutTrailingSeparator(path));
 }
 
+QString ShownText(const QString& text) {
+  if (text.size() <= kMaxShownCharacters)
+    return text;
+  qsizetype keep = kMaxShownCharacters - 1;
+  if (text.at(keep - 1).isHighSurrogate())
+    --keep;
+  return text.left(keep) + QChar(0x2026);
+}
+
 }  // namespace tolvar

@@ -21,4 +21,11 @@ QString FormatKB(qint64 bytes);
 // "…/" and the last name of the path: how log lines show a path.
 QString LogPathName(const QString& path);
 
+// The most of one line or name a list shows: laying out a line of many
+// megabytes stalls or crashes the text engine.
+inline constexpr qsizetype kMaxShownCharacters = 1024;
+// text, or its start cut with "…" so the whole is kMaxShownCharacters at
+// most; a surrogate pair is never split.
+QString ShownText(const QString& text);
+
 }  // namespace tolvar

@@ -3,9 +3,19 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStorageInfo>
 
 #include "gui/core/PathNames.h"
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
 
 namespace tolvar {
 
@@ -142,6 +152,37 @@ qint64 DriveFreeBytes(const QString& root) {
 
 int TimeZoneBias() {
   return -QDateTime::currentDateTime().offsetFromUtc() / 60;
+}
+
+QString UserRuntimeFolder() {
+  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  return runtime.isEmpty() ? QDir::tempPath() : runtime;
+}
+
+QString OpenRegularFileForReading(QFile& file, const QString& path) {
+#ifdef Q_OS_UNIX
+  // The type is checked on the open descriptor, so a file swapped for a pipe
+  // after a listing is still caught.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return QString::fromLocal8Bit(std::strerror(errno));
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return QStringLiteral("it is not a regular file");
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return file.errorString();
+  }
+  return QString();
+#else
+  if (!QFileInfo(path).isFile())
+    return QStringLiteral("it is not a regular file");
+  file.setFileName(path);
+  return file.open(QIODevice::ReadOnly) ? QString() : file.errorString();
+#endif
 }
 
 }  // namespace tolvar

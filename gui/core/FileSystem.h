@@ -2,6 +2,7 @@
 // What the file system holds: folders, files, sizes, times, mount points and
 // free space; a root is "/" or a mount point, a short path the path itself.
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -43,5 +44,14 @@ qint64 DriveFreeBytes(const QString& root);
 // Minutes to add to local time for UTC (the daylight or standard bias in
 // effect now included).
 int TimeZoneBias();
+
+// The user's runtime folder (XDG_RUNTIME_DIR, which only the user can
+// enter), else the temporary folder: where the lock, the hand-over socket and
+// the job folders live.
+QString UserRuntimeFolder();
+
+// Opens path for reading only when it is a regular file, without ever
+// waiting on it (a pipe would wait for a writer); "" when open, else why not.
+QString OpenRegularFileForReading(QFile& file, const QString& path);
 
 }  // namespace tolvar

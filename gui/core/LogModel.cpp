@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+#include "gui/core/DisplayText.h"
+
 namespace tolvar {
 
 LogModel::LogModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -69,9 +71,9 @@ QVariant LogModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-      return e.text;
+      return ShownText(e.text);
     case Qt::ToolTipRole:
-      return e.toolTip.isEmpty() ? QVariant() : QVariant(e.toolTip);
+      return e.toolTip.isEmpty() ? QVariant() : QVariant(ShownText(e.toolTip));
     case IconRole:
       return e.icon;
     case LaunchRole:

@@ -100,6 +100,7 @@ class LogModel : public QAbstractListModel {
   QString AllText() const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  // Texts and tool tips as ShownText cuts them; entries() keeps them whole.
   QVariant data(const QModelIndex& index, int role) const override;
 
  signals:

@@ -159,21 +159,26 @@ void PatcherSession::PatchNextFile() {
   }
   const auto& [path, text] = m_run[size_t(m_next)];
   m_log.Comment(text, kIconXbe);
-  m_step->Start<XbeRead>(
-      [path = path, patches = m_patches] { return ReadAndPatchXbe(path, patches); },
-      [this, path = path](XbeRead read) {
-        LogXbeRead(read, m_log);
-        if (read.state != XbeRead::kChanged) {
-          FileDone(false);
-          return;
-        }
-        m_step->Start<XbeWrite>([path, bytes = read.bytes] { return WritePatchedXbe(path, bytes); },
-                                [this](XbeWrite write) {
-                                  if (!write.written)
-                                    LogXbeWriteFailure(write, m_log);
-                                  FileDone(write.written);
-                                });
-      });
+  const auto cancel = m_cancel;
+  const KeepGoing keepGoing = [cancel] { return !*cancel; };
+  m_step->Start<XbeRead>([path = path, patches = m_patches,
+                          keepGoing] { return ReadAndPatchXbe(path, patches, keepGoing); },
+                         [this, path = path, keepGoing](XbeRead read) {
+                           LogXbeRead(read, m_log);
+                           if (read.state != XbeRead::kChanged) {
+                             FileDone(false);
+                             return;
+                           }
+                           m_step->Start<XbeWrite>(
+                               [path, bytes = read.bytes, keepGoing] {
+                                 return WritePatchedXbe(path, bytes, keepGoing);
+                               },
+                               [this](XbeWrite write) {
+                                 if (!write.written)
+                                   LogXbeWriteFailure(write, m_log);
+                                 FileDone(write.written);
+                               });
+                         });
 }
 
 void PatcherSession::FileDone(bool patched) {

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 #include "gui/gametools/PatchSet.h"
@@ -27,26 +28,35 @@ std::vector<AppliedPatch> ApplyPatches(QByteArray& bytes, const std::vector<Patc
 // The backup of an XBE: its path with "_orig" appended.
 QString XbeBackupPath(const QString& path);
 
+// Asked between the chunks of a long read or write (never before the first,
+// so a small file is always finished); false stops it with the file as it
+// was. Empty: never stop.
+using KeepGoing = std::function<bool()>;
+
 struct XbeRead {
-  enum State { kMissing, kUnreadable, kUnchanged, kChanged };
+  enum State { kMissing, kUnreadable, kUnchanged, kChanged, kCancelled };
   State state = kMissing;
   QByteArray bytes;  // the patched content when changed
   std::vector<AppliedPatch> applied;
   QString error;  // why it could not be read
 };
 
-// Reads the whole file once and applies the patches to it.
-XbeRead ReadAndPatchXbe(const QString& path, const std::vector<Patch>& patches);
+// Reads the whole file once and applies the patches to it. Only a regular
+// file is read, and opening it never waits.
+XbeRead ReadAndPatchXbe(const QString& path, const std::vector<Patch>& patches,
+                        const KeepGoing& keepGoing = {});
 
 struct XbeWrite {
   bool written = false;
-  QString error;  // what failed and why; the file and its backup are as they were
+  bool cancelled = false;  // stopped by keepGoing; nothing replaced, no temporary left
+  QString error;           // what failed and why; the file and its backup are as they were
 };
 
 // Refuses a read-only file; copies the file to its backup unless a backup
 // file exists already (one is never overwritten); then replaces the file
 // with bytes, keeping its permissions.
-XbeWrite WritePatchedXbe(const QString& path, const QByteArray& bytes);
+XbeWrite WritePatchedXbe(const QString& path, const QByteArray& bytes,
+                         const KeepGoing& keepGoing = {});
 
 // Both steps at once; whether the file was changed. error tells why a file
 // that needed patching was left as it was.

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/core/BrowseFolder.h"
 #include "gui/core/FileSystem.h"
 #include "gui/core/Literal.h"
 #include "gui/core/PathNames.h"
@@ -66,8 +67,8 @@ XbePatcher::XbePatcher(ProgramContext& context, QWidget& owner)
           [this] { m_session->SelectGameFolderFromDialog(*m_context.ui, this); });
   connect(m_cmdButton, &ActionButton::rightClicked, this, &XbePatcher::ShowGameFolderMenu);
   connect(m_cmdBrowseFolder, &ActionButton::clicked, this, [this] {
-    m_context.shell->ShellOpen(L("explore"),
-                               NearestExistingFolder(m_context.settings->PreviousGameFolder()));
+    BrowseFolderOrReport(*m_context.shell, *m_context.ui, *m_context.settings, *m_context.log,
+                         NearestExistingFolder(m_context.settings->PreviousGameFolder()), this);
   });
   connect(m_lvwFiles, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { ShowEditMenu(m_lvwFiles->viewport()->mapToGlobal(at)); });

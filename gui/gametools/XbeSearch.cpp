@@ -17,11 +17,11 @@ void SearchFolder(const QString& folder, int remaining, const std::function<bool
   if (!dir.exists())
     return;
   // Directory order of the file system, as the folder lists it.
+  // Without QDir::System: pipes, sockets and devices are no XBEs.
   const QFileInfoList entries = dir.entryInfoList(
-      QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-      QDir::Unsorted);
+      QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
   for (const QFileInfo& entry : entries) {
-    if (!entry.isDir() && IsXbeName(entry.fileName()))
+    if (entry.isFile() && IsXbeName(entry.fileName()))
       found.append(path + entry.fileName());
   }
   if (remaining <= 0)

@@ -22,8 +22,9 @@ class JobWatch : public QObject {
 
   explicit JobWatch(QObject* parent = nullptr);
 
-  // A path no other job uses, in a folder only this user can write; "" when
-  // that folder cannot be made (the job then runs unwatched).
+  // A path no other job uses, in a folder only this user can enter (in the
+  // runtime folder, named after this process); "" when that folder cannot
+  // be made (the job then runs unwatched).
   QString NewStatusFile();
   // Calls `ended` with the exit status once, when `statusFile` appears.
   void Watch(const QString& statusFile, std::function<void(int status)> ended);
@@ -41,6 +42,10 @@ class JobWatch : public QObject {
   std::vector<Job> m_jobs;
   int m_issued = 0;
 };
+
+// Removes the job folders in the user's runtime folder whose program is no
+// longer running (killed before it could remove them); how many.
+int SweepStaleJobFolders();
 
 // The status file's contents as written by the job script: the number and a
 // line feed.

@@ -4,6 +4,7 @@
 #include "gui/core/MessageCatalogue.h"
 #include "gui/layout/LayoutText.h"
 #include "layoutfile/Fields.h"
+#include "layoutfile/LayoutReader.h"
 #include "layoutfile/Lines.h"
 
 namespace tolvar {
@@ -21,6 +22,10 @@ std::string_view LineAt(std::string_view text, uint32_t number) {
 }
 
 QString ProblemText(const layoutfile::LineProblem& problem) {
+  if (problem.problem == layoutfile::Problem::kLineTooLong) {
+    return QStringLiteral("A line is longer than any layout entry can be (over %1 characters)")
+        .arg(layoutfile::kMaxEntryLineBytes);
+  }
   if (problem.problem == layoutfile::Problem::kNumberTooLarge) {
     return QStringLiteral("A size or sector is too large to be read: ") +
            FromLayoutBytes(problem.text);
@@ -41,8 +46,11 @@ int LogLayoutProblems(const layoutfile::Layout& layout, std::string_view text, L
     const std::string_view line = problem.problem == layoutfile::Problem::kNumberTooLarge
                                       ? LineAt(text, problem.line)
                                       : std::string_view(problem.text);
+    // A long line is shown by its start only.
+    const QString cut =
+        problem.problem == layoutfile::Problem::kLineTooLong ? QString(QChar(0x2026)) : QString();
     log.Comment(ProblemText(problem) + QStringLiteral("\r\nLINE:") + QString::number(problem.line) +
-                    QStringLiteral("> ") + FromLayoutBytes(layoutfile::ShownLine(line)),
+                    QStringLiteral("> ") + FromLayoutBytes(layoutfile::ShownLine(line)) + cut,
                 kIconError, style);
   }
   if (layout.tooManyProblems) {

@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
+#include "gui/core/BrowseFolder.h"
 #include "gui/core/ExternalEditor.h"
 #include "gui/core/FileDialogs.h"
 #include "gui/core/FileSystem.h"
@@ -244,7 +245,8 @@ int LogWindow::FocusedLaunchKind() const {
 void LogWindow::BrowseFolder() {
   const QString tip = FocusedToolTip();
   if (!tip.isEmpty())
-    m_context.shell->ShellOpen(QStringLiteral("explore"), NearestExistingFolder(tip));
+    BrowseFolderOrReport(*m_context.shell, *m_context.ui, *m_context.settings, *m_context.log,
+                         NearestExistingFolder(tip), this);
 }
 
 void LogWindow::OpenWithEditor() {

@@ -20,6 +20,7 @@
 
 #include "gui/console/ConsoleServices.h"
 #include "gui/console/ConsoleWindows.h"
+#include "gui/core/BrowseFolder.h"
 #include "gui/core/DisplayText.h"
 #include "gui/core/FileSystem.h"
 #include "gui/core/GameFolder.h"
@@ -576,7 +577,8 @@ void MainWindow::OpenDownloadLink() {
 }
 
 void MainWindow::ExploreFolder(const QString& folder) {
-  m_context.shell->ShellOpen(QStringLiteral("explore"), NearestExistingFolder(folder));
+  BrowseFolderOrReport(*m_context.shell, *m_context.ui, *m_context.settings, *m_context.log,
+                       NearestExistingFolder(folder), this);
 }
 
 void MainWindow::ShowXboxMenu() {

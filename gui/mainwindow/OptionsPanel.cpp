@@ -274,11 +274,9 @@ bool OptionsPanel::AssociateNow() {
   log.Comment(QStringLiteral("Association Created"), kIconInformation,
               CommentStyle().Bold().Separator());
   log.Comment(QStringLiteral("Double-click a layout file in the file manager"), kIconTreeBranch);
-  log.Comment(QStringLiteral("to open it in TolvarGUI. TolvarGUI only supports a"),
-              kIconTreeBranch);
-  log.Comment(QStringLiteral("single instance, if TolvarGUI is already open then"),
-              kIconTreeBranch);
-  log.Comment(QStringLiteral("opening another layout file will fail."), kIconTreeEnd);
+  log.Comment(QStringLiteral("to open it in TolvarGUI. If TolvarGUI is already"), kIconTreeBranch);
+  log.Comment(QStringLiteral("open, the layout opens there, unless one of its"), kIconTreeBranch);
+  log.Comment(QStringLiteral("windows holds the main window: close it first."), kIconTreeEnd);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -26,8 +27,17 @@ void ApplyFormPosition(QWidget& window, const FormPosition& position, bool all,
   if (screen)
     frame = ClampedFrameTopLeft(QRect(frame, size + frameMargins), screen->availableGeometry());
   if (window.isVisible()) {
-    // A shown window knows its frame: place the client area inside it.
     const QPoint inset = window.geometry().topLeft() - window.frameGeometry().topLeft();
+    if (inset.isNull() && window.windowHandle()) {
+      // Just shown, the window manager has not yet said how large the frame
+      // is: a client area placed by the frame's corner would land a title
+      // bar too high (and the window creep up with each restart). The frame
+      // itself is placed instead, which the manager does before framing it.
+      window.resize(size);
+      window.windowHandle()->setFramePosition(frame);
+      return;
+    }
+    // A known frame: the client area goes inside it at once.
     window.setGeometry(QRect(frame + inset, size));
     return;
   }

@@ -19,7 +19,8 @@ QPoint ClampedFrameTopLeft(const QRect& frame, const QRect& area);
 // Moves the window's frame to the position, kept inside the available area
 // of the screen it lands on (a place saved on a larger screen, or a window
 // aligned past the screen's edge, comes back into view); with all also sizes
-// its client area.
+// its client area. The frame's corner is what CurrentFormPosition gives
+// back, so a place saved and restored stays where it was.
 void ApplyFormPosition(QWidget& window, const FormPosition& position, bool all,
                        const ProgramContext& context);
 // The frame's top-left corner and the client area's size.

@@ -1,7 +1,9 @@
 // The start-up routine: one instance per user, the configuration check,
 // the program's folders, and the command line.
+#include <QAction>
 #include <QDir>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -40,35 +42,125 @@ TEST(Startup, SecondInstanceEndsSilently) {
   EXPECT_TRUE(first.ui.messages.empty());
 }
 
-// The real program, started while another holds the user's lock, ends at
-// once with a layout argument; without the lock it keeps running.
-TEST(Startup, SecondProgramProcessEndsSilently) {
-  TempDir runtime;
-  std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
-  // The user's lock folder, for this process and the program it starts.
-  const ScopedEnvironment runtimeFolder("XDG_RUNTIME_DIR", QPath(runtime.path()));
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  const QString program = QStringLiteral(TOLVAR_BIN_DIR "/TolvarGUI");
-  {
-    SingleInstanceLock held;
-    ASSERT_TRUE(held.TryLock());
+// The real program started a second time, with the running one's lock
+// folder as its runtime folder. It is waited for while this program's
+// event loop runs, so a running program here can answer it.
+class SecondStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The runtime folder of a user is theirs alone.
+    std::filesystem::permissions(first_.dir / "lock", std::filesystem::perms::owner_all);
+  }
+  struct Ended {
+    int exitCode = -1;
+    QString error;  // standard error
+  };
+  Ended Run(const QString& argument, const QString& workingFolder = QString()) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QPath(first_.dir / "lock"));
     QProcess second;
     second.setProcessEnvironment(environment);
-    second.start(program, {QPath(runtime / "Some Game.lyt")});
-    ASSERT_TRUE(second.waitForFinished(20000));
+    if (!workingFolder.isEmpty())
+      second.setWorkingDirectory(workingFolder);
+    second.start(QStringLiteral(TOLVAR_BIN_DIR "/TolvarGUI"), {argument});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 30000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
-    EXPECT_TRUE(second.readAllStandardError().isEmpty());
+    return {second.exitCode(), QString::fromLocal8Bit(second.readAllStandardError())};
   }
-  QProcess first;
-  first.setProcessEnvironment(environment);
-  first.start(program, {QPath(runtime / "Some Game.lyt")});
-  ASSERT_TRUE(first.waitForStarted());
-  EXPECT_FALSE(first.waitForFinished(1500)) << "a lone program keeps running";
-  first.kill();
-  first.waitForFinished();
+  QString WriteLayout(const char* name) {
+    WriteText(first_.dir / name, "D,\\,0,0\r\nF,\\default.xbe,1,0\r\n");
+    return QPath(first_.dir / name);
+  }
+  ProgramFixture first_;
+};
+
+// The layout goes to the running program, which opens it as from its own
+// command line; a name relative to the second start's folder counts.
+TEST_F(SecondStart, HandsItsLayoutToTheRunningProgram) {
+  const QString layout = WriteLayout("Handed Over.lyt");
+  ASSERT_EQ(first_.Start(), StartupOutcome::kRunning);
+  // From the Extract ISO panel the layout goes to Make ISO's.
+  first_.Main().SwitchPanel(1);
+  const Ended ended = Run(QStringLiteral("Handed Over.lyt"), QPath(first_.dir.path()));
+  EXPECT_EQ(ended.exitCode, 0);
+  EXPECT_TRUE(ended.error.isEmpty()) << ended.error.toStdString();
+  const Workspace& work = first_.Main().Work();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !work.LayoutPath().isEmpty(); }, 5000));
+  EXPECT_EQ(work.LayoutPath(), layout);
+  EXPECT_EQ(first_.Main().CurrentPanel(), 0);
+  EXPECT_TRUE(first_.Context().log->AllText().contains(QStringLiteral("Opening Layout...")));
+  if (LayoutEditor* viewer = first_.Main().LayoutTools().Editor())
+    viewer->close();
+}
+
+// When the layout cannot be handed over, the second start says why in one
+// line and fails; the running program's work is untouched.
+TEST_F(SecondStart, SaysWhyWhenItCannotHandItOver) {
+  const QString layout = WriteLayout("Other.lyt");
+  const struct {
+    const char* what;
+    bool running;  // a program that listens (else only its lock is held)
+    bool busy;     // its main window is held by another window
+    bool options;  // its Options are open
+    QString argument;
+    const char* reason;
+  } cases[] = {
+      {"busy", true, true, false, layout, "busy with another window"},
+      {"options open", true, false, true, layout, "busy with its Options"},
+      {"no such file", true, false, false, QPath(first_.dir / "Missing.lyt"), "no such file"},
+      {"nobody listens", false, false, false, layout, "could not be reached"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<SingleInstanceLock> held;
+    if (c.running) {
+      if (!first_.program) {
+        ASSERT_EQ(first_.Start(), StartupOutcome::kRunning);
+      }
+      ASSERT_TRUE(QTest::qWaitFor([&] { return first_.Main().isEnabled(); }, 5000));
+      first_.Main().setEnabled(!c.busy);
+      if (c.options)
+        first_.Main().findChild<QAction*>(QStringLiteral("mnuToolsOptions"))->trigger();
+    } else {
+      first_.program.reset();
+      held = std::make_unique<SingleInstanceLock>(QPath(first_.dir / "lock"));
+      ASSERT_TRUE(held->TryLock());
+    }
+    const Ended ended = Run(c.argument);
+    EXPECT_NE(ended.exitCode, 0);
+    EXPECT_TRUE(ended.error.startsWith(QStringLiteral("TolvarGUI is already running; ")))
+        << ended.error.toStdString();
+    EXPECT_TRUE(ended.error.contains(c.argument)) << ended.error.toStdString();
+    EXPECT_TRUE(ended.error.contains(QLatin1String(c.reason))) << ended.error.toStdString();
+    EXPECT_EQ(ended.error.count(QLatin1Char('\n')), 1) << ended.error.toStdString();
+    EXPECT_TRUE(ended.error.endsWith(QLatin1Char('\n')));
+    if (c.running) {
+      QTest::qWait(100);
+      EXPECT_TRUE(first_.Main().Work().LayoutPath().isEmpty());
+      first_.Main().setEnabled(true);
+      if (c.options)
+        first_.Main().findChild<QPushButton*>(QStringLiteral("cmdOptCancel"))->click();
+    }
+  }
+}
+
+// Job folders left by a program that was killed are swept at the next start.
+TEST(Startup, SweepsJobFoldersOfProgramsThatDied) {
+  TempDir runtime;
+  std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
+  const ScopedEnvironment runtimeFolder("XDG_RUNTIME_DIR", QPath(runtime.path()));
+  QProcess gone;
+  gone.start(QStringLiteral("/bin/true"));
+  ASSERT_TRUE(gone.waitForStarted());
+  const qint64 pid = gone.processId();
+  ASSERT_TRUE(gone.waitForFinished());
+  const std::string stale = "TolvarGUI-jobs-" + std::to_string(pid) + "-Ab12Cd";
+  WriteText(runtime / stale / "job-1.status", "0\n");
+  ProgramFixture f;
+  ASSERT_EQ(f.Start(), StartupOutcome::kRunning);
+  EXPECT_FALSE(std::filesystem::exists(runtime / stale));
 }
 
 TEST(Startup, BrokenConfigurationIsShownAndEndsTheStart) {

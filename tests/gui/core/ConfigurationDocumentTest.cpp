@@ -417,6 +417,32 @@ TEST_F(ConfigurationDocumentTest, NameTheCodePageCannotHoldIsNeverSaved) {
   EXPECT_EQ(ReadAll(file), original);
 }
 
+// Elements nested far deeper than any stack allows: reading, saving and
+// the name check at the bottom must all walk without recursion.
+TEST_F(ConfigurationDocumentTest, DeeplyNestedDocumentReadsAndSaves) {
+  constexpr int kDepth = 100000;
+  std::string open;
+  std::string close;
+  for (int i = 0; i < kDepth; ++i) {
+    open += "<n>";
+    close += "</n>";
+  }
+  Load("<tolvargui ver=\"1.2.0\"><deep>" + open + "bottom" + close + "</deep></tolvargui>");
+  EXPECT_EQ(config_.ReadText(QStringLiteral("/deep"), QString()), QStringLiteral("bottom"));
+  ConfigurationDocument reloaded;
+  SaveAndReload(reloaded);
+  EXPECT_EQ(reloaded.ReadText(QStringLiteral("/deep"), QString()), QStringLiteral("bottom"));
+
+  // The same depth with a name the code page lacks at the bottom is refused.
+  const std::string original =
+      "\xEF\xBB\xBF<tolvargui ver=\"1.2.0\">" + open + "<\xE6\x97\xA5/>" + close + "</tolvargui>";
+  testing::WriteText(file_, original);
+  ConfigurationDocument foreign;
+  ASSERT_TRUE(foreign.OpenConfigurationXMF(QPath(file_), kRoot, kVersion));
+  EXPECT_FALSE(foreign.SaveConfiguration());
+  EXPECT_EQ(ReadAll(file_), original);
+}
+
 TEST_F(ConfigurationDocumentTest, FailedSaveKeepsTheDocument) {
   const auto folder = folder_ / "gone";
   const auto file = folder / "TolvarGUI.xml";

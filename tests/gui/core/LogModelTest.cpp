@@ -1,5 +1,7 @@
 #include "gui/core/LogModel.h"
 
+#include "gui/core/DisplayText.h"
+
 #include <gtest/gtest.h>
 
 namespace tolvar {
@@ -63,6 +65,43 @@ TEST(LogModel, SeparatorsAndBlankEntries) {
   EXPECT_EQ(log.AllText(), "first\r\n\r\nsecond\r\n\r\na\r\nb");
   log.ClearComments();
   EXPECT_EQ(log.rowCount(), 0);
+}
+
+// A line far longer than a window can lay out is shown cut with "…" (never
+// through half a surrogate pair); its whole text stays for copying and
+// saving.
+TEST(LogModel, LongLinesAreShownCutAndKeptWhole) {
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+  const QString longest(kMaxShownCharacters, QLatin1Char('x'));
+  const struct {
+    QString text;
+    bool cut;
+  } cases[] = {
+      {QStringLiteral("short"), false},
+      {longest, false},
+      {longest + QLatin1Char('y'), true},
+      {QString(200000, QLatin1Char('z')), true},
+      {QString(kMaxShownCharacters - 2, QLatin1Char('x')) + emoji + emoji, true},
+  };
+  for (const auto& c : cases) {
+    LogModel log;
+    log.Comment(c.text + QStringLiteral("\r\nnext"));
+    const QModelIndex row = log.index(0);
+    const QString shown = row.data(Qt::DisplayRole).toString();
+    EXPECT_EQ(row.data(Qt::AccessibleTextRole).toString(), shown);
+    EXPECT_EQ(log.entries()[0].text, c.text);
+    EXPECT_EQ(log.index(1).data().toString(), QStringLiteral("next"));
+    EXPECT_LE(shown.size(), kMaxShownCharacters);
+    if (!c.cut) {
+      EXPECT_EQ(shown, c.text);
+      continue;
+    }
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.size();
+    const QString kept = shown.chopped(1);
+    EXPECT_TRUE(c.text.startsWith(kept));
+    EXPECT_FALSE(kept.back().isHighSurrogate());
+    EXPECT_EQ(log.AllText(), c.text + QStringLiteral("\r\nnext"));
+  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include "gui/gametools/PatcherSession.h"
 #include "gui/gametools/XbeFileList.h"
 #include "tests/gui/gametools/PatcherTestSupport.h"
@@ -120,6 +122,21 @@ TEST_F(PatcherSessionTest, CancelFinishesTheFileInHandAndSkipsTheRest) {
   EXPECT_EQ(Run(), 2);
 }
 
+// An XBE replaced by a pipe after the search: the run says so and ends.
+TEST_F(PatcherSessionTest, FileTurnedIntoAPipeEndsTheRun) {
+  const fs::path game = dir_ / "Game";
+  WriteText(game / "default.xbe", Hex("0102"));
+  Open(PatchXml("P", "0102", "0304"), QPath(game));
+  session_->Files().CheckAll();
+  fs::remove(game / "default.xbe");
+  ASSERT_EQ(::mkfifo((game / "default.xbe").c_str(), 0600), 0);
+  const size_t before = log_.entries().size();
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(LogTexts(log_, before)
+                  .contains(QStringLiteral("Cannot read the XBE: it is not a regular file")));
+  EXPECT_FALSE(session_->Busy());
+}
+
 TEST_F(PatcherSessionTest, WithoutPatchesOrFolderNothingCanBePatched) {
   WriteText(dir_ / "Game/default.xbe", "x");
   Open("", QPath(dir_ / "Game"));
@@ -135,7 +152,7 @@ TEST_F(PatcherSessionTest, WithoutPatchesOrFolderNothingCanBePatched) {
   EXPECT_EQ(LogTexts(log_, before), QStringList{"No files selected"});
   EXPECT_FALSE(session_->ChooseGameFolder(QPath(dir_ / "missing")));
   EXPECT_TRUE(session_->ChooseGameFolder(QPath(dir_ / "Game")));
-  QTRY_COMPARE(session_->Files().Count(), 1);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return session_->Files().Count() == 1; }));
 }
 
 TEST(StartPatcherLog, HeadingAndTheFolderToStartWith) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -191,6 +192,55 @@ TEST(PatchXbeFile, AFullDiskLeavesTheXbeAndItsBackupIntact) {
       EXPECT_EQ(Names(dir.path()), std::set<std::string>{"default.xbe"});
     }
   }
+}
+
+// A special file where an XBE was is refused at once, without waiting for
+// a writer that never comes.
+TEST(ReadAndPatchXbe, PipeIsRefusedWithoutBlocking) {
+  TempDir dir;
+  const fs::path pipe = dir / "default.xbe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const XbeRead read = ReadAndPatchXbe(QPath(pipe), {P("P", "01", "02")});
+  EXPECT_EQ(read.state, XbeRead::kUnreadable);
+  EXPECT_EQ(read.error, QStringLiteral("it is not a regular file"));
+  LogModel log;
+  LogXbeRead(read, log);
+  EXPECT_EQ(LogTexts(log), (QStringList{"Cannot read the XBE: it is not a regular file",
+                                        "The file is unchanged."}));
+}
+
+// Cancel is asked between the chunks of a large file, so a run ends soon
+// even in the middle of one; the file and its folder stay as they were.
+TEST(ReadAndPatchXbe, CancelStopsBetweenChunksOfALargeFile) {
+  TempDir dir;
+  const fs::path file = dir / "default.xbe";
+  const std::string bytes(24 << 20, '\x01');
+  WriteText(file, bytes);
+  const struct {
+    int allowedChunks;
+    XbeRead::State state;
+  } cases[] = {{0, XbeRead::kChanged}, {1, XbeRead::kCancelled}, {3, XbeRead::kCancelled}};
+  for (const auto& c : cases) {
+    int asked = 0;
+    // 0 means never cancelled.
+    const auto keepGoing = [&] { return c.allowedChunks == 0 || ++asked <= c.allowedChunks; };
+    const XbeRead read = ReadAndPatchXbe(QPath(file), {P("P", "01", "02")}, keepGoing);
+    EXPECT_EQ(read.state, c.state) << c.allowedChunks;
+    if (c.state == XbeRead::kCancelled) {
+      EXPECT_TRUE(read.bytes.isEmpty());
+      EXPECT_EQ(asked, c.allowedChunks + 1);
+      LogModel log;
+      LogXbeRead(read, log);
+      EXPECT_EQ(LogTexts(log), QStringList{"The file is unchanged."});
+    }
+  }
+  int asked = 0;
+  const XbeWrite write =
+      WritePatchedXbe(QPath(file), QByteArray(24 << 20, '\x02'), [&] { return ++asked <= 1; });
+  EXPECT_FALSE(write.written);
+  EXPECT_TRUE(write.cancelled);
+  EXPECT_EQ(ReadAll(file), bytes);
+  EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"default.xbe"}));
 }
 
 }  // namespace

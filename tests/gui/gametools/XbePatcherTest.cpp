@@ -66,7 +66,9 @@ class XbePatcherTest : public ::testing::Test {
     return patcher->findChild<T*>(QString::fromLatin1(name));
   }
   // Waits for the search or run in hand.
-  static void Settle(XbePatcher* patcher) { QTRY_VERIFY(!patcher->Session().Busy()); }
+  static void Settle(XbePatcher* patcher) {
+    EXPECT_TRUE(QTest::qWaitFor([patcher] { return !patcher->Session().Busy(); }));
+  }
   LogModel& Log() { return *f_->Context().log; }
 
   std::unique_ptr<ProgramFixture> f_;
@@ -125,7 +127,7 @@ TEST_F(XbePatcherTest, OpensOnTheGameFolderAndReadsWellToAScreenReader) {
 
   // Cancel, when nothing runs, closes the window; the main window comes back.
   QTest::mouseClick(Child<QPushButton>(patcher, "cmdCancel"), Qt::LeftButton);
-  QTRY_VERIFY(f_->Main().isEnabled());
+  EXPECT_TRUE(QTest::qWaitFor([this] { return f_->Main().isEnabled(); }));
   const std::string saved = f_->CloseAndReadConfiguration();
   const size_t form = saved.find("<frmpatcher>");
   ASSERT_NE(form, std::string::npos);
@@ -217,7 +219,7 @@ TEST_F(XbePatcherTest, ClosingDuringARunCancelsIt) {
   EXPECT_EQ(log.filter(QStringLiteral("Writing new XBE...")).size(), 1);
   EXPECT_EQ(log.value(log.size() - 2), QStringLiteral("1 files patched"));
   EXPECT_TRUE(patcher->close());
-  QTRY_VERIFY(f_->Main().isEnabled());
+  EXPECT_TRUE(QTest::qWaitFor([this] { return f_->Main().isEnabled(); }));
 }
 
 }  // namespace

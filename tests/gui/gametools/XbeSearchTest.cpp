@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <sys/stat.h>
+
 #include "gui/gametools/XbeSearch.h"
 #include "tests/gui/gametools/PatcherTestSupport.h"
 
@@ -37,6 +39,22 @@ TEST(FindXbes, DepthExtensionAndHiddenFolders) {
   EXPECT_EQ(Found(2), top + QSet<QString>({"one/a.xbe", "one/two/b.Xbe"}));
   EXPECT_EQ(Found(9), top + QSet<QString>({"one/a.xbe", "one/two/b.Xbe", "one/two/three/c.xbe"}));
   EXPECT_TRUE(FindXbes(root + QStringLiteral("/missing"), 2).isEmpty());
+}
+
+// A pipe or other special file named like an XBE is no XBE: opening one
+// for reading would wait for a writer forever.
+TEST(FindXbes, OnlyRegularFiles) {
+  TempDir dir;
+  WriteText(dir / "default.xbe", "x");
+  ASSERT_EQ(::mkfifo((dir / "pipe.xbe").c_str(), 0600), 0);
+  std::filesystem::create_directories(dir / "one");
+  ASSERT_EQ(::mkfifo((dir / "one/deep.xbe").c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir / "default.xbe", dir / "link.xbe");
+  std::filesystem::create_symlink(dir / "pipe.xbe", dir / "pipelink.xbe");
+  QSet<QString> names;
+  for (const QString& path : FindXbes(QPath(dir.path()), 2))
+    names.insert(path.mid(QPath(dir.path()).size() + 1));
+  EXPECT_EQ(names, (QSet<QString>{"default.xbe", "link.xbe"}));
 }
 
 TEST(FindXbes, StopsWhenAskedAndKeepsWhatItFound) {

@@ -47,6 +47,10 @@ TEST(LayoutParse, EveryCheckPassErrorIsLoggedWithItsLine) {
        "D,\\,0,0\r\nF,\\a,99999999999999999999,0\r\n",
        {"A size or sector is too large to be read: 99999999999999999999",
         "LINE:2> F,\\a,99999999999999999999,0"}},
+      {"line longer than any entry can be",
+       "D,\\,0,0\r\nF,\\" + std::string(4200, 'a') + ",1,0\r\n",
+       {"A line is longer than any layout entry can be (over 4140 characters)",
+        "LINE:2> F,\\" + QString(97, QLatin1Char('a')) + QChar(0x2026)}},
       {"sector beyond 64 bits",
        "D,\\,0,0\r\nF,\\a,1,-9223372036854775809\r\n",
        {"A size or sector is too large to be read: -9223372036854775809",
@@ -65,6 +69,20 @@ TEST(LayoutParse, EveryCheckPassErrorIsLoggedWithItsLine) {
     EXPECT_EQ(w.layout.TotalCount(), 0);
     EXPECT_TRUE(w.layout.Filename().isEmpty());
   }
+}
+
+// The longest line a real entry can need still loads: a path as long as a
+// host path can be, and both numbers with 20 characters.
+TEST(LayoutParse, TheLongestRealEntryLoads) {
+  std::string path = "\\";
+  while (path.size() + 256 < 4096)
+    path += std::string(255, 'n') + "\\";
+  path += std::string(4096 - path.size(), 'f');
+  std::string folders = "D,\\,0,0\r\n";
+  for (size_t end = path.find('\\', 1); end != std::string::npos; end = path.find('\\', end + 1))
+    folders += "D," + path.substr(0, end) + ",0,0\r\n";
+  LayoutWorld w;
+  EXPECT_TRUE(w.Load(folders + "F," + path + ",00000000000000000001,-0000000000000000001\r\n"));
 }
 
 TEST(LayoutParse, TheCheckStopsAfterTwentyFiveErrors) {

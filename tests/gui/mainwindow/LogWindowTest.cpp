@@ -1,10 +1,12 @@
 // The log window: placement, font size, saving, the context menu and
 // hiding instead of closing.
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QRegularExpression>
 
 #include <QScreen>
 #include <QTest>
@@ -78,11 +80,38 @@ TEST_F(LogWindowTest, StaysOnTheScreen) {
       "<frmlog><position left=\"-30000\" top=\"-30000\" width=\"6120\" "
       "height=\"4000\"/></frmlog>");
   const QRect area = Log().screen()->availableGeometry();
-  QTRY_VERIFY(area.contains(Log().frameGeometry().topLeft()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(Log().frameGeometry().topLeft()); }));
   // The main window stands near the left edge: no room for the log there.
   f_->Main().findChild<QAction*>(QStringLiteral("mnuAlignLogLeft"))->trigger();
   EXPECT_EQ(Log().frameGeometry().left(), area.left());
   EXPECT_EQ(Log().pos().y(), f_->Main().frameGeometry().top());
+}
+
+// What a window saves is where it was restored: ten starts and ends leave
+// the log where it stood. Under a window manager the frame is known only
+// after the window is up (the suite runs this so too, see
+// tools/with_window_manager.sh); offscreen it is known at once.
+TEST(WindowPlaces, TenRestartsLeaveTheLogWhereItWas) {
+  const QRegularExpression saved(
+      QStringLiteral("<frmlog>.*<position left=\"(-?\\d+)\" top=\"(-?\\d+)\""),
+      QRegularExpression::DotMatchesEverythingOption);
+  std::string configuration = testing::ShippedConfigurationWith(
+      "<frmlog/>",
+      "<frmlog><position left=\"3000\" top=\"300\" width=\"6120\" height=\"4500\"/></frmlog>");
+  for (int start = 1; start <= 10; ++start) {
+    SCOPED_TRACE(start);
+    ProgramFixture f(configuration);
+    ASSERT_EQ(f.Start(), StartupOutcome::kRunning);
+    LogWindow& log = f.Main().Log();
+    const QPoint place(f.Context().PixelsX(3000), f.Context().PixelsY(300));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.frameGeometry().topLeft() == place; }))
+        << log.frameGeometry().x() << "," << log.frameGeometry().y();
+    configuration = f.CloseAndReadConfiguration();
+    const QRegularExpressionMatch match = saved.match(QString::fromStdString(configuration));
+    ASSERT_TRUE(match.hasMatch());
+    EXPECT_EQ(match.captured(1), QStringLiteral("3000"));
+    EXPECT_EQ(match.captured(2), QStringLiteral("300"));
+  }
 }
 
 TEST(FormGeometry, FramesAreKeptInsideTheArea) {
@@ -192,6 +221,43 @@ TEST_F(LogWindowTest, ContextMenuFollowsTheFocusedEntry) {
   Entries().ClearComments();
   Log().UpdateContextMenu();
   EXPECT_FALSE(Action("mnuLogCopyAll")->isEnabled());
+}
+
+// A desktop without a file manager: Browse Folder says so in the log and
+// in a message box, from the log's menu and from the main window's button.
+TEST_F(LogWindowTest, BrowseFolderWithoutAFileManagerIsReported) {
+  Start();
+  f_->shell.refuses = true;
+  const QString folder = QPath(f_->dir.path());
+  Entries().Comment(QStringLiteral("\u2026/x"), kIconFolder,
+                    CommentStyle().Tip(folder + QStringLiteral("/x")).Launch(kLaunchFolder));
+  const std::function<void()> presses[] = {
+      [&] {
+        Select({0}, 0);
+        Action("mnuLogBrowseFolder")->trigger();
+      },
+      [&] {
+        f_->Context().settings->SetPreviousGameFolder(folder);
+        auto* button = f_->Main().findChild<QAbstractButton*>(QStringLiteral("cmdBrowseFolder(0)"));
+        ASSERT_NE(button, nullptr);
+        button->click();
+      },
+  };
+  for (const auto& press : presses) {
+    const size_t before = Entries().entries().size();
+    f_->ui.messages.clear();
+    press();
+    // A blank entry, then the report.
+    ASSERT_EQ(Entries().entries().size(), before + 3);
+    const LogEntry& heading = Entries().entries()[before + 1];
+    EXPECT_EQ(heading.text, QStringLiteral("No File Manager Found"));
+    EXPECT_EQ(heading.icon, kIconError);
+    EXPECT_TRUE(heading.bold);
+    EXPECT_EQ(Entries().entries()[before + 2].toolTip, folder);
+    ASSERT_EQ(f_->ui.messages.size(), 1u);
+    EXPECT_EQ(f_->ui.messages[0].text,
+              QStringLiteral("No file manager could show the folder\r\n") + folder);
+  }
 }
 
 TEST_F(LogWindowTest, ClosingOnlyHides) {

@@ -164,9 +164,9 @@ TEST_F(OptionsPanelTest, AssociationIsWrittenOrReportedAsFailed) {
   EXPECT_TRUE(fs::exists(data / "mime/packages/tolvargui-layout.xml"));
   EXPECT_EQ(f_.LogTexts(),
             (QStringList{"Association Created", "Double-click a layout file in the file manager",
-                         "to open it in TolvarGUI. TolvarGUI only supports a",
-                         "single instance, if TolvarGUI is already open then",
-                         "opening another layout file will fail."}));
+                         "to open it in TolvarGUI. If TolvarGUI is already",
+                         "open, the layout opens there, unless one of its",
+                         "windows holds the main window: close it first."}));
 
   f_.Context().log->ClearComments();
   testing::WriteText(f_.Dir() / "blocked", "a file where the data folder should be");

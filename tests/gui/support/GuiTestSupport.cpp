@@ -69,7 +69,7 @@ int ScriptedUserInterface::ExecDialog(QDialog& dialog) {
 
 bool RecordingShell::ShellOpen(const QString& verb, const QString& target) {
   opened.emplace_back(verb, target);
-  return true;
+  return !refuses;
 }
 
 bool RecordingShell::StartProgram(const QString& program, const QStringList& arguments) {

@@ -64,6 +64,7 @@ class RecordingShell : public IDesktopShell {
   };
   std::vector<std::pair<QString, QString>> opened;  // verb, target
   std::vector<Started> started;
+  bool refuses = false;  // as a desktop without a program for the target
 
   bool ShellOpen(const QString& verb, const QString& target) override;
   bool StartProgram(const QString& program, const QStringList& arguments) override;
