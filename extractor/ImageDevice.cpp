@@ -19,11 +19,13 @@
 namespace unloom {
 
 std::unique_ptr<FileImageDevice> FileImageDevice::Open(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking, so that a FIFO is refused at once instead of waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0)
     return nullptr;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return nullptr;
   }
@@ -99,7 +101,16 @@ std::optional<uint64_t> RecordedSize(FileImageDevice& first) {
 std::unique_ptr<ImageDevice> OpenImageDevice(const std::string& path, std::string& refusal) {
   refusal.clear();
   auto first = FileImageDevice::Open(path);
-  if (!first || SplitPartName(path, 2).empty())
+  if (!first) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 &&
+        (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode))) {
+      refusal = "Can't open input file !\n" + path +
+                ": not an image file or a disc (a FIFO, socket or character device).\n";
+    }
+    return nullptr;
+  }
+  if (SplitPartName(path, 2).empty())
     return first;
   std::vector<std::unique_ptr<FileImageDevice>> parts;
   const std::optional<uint64_t> recorded = RecordedSize(*first);
