@@ -66,11 +66,11 @@ class TreeWalker {
 
   Volume& volume_;
   WalkVisitor& visitor_;
-  std::string path_;                      // the folder being walked
-  std::vector<unsigned char> table_;      // its table, while its entries are read
+  std::string path_;                            // the folder being walked
+  std::vector<unsigned char> table_;            // its table, while its entries are read
   std::unordered_set<std::string_view> names_;  // names met in table_ so far
-  std::unordered_set<uint32_t> walking_;  // table sectors of the folders on the path
-  std::unordered_set<uint32_t> walked_;   // every table sector entered so far
+  std::unordered_set<uint32_t> walking_;        // table sectors of the folders on the path
+  std::unordered_set<uint32_t> walked_;         // every table sector entered so far
 };
 
 // Whether a name from an image can be used as one host file name.
