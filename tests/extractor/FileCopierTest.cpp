@@ -69,6 +69,10 @@ TEST(FileCopier, NeitherFollowsALinkNorWritesIntoAFolder) {
   EXPECT_EQ(c.Copy(0, 10, "link.txt").result, CopyResult::kCannotCreate);
   EXPECT_EQ(c.Copy(0, 10, "folder").result, CopyResult::kCannotCreate);
   EXPECT_EQ(ReadAll(c.dir / "target.txt"), "keep");
+  size_t names = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(c.dir.path()))
+    ++names;
+  EXPECT_EQ(names, 3u) << "the refused copies left no file beside them";
 }
 
 }  // namespace
