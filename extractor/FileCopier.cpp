@@ -102,8 +102,9 @@ CopyOutcome FileCopier::Place(tolvar::ReplacingFile& file, int dirFd, const std:
   // A new folder holds nothing yet: only a name already taken is looked at.
   if (file.CommitIfFree())
     return {};
+  // Such as a name too long for the file system: the name cannot be made.
   if (errno != EEXIST)
-    return {CopyResult::kWriteError, errno};
+    return {CopyResult::kCannotCreate, errno};
   struct stat old {};
   if (::fstatat(dirFd, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
     if (IsInput(old))
