@@ -42,17 +42,12 @@ std::unique_ptr<ImageSource> ImageSource::Open(const std::string& path, const Co
         std::fputs(unloom::ProblemLine(p, folderPath, name).c_str(), console.out);
         ok = false;
       });
-  // Two names a table cannot tell apart (the same name twice, or names
-  // differing only in letter case) would make one tree of the image
-  // unreachable; the folder scan refuses the same.
+  // Names differing only in letter case would make one tree of the image
+  // unreachable; the folder scan refuses the same. (The walk itself reports
+  // a name listed twice.)
   for (size_t i = 0; i < walked.size(); ++i) {
     const auto [at, added] = source->byFoldedPath_.emplace(tolvar::Cp1252Folded(walked[i].path), i);
-    if (!added && walked[i].path == walked[at->second].path) {
-      std::fprintf(console.out,
-                   "%s: name is listed twice in its folder, which an image cannot hold twice.\n",
-                   unloom::Display(walked[i].path).c_str());
-      ok = false;
-    } else if (!added) {
+    if (!added) {
       std::fprintf(console.out,
                    "%s: name differs only in letter case from %s, which an image "
                    "cannot hold twice.\n",

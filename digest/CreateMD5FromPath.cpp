@@ -54,6 +54,7 @@ int32_t DigestFiles(const std::vector<WalkedFile>& files, OutputFile& output,
       case FileDigest::Status::kCannotOpen:
         return kDigestCannotGetSize;
       case FileDigest::Status::kReadError:
+      case FileDigest::Status::kChanged:
         return kDigestCannotReadFile;
       default:
         return kDigestInternalError;

@@ -39,18 +39,29 @@ class FileHandle {
 };
 
 // Non-blocking open, so that a pipe in the tree is refused instead of waiting
-// for a writer; only regular files are read.
-int OpenRegularFile(const std::filesystem::path& path) {
+// for a writer; only regular files are read. `st` describes the file opened.
+int OpenRegularFile(const std::filesystem::path& path, struct stat& st) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0)
     return -1;
-  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return -1;
   }
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   return fd;
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether the file still has the size and the change and write times it had
+// when it was opened.
+bool Unchanged(int fd, const struct stat& opened) {
+  struct stat now {};
+  return ::fstat(fd, &now) == 0 && now.st_size == opened.st_size &&
+         SameTime(now.st_mtim, opened.st_mtim) && SameTime(now.st_ctim, opened.st_ctim);
 }
 
 }  // namespace
@@ -115,7 +126,8 @@ void ParallelDigest::Work() {
 
 FileDigest ParallelDigest::DigestFile(const WalkedFile& file, std::vector<unsigned char>& buffer) {
   FileDigest result;
-  FileHandle handle(OpenRegularFile(file.hostPath));
+  struct stat opened {};
+  FileHandle handle(OpenRegularFile(file.hostPath, opened));
   if (handle.fd() < 0) {
     result.status = FileDigest::Status::kCannotOpen;
     return result;
@@ -125,22 +137,39 @@ FileDigest ParallelDigest::DigestFile(const WalkedFile& file, std::vector<unsign
     result.status = FileDigest::Status::kFailed;
     return result;
   }
-  for (;;) {
+  // Exactly the size the file had when opened: one that ends early, grows or
+  // is written meanwhile has no true digest.
+  for (auto remaining = static_cast<uint64_t>(opened.st_size); remaining > 0;) {
     if (stopping_) {
       result.status = FileDigest::Status::kFailed;
       return result;
     }
-    const ssize_t n = tolvar::ReadFully(handle.fd(), buffer);
+    const auto want = static_cast<std::size_t>(std::min<uint64_t>(remaining, buffer.size()));
+    const ssize_t n = tolvar::ReadFully(handle.fd(), {buffer.data(), want});
     if (n < 0) {
       result.status = FileDigest::Status::kReadError;
       return result;
     }
-    if (EVP_DigestUpdate(context.get(), buffer.data(), static_cast<std::size_t>(n)) != 1) {
+    if (static_cast<std::size_t>(n) < want) {
+      result.status = FileDigest::Status::kChanged;
+      return result;
+    }
+    if (EVP_DigestUpdate(context.get(), buffer.data(), want) != 1) {
       result.status = FileDigest::Status::kFailed;
       return result;
     }
-    if (static_cast<std::size_t>(n) < buffer.size())
-      break;
+    remaining -= want;
+  }
+  // A byte past that size means the file grew, or tells no true size.
+  unsigned char past = 0;
+  const ssize_t more = tolvar::ReadFully(handle.fd(), {&past, 1});
+  if (more < 0) {
+    result.status = FileDigest::Status::kReadError;
+    return result;
+  }
+  if (more > 0 || !Unchanged(handle.fd(), opened)) {
+    result.status = FileDigest::Status::kChanged;
+    return result;
   }
   unsigned int length = 0;
   const bool done = EVP_DigestFinal_ex(context.get(), result.md5.data(), &length) == 1 &&

@@ -20,6 +20,7 @@ struct FileDigest {
     kOk,
     kCannotOpen,  // the file cannot be opened or is not a regular file
     kReadError,   // reading failed part-way
+    kChanged,     // the file ended early, grew or was written while it was read
     kFailed,      // the digest itself failed
   };
   Status status = Status::kPending;

@@ -53,7 +53,7 @@ enum {
   kDigestNoOutputFile = 2,      /* the output file string is empty */
   kDigestCannotWriteOutput = 3, /* the output file cannot be created, opened or written */
   kDigestCannotGetSize = 4,     /* a file cannot be opened, or its path cannot be recorded */
-  kDigestCannotReadFile = 5,    /* reading a file's data failed */
+  kDigestCannotReadFile = 5,    /* reading a file's data failed, or it changed meanwhile */
   kDigestCancelled = 6,         /* the callback returned non-zero */
   kDigestInternalError = 7      /* out of memory or no thread for reading */
 };
@@ -78,8 +78,10 @@ enum {
  * longer than 255 bytes in Windows-1252, a name that Windows-1252 cannot
  * represent, or a name holding a backslash. The run stops there and the output
  * holds the records of the files before it. A read error stops the run with
- * kDigestCannotReadFile rather than recording a wrong digest. Files of any
- * size are digested whole.
+ * kDigestCannotReadFile rather than recording a wrong digest, and so does a
+ * file that changes while it is read: one that ends before the size it had
+ * when opened, or whose size, change time or write time differs after the
+ * read. Files of any size are digested whole.
  *
  * A folder below `folder` that cannot be listed, or whose path passes the
  * system's path limit, stops the run with kDigestCannotGetSize before any

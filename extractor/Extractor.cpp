@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -74,6 +75,7 @@ class FolderWriter final : public WalkVisitor {
     if (fatx_ && !name.empty())
       WarnFatx(out_, path.substr(0, path.size() - name.size() - 1), name);
     int fd;
+    int cause = 0;
     if (name.empty()) {
       fd = outputFd_;
       outputFd_ = -1;
@@ -81,12 +83,17 @@ class FolderWriter final : public WalkVisitor {
       fd = -1;  // inside a folder that could not be made: reported there
     } else {
       const std::string host = tolvar::Utf8FromCp1252(name);
-      ::mkdirat(folders_.back(), host.c_str(), 0777);
+      // A folder already there is used; any other failure to make it is the
+      // cause, not the missing folder that opening it then finds.
+      if (::mkdirat(folders_.back(), host.c_str(), 0777) != 0 && errno != EEXIST)
+        cause = errno;
       fd = ::openat(folders_.back(), host.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd < 0 && cause == 0)
+        cause = errno;
     }
     if (fd < 0 && (folders_.empty() || folders_.back() >= 0)) {
       std::fprintf(out_, "%s: can't create folder (%s).\n", Display(path).c_str(),
-                   std::strerror(errno));
+                   std::strerror(cause));
       failed_ = true;
     }
     folders_.push_back(fd);

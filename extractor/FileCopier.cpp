@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
+
+#include "platform/InterruptCleanup.h"
 
 namespace unloom {
 namespace {
@@ -56,25 +59,13 @@ FileCopier::Extent FileCopier::DataExtentFrom(uint64_t at) {
 }
 
 CopyOutcome FileCopier::Copy(uint64_t offset, uint64_t size, int dirFd, const std::string& name) {
-  constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-  // A new folder holds nothing yet: only a name already taken is looked at.
-  int out = ::openat(dirFd, name.c_str(), kCreate, 0666);
-  if (out < 0 && errno == EEXIST) {
-    struct stat old {};
-    if (::fstatat(dirFd, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
-      if (IsInput(old))
-        return {CopyResult::kIsInput, 0};
-      if (S_ISLNK(old.st_mode))
-        return {CopyResult::kCannotCreate, ELOOP};
-      if (S_ISDIR(old.st_mode))
-        return {CopyResult::kCannotCreate, EISDIR};
-      if (::unlinkat(dirFd, name.c_str(), 0) != 0)
-        return {CopyResult::kCannotCreate, errno};
-    }
-    out = ::openat(dirFd, name.c_str(), kCreate, 0666);
-  }
-  if (out < 0)
+  // Declared first, so that it ends after the file is renamed or dropped.
+  std::optional<tolvar::RemovedOnInterrupt> partial;
+  tolvar::ReplacingFile file;
+  if (!file.OpenAt(dirFd, name))
     return {CopyResult::kCannotCreate, errno};
+  partial.emplace(dirFd, file.temporaryPath());
+  const int out = file.fd();
   CopyOutcome outcome;
   uint64_t written = 0;  // end of the last data copied
   uint64_t done = 0;
@@ -100,10 +91,31 @@ CopyOutcome FileCopier::Copy(uint64_t offset, uint64_t size, int dirFd, const st
       ::ftruncate(out, static_cast<off_t>(size)) != 0) {
     outcome = {CopyResult::kWriteError, errno};
   }
-  if (::close(out) != 0 && outcome.result == CopyResult::kDone) {
-    outcome = {CopyResult::kWriteError, errno};
+  // What a read or write error left is kept under the name too, as it is
+  // reported; only an interrupted run leaves nothing.
+  const CopyOutcome placed = Place(file, dirFd, name);
+  return outcome.result == CopyResult::kDone ? placed : outcome;
+}
+
+CopyOutcome FileCopier::Place(tolvar::ReplacingFile& file, int dirFd, const std::string& name) {
+  // A new folder holds nothing yet: only a name already taken is looked at.
+  if (file.CommitIfFree())
+    return {};
+  // Such as a name too long for the file system: the name cannot be made.
+  if (errno != EEXIST)
+    return {CopyResult::kCannotCreate, errno};
+  struct stat old {};
+  if (::fstatat(dirFd, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (IsInput(old))
+      return {CopyResult::kIsInput, 0};
+    if (S_ISLNK(old.st_mode))
+      return {CopyResult::kCannotCreate, ELOOP};
+    if (S_ISDIR(old.st_mode))
+      return {CopyResult::kCannotCreate, EISDIR};
   }
-  return outcome;
+  if (!file.Commit())
+    return {CopyResult::kCannotCreate, errno};
+  return {};
 }
 
 CopyOutcome FileCopier::CopyRange(int out, uint64_t from, uint64_t n, uint64_t outAt) {

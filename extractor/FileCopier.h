@@ -11,6 +11,7 @@
 
 #include "extractor/ImageDevice.h"
 #include "platform/PipeCopy.h"
+#include "platform/ReplacingFile.h"
 
 namespace unloom {
 
@@ -37,18 +38,21 @@ class FileCopier {
   // `device` must outlive the copier.
   FileCopier(ImageDevice& device, ProgressFn progress);
 
-  // Creates `name` as a new file inside the folder `dirFd` and writes `size`
-  // bytes from device offset `offset`. Whatever `name` was before (a file,
-  // a hard link, a FIFO) is removed first, never opened, so its other names
-  // keep their bytes; a symbolic link, a folder and the input image itself
-  // are left alone and refused. On a read or write error the file keeps what
-  // was written.
+  // Writes `size` bytes from device offset `offset` as a new file beside
+  // `name` inside the folder `dirFd`, and renames it to `name` once complete;
+  // a signal that ends the program meanwhile removes it (InterruptCleanup).
+  // Whatever `name` was before (a file, a hard link, a FIFO) is replaced,
+  // never opened, so its other names keep their bytes; a symbolic link, a
+  // folder and the input image itself are left alone and refused. On a read
+  // or write error the file keeps what was written.
   CopyOutcome Copy(uint64_t offset, uint64_t size, int dirFd, const std::string& name);
 
  private:
   // Copies [from, from + n) to `out` at the same distance from `offset`.
   CopyOutcome CopyRange(int out, uint64_t from, uint64_t n, uint64_t outAt);
   CopyOutcome CopyThroughBuffer(int out, uint64_t from, uint64_t n, uint64_t outAt);
+  // Renames the written file to `name`, or says why not.
+  CopyOutcome Place(tolvar::ReplacingFile& file, int dirFd, const std::string& name);
   // Bytes [start, end) of the image holding data.
   struct Extent {
     uint64_t start = 0;

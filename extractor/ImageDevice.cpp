@@ -15,15 +15,18 @@
 
 #include "platform/FileIo.h"
 #include "xdvdfs/LittleEndian.h"
+#include "xdvdfs/VolumeDescriptor.h"
 
 namespace unloom {
 
 std::unique_ptr<FileImageDevice> FileImageDevice::Open(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking, so that a FIFO is refused at once instead of waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0)
     return nullptr;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return nullptr;
   }
@@ -84,14 +87,20 @@ std::string SplitPartName(const std::string& firstPart, unsigned n) {
 
 namespace {
 
-// The image size sector 16 records, when it holds an ISO 9660 descriptor.
+// The image size sector 16 records, when it holds an ISO 9660 descriptor in
+// front of a volume at the start. In a full disc dump sector 16 belongs to
+// the video partition and tells nothing of the whole.
 std::optional<uint64_t> RecordedSize(FileImageDevice& first) {
   std::array<unsigned char, 88> head{};
+  std::array<unsigned char, xdvdfs::kMagic.size()> magic{};
   if (first.ReadAt(16 * 2048, head) != static_cast<int64_t>(head.size()) || head[0] != 1 ||
-      std::memcmp(head.data() + 1, "CD001", 5) != 0) {
+      std::memcmp(head.data() + 1, "CD001", 5) != 0 ||
+      first.ReadAt(32 * 2048, magic) != static_cast<int64_t>(magic.size()) ||
+      std::memcmp(magic.data(), xdvdfs::kMagic.data(), magic.size()) != 0) {
     return std::nullopt;
   }
-  return uint64_t{xdvdfs::GetU32(head.data() + 80)} * 2048;
+  const uint64_t size = uint64_t{xdvdfs::GetU32(head.data() + 80)} * 2048;
+  return size == 0 ? std::nullopt : std::optional<uint64_t>(size);
 }
 
 }  // namespace
@@ -99,39 +108,54 @@ std::optional<uint64_t> RecordedSize(FileImageDevice& first) {
 std::unique_ptr<ImageDevice> OpenImageDevice(const std::string& path, std::string& refusal) {
   refusal.clear();
   auto first = FileImageDevice::Open(path);
-  if (!first || SplitPartName(path, 2).empty())
+  if (!first) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 &&
+        (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode))) {
+      refusal = "Can't open input file !\n" + path +
+                ": not an image file or a disc (a FIFO, socket or character device).\n";
+    }
+    return nullptr;
+  }
+  if (SplitPartName(path, 2).empty())
     return first;
   std::vector<std::unique_ptr<FileImageDevice>> parts;
   const std::optional<uint64_t> recorded = RecordedSize(*first);
   parts.push_back(std::move(first));
   while (auto part = FileImageDevice::Open(SplitPartName(path, parts.size() + 1)))
     parts.push_back(std::move(part));
-  const auto shortPart = [&](size_t index) {
-    refusal = SplitPartName(path, index + 1) + ": part of the split image is short.\n";
+  const auto refuse = [&](size_t index, const std::string& why) {
+    refusal = SplitPartName(path, index + 1) + ": part of the split image is " + why + ".\n";
     return nullptr;
   };
-  // Every part but the last is as long as the first...
-  const uint64_t partSize = parts.front()->Size();
-  for (size_t i = 1; i + 1 < parts.size(); ++i) {
-    if (parts[i]->Size() != partSize)
-      return shortPart(parts[i]->Size() < partSize ? i : 0);
-  }
-  if (parts.size() > 1 && parts.back()->Size() > partSize)
-    return shortPart(0);
-  // ...and the set reaches the size its first sector records. Where it falls
-  // short, the first part under the standard size is the short one, or the
-  // next part is missing.
-  uint64_t before = 0;
-  for (size_t i = 0; recorded && i < parts.size(); ++i) {
-    const uint64_t size = parts[i]->Size();
-    if (before + size >= *recorded)
-      break;
-    if (size < kSplitPartBytes)
-      return shortPart(i);
-    before += size;
-    if (i + 1 == parts.size()) {
+  if (!recorded) {
+    // Without the recorded size, every part but the last is as long as the
+    // first, and the last no longer.
+    const uint64_t partSize = parts.front()->Size();
+    for (size_t i = 1; i + 1 < parts.size(); ++i) {
+      if (parts[i]->Size() != partSize)
+        return refuse(i, parts[i]->Size() < partSize ? "short" : "long");
+    }
+    if (parts.size() > 1 && parts.back()->Size() > partSize)
+      return refuse(parts.size() - 1, "long");
+  } else {
+    // The recorded size decides each part's length: whole standard parts,
+    // then the rest; a part of any other length would shift the bytes after it.
+    const uint64_t needed =
+        std::max<uint64_t>(1, (*recorded + kSplitPartBytes - 1) / kSplitPartBytes);
+    for (size_t i = 0; i < parts.size() && i < needed; ++i) {
+      const uint64_t share = std::min(kSplitPartBytes, *recorded - i * kSplitPartBytes);
+      if (parts[i]->Size() != share)
+        return refuse(i, parts[i]->Size() < share ? "short" : "long");
+    }
+    if (parts.size() < needed) {
       refusal = SplitPartName(path, parts.size() + 1) + ": part of the split image is missing.\n";
       return nullptr;
+    }
+    if (parts.size() > needed) {
+      const std::string last = SplitPartName(path, needed);
+      return refuse(needed, "one too many (the image ends in " +
+                                last.substr(last.find_last_of('/') + 1) + ")");
     }
   }
   if (parts.size() == 1)

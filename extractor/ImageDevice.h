@@ -29,7 +29,9 @@ class ImageDevice {
 
 class FileImageDevice final : public ImageDevice {
  public:
-  // Empty when the path does not exist, cannot be read or is a folder.
+  // Empty when the path does not exist or cannot be read, and for anything
+  // but a regular file or a block device (a folder, a FIFO, a socket, a
+  // character device).
   static std::unique_ptr<FileImageDevice> Open(const std::string& path);
   ~FileImageDevice() override;
   FileImageDevice(const FileImageDevice&) = delete;
@@ -70,7 +72,9 @@ std::string SplitPartName(const std::string& firstPart, unsigned n);
 
 // Opens an image file or device, or all parts of a split image given its
 // first part. Empty with `refusal` set (naming the part) when a part is
-// missing or short; empty with `refusal` empty when `path` cannot be opened.
+// missing or short, or set to the whole message when `path` is neither an
+// image file nor a disc; empty with `refusal` empty when `path` cannot be
+// opened otherwise.
 std::unique_ptr<ImageDevice> OpenImageDevice(const std::string& path, std::string& refusal);
 
 // Serves a byte vector; optionally fails every read that reaches `failFrom`,

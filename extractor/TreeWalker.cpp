@@ -50,9 +50,13 @@ void TreeWalker::WalkFolder(DirectoryRef dir, std::string_view name, uint32_t de
   visitor_.EnterFolder(path_, name);
 
   std::vector<Subfolder> subfolders;
+  names_.clear();
   const bool whole = xdvdfs::ForEachRecord(table_, dir.size, [&](const xdvdfs::DirectoryRecord& r) {
     if (!IsUsableName(r.name)) {
       visitor_.Problem(WalkProblem::kUnusableName, path_, r.name);
+    } else if (!names_.insert(r.name).second) {
+      // The later entry would replace the earlier one's file or folder.
+      visitor_.Problem(WalkProblem::kNameTwice, path_, r.name);
     } else if (r.IsDirectory()) {
       subfolders.push_back({{r.startSector, r.byteSize}, std::string(r.name)});
     } else if (!volume_.Contains(r.startSector, r.byteSize)) {

@@ -28,6 +28,7 @@ enum class WalkProblem {
   kLoop,             // a folder's table is one of the folders being walked; skipped
   kSharedTable,      // a folder's table was walked already for another folder; skipped
   kTooDeep,          // nesting beyond kMaxFolderDepth; folder skipped
+  kNameTwice,        // a folder's table holds the name again; the later entry skipped
 };
 
 // Paths are image paths relative to the start directory: "" for the start
@@ -65,10 +66,11 @@ class TreeWalker {
 
   Volume& volume_;
   WalkVisitor& visitor_;
-  std::string path_;                      // the folder being walked
-  std::vector<unsigned char> table_;      // its table, while its entries are read
-  std::unordered_set<uint32_t> walking_;  // table sectors of the folders on the path
-  std::unordered_set<uint32_t> walked_;   // every table sector entered so far
+  std::string path_;                            // the folder being walked
+  std::vector<unsigned char> table_;            // its table, while its entries are read
+  std::unordered_set<std::string_view> names_;  // names met in table_ so far
+  std::unordered_set<uint32_t> walking_;        // table sectors of the folders on the path
+  std::unordered_set<uint32_t> walked_;         // every table sector entered so far
 };
 
 // Whether a name from an image can be used as one host file name.

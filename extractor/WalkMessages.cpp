@@ -25,6 +25,8 @@ const char* ProblemText(WalkProblem p) {
       return "folder shares its table with a folder already extracted, skipped";
     case WalkProblem::kTooDeep:
       return "folders nest too deep, folder skipped";
+    case WalkProblem::kNameTwice:
+      return "name used twice in the folder, later entry skipped";
   }
   return "damaged entry, skipped";
 }

@@ -6,12 +6,14 @@
 
 #include "extractor/CommandLine.h"
 #include "extractor/Extractor.h"
+#include "platform/InterruptCleanup.h"
 #include "xdvdfs/Progress.h"
 
 int main(int argc, char** argv) {
   // A file-size limit then fails the one write, which is reported, instead of
   // ending the run.
   std::signal(SIGXFSZ, SIG_IGN);
+  tolvar::RemoveFilesOnInterrupt();
   xdvdfs::BufferIfTerminal(stdout);
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const unloom::Command command = unloom::ParseCommandLine(args);

@@ -1,5 +1,6 @@
 #include "platform/InterruptCleanup.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,18 +10,23 @@
 namespace tolvar {
 namespace {
 
+struct Registered {
+  int dirFd;
+  char* path;
+};
+
 constexpr int kSlots = 32;
-// Paths are copied before a slot takes them, so the handler only reads
-// memory that stays valid and calls unlink, both safe in a handler.
-std::atomic<char*> slots[kSlots];
-static_assert(std::atomic<char*>::is_always_lock_free);
+// Entries are complete before a slot takes them, so the handler only reads
+// memory that stays valid and calls unlinkat, both safe in a handler.
+std::atomic<Registered*> slots[kSlots];
+static_assert(std::atomic<Registered*>::is_always_lock_free);
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 void RemoveAndEnd(int signal) {
-  for (std::atomic<char*>& slot : slots) {
-    if (const char* path = slot.load())
-      ::unlink(path);
+  for (std::atomic<Registered*>& slot : slots) {
+    if (const Registered* entry = slot.load())
+      ::unlinkat(entry->dirFd, entry->path, 0);
   }
   // The handler was reset to the default on entry; the signal is held until
   // the handler returns, and then ends the process.
@@ -54,21 +60,28 @@ void RemoveFilesOnInterrupt() {
   (void)installed;
 }
 
-RemovedOnInterrupt::RemovedOnInterrupt(const std::string& path) {
-  char* copy = ::strdup(path.c_str());
-  for (int i = 0; copy && i < kSlots; ++i) {
-    char* empty = nullptr;
-    if (slots[i].compare_exchange_strong(empty, copy)) {
+RemovedOnInterrupt::RemovedOnInterrupt(const std::string& path)
+    : RemovedOnInterrupt(AT_FDCWD, path) {}
+
+RemovedOnInterrupt::RemovedOnInterrupt(int dirFd, const std::string& path) {
+  auto* entry = new Registered{dirFd, ::strdup(path.c_str())};
+  for (int i = 0; entry->path && i < kSlots; ++i) {
+    Registered* empty = nullptr;
+    if (slots[i].compare_exchange_strong(empty, entry)) {
       slot_ = i;
       return;
     }
   }
-  std::free(copy);
+  std::free(entry->path);
+  delete entry;
 }
 
 RemovedOnInterrupt::~RemovedOnInterrupt() {
-  if (slot_ >= 0)
-    std::free(slots[slot_].exchange(nullptr));
+  if (slot_ < 0)
+    return;
+  Registered* entry = slots[slot_].exchange(nullptr);
+  std::free(entry->path);
+  delete entry;
 }
 
 InterruptsHeld::InterruptsHeld() {

@@ -11,11 +11,13 @@ namespace tolvar {
 // then ends the process by the same signal, so its exit status shows it.
 void RemoveFilesOnInterrupt();
 
-// Registers `path` for removal for as long as this object lives. Without a
-// free slot (more than 32 at once) the path is not registered.
+// Registers `path` (relative to the open folder `dirFd`, or to the working
+// folder) for removal for as long as this object lives. Without a free slot
+// (more than 32 at once) the path is not registered.
 class RemovedOnInterrupt {
  public:
   explicit RemovedOnInterrupt(const std::string& path);
+  RemovedOnInterrupt(int dirFd, const std::string& path);
   ~RemovedOnInterrupt();
   RemovedOnInterrupt(const RemovedOnInterrupt&) = delete;
   RemovedOnInterrupt& operator=(const RemovedOnInterrupt&) = delete;

@@ -41,7 +41,7 @@ TEST(ImageNames, DuplicatesAreNamedForWhatTheyAre) {
   } cases[] = {
       {"the same name twice",
        {DirNode("d", {FileNode("twin.txt", "1"), FileNode("twin.txt", "2")})},
-       "\\d\\twin.txt: name is listed twice in its folder, which an image cannot hold twice.\n",
+       "\\d\\twin.txt: name used twice in the folder, later entry skipped.\n",
        "letter case"},
       {"names differing in letter case",
        {DirNode("d", {FileNode("Twin.txt", "1"), FileNode("TWIN.txt", "2")})},

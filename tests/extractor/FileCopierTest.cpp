@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
+
 #include "tests/support/TempDir.h"
 
 namespace unloom {
@@ -69,6 +71,20 @@ TEST(FileCopier, NeitherFollowsALinkNorWritesIntoAFolder) {
   EXPECT_EQ(c.Copy(0, 10, "link.txt").result, CopyResult::kCannotCreate);
   EXPECT_EQ(c.Copy(0, 10, "folder").result, CopyResult::kCannotCreate);
   EXPECT_EQ(ReadAll(c.dir / "target.txt"), "keep");
+  size_t names = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(c.dir.path()))
+    ++names;
+  EXPECT_EQ(names, 3u) << "the refused copies left no file beside them";
+}
+
+// A name from the image that is too long for the host (as UTF-8) cannot be
+// made; nothing is left beside it.
+TEST(FileCopier, ANameTooLongForTheHostIsRefusedAndLeavesNothing) {
+  Copying c(4096);
+  const CopyOutcome outcome = c.Copy(0, 10, std::string(NAME_MAX + 1, 'n'));
+  EXPECT_EQ(outcome.result, CopyResult::kCannotCreate);
+  EXPECT_EQ(outcome.error, ENAMETOOLONG);
+  EXPECT_TRUE(std::filesystem::is_empty(c.dir.path()));
 }
 
 }  // namespace

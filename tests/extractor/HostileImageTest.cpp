@@ -118,6 +118,21 @@ std::vector<Case> Cases() {
                         [](Image& i) { i.SetNameLength("\\zz.txt", 255); });
        },
        "\\: an entry runs past the end of the folder table, listing cut short."},
+      // Of three names the middle one heads the table: "a_2" and "d_2" are met first.
+      {"a name twice in one table",
+       [=] {
+         return Patched({FileNode("a_1", "later"), FileNode("a_2", "first")},
+                        [](Image& i) { i.SetName("\\a_1", "a_2"); });
+       },
+       "\\a_2: name used twice in the folder, later entry skipped.",
+       Tree{{"good.txt", "good"}, {"a_2", "first"}}},
+      {"a file and a folder of one name",
+       [=] {
+         return Patched({FileNode("d_1", "later"), DirNode("d_2", {FileNode("in", "x")})},
+                        [](Image& i) { i.SetName("\\d_1", "d_2"); });
+       },
+       "\\d_2: name used twice in the folder, later entry skipped.",
+       Tree{{"good.txt", "good"}, {"d_2", "<dir>"}, {"d_2/in", "x"}}},
       {"table sector past the end",
        WithField(DirNode("far", {escape}), &Image::SetSector, 0xFFFFFF),
        "\\far: folder table lies past the end of the image, folder skipped."},

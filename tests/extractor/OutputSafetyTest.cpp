@@ -2,6 +2,7 @@
 // and a file in the output folder's place.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -86,6 +87,30 @@ TEST(OutputSafety, AnOutputFolderThatCannotBeMadeIsToldOnce) {
   EXPECT_EQ(WithoutProgress(r.out),
             (work / "file").string() + ": can't create folder (Not a directory).\n");
   EXPECT_EQ(ReadAll(work / "file"), "x");
+}
+
+// Root may write anywhere: the run drops to an ordinary user for it.
+TEST(OutputSafety, AFolderThatCannotBeMadeNamesTheCauseOfMakingIt) {
+  TempDir work;
+  fs::permissions(work.path(), fs::perms(0755));
+  WriteBytes(work / "game.iso", MakeImage({DirNode("media", {FileNode("a.bik", "m")})}, 264).bytes);
+  fs::create_directories(work / "out");
+  fs::permissions(work / "out", fs::perms(0555));
+  std::vector<std::string> args = {std::string(TOLVAR_BIN_DIR) + "/unloom", "-quiet",
+                                   (work / "game.iso").string(), "-o", (work / "out").string()};
+  std::string program = args.front();
+  if (::geteuid() == 0) {
+    program = "/usr/bin/setpriv";
+    if (!fs::exists(program))
+      GTEST_SKIP() << "no setpriv to run as an ordinary user";
+    args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups"});
+  } else {
+    args.erase(args.begin());
+  }
+  const auto r = RunProgramWithin(20, program, args);
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(WithoutProgress(r.out), "\\media: can't create folder (Permission denied).\nDone.\n");
+  EXPECT_TRUE(fs::is_empty(work / "out"));
 }
 
 }  // namespace

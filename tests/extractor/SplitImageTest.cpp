@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <functional>
 
 #include "tests/extractor/UnloomSupport.h"
 #include "tests/support/ImageReader.h"
@@ -28,24 +29,29 @@ uint64_t AllocatedBytes(const fs::path& file) {
   return uint64_t(st.st_blocks) * 512;
 }
 
+// A padded image whose last file, 2 MiB, crosses from part 1 into part 2:
+// a 376 MiB buffer ends the data 337 sectors past the parts' border. The
+// folder "game" holds the source, "s.1.iso" and "s.2.iso" the parts.
+void MakeSplitImage(const TempDir& dir) {
+  WriteText(dir / "game/a.bin", "a");
+  std::string big(2u << 20, '\0');
+  for (size_t i = 0; i < big.size(); ++i)
+    big[i] = static_cast<char>(i * 7 + i / 2048);
+  WriteText(dir / "game/z.bin", big);
+  WriteText(dir / "s.3.iso", "left from an older, longer split image");
+  const auto r = RunProgram("ironloom", {"-split", "-pad", "-buffer", "376",
+                                         (dir / "game").string(), (dir / "s.iso").string()});
+  ASSERT_EQ(r.status, 0) << r.out;
+}
+
+RunResult ExtractSplit(const TempDir& dir) {
+  return RunUnloom({"-quiet", (dir / "s.1.iso").string(), "-o", (dir / "out").string()});
+}
+
 class SplitImage : public ::testing::Test {
  protected:
-  // A padded image whose last file, 2 MiB, crosses from part 1 into part 2:
-  // a 376 MiB buffer ends the data 337 sectors past the parts' border.
-  void SetUp() override {
-    WriteText(dir_ / "game/a.bin", "a");
-    std::string big(2u << 20, '\0');
-    for (size_t i = 0; i < big.size(); ++i)
-      big[i] = static_cast<char>(i * 7 + i / 2048);
-    WriteText(dir_ / "game/z.bin", big);
-    WriteText(dir_ / "s.3.iso", "left from an older, longer split image");
-    const auto r = RunProgram("ironloom", {"-split", "-pad", "-buffer", "376",
-                                           (dir_ / "game").string(), (dir_ / "s.iso").string()});
-    ASSERT_EQ(r.status, 0) << r.out;
-  }
-  RunResult Extract() {
-    return RunUnloom({"-quiet", (dir_ / "s.1.iso").string(), "-o", (dir_ / "out").string()});
-  }
+  void SetUp() override { MakeSplitImage(dir_); }
+  RunResult Extract() { return ExtractSplit(dir_); }
   TempDir dir_;
 };
 
@@ -89,6 +95,37 @@ TEST_F(SplitImage, MissingOrShortPartIsRefusedAndNamed) {
   r = Extract();
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.err, (dir_ / "s.1.iso").string() + ": part of the split image is short.\n");
+}
+
+// A part more than the image needs, or one longer than its share, would
+// shift or hide bytes of the image: refused, naming that part.
+TEST(SplitImageParts, ExtraOrLongPartsAreRefusedAndNamed) {
+  const struct {
+    const char* title;
+    std::function<void(const TempDir&)> spoil;
+    std::string part;
+    std::string why;
+  } cases[] = {
+      {"a third part", [](const TempDir& d) { WriteText(d / "s.3.iso", "stray"); }, "s.3.iso",
+       "one too many (the image ends in s.2.iso)"},
+      {"a longer last part",
+       [](const TempDir& d) {
+         fs::resize_file(d / "s.2.iso", fs::file_size(d / "s.2.iso") + 2048);
+       },
+       "s.2.iso", "long"},
+      {"a longer first part",
+       [](const TempDir& d) { fs::resize_file(d / "s.1.iso", kPart + 2048); }, "s.1.iso", "long"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    TempDir dir;
+    MakeSplitImage(dir);
+    c.spoil(dir);
+    const auto r = ExtractSplit(dir);
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.err, (dir / c.part).string() + ": part of the split image is " + c.why + ".\n");
+    EXPECT_FALSE(fs::exists(dir / "out"));
+  }
 }
 
 TEST(SplitSmallImage, OnePartIsTheWholeImage) {

@@ -109,6 +109,20 @@ TEST_F(UnloomProgram, CommandLineMistakes) {
       std::string(kUsageText).ends_with("[Image File] can be a device such as \\\\.\\I:\n"));
 }
 
+// Opening a FIFO would wait for a writer that never comes.
+TEST_F(UnloomProgram, RefusesAtOnceWhatIsNeitherAnImageFileNorADisc) {
+  const std::string fifo = (dir_ / "pipe.iso").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string input : {fifo, std::string("/dev/zero")}) {
+    SCOPED_TRACE(input);
+    const auto r = tolvar::testing::RunProgramWithin(20, "unloom", {"-quiet", input, "-o", Out()});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.err, "Can't open input file !\n" + input +
+                         ": not an image file or a disc (a FIFO, socket or character device).\n");
+    EXPECT_FALSE(std::filesystem::exists(Out()));
+  }
+}
+
 TEST_F(UnloomProgram, RefusesAVolumeWithTheMagicOnlyAtByteZero) {
   auto bytes = MakeImage(GameTree(), 264).bytes;
   bytes[32 * 2048 + 2047] ^= 1;

@@ -1,9 +1,11 @@
 #include "platform/ReplacingFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -86,6 +88,50 @@ TEST(ReplacingFile, TemporaryNamesDoNotCollide) {
   for (size_t i = 0; i < open.size(); ++i)
     ASSERT_TRUE(open[i].Open((dir / "same").string())) << i;
   EXPECT_EQ(Others(dir.path(), "same").size(), open.size());
+}
+
+// Inside an open folder, by name: a free name is taken at once; a taken one
+// is left to the caller's choice, then replaced or kept.
+TEST(ReplacingFile, InAFolderATakenNameIsOnlyReplacedWhenAskedTo) {
+  TempDir dir;
+  const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  {
+    ReplacingFile file;
+    ASSERT_TRUE(file.OpenAt(folder, "free"));
+    ASSERT_TRUE(file.Write("one", 3));
+    EXPECT_TRUE(file.CommitIfFree());
+  }
+  EXPECT_EQ(ReadAll(dir / "free"), "one");
+  WriteText(dir / "taken", "old");
+  {
+    ReplacingFile file;
+    ASSERT_TRUE(file.OpenAt(folder, "taken"));
+    ASSERT_TRUE(file.Write("new", 3));
+    errno = 0;
+    EXPECT_FALSE(file.CommitIfFree());
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(ReadAll(dir / "taken"), "old");
+    EXPECT_TRUE(file.Commit());
+  }
+  EXPECT_EQ(ReadAll(dir / "taken"), "new");
+  {
+    ReplacingFile file;
+    ASSERT_TRUE(file.OpenAt(folder, "taken"));
+    EXPECT_FALSE(file.CommitIfFree());
+  }
+  EXPECT_EQ(ReadAll(dir / "taken"), "new") << "dropped when not committed";
+  EXPECT_EQ(Others(dir.path(), "taken"), std::vector<std::string>{"free"});
+  ::close(folder);
+}
+
+// A name near the file system's limit still gets a temporary name beside it.
+TEST(ReplacingFile, ALongNameStillGetsATemporaryName) {
+  TempDir dir;
+  const std::string name(NAME_MAX, 'n');
+  ASSERT_TRUE(ReplaceFileContent((dir / name).string(), "long"));
+  EXPECT_EQ(ReadAll(dir / name), "long");
+  EXPECT_TRUE(Others(dir.path(), name).empty());
 }
 
 }  // namespace
