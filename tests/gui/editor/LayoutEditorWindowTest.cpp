@@ -212,7 +212,7 @@ TEST_F(LayoutEditorWindowTest, DragsWithinFromTheLowerListFromTheTreeAndFromTheF
   const QModelIndex media = e.Session().Tree().FolderIndex(QStringLiteral("\\media"));
   Drop(upper, tree.model()->mimeData({media}), 1);
   QMenu& choices = e.InsertMenu();
-  QTRY_VERIFY(choices.isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return choices.isVisible(); }));
   Named(choices, "mnuInsertFromLayout(3)")->trigger();
   choices.hide();
   EXPECT_EQ(Rows(e), (std::vector<qint32>{1, 3, 4, 5, 6, 7, 2}));
@@ -254,7 +254,8 @@ TEST_F(LayoutEditorWindowTest, MissingEntryRemovedThroughVerificationBuildsAnIma
   EXPECT_FALSE(e->LowerList().isVisible());
 
   Named(*e, "mnuFileSave")->trigger();
-  QTRY_COMPARE(Layout().Filename(), QPath(f.dir / "Game OPT.lyt"));
+  QTest::qWaitFor([&] { return Layout().Filename() == QPath(f.dir / "Game OPT.lyt"); });
+  EXPECT_EQ(Layout().Filename(), QPath(f.dir / "Game OPT.lyt"));
   EXPECT_EQ(Tools().Editor(), nullptr);
   EXPECT_TRUE(f.Main().isEnabled());
   EXPECT_EQ(Layout().FilenameOriginal(), QPath(f.dir / "Game.lyt"));
@@ -416,7 +417,8 @@ TEST_F(LayoutEditorWindowTest, ChoosingAnExistingFileAsksOnceByTheProgramsOwnRul
     EXPECT_EQ(testing::ReadAll(f.dir / "Game.lyt"), std::string(kLayout));
     EXPECT_EQ(testing::ReadAll(f.dir / "Other.lyt") != other, c.written);
     if (c.written) {
-      QTRY_COMPARE(Layout().Filename(), QPath(f.dir / "Other.lyt"));
+      QTest::qWaitFor([&] { return Layout().Filename() == QPath(f.dir / "Other.lyt"); });
+      EXPECT_EQ(Layout().Filename(), QPath(f.dir / "Other.lyt"));
       ASSERT_TRUE(Tools().Controller().OpenChosenLayout(QPath(f.dir / "Game.lyt")));
     } else {
       EXPECT_EQ(Tools().Editor(), &e);

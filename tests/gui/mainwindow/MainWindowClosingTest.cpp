@@ -229,7 +229,7 @@ TEST(MainWindowClosing, EveryToolWindowClosesBeforeTheMainWindow) {
     if (family.runInHand) {
       EXPECT_FALSE(p.Unloaded());
       EXPECT_TRUE(p.f.Main().isVisible());
-      QTRY_VERIFY(!Open(window));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !Open(window); }));
       EXPECT_FALSE(p.Unloaded());
       p.CloseMain();
     }
@@ -285,7 +285,7 @@ TEST(MainWindowClosing, AModalWindowIsClosedAndTheProgramEndsOnceItsCallerReturn
     ASSERT_TRUE(shown);
     EXPECT_FALSE(windowStayed);
     EXPECT_FALSE(unloadedWhileRunning);
-    QTRY_VERIFY(p.Unloaded());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.Unloaded(); }));
     EXPECT_FALSE(p.f.Main().isVisible());
   }
 }

@@ -168,7 +168,7 @@ TEST_F(MainWindowLayoutTest, TheLayoutButtonOpensALayoutIntoThePanel) {
 TEST_F(MainWindowLayoutTest, ALayoutOnTheCommandLineOpensIntoTheViewer) {
   const QString file = Write("Cmd.lyt", kDualLayer);
   Start({file});
-  QTRY_VERIFY(tools->Layout().LayoutIsSet());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return tools->Layout().LayoutIsSet(); }));
   EXPECT_EQ(tools->Layout().Filename(), file);
   ASSERT_EQ(editor.calls.size(), 1u);
   EXPECT_EQ(editor.calls[0].first, kEditorViewer);

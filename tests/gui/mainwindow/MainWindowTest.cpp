@@ -296,7 +296,7 @@ TEST_F(MainWindowTest, WizardButtonOpensTheWizardOnTheMakeISOPanel) {
   EXPECT_EQ(f_->Context().log->entries()[0].text,
             QStringLiteral("TolvarGUI v1.2.0 ISO Creation Wizard"));
   Main().Wizard()->close();
-  QTRY_VERIFY(Main().isEnabled());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Main().isEnabled(); }));
 }
 
 TEST_F(MainWindowTest, ActiveConnectionIsLoadedAtStartAndFillsTheBrowseMenu) {

@@ -246,8 +246,9 @@ TEST_F(MultiGameWindow, FromTheToolsMenuToTheLayoutTheMainWindowOpens) {
   const fs::path output = f.dir / "Multi.lyt";
   f.ui.paths.push_back(QPath(output));
   build->click();
-  QTRY_VERIFY(Tools().MultiGame() == nullptr);
-  QTRY_COMPARE(Tools().Layout().Filename(), QPath(output));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Tools().MultiGame() == nullptr; }));
+  QTest::qWaitFor([&] { return Tools().Layout().Filename() == QPath(output); });
+  EXPECT_EQ(Tools().Layout().Filename(), QPath(output));
   EXPECT_TRUE(f.Main().isEnabled());
   EXPECT_EQ(f.Main().Work().Game().Folder(), QPath(Multi()));
   EXPECT_EQ(Tools().Layout().FilenameOriginal(), QPath(output));
@@ -306,7 +307,7 @@ TEST_F(MultiGameWindow, ClosingDuringABuildOnlyCancelsIt) {
   EXPECT_TRUE(Child<QPushButton>(b, "cmdBuild")->isEnabled());
   // Not busy now: Cancel closes the window and the main window comes back.
   Child<QPushButton>(b, "cmdCancel")->click();
-  QTRY_VERIFY(Tools().MultiGame() == nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Tools().MultiGame() == nullptr; }));
   EXPECT_TRUE(f.Main().isEnabled());
 }
 
