@@ -141,13 +141,21 @@ int GameFolder::FolderSetXbox(const QString& contentFile, const QString& console
   }
   if (lines.size() > 1 && lines.constLast().isEmpty())
     lines.removeLast();  // the line end of the last record
-  if (lines[0].compare(QStringLiteral("D,") + folder, Qt::CaseInsensitive) != 0)
+  // Some consoles end folder lines with one backslash (D:\ for the DVD drive).
+  const auto folderOf = [](QString line) {
+    if (line.endsWith(QLatin1Char('\\')))
+      line.chop(1);
+    return line;
+  };
+  if (folderOf(lines[0]).compare(QStringLiteral("D,") + folder, Qt::CaseInsensitive) != 0)
     return kXboxWrongFolder;
 
   std::vector<Entry> listing{{0, QLatin1Char('D'), QStringLiteral("\\")}};
   QString prefix = QStringLiteral("\\");
   for (qsizetype i = 1; i < lines.size(); ++i) {
-    const QStringList fields = lines[i].split(QLatin1Char(','));
+    const QStringList fields =
+        (lines[i].startsWith(QLatin1String("D,")) ? folderOf(lines[i]) : lines[i])
+            .split(QLatin1Char(','));
     if (fields.size() < 2)
       return kXboxTooFewFields;
     if (fields[0] == QLatin1String("D")) {

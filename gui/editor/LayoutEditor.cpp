@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "gui/core/BrowseFolder.h"
 #include "gui/core/ExternalEditor.h"
 #include "gui/core/FileSystem.h"
 #include "gui/core/MessageCatalogue.h"
@@ -179,8 +180,9 @@ void LayoutEditor::BuildMenus() {
   m_mnuView->addSeparator();
   connect(AddAction(*m_mnuView, "mnuViewBrowse", QStringLiteral("Browse Game Folder")),
           &QAction::triggered, this, [this] {
-            m_program.shell->ShellOpen(QStringLiteral("explore"),
-                                       NearestExistingFolder(m_session.BaseFolder()));
+            BrowseFolderOrReport(*m_program.shell, *m_program.ui, *m_program.settings,
+                                 *m_program.log, NearestExistingFolder(m_session.BaseFolder()),
+                                 this);
           });
   const Settings& settings = *m_program.settings;
   const QString openWith = settings.ExternalEditor()

@@ -22,6 +22,7 @@
 
 #include <cmath>
 
+#include "gui/core/BrowseFolder.h"
 #include "gui/core/DisplayText.h"
 #include "gui/core/FileDialogs.h"
 #include "gui/core/FileSystem.h"
@@ -242,7 +243,7 @@ void MultiGameBuilder::BuildWindow() {
       const QString folder =
           NearestExistingFolder(i == 0 ? s.PreviousGameFolder() : s.PreviousLayoutFolder());
       if (!folder.isEmpty())
-        m_program.shell->ShellOpen(QStringLiteral("explore"), folder);
+        BrowseFolderOrReport(*m_program.shell, *m_program.ui, s, *m_program.log, folder, this);
     });
   }
   connect(

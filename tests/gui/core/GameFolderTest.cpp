@@ -143,9 +143,18 @@ TEST_F(XboxFolder, ContentFileResults) {
       {"sub-folder of another folder", "D,F:\\Games\\Demo\r\nD,F:\\Apps\\x\r\n", 5},
       {"climbing out of the folder", "D,F:\\Games\\Demo\r\nD,F:\\Games\\Demo\\..\\..\r\n", 5},
       {"file name with a separator", "D,F:\\Games\\Demo\r\nF,..\\x.bin,1\r\n", 5},
+      // Some consoles end folder lines with a backslash; one is the same folder.
+      {"first line with a backslash", "D,F:\\Games\\Demo\\\r\nF,default.xbe,10\r\n", 0},
+      {"first line with two backslashes", "D,F:\\Games\\Demo\\\\\r\nF,a,1\r\n", 2},
+      {"sub-folder with a backslash",
+       "D,F:\\Games\\Demo\r\nD,F:\\Games\\Demo\\Media\\\r\nF,a.bin,1\r\n", 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Set(c.content), c.result) << c.what;
+  // The backslash is not part of the folder's name.
+  ASSERT_EQ(Set("D,F:\\Games\\Demo\\\r\nD,F:\\Games\\Demo\\Media\\\r\nF,a.bin,1\r\n"), 0);
+  EXPECT_EQ(folder_.GetFileFTP(2), QStringLiteral("\\Media"));
+  EXPECT_EQ(folder_.GetFileFTP(3), QStringLiteral("\\Media\\a.bin"));
 }
 
 TEST_F(XboxFolder, ListingAndFacts) {
@@ -187,6 +196,8 @@ TEST_F(XboxFolder, ListingAndFacts) {
 }
 
 TEST_F(XboxFolder, DriveRootAndFriendlyName) {
+  ASSERT_EQ(Set("D,D:\\\nF,default.xbe,1\n", "D:\\"), 0) << "the DVD drive as some consoles write it";
+  EXPECT_TRUE(folder_.FolderIsRootDrive());
   ASSERT_EQ(Set("D,F:\nF,default.xbe,1\n", "F:\\"), 0);
   EXPECT_TRUE(folder_.FolderIsRootDrive());
   EXPECT_EQ(folder_.Folder(), QStringLiteral("F:"));

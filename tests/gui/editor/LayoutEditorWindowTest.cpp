@@ -299,6 +299,14 @@ TEST_F(LayoutEditorWindowTest, FindCommandsAndTheGameFolderChoice) {
   e.Action(QStringLiteral("mnuViewBrowse"))->trigger();
   ASSERT_FALSE(f.shell.opened.empty());
   EXPECT_EQ(f.shell.opened.back(), std::make_pair(QStringLiteral("explore"), QPath(Game())));
+  EXPECT_TRUE(f.ui.messages.empty());
+
+  // A desktop without a file manager is said so, not passed over.
+  f.shell.refuses = true;
+  e.Action(QStringLiteral("mnuViewBrowse"))->trigger();
+  ASSERT_EQ(f.ui.messages.size(), 1u);
+  EXPECT_EQ(f.ui.messages[0].text,
+            QStringLiteral("No file manager could show the folder\r\n") + QPath(Game()));
 }
 
 TEST_F(LayoutEditorWindowTest, NotepadEntryOpensTheFileAndNoEditorWindow) {

@@ -190,6 +190,29 @@ class MultiGameWindow : public OptimiserWindows {
   }
 };
 
+// Each folder button shows its folder, or says that no file manager could.
+TEST_F(MultiGameWindow, FolderButtonsShowTheirFolderOrSayWhyNot) {
+  MultiGameBuilder& b = Open();
+  f.Context().settings->SetPreviousGameFolder(QPath(Multi()));
+  f.Context().settings->SetPreviousLayoutFolder(QPath(f.dir.path()));
+  const QString expected[] = {QPath(Multi()), QPath(f.dir.path())};
+  for (int i = 0; i < 2; ++i) {
+    const QString button = QStringLiteral("cmdBrowseFolder(%1)").arg(i);
+    f.shell.refuses = false;
+    f.ui.messages.clear();
+    Child<ActionButton>(b, button.toLatin1().constData())->click();
+    ASSERT_FALSE(f.shell.opened.empty());
+    EXPECT_EQ(f.shell.opened.back(), std::make_pair(QStringLiteral("explore"), expected[i]));
+    EXPECT_TRUE(f.ui.messages.empty());
+
+    f.shell.refuses = true;
+    Child<ActionButton>(b, button.toLatin1().constData())->click();
+    ASSERT_EQ(f.ui.messages.size(), 1u) << i;
+    EXPECT_EQ(f.ui.messages[0].text,
+              QStringLiteral("No file manager could show the folder\r\n") + expected[i]);
+  }
+}
+
 TEST_F(MultiGameWindow, FromTheToolsMenuToTheLayoutTheMainWindowOpens) {
   MultiGameBuilder& b = Open();
   EXPECT_TRUE(b.isVisible());
