@@ -55,8 +55,6 @@ SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.M)
 CMAKE_COMMAND = re.compile(r'\b(add_library|add_executable|target_link_libraries|add_dependencies)'
                            r'\s*\(([^)]*)\)', re.I)
-LINK_KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "LINK_PUBLIC", "LINK_PRIVATE",
-                 "LINK_INTERFACE_LIBRARIES", "debug", "optimized", "general"}
 
 
 def reachable(library):
@@ -153,7 +151,8 @@ def check_sources(root):
 
 def cmake_dependencies(root):
     """For each library, the other libraries its folder's targets link or
-    wait for, from every CMake file of the tree."""
+    wait for, from every CMake file of the tree; and the links to project
+    targets outside every library."""
     commands = []
     for folder, files in walk(root):
         if "CMakeLists.txt" in files:
@@ -165,21 +164,26 @@ def cmake_dependencies(root):
         if command in ("add_library", "add_executable") and args:
             owner[args[0]] = library_of(folder + "/CMakeLists.txt")
     declared = {library: set() for library in DEPENDS}
+    faults = []
     for folder, command, args in commands:
         if command in ("target_link_libraries", "add_dependencies") and args:
             library = owner.get(args[0])
             if library is None:
                 continue
             for name in args[1:]:
-                target = owner.get(name)
-                if name not in LINK_KEYWORDS and target not in (None, library):
+                if name not in owner:
+                    continue  # a system library, an imported target or a keyword
+                target = owner[name]
+                if target is None:
+                    faults.append(f"{library}: its CMake target {args[0]} links {name}, which "
+                                  f"is in no library")
+                elif target != library:
                     declared[library].add(target)
-    return declared
+    return declared, faults
 
 
 def check_declarations(root, used):
-    faults = []
-    declared = cmake_dependencies(root)
+    declared, faults = cmake_dependencies(root)
     for library, depends in DEPENDS.items():
         table = set(depends)
         for missing in sorted(table - declared[library]):

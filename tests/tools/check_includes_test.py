@@ -142,6 +142,13 @@ class IncludeCheck(unittest.TestCase):
                                                     "add_dependencies(fake_gui_help "
                                                     "fake_digest)\n")},
              "gui/help: its CMake targets link digest, the table does not list it"),
+            ("a link to a test's library",
+             {"tests/support/CMakeLists.txt": "add_library(fake_test_support STATIC x.cpp)\n",
+              "gui/help/CMakeLists.txt": cmake_text("gui/help", DEPENDS["gui/help"],
+                                                    "target_link_libraries(fake_gui_help "
+                                                    "PRIVATE fake_test_support)\n")},
+             "gui/help: its CMake target fake_gui_help links fake_test_support, which is in no "
+             "library"),
             ("a dependency nothing includes",
              {"gui/help/Unit.cpp": unit_text("gui/help", ["gui/core/Unit.h"])},
              "gui/help: depends on gui/widgets, but none of its files includes a header of "
