@@ -89,9 +89,16 @@ enum {
  *
  * Directory links are followed, but each real folder (device and inode) is
  * walked once per call: a later link to a folder already walked, or to one
- * being walked, is passed over. Each call owns all its state, so calls on different threads do not
- * disturb each other; a helper thread reads ahead while the caller's thread
- * digests.
+ * being walked, is passed over.
+ *
+ * Threads: a call that gets as far as reading files starts worker threads of
+ * its own, one per core (at most 8, at most one per file, at least one), and
+ * joins them before it returns, also after an error or a cancel. Each worker
+ * reads and digests whole files: those of 8 MiB or more first, largest first,
+ * then the rest in walk order. The caller's thread walks the folder, waits
+ * for the digests in walk order, writes every record and makes every
+ * callback; it digests nothing itself. Each call owns all its state, so calls
+ * on different threads do not disturb each other.
  */
 TOLVARMD5_API int32_t TOLVARMD5_CALL CreateMD5FromPath(const char* outputFile, char* folder,
                                                        DigestCallback callback);
