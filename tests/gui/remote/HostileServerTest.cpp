@@ -43,6 +43,21 @@ qint64 PeakMemory() {
   return -1;
 }
 
+// AddressSanitizer keeps freed memory resident in its quarantine (256 MiB)
+// and pads every block, so the bound says nothing about the client there; the
+// plain build checks it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPeakMeasuresTheClient = false;
+#else
+constexpr bool kPeakMeasuresTheClient = true;
+#endif
+
+void ExpectPeakWithinBound() {
+  if constexpr (kPeakMeasuresTheClient) {
+    EXPECT_LT(PeakMemory(), kPeakBound);
+  }
+}
+
 class HostileServerTest : public ::testing::Test {
  protected:
   std::unique_ptr<HostileServer> Start(const char* scenario) {
@@ -102,7 +117,7 @@ TEST_F(HostileServerTest, FloodsAndDripsEndWithAnErrorInBoundedTimeAndMemory) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(ftp.LastError(), c.error) << ftp.LastErrorText().toStdString();
     EXPECT_LT(clock.elapsed(), kEndsWithinMilliseconds);
-    EXPECT_LT(PeakMemory(), kPeakBound);
+    ExpectPeakWithinBound();
     if (c.step == kList) {
       EXPECT_TRUE(ftp.Listing().entries.isEmpty());
     } else {
@@ -120,7 +135,7 @@ TEST_F(HostileServerTest, ListingJustBelowTheLimitsIsRead) {
   ResetPeakMemory();
   ASSERT_TRUE(ftp.List()) << ftp.LastErrorText().toStdString();
   EXPECT_EQ(ftp.Listing().entries.size(), 70000);
-  EXPECT_LT(PeakMemory(), kPeakBound);
+  ExpectPeakWithinBound();
 }
 
 TEST_F(HostileServerTest, FetchesMustMatchTheAnnouncedSizeAndKeepTheTarget) {
@@ -143,7 +158,7 @@ TEST_F(HostileServerTest, FetchesMustMatchTheAnnouncedSizeAndKeepTheTarget) {
     ResetPeakMemory();
     EXPECT_FALSE(ftp.Fetch(QStringLiteral("file.bin"), Local("target.bin")));
     EXPECT_EQ(ftp.LastError(), c.error) << ftp.LastErrorText().toStdString();
-    EXPECT_LT(PeakMemory(), kPeakBound);
+    ExpectPeakWithinBound();
     EXPECT_EQ(ReadAll(m_dir / "target.bin"), "an older copy");
     EXPECT_EQ(LocalFiles(), std::vector<std::string>{"target.bin"});  // no partial copy
   }
