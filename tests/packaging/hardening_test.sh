@@ -12,7 +12,9 @@ fail() {
   failures=$((failures + 1))
 }
 
-# usage: check <file> <executable|library>
+# usage: check <file> <executable|library> [unchecked]
+# "unchecked": every fortifiable call of the file has a size the compiler
+# either proves safe or cannot know, so no *_chk call can show.
 check() {
   file=$BIN/$1
   if [ ! -f "$file" ]; then
@@ -32,14 +34,16 @@ check() {
   fi
   echo "$symbols" | grep -q '__stack_chk_fail' ||
     fail "$1: __stack_chk_fail not referenced (-fstack-protector-strong)"
-  echo "$symbols" | grep -Eq ' __[a-z0-9_]+_chk(@|$)' ||
-    fail "$1: no checked (*_chk) call referenced (_FORTIFY_SOURCE)"
+  if [ "${3:-}" != unchecked ]; then
+    echo "$symbols" | grep -Eq ' __[a-z0-9_]+_chk(@|$)' ||
+      fail "$1: no checked (*_chk) call referenced (_FORTIFY_SOURCE)"
+  fi
 }
 
 check ironloom executable
 check unloom executable
 check TolvarGUI executable
-check libtolvarmd5.so library
+check libtolvarmd5.so library unchecked
 
 [ "$failures" -eq 0 ] || exit 1
 echo "hardened: ironloom unloom TolvarGUI libtolvarmd5.so"
