@@ -1,6 +1,9 @@
 // --help and --version of the three programs: text on standard output,
-// status 0, and nothing else done (no image, no window, no instance lock).
+// status 0, and nothing else done (no image, no window, no instance lock);
+// and the licence the About box names.
 #include <gtest/gtest.h>
+
+#include <QLabel>
 
 #include <filesystem>
 #include <memory>
@@ -8,6 +11,7 @@
 #include <vector>
 
 #include "gui/app/SingleInstance.h"
+#include "gui/mainwindow/AboutBox.h"
 #include "tests/gui/support/GuiTestSupport.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -102,6 +106,15 @@ TEST_F(ProgramInfo, DesktopProgramAnswersWhileAnotherInstanceRuns) {
     SCOPED_TRACE(Shown(c));
     ExpectInfoOnly(c, Run(c));
   }
+}
+
+TEST(AboutBox, NamesTheLicence) {
+  AboutBox about(nullptr);
+  QStringList texts;
+  for (const QLabel* label : about.findChildren<QLabel*>())
+    texts << label->text();
+  EXPECT_TRUE(texts.join(QLatin1Char('\n')).contains(QLatin1String("Released under the MIT licence.")))
+      << texts.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace
