@@ -5,12 +5,7 @@
 # usage: hardening_test.sh <bin folder>
 set -u
 BIN=$1
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/failures.sh"
 
 # usage: check <file> <executable|library> [unchecked]
 # "unchecked": every fortifiable call of the file has a size the compiler
@@ -45,5 +40,4 @@ check unloom executable
 check TolvarGUI executable
 check libtolvarmd5.so library unchecked
 
-[ "$failures" -eq 0 ] || exit 1
-echo "hardened: ironloom unloom TolvarGUI libtolvarmd5.so"
+finish "hardened: ironloom unloom TolvarGUI libtolvarmd5.so"

@@ -5,11 +5,7 @@
 # usage: licence_test.sh <source dir>
 set -u
 SOURCE=$1
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/failures.sh"
 
 L=$SOURCE/LICENSE
 if [ -f "$L" ]; then
@@ -45,5 +41,4 @@ grep -q '<project_license>MIT</project_license>' "$SOURCE/packaging/org.tolvar.t
 
 sh "$SOURCE/packaging/spdx-headers.sh" --check "$SOURCE" || fail "source files without an SPDX line"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "MIT licence stated everywhere"
+finish "MIT licence stated everywhere"
