@@ -113,8 +113,9 @@ TEST(AboutBox, NamesTheLicence) {
   QStringList texts;
   for (const QLabel* label : about.findChildren<QLabel*>())
     texts << label->text();
-  EXPECT_TRUE(texts.join(QLatin1Char('\n')).contains(QLatin1String("Released under the MIT licence.")))
-      << texts.join(QLatin1Char('\n')).toStdString();
+  const QString shown = texts.join(QLatin1Char('\n'));
+  EXPECT_TRUE(shown.contains(QLatin1String("Released under the MIT licence.")))
+      << shown.toStdString();
 }
 
 }  // namespace
