@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/CommandLine.h"
 
 #include <strings.h>

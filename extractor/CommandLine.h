@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The extractor's command line: unloom [Options] [Image File] [-o OutputPath].
 #include <span>

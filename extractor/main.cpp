@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // unloom: copies the files of an XDVDFS image or disc out into a folder.
 #include <csignal>
 #include <cstdio>

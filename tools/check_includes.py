@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Fails when a source file includes a header from a library its own library
 does not depend on, so dependencies keep pointing one way.
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs every Debian package the build, the tests, the benchmarks and the demo need.
 # Idempotent; run as root (or through sudo) on a fresh Debian 12 machine.
 set -eu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TolvarGUI: everything but the entry point lives in the desktop libraries.
 #include <cstdio>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/mainwindow/AboutBox.h"
 
 #include <QDialogButtonBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --help and --version of the three programs: text on standard output,
 // status 0, and nothing else done (no image, no window, no instance lock);
 // and the licence the About box names.

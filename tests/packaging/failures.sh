@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Failures collected, so that a check lists every one before it fails.
 # Sourced.
 failures=0

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The built programs and the digest library carry the hardening a release
 # build promises: full RELRO, position independence, the stack protector and
 # the checked variants of fortifiable calls. Read from the ELF files alone.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The project is MIT licensed everywhere it says so: the LICENSE file, the
 # Debian copyright file (machine-readable), the AppStream metainfo and an
 # SPDX line in every source file.

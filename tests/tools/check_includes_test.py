@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The include check refuses includes against the library dependencies and
 accepts the rest, on small trees written for each case."""
 import os
