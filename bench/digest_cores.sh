@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # tolvarmd5 on every core against md5sum over the same files, the folder in
 # the page cache (read once before timing, no primer): hyperfine means and
 # the ratio. Also prints the cores and the load, since other work on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmark driver: digest_driver OUTPUT FOLDER. Writes the digest file of
 // FOLDER through libtolvarmd5 and prints the file count; exit status 1 when
 // the library reports anything but success.

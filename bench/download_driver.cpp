@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives the download engine and the MD5 verification against a running
 // console emulator, without windows, and prints the seconds each stage took.
 //   download_driver download PORT CONSOLE_FOLDER PC_FOLDER normal|boost

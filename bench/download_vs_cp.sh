@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The download engine against the console emulator over loopback: a 5,000-file
 # game folder in normal and boost mode, a folder of a few large files in boost
 # mode against a local `cp -r`, and the MD5 verification of a 1.5 GB folder,

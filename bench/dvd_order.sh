@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # unloom's copy order from a DVD: the synthetic game folder is built into an
 # image by ironloom, then extracted through an emulated drive that charges
 # every seek, in the tables' order and in disc order.

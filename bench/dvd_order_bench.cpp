@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Extraction from an emulated DVD drive: the image file is read through a
 // device that charges each seek and the transfer, as a drive would, and the
 // extraction runs once in the tables' order and once in disc order.

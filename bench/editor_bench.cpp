@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the layout editor window on a generated layout of 100,000 entries,
 // offscreen: opening it in each mode (window shown and painted), scrolling
 // the upper list from top to bottom page by page (the slowest page is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Xbox explorer listing a folder of 10,000 files from the console
 // emulator over loopback, offscreen: the time from selecting the folder to
 // the filled list, and the longest pause of the event loop meanwhile.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """ironloom (plain and -pad) against cat of the same files into one file.
 
 usage: bench/ironloom_vs_cat.py [--bin BUILD/bin] [--scratch DIR] [--rounds N]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the desktop program's layout work on a generated layout of 100,000
 // entries and the matching game folder: opening it (load, check, log and
 // panel summary), verifying the layout against the folder and the folder

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Opening, checking and verifying a 100,000-entry layout in the desktop
 # program's logic, against a matching game folder.
 #   bench/layout_bench.sh BUILD_DIR [WORKDIR] [ROUNDS]

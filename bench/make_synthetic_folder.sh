@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Writes the benchmark game folder: about 3,000 files of 1-64 KiB in nested
 # folders, 30 files of 1-8 MiB and 4 of 200-400 MiB (about 1.5 GB).
 # usage: bench/make_synthetic_folder.sh BIN_DIR FOLDER

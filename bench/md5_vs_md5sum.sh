@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # tolvarmd5 (through digest_driver) against md5sum over the same files of the
 # synthetic game folder, interleaved primed rounds; prints medians and ratios.
 # usage: bench/md5_vs_md5sum.sh BIN_DIR [SCRATCH] [ROUNDS]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the multi-game layout build on a generated multi-game folder: two
 // games of N/2 entries each with their layouts, and N/10 files no layout
 // lists (the unregistered walk). Events are let through at every folder, as

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # unloom of the synthetic image against cp -r of the same folder, with the
 # interleaved, primed protocol (bench/lib/primed_rounds.py); then unloom's
 # peak memory over an image of about 100,000 entries.

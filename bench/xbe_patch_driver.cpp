@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Patches one XBE as the patcher's run does (read once, patch in memory,
 // backup, write a sibling, flush, rename): xbe_patch_driver FILE FIND REPLACE
 // with FIND and REPLACE in upper-case hex. Prints what was applied.

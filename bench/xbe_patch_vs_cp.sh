@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Patching a large XBE (its find bytes near the end, so all of it is
 # searched) against copies of the same file, with the interleaved, primed
 # protocol (bench/lib/primed_rounds.py). The patcher reads the file, writes

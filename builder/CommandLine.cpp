@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "builder/CommandLine.h"
 
 #include <strings.h>
 
+#include "tolvar/Version.h"
 #include "xdvdfs/Placement.h"
 
 namespace ironloom {
@@ -16,7 +18,7 @@ OptimiseMethod Options::Method() const {
   return OptimiseMethod::kNone;
 }
 
-void PrintUsage(std::FILE* err) {
+void PrintUsage(std::FILE* stream) {
   static const char kUsage[] =
       "\n"
       "Ironloom v2.01 beta\n"
@@ -74,9 +76,15 @@ void PrintUsage(std::FILE* err) {
       "device: its files are copied from the image. With -pad, -opt1 or -opt2\n"
       "(and no -order) the image's own disc order is kept; -ordercreate writes\n"
       "that order with each entry's size and start sector.\n"
+      "\n"
+      "--help\n"
+      "   Displays this text on standard output.\n"
+      "\n"
+      "--version\n"
+      "   Displays the version of ironloom.\n"
       "\n";
-  std::fputs(kUsage, err);
-  std::fputs(kAdditions, err);
+  std::fputs(kUsage, stream);
+  std::fputs(kAdditions, stream);
 }
 
 std::optional<uint32_t> EdgeBufferMiB(const Options& o, const Console& console) {
@@ -121,8 +129,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, const C
       continue;
     }
     const char* opt = a.c_str();
-    if (strcasecmp(opt, "-h") == 0) {
-      PrintUsage(console.err);
+    if (strcasecmp(opt, "-h") == 0 || strcasecmp(opt, "--help") == 0) {
+      // -h keeps its usage on the error stream; --help output is asked for.
+      const bool asked = strcasecmp(opt, "--help") == 0;
+      PrintUsage(asked ? console.out : console.err);
+      parsed.exitNow = kExitSuccess;
+      return parsed;
+    } else if (strcasecmp(opt, "--version") == 0) {
+      std::fputs(tolvar::VersionLine("ironloom").c_str(), console.out);
       parsed.exitNow = kExitSuccess;
       return parsed;
     } else if (strcasecmp(opt, "-pad") == 0) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 #include <optional>
 #include <string>
@@ -35,13 +36,13 @@ std::optional<uint32_t> EdgeBufferMiB(const Options& o, const Console& console);
 
 struct ParsedCommandLine {
   Options options;
-  std::optional<int> exitNow;  // set when the run ends during parsing (-h)
+  std::optional<int> exitNow;  // set when the run ends during parsing (-h, --help, --version)
 };
 
 // Reads the arguments left to right, printing the messages of unknown
 // options and extra parameters as it goes.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, const Console& console);
 
-void PrintUsage(std::FILE* err);
+void PrintUsage(std::FILE* stream);
 
 }  // namespace ironloom

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The three standard streams of one run, so tests can drive the builder
 // without a terminal.

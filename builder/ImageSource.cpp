@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/ImageSource.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An XDVDFS image standing in for the root folder: an image file, a full disc
 // dump (the volume at one of the dump offsets) or a DVD device. Its entries

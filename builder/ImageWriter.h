@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writes a sized and placed build front to back. Zero runs (system area, pad
 // area, sector tails, closing granule) are left as holes of a freshly

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Rewrites a dual-layer layout so that the layer 1 entries come first, at the
 // inside of the disc, and the layer 0 entries follow.

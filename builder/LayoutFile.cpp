@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/LayoutFile.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading a layout into the two entry lists, and writing the generated layout
 // of a folder scan.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/OutputGuard.h"
 
 #include <strings.h>

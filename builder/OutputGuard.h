@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The image and the layouts a run writes must never land on what it reads.
 #include <filesystem>

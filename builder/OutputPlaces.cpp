@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/OutputPlaces.h"
 
 #include <cstdio>

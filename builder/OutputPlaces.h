@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The files a run writes, and the folder the image goes to, known by file
 // identity: a source reaching one of them through a link would pack the

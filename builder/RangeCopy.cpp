@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/RangeCopy.h"
 
 #include <unistd.h>

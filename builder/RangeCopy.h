@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Copies byte ranges between files at explicit offsets: in the kernel where it
 // can (through a pipe where PipeCopier::Worth says so, else copy_file_range),

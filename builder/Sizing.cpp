@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/Sizing.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 #include "builder/Console.h"
 #include "builder/OutputPlaces.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs a fuzzer for a fixed time from fresh seeds, written by SEEDER or
 # copied from the folder SEEDS, and reports its executions per second.
 # Variables: SEEDER or SEEDS, FUZZER, WORK, SECONDS, MAX_LEN.

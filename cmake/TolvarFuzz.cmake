@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # tolvar_add_fuzzer(<name> SOURCES ... HEADERS ... (SEEDER target | SEEDS dir) [SECONDS n]
 #                   [MAX_LEN n] [LIBS target...] [INCLUDES_OF target...] [FLAGS flag...])
 # A libFuzzer target with AddressSanitizer, built by clang++ in a command of

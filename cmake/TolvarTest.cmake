@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # tolvar_add_test(<name> SOURCES ... [LIBS ...] [TIMEOUT seconds] [SLOW pattern...])
 # One GoogleTest executable per area; every case becomes a CTest test that runs
 # headless and knows where the programs under test live.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's one export: walk, open the output, digest the files on every
 // core, write their records and report progress in walk order.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The digest record and the path it carries; format code, no I/O.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Lists the files below a folder in digest order: depth first, each folder in
 // the order the file system lists it, a sub-folder walked completely before

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The digest file being written: a new file beside the path, renamed over it
 // when closed, so it holds exactly the records written whatever ends the run,

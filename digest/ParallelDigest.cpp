@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ParallelDigest.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Digests the walked files on every core: worker threads each read and
 // digest whole files, the largest first so the cores finish together, while

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TOLVARMD5_H
 #define TOLVARMD5_H
 /*

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "extractor/CommandLine.h"
 
 #include <algorithm>
@@ -29,7 +30,12 @@ const char kUsageAdditions[] =
     "\n"
     "[Image File] can be the first part of a split image (name.1.iso); the\n"
     "other parts are found by their names. From a device, files are copied\n"
-    "in disc order.\n";
+    "in disc order.\n"
+    "\n"
+    "--help\n"
+    "   Displays this text on standard output\n"
+    "--version\n"
+    "   Displays the version of unloom\n";
 
 namespace {
 
@@ -66,6 +72,10 @@ Command ParseCommandLine(std::span<const std::string> args) {
     const std::string& a = args[i];
     if (IsOption(a, "-h")) {
       command.action = CommandAction::kUsage;
+      return command;
+    }
+    if (IsOption(a, "--help") || IsOption(a, "--version")) {
+      command.action = IsOption(a, "--help") ? CommandAction::kHelp : CommandAction::kVersion;
       return command;
     }
     if (IsOption(a, "-quiet")) {

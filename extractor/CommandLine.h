@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The extractor's command line: unloom [Options] [Image File] [-o OutputPath].
 #include <span>
@@ -21,6 +22,8 @@ struct ExtractOptions {
 enum class CommandAction {
   kExtract,
   kUsage,              // -h: usage on the error stream, status 0
+  kHelp,               // --help: usage on standard output, status 0
+  kVersion,            // --version: the version line on standard output, status 0
   kUsageError,         // no image file: usage, status -1
   kMissingOutputPath,  // -o with nothing after it: usage, status -1
   kTooManyInputs,      // more arguments after the image file

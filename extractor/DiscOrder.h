@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The entries below a folder of a volume in the order their data lies on the
 // disc, read through the guarded walk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "extractor/Extractor.h"
 
 #include <fcntl.h>

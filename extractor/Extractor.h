@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One run of the extractor: open, mount, find the start path, copy the tree
 // out, with the console program's messages and progress.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "extractor/FileCopier.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Copies one file's bytes from the image into a new host file, in pieces of
 // 1 MiB. From an image file the bytes move inside the kernel and holes of a

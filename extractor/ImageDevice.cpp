@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "extractor/ImageDevice.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where an image's bytes come from: an image file or a block device, or bytes
 // in memory for tests and the fuzzer. Offsets are bytes from the start of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Directory sectors of one volume: 64 slots of one sector, each with the
 // sector it holds and a reference count. A miss takes the next unreferenced

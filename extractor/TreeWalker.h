@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Walks the tree below one directory of a volume the way it is extracted: a
 // folder's files in table order, then each subfolder in table order, depth

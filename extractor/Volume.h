@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A mounted XDVDFS volume: where it starts on the device, its root table, and
 // bounds-checked reads of directory tables through the sector cache.

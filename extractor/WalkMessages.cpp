@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "extractor/WalkMessages.h"
 
 #include "platform/Cp1252.h"

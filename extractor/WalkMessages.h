@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How names and walk problems of an image are shown on the console; the
 // extractor and the builder reading an image as its source say the same.

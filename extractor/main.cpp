@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // unloom: copies the files of an XDVDFS image or disc out into a folder.
 #include <csignal>
 #include <cstdio>
@@ -7,7 +8,17 @@
 #include "extractor/CommandLine.h"
 #include "extractor/Extractor.h"
 #include "platform/InterruptCleanup.h"
+#include "tolvar/Version.h"
 #include "xdvdfs/Progress.h"
+
+namespace {
+
+void PrintUsage(std::FILE* stream) {
+  std::fputs(unloom::kUsageText, stream);
+  std::fputs(unloom::kUsageAdditions, stream);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // A file-size limit then fails the one write, which is reported, instead of
@@ -21,15 +32,19 @@ int main(int argc, char** argv) {
     case unloom::CommandAction::kExtract:
       return unloom::RunExtraction(command.options, stdout, stderr);
     case unloom::CommandAction::kUsage:
-      std::fputs(unloom::kUsageText, stderr);
-      std::fputs(unloom::kUsageAdditions, stderr);
+      PrintUsage(stderr);
+      return 0;
+    case unloom::CommandAction::kHelp:
+      PrintUsage(stdout);
+      return 0;
+    case unloom::CommandAction::kVersion:
+      std::fputs(tolvar::VersionLine("unloom").c_str(), stdout);
       return 0;
     case unloom::CommandAction::kMissingOutputPath:
       std::fputs("-o needs an output path.\n\n", stderr);
       [[fallthrough]];
     case unloom::CommandAction::kUsageError:
-      std::fputs(unloom::kUsageText, stderr);
-      std::fputs(unloom::kUsageAdditions, stderr);
+      PrintUsage(stderr);
       return -1;
     case unloom::CommandAction::kTooManyInputs:
       std::fputs("Can't specify more than one input file.\n", stderr);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "layoutfile/Fields.h"
 
 #include <algorithm>

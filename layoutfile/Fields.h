@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Fields of an entry line ("kind,path,bytes,sector") and paths inside a
 // layout (from the root, backslash separated, Windows-1252).

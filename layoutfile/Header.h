@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The comment lines of a layout: the header block of key lines, and the
 // marker lines around the groups of entries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "layoutfile/LayerOrder.h"
 
 namespace layoutfile {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Layers of a layout taken from a dual-layer disc, and the Type 1 / Type 2
 // reorder that puts layer 1 first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "layoutfile/LayoutFileIO.h"
 
 #include <fcntl.h>

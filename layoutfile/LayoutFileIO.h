@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Layout files on disk, as bytes: the thin edge around the format code.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "layoutfile/LayoutReader.h"
 
 #include <unordered_map>

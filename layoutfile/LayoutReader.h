@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one reader of layout files. Two rule sets share it, chosen by
 // ReadOptions:

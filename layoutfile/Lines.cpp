@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "layoutfile/Lines.h"
 
 namespace layoutfile {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Lines of a layout file's text (Windows-1252 bytes). CR LF, LF and a CR
 // alone each end a line; the last line needs no line end, and a line end at

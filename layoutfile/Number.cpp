@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "layoutfile/Number.h"
 
 #include <limits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one rule for the number fields of an entry line (bytes, sector).
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Names inside images, layouts, digest records and console paths are
 // Windows-1252 bytes; host file names are UTF-8. These two routines are the

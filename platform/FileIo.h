@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whole reads over POSIX file descriptors.
 #include <sys/types.h>

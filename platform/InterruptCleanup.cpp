@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/InterruptCleanup.h"
 
 #include <fcntl.h>

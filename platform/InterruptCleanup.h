@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Files that must not outlive a run ended by SIGINT, SIGTERM or SIGHUP, such
 // as an image half written under its temporary name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PathResolver.h"
 
 #include <sys/stat.h>

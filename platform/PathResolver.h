@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Finds the host file named by an image path (backslash separated,
 // Windows-1252 bytes, as in layout files) below a root folder, the way the

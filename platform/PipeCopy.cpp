@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/PipeCopy.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Moves file bytes between two offsets through a pipe with splice. Where a
 // range starts off a 4 KiB page this stays far cheaper than copy_file_range,

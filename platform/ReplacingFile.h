@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A file written under a temporary name beside its final path and renamed
 // over that path once complete. An existing file there, or a hard link to

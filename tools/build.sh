@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Configures (once) and builds everything into build/ (or $TOLVAR_BUILD_DIR).
 set -eu
 cd "$(dirname "$0")/.."

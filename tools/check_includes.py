@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Fails when the libraries' dependencies stop pointing one way, or when this
 table and the build stop telling the same story.
 

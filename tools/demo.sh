@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Sets up the machine, builds, and runs the demo in demo-workspace/: a
 # generated game folder and its layout, an image built from them by ironloom,
 # and TolvarGUI started on that layout from its own copy in the workspace,

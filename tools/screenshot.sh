@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Starts TolvarGUI on a virtual X screen at 96 dpi, waits for its main window
 # and writes a PNG of the whole screen.
 #

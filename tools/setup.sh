@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs every Debian package the build, the tests, the benchmarks and the demo need.
 # Idempotent; run as root (or through sudo) on a fresh Debian 12 machine.
 set -eu
@@ -11,7 +12,7 @@ PACKAGES="
   python3 python3-pyftpdlib
   xvfb xauth xdotool imagemagick x11-utils xterm openbox
   hyperfine time clang libclang-rt-14-dev
-  desktop-file-utils appstream man-db
+  desktop-file-utils appstream man-db python3-debian
 "
 
 missing=""

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the whole suite with AddressSanitizer and UndefinedBehaviorSanitizer
 # into build-sanitize/ (or $TOLVAR_SANITIZE_DIR) and runs every test there.
 # Arguments go to ctest. Run tools/setup.sh first (tools/test.sh does).

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Sets up the machine, builds, and runs every test: the suite as shipped,
 # then the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer
 # (TOLVAR_SANITIZED=0 leaves that second run out, for a quick loop).

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs a command on a virtual X screen (96 dpi) with a window manager that
 # frames windows, as a desktop does: title bars, and frame sizes the program
 # learns only after its windows are up. Window places are tested this way;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "xdvdfs/Children.h"
 
 namespace xdvdfs {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which entries of the name-ordered list sit directly in a directory. An entry
 // is a child of directory P when its path is Q followed by at least one byte

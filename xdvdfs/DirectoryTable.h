@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A directory table: its children as a balanced binary search tree, laid out
 // in pre-order, each entry on a 4-byte boundary and never across a sector.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 #include "xdvdfs/Constants.h"
 #include "xdvdfs/LittleEndian.h"

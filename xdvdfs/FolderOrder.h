@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Name order of a tree listed depth first: each folder's entry, then all
 // that lies below it, before its next sibling. Where every name is below

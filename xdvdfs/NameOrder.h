@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The order of names inside directory tables: bytes compared through an
 // upper-casing table, differences taken in 8-bit arithmetic. The wrap-around

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "xdvdfs/Placement.h"
 
 #include "xdvdfs/Constants.h"

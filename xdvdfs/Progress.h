@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The console progress bar of both command-line programs:
 // "\r[" + 50 marks + "] p%", a mark per 2 % with one already at 0 %.

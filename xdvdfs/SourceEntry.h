@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One file or directory of an image, and the two lists of a build: the
 // name-ordered list every table is built from and the disc-order list that

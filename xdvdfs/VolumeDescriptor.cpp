@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "xdvdfs/VolumeDescriptor.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the desktop benchmarks share: WORKDIR [--entries N] [--rounds R] on
 // the command line, a configuration file with nothing set, and one line of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The desktop benchmarks' stand-in for the windows around the work: every
 // question answered No, every dialog cancelled, nothing opened, no progress

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The folder of about 100,000 entries that the memory checks run over.
 
 500 folders of 200 small files (100,500 entries), every table within the

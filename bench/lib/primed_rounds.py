@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Times shell commands over interleaved rounds, each run preceded by a primer.
 
 This machine returns freed memory to its host, so write-heavy timings swing

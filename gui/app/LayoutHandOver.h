@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A second start of the program hands its layout to the running one over a
 // local socket in the user's runtime folder (owner-only), and learns whether

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/app/SingleInstance.h"
 
 #include <QLockFile>

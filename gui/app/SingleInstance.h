@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One desktop program per user: a lock file in the user's runtime folder
 // (or the temporary folder, named after the user). A lock left by a program

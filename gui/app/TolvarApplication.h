@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The desktop program's start-up routine and the objects that live from
 // start to end: the instance lock, the settings, the log entries and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/console/ConnectionChoice.h"
 
 #include "gui/core/Settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The choice of the active connection among the stored profiles, as the
 // connection picker makes it: which name to select, loading a chosen one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/console/ConnectionForm.h"
 
 #include "gui/remote/ConnectionProfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the profile window edits, apart from its widgets: the fields, the
 // game folders with their default, the layout folder, when saving is

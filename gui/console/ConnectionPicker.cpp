@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/console/ConnectionPicker.h"
 
 #include <QAction>

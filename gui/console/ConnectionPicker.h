@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "Xbox Connections": the stored profiles in a drop-down list, the one
 // chosen becoming the active connection, with Edit, Add and Delete.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/console/ConnectionWindow.h"
 
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window that adds or edits one connection profile: the FTP server's
 // address and log-in, the game folders with their default, the layout

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the console windows are opened with: the program's context, the
 // work in hand (whose active connection they read and change), and the way

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How the rest of the program opens the console windows: each runs modally
 // through the dialog seam and works on the active connection of the work in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "Auto Detect Connection": every console that answers the discovery
 // datagram, one row per answer, to start a new profile from.

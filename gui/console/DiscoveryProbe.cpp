@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/console/DiscoveryProbe.h"
 
 #include <QHostAddress>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Console discovery on the configured address and port: the "ping" goes
 // out, and every valid answer that comes back is handed on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/console/LaunchTask.h"
 
 #include "gui/remote/ConnectionProfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Starting an XBE on the console and switching it off, over one FTP object:
 // the checks before and after logging in, and each dashboard's command.

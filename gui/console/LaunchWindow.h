@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The launch window in its four modes: starting an XBE on the console,
 // creating a shortcut to one, editing the shortcuts, and switching the

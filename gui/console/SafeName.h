@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Profile and shortcut names are embedded in configuration path predicates;
 // what the user types is kept to the characters such a name may hold.

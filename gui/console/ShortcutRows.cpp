@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/console/ShortcutRows.h"
 
 #include "gui/console/SafeName.h"

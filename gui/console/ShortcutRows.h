@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The launch shortcuts as the shortcut windows edit them: creating one, and
 // the list of rows, edited in place, moved and removed, that replaces

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/console/UpdateWindow.h"
 
 #include <QHBoxLayout>

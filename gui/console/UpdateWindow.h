@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "Auto Connection Update": looks for the active profile's console by its
 // nickname and, when it answers, takes its address, port and log-in into

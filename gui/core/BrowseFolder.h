@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Showing a folder in the desktop's file manager.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Bytes of the configuration file <-> the UTF-8 text the XML engine works on.
 // The file is Windows-1252; one saved by hand as UTF-8 (byte order mark or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The path subset the configuration document understands: steps "/name",
 // each with at most one predicate [@attribute="value"]. Parsing is strict, so

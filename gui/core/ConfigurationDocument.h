@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The configuration document: one XML file, Windows-1252 on disk, read and
 // written through paths below its root element.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Paths and sizes as the windows and the log show them.
 #include <QString>

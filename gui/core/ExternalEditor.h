@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Opening a file in the configured text editor, or the desktop's own.
 #include <QString>

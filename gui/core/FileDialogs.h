@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The folder picker and the open and save dialogs as the windows call them;
 // each goes through the injected IUserInterface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What kind of file a path names, by extension and first byte.
 #include <QString>

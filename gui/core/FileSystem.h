@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the file system holds: folders, files, sizes, times, mount points and
 // free space; a root is "/" or a mount point, a short path the path itself.

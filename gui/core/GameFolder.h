@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game folder chosen in the main window: a folder on this computer, or
 // a folder on the Xbox described by a content file fetched from it. Holds

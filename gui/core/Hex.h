@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Hexadecimal strings as the patch definitions keep them.
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // INI-style files read the way Windows reads them: section and key names
 // compared ignoring letter case, the first section and key of a name win,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DSOURCE=<template> -DTARGET=<file> -P InstallConfigIfMissing.cmake
 # Copies the template with CR LF line ends unless TARGET already exists.
 if(EXISTS "${TARGET}")

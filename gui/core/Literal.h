@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A literal of the program's source as a QString: the sources are UTF-8 and
 // the texts they spell mostly ASCII.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The entries of the log window: every operation reports through Comment.
 // A list model, so the window (and tests) read the same rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/core/LogTexts.h"
 
 #include "gui/core/LogModel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The numbered confirmations and the error box, shown through the one
 // user-interface seam unless the user switched them off.

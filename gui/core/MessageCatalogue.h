@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The numbered texts of the desktop program: confirmations 1 to 9 and the
 // error catalogue 1 to 33. Texts are stored with "|" between lines and handed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/core/PathNames.h"
 
 namespace tolvar {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Paths and file names as text: separators, parents, names, extensions, the
 // names the program derives. Paths are native: "/" separates.

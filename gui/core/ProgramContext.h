@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The values the start-up routine works out once and every window reads: the
 // program's folders, the screen's twips-per-pixel factors, the time-zone

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window as long operations see it: its progress bar, which keeps
 // the window responsive and disabled while the work runs, and its log

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/core/ProgressRun.h"
 
 #include <algorithm>

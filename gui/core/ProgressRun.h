@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Counting for the main window's progress bar: a run of `total` items moves
 // the bar about fifty times, whatever the total.

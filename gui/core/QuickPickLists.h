@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The short lists of recent and nearby files that fill the main window's
 // pop-up menus. Each returns full paths.

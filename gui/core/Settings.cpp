@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/core/Settings.h"
 
 #include "gui/core/ProfileName.h"

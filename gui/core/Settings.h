@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one settings object of the desktop program. It owns the configuration
 // document, caches the preferences used often, writes a preference back to

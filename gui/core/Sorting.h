@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Searching and sorting the program's lists.
 #include <QDateTime>

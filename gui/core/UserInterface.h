@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Everything the user must answer goes through IUserInterface: message boxes,
 // folder pickers, open and save dialogs and modal windows. The program runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/core/XboxBrowseFolders.h"
 
 #include "gui/core/Settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The global folders of the Xbox Browse submenu.
 #include <QString>

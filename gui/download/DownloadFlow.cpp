@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/download/DownloadFlow.h"
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The whole download of a console game folder, window after window: the
 // options, the folder info (unless only the layout's files are wanted), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/download/DownloadOptions.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The rules of the download options, without the window: what the new
 // folder's name may hold, when Download may be pressed, and where the copy

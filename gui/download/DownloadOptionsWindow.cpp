@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/download/DownloadOptionsWindow.h"
 
 #include <QCheckBox>

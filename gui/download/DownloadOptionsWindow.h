@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "Download Options": the console folder and what is known of it, boost
 // mode, verify MD5, layout-only, and the base folder and new folder name on

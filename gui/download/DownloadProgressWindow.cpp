@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/download/DownloadProgressWindow.h"
 #include "gui/core/Literal.h"
 

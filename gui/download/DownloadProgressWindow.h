@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The progress windows of a download: "Folder Info" while the console
 // describes the folder, and "Download" while the files come, with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/download/DownloadSession.h"
 #include "gui/core/Literal.h"
 

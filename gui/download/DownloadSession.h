@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Copies a console game folder to this computer, without the window: the
 // entry list (content file or layout), the log-in, then one Fetch per file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/download/EntryList.h"
 
 #include "gui/remote/ConsoleName.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The list a download works through: "D,<console folder>" and
 // "F,<name>,<size>" entries, from the content file the console writes for

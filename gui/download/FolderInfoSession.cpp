@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/download/FolderInfoSession.h"
 
 #include "gui/remote/FolderInfo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Asks the console to describe a folder tree (MAKE_FILE_TREE) and fetches
 // the description, the content file, to this computer; without the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/download/StreamWriter.h"
 
 #include <algorithm>

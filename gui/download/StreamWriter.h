@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writes the files of a boost stream on a thread of its own, so taking bytes
 // off the socket and putting them on disk overlap. Calls queue work that is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writing the layout the editor produced: a "USER-OPT" layout derived from
 // the loaded one, holding the rows in the order the editor's mode says.

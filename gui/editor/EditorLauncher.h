@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window's side of the layout editor: the layer-optimise-first
 // pre-check, the layout editor menu commands, and the hand-over that opens

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/editor/EditorListView.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A list of the layout editor: fixed-width rows over an EntryListModel,
 // folders bold and icons by kind, marked rows ghosted, and drops handed to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The layout editor without its window: the mode, the upper and lower lists
 // and the explorer tree over the work's layout object, every command on

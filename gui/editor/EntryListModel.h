@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One list of the layout editor: rows that each stand for an entry of the
 // loaded layout (its index is the row's identity), shown with the editor's

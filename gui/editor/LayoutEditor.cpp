@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/editor/LayoutEditor.h"
 
 #include <QAction>

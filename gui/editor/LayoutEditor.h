@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The layout editor window: the explorer tree, the upper and lower lists,
 // the fill meter and the menus, a thin view over EditorSession. It is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The editor's "Layout Explorer": a root named by the disc title, every
 // folder of the layout under its parent in ascending path order, and every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "Confirm File Replace": asked before a download replaces a file on this
 // computer. The dialog ends with a ReplaceAction as its result; closing it

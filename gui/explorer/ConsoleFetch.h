@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Fetching a list of console files to this computer, one after the other,
 // with the replace question for files that exist: the single-file downloads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the Xbox explorer makes of the console's listings, without windows:
 // the drives of the root listing with the free space and disc title

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/explorer/ExplorerSession.h"
 
 #include "gui/remote/Dashboard.h"

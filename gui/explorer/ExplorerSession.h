@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Xbox explorer's connection, without windows: the log-in under the
 // explorer's rule, listing a tree node (the drives at the root, a folder's

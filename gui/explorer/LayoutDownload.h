@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "Download Layouts": the layout files of one console folder copied to a
 // folder on this computer. A thin view over LayoutDownloadSession.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/explorer/LayoutDownloadSession.h"
 #include "gui/core/Literal.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The layout download without windows: the layout files of one console
 // folder copied to a folder on this computer, all of them or only those it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Xbox explorer: the console's drives and folders as a tree and, in
 // explorer mode, the selected folder's contents as a list, over one FTP

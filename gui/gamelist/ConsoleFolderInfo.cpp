@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/gamelist/ConsoleFolderInfo.h"
 
 #include "gui/remote/ConsoleLogin.h"

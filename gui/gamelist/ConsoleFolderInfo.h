@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The console's description of one folder tree ("MAKE_FILE_TREE"), fetched
 // into a content file on this computer, as a console game folder is loaded

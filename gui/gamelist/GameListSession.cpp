@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/gamelist/GameListSession.h"
 
 #include <QDir>

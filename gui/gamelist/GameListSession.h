@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game list without its window: lists one games folder of the console,
 // fills each game from the title cache or from the console's TITLES answer,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/gamelist/GameListWindow.h"
 #include "gui/core/Literal.h"
 

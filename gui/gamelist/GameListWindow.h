@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game list window ("TolvarGUI FTP"): the profiles and their games
 // folders, the games of one folder with their titles and figures, the title

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One game folder of a listed games folder, and the TITLES answer line that
 // fills it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The title cache: what TITLES reported about each game folder, kept on
 // this computer ("xticache.bin") so a listed folder need not be asked again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One piece of work at a time on a thread of its own, its result handed
 // back on the owner's thread through the event loop, so a window stays

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/gametools/DigestLibrary.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The folder digest library, bound by name at its first use from the
 // program's own folder, and the one digest run the program allows at a time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the MD5 window does, without the window: digest the folder on this
 // computer through the digest library (on a worker thread, cancellable), read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/gametools/Md5VerificationWindow.h"
 #include "gui/core/Literal.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "Verify MD5": the task line, a progress bar, the outcome and Cancel. A
 // thin view over Md5Verification; it starts once shown and, after "OK",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The patch definitions kept in the configuration: each a name with "find"
 // and "replace" byte strings of equal length, written as hexadecimal text.

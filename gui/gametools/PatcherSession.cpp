@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/gametools/PatcherSession.h"
 
 #include "gui/core/DisplayText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the XBE patcher window shows and does, without the window: the game
 // folder, the patch table, the list of XBEs found, and the search and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/gametools/XbeFileList.h"
 
 #include <algorithm>

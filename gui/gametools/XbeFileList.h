@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The XBE files found in the game folder, each a row with a check box: its
 // key the full path, its text "…" and the path below the game folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Patching one XBE file in two steps: read it and apply the patches in
 // memory, then (when something changed) make the backup and replace the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/gametools/XbeSearch.h"
 
 #include <QDir>

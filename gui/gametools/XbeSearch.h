@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The XBE files of a game folder, down to a number of sub-folder levels.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The user guide in a window of its own: the HTML pages shipped beside the
 // program, links between them followed inside, links to the web handed to

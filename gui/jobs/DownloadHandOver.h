@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A Make ISO job for a console game folder that is not yet on this computer
 // hands the folder to the download engine, which reports back when the

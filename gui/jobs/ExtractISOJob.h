@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Extract ISO job: the checks before an extraction (StartExtract) and
 // the job file for unloom (ExtractJob). No widgets: the panel hands in its

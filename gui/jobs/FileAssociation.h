@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Makes layout files open the desktop program from the desktop's file
 // manager: a desktop entry and a MIME type for "*.lyt" under the user's data

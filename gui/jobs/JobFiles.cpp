@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/jobs/JobFiles.h"
 
 #include <QDir>

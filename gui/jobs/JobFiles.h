@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The files a build or extract job leaves for the console programs: the
 // command line, the POSIX shell script run in a terminal here, and the batch

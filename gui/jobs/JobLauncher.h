@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Starts a job script in a terminal window that stays open until the user
 // presses ENTER, without waiting for it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The last steps every build and extract job shares: the job file written
 // (replacing any earlier one), logged and, unless only the file is wanted,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/jobs/JobWatch.h"
 
 #include <QCoreApplication>

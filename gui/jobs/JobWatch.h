@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Watches jobs that run in a terminal without blocking the program: each
 // job's script writes its program's exit status into a file of a private

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/jobs/MakeISOJob.h"
 
 #include <QFileInfo>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Make ISO job: the checks before a build (StartBuild), the job file
 // for ironloom (BuildJob) and, for a game folder still on the console, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The ISO creation wizard without its window: page order, captions and the
 // confirmation list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // ACL files: lists of one game's files to be read first ("EP|d:\path|"
 // records), with the game's title ID in a comment. Running one collects the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/layout/CustomScript.h"
 
 #include <QDir>

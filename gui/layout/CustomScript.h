@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Custom scripts: small INI files beside the program that name entries of a
 // game's layout to move to the front (MOVEFIRST) or to take out (REMOVE).

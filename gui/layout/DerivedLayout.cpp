@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/layout/DerivedLayout.h"
 #include "gui/layout/GameFolderView.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shared by every tool that writes a layout derived from the loaded one:
 // the choice of its file name and its header.

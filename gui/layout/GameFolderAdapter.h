@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window's GameFolder as the layout tools see it.
 #include "gui/core/GameFolder.h"

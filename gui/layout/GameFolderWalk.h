@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The contents of a game folder on this computer, in the order a layout dump
 // lists them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/layout/LayerOptimiser.h"
 
 #include <QFileInfo>

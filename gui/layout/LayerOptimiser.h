@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Layer optimisation of a layout taken from a dual-layer disc: the layer 1
 // entries first (Type 1 in their order, Type 2 reversed), then layer 0.

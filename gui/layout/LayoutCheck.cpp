@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/layout/LayoutCheck.h"
 
 #include "gui/core/LogModel.h"

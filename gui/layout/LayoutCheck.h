@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The log of a layout's line problems (layoutfile::DesktopRules finds them).
 #include <string_view>

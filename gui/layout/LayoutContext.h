@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a layout command works on: the layout and game folder of the work in
 // hand, the settings, the dialogs and questions, the progress bar and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "Build Layout From Game Folder...": a layout listing the contents of the
 // game folder, for games whose disc layout is not known.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/layout/LayoutFile.h"
 
 #include <QFileInfo>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The desktop program's in-memory layout file: checked before it is
 // accepted, then its header facts and entries, the facts the panel shows and

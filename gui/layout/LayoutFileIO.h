@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Layout files on disk for the desktop: Qt names and text around
 // layoutfile/LayoutFileIO.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading a layout: the check pass, the header pass, the entry pass and the
 // directory definition check.
 #include <QFileInfo>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Opening a layout for the Make ISO panel and the layout commands of the
 // main window: the logic behind MainWindow.CheckMLayoutFile, the layout choice,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The desktop's edge of the layout format (layoutfile/ holds the format
 // itself): Qt text to and from the Windows-1252 bytes of a layout, the

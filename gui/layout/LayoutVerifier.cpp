@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/layout/LayoutVerifier.h"
 #include "gui/layout/EditorHandOver.h"
 #include "gui/layout/GameFolderView.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two checks between the loaded layout and the game folder: every entry
 // of the layout exists in the folder, and every item of the folder is in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/layout/ListedEntries.h"
 
 #include "gui/core/LogModel.h"

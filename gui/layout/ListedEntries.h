@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The entries a custom script or an ACL file names, collected from the
 // loaded layout for the editor hand-over, with every problem logged and

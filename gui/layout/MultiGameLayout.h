@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The multi-game layout builder without its window: the multi-game folder
 // and its game rows, a layout per row, the row order, and the build that

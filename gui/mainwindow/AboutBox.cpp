@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/mainwindow/AboutBox.h"
 
 #include <QDialogButtonBox>
@@ -31,7 +32,8 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
                                          "XBE patcher, MD5 verification and the Xbox FTP client.\n"
                                          "ironloom: builds XDVDFS images from game folders.\n"
                                          "unloom: extracts XDVDFS images into folders.\n"
-                                         "tolvarmd5: MD5 digests of folder trees."),
+                                         "tolvarmd5: MD5 digests of folder trees.\n\n"
+                                         "Released under the MIT licence."),
                           this);
   text->setObjectName(QStringLiteral("lblCredits"));
   text->setTextInteractionFlags(Qt::TextSelectableByMouse);

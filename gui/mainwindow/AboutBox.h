@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The about box: program name, version and what the suite does.
 #include <QDialog>

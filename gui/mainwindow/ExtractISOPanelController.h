@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Extract ISO panel at work: choosing the image to extract and the base
 // folder (buttons and pop-ups), the new-folder box, the Extract button and

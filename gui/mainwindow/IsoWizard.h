@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The ISO creation wizard: eight pages that lead to a Make ISO job. It keeps
 // no selections of its own: every choice goes into the main window's game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wizard's window: its eight pages and the buttons below them.
 #include <QButtonGroup>
 #include <QCheckBox>

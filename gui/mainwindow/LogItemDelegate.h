@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Draws one log entry: its icon (tree lines run through the whole row so
 // that a group reads as one branch) and its text, bold where asked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The log window: the process-wide log entries in a list, with copy, save,
 // clear, font size and open-the-entry's-file commands. Closing it only hides

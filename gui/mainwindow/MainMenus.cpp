@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/mainwindow/MainMenus.h"
 #include "gui/core/Literal.h"
 

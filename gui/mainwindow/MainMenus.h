@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window's menu bar and pop-up menus. Entries carry object names
 // ("mnuOptType(0)" for entry 0 of an indexed group); commands whose windows

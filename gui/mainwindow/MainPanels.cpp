@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/mainwindow/MainPanels.h"
 #include "gui/core/Literal.h"
 

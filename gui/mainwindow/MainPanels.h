@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window's two work panels, Make ISO and Extract ISO: their
 // controls (object names as the build and extract jobs use them) and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window: tool bar, the Make ISO and Extract ISO panels behind two
 // tabs, the status button, the menu bar and pop-ups, the progress bar, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/mainwindow/MainWindowHost.h"
 
 #include "gui/mainwindow/LogWindow.h"

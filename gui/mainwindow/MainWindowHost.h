@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window as the progress bar and log of long operations: the layout
 // checks, the build jobs' verification and every later tool.

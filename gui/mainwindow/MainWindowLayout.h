@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The layout tools inside the main window: the "Layout File" group of the
 // Make ISO panel, the layout button with its quick pick, and the layout

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Make ISO panel at work: choosing the game folder and the image to
 // write (buttons and pop-ups), CheckMGameFolder, CheckMSaveISOFile, the

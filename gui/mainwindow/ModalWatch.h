@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's user interface with a count of the modal windows, questions
 // and dialogs it is running. While one runs, the call that opened it is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The options panel: the preferences as check boxes and text, the
 // configuration file's path with its button and pop-up, the layout-file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Closing the program's other windows before the main window goes.
 #include <QList>

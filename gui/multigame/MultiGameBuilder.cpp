@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/multigame/MultiGameBuilder.h"
 
 #include <QCloseEvent>

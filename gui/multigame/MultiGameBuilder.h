@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The "Multi-Game Layout Maker" window: a thin view over MultiGameSession.
 // Opened by the main window, which it disables while it is open; a built

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a console window does when the user closes it while it is connected:
 // a connection in use is dropped and the window closes a moment later, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A connection profile: how to reach and log in to one console's FTP
 // server, its transfer options, its game and layout folders and its launch

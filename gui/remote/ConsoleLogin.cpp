@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/remote/ConsoleLogin.h"
 
 #include "gui/remote/ConnectionProfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The log-in every console window performs on its own FTP object: the
 // profile's log-in, a connection update when it fails and the window allows

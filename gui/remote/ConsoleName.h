@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Names and paths the console hands us (listings, PWD replies, archive
 // entries) are outside input. This is the one rule that decides whether such

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/remote/ContentFile.h"
 
 #include "gui/remote/FtpReply.h"

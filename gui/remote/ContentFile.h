@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The content file the console writes for MAKE_FILE_TREE, and the entry
 // list made of it: "D,<console folder>" and "F,<name>,<size>" entries in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/remote/Dashboard.h"
 
 namespace tolvar::remote {

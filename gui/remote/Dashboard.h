@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The dashboards a console may run, recognised by their SYST line, and how
 // each writes drive-letter paths on its FTP server.

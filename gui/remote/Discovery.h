@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The datagrams of console discovery: "ping" out, and the console's answer
 // "name;login;password;port;x" back, its sender being the console's address.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/remote/FolderInfo.h"
 
 #include "gui/remote/ConsoleLogin.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The console describes a folder tree itself (MAKE_FILE_TREE), because
 // listing a deep tree folder by folder over FTP is slow; the description,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The FTP object every console window owns: one control connection to the
 // console's FTP server and, for listings and file fetches, a passive or

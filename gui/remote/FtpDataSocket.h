@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The data connection of one FTP transfer, read with the system's own calls:
 // Qt reports a reset connection (ECONNRESET) as an ordinary close, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/remote/FtpErrorText.h"
 
 #include "gui/remote/FtpErrors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The FTP message catalogue: texts whose lines are joined by "|", the first
 // line being the title, and how the progress windows split them.

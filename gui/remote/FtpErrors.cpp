@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/remote/FtpErrors.h"
 
 namespace tolvar::remote::FtpErrors {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Error numbers of the FTP, TCP and UDP objects. Socket failures keep the
 // numbers users know from the console tools; a refused command reports the

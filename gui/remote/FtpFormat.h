@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Display texts for listing entries: dates and byte counts. The clock, the
 // time-zone bias and the locale are parameters so results can be checked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A folder listing as the FTP object hands it out: the raw text, whether its
 // lines were recognised, and the entries parsed from UNIX-style lines.

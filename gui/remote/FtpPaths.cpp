@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/remote/FtpPaths.h"
 
 #include "gui/remote/Dashboard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Conversions between the drive-letter paths kept in profiles (F:\Games) and
 // the paths of a dashboard's FTP server (/F:/Games or /F/Games).

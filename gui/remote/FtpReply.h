@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Splits the bytes of an FTP control connection into complete replies,
 // single-line ("250 text") or multi-line ("250-first" ... "250 last").

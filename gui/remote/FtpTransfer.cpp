@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The data connection of FtpClient: passive (the client connects to the port
 // the server names, at the control connection's peer address) or active
 // (the client listens and takes the first connection from the server's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One data transfer of FtpClient (a listing or a file fetch); private to the
 // client's two source files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A downloaded file: written beside its final name and renamed over it only
 // once complete, so an interrupted transfer never leaves a short file under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/remote/RemoteSettings.h"
 
 #include "gui/core/Settings.h"

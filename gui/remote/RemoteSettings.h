@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Settings of the Xbox FTP client that are not part of a profile. None is
 // written by the program; each falls back to the value given here when its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A TCP client for the boost-mode stream: connect, then take the bytes as
 // they arrive. Connect blocks for at most Timeout (ms, above 0) or, with

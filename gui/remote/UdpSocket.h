@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A UDP socket for console discovery: bound to a local port, sending
 // datagrams and handing out the ones that arrive with their sender.

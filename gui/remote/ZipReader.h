@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Unpacks a zip archive (the console's title images) into a folder.
 #include <QString>

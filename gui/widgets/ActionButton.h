@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window's buttons: flat until the mouse is over them, acting on
 // mouse-up, with a separate signal for the right button; and the two panel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Window places in twips (as the configuration keeps them) <-> the widget's
 // frame position and client size in pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's own small icon set, drawn in code so that it scales to any
 // screen: the log entry icons by number and the pictures of the main

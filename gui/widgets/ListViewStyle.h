@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Widget helpers shared by the windows: list styling, list selection
 // queries, digit-only boxes and the theme's frame caption colour.

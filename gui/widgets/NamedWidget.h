@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Gives a control its object name and the name assistive technology reads.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Helpers the work panels and the wizard share: pop-up menus of paths to
 // pick from, and path boxes that show a long path shortened to fit.

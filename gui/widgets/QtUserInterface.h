@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The real dialogs and desktop hand-offs of the running program.
 #include "gui/core/UserInterface.h"

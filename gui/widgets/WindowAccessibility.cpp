@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/widgets/WindowAccessibility.h"
 
 #include <QAccessible>

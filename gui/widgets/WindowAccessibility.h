@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Tool windows built on a plain QWidget read to assistive technology as a
 // bare client area ("filler"); this makes every top-level window of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/workspace/Workspace.h"
 
 #include <QSignalBlocker>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The work in hand: the game folder, the layout, the image to write, the
 // image to extract, the pad and edge-buffer choices, and the active console

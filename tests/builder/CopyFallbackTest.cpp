@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where splice, and copy_file_range as well, are not supported, both programs
 // fall back to the next way of copying and give the same bytes. A preloaded
 // library refuses the calls; files of 64 KiB or more whose data starts off a

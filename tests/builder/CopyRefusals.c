@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Loaded with LD_PRELOAD by the copy fallback tests: splice always fails
    with EINVAL, as on a kernel or file system without it, and copy_file_range
    fails too with the errno named by TOLVAR_REFUSE_COPY_FILE_RANGE ("EXDEV" or

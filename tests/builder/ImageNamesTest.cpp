@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names read from an image as the build's source: shown safely on the
 // console, and refused with their real cause when a table cannot be rebuilt.
 #include <gtest/gtest.h>

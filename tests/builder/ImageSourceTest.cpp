@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An image as the builder's source: repacked images against images built
 // from the extracted folder, disc dumps, and layouts created from images.
 #include <fcntl.h>

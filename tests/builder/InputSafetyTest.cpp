@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The build never loses an entry silently, never writes over what it reads
 // and never waits on a file that is not one.
 #include <fcntl.h>

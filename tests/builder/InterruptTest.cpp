@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An interrupted build leaves no temporary image behind and the previous
 // image as it was; the exit status still shows the signal.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the build reads, and what the user keeps beside it, is never written
 // over or removed: layouts, optimised layouts, split parts and the image are
 // each refused where they would land on a source.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file that changes while the library reads it has no true digest: the run
 // fails as a read error instead of recording one of bytes the file never
 // held at any one time.

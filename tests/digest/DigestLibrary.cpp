@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/digest/DigestLibrary.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Calls libtolvarmd5 the way the desktop program does: loaded by name from the
 // bin folder, the export bound through the public header's type. Records every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "extractor/CommandLine.h"
 
 #include <gtest/gtest.h>

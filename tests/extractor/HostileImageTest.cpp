@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Damaged and hostile images: every case is reported, skipped, and the rest
 // of the image still comes out; nothing is written outside the output folder.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/extractor/ImageMaker.h"
 
 #include <fstream>

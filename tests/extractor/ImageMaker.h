@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Builds XDVDFS images byte by byte from a small tree, with the xdvdfs encode
 // functions, for tests and fuzzer seeds: tables first, then the folder's

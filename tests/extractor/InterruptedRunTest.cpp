@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // unloom ended by a signal while it copies a file: the files it finished
 // stay whole, and the one it was writing is gone under every name.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // unloom's listing, FATX warnings, and the disc-order copy used for devices.
 #include <gtest/gtest.h>
 

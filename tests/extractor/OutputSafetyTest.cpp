@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What is already in the output folder: the input image, hard links, FIFOs
 // and a file in the output folder's place.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Folders built into images by the real ironloom and extracted by the real
 // unloom come back identical, name for name and byte for byte; so does the
 // volume of a full disc dump.

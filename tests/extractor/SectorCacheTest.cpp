@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "extractor/SectorCache.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Split images: ironloom -split writes the parts, unloom reads them from the
 // first one and refuses an incomplete set.
 #include <gtest/gtest.h>

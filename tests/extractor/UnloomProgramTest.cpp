@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The extractor as users run it: the real program on images built here.
 #include <gtest/gtest.h>
 

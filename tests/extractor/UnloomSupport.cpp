@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/extractor/UnloomSupport.h"
 
 #include <regex>

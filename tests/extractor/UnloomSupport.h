@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Running the real unloom on images written to a temporary folder, and
 // reading back what it wrote.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "extractor/Volume.h"
 
 #include <gtest/gtest.h>

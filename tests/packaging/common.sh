@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared steps of the install and package tests. Sourced; sets WORK.
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tolvar-install-XXXXXX")
 GUI_PID=

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the Debian package, unpacks it into a scratch root and runs the
 # programs from there; lintian checks it when installed.
 # usage: deb_test.sh <cpack> <build dir> <source dir>

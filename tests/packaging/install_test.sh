@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs the build into a temporary prefix and uses it as a user would:
 # the two command-line programs, the digest library through pkg-config and a
 # small C program, the desktop program offscreen, and the desktop files,

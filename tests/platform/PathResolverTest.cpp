@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/PathResolver.h"
 
 #include <gtest/gtest.h>

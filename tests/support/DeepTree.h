@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A chain of nested folders whose whole path passes the host's path limit
 // (the default of 20 levels of 243-byte names is about 4,900 bytes), made

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads images back for tests: sectors, and the whole tree as path -> entry.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs one of the built programs with arguments and standard input, and
 // captures its two output streams and exit status.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The include check refuses includes against the library dependencies,
 folders it does not know, project headers in angle brackets and a table that
 the CMake files do not match, and accepts the rest. Each case changes a small

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The tests as CTest registers them: every GoogleTest case runs headless
 and is told where the programs under test live, each case is registered
 once, and the label "slow" sits on a few named cases only, so that

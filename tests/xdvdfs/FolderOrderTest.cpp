@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "xdvdfs/FolderOrder.h"
 
 #include <gtest/gtest.h>

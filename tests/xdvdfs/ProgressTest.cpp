@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "xdvdfs/Progress.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Boost mode: the files of an entry list streamed back to back over one TCP
 connection that the console opens for the purpose."""
 import socket

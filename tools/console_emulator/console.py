@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What one emulated console is: its dashboard, its drives and its faults."""
 import os
 import shutil

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """An emulated Xbox console for tests and the demo: the FTP server of a
 dashboard over a folder of drive folders, its extension commands, boost
 mode and the discovery answer. Run with the system Python (pyftpdlib is the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The console's drives as the FTP server shows them.
 
 The virtual root lists one entry per drive folder; a drive is addressed as

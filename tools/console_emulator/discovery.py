@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The console's answer to the discovery datagram "ping"."""
 import socket
 import threading

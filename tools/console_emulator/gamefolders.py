@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What the dashboards report about game folders: TITLES lines, the title
 image archive and the content file that MAKE_FILE_TREE writes."""
 import io

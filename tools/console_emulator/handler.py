@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The FTP session of an emulated console: the dashboard's SYST line and
 extension commands, Windows-1252 on the wire, and the faults asked for."""
 import hashlib

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """A scripted FTP server that misbehaves, for the client's limit tests.
 
 One scenario per run (--scenario), on 127.0.0.1 and a free port; it prints

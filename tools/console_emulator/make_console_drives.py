@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Makes a drives folder for the console emulator (game folders written by
 make_game_folder, layout files, a disc in D) and, if asked, adds a profile
 pointing at the emulator to a TolvarGUI configuration file and makes it the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Windows-1252 on the wire, losslessly.
 
 The console speaks single-byte Windows-1252. The five bytes that code page

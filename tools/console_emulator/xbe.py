@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Title and title ID from the certificate of an XBE file."""
 import struct
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the directory reader: mounting, start-path lookup and
 // the guarded walk over whatever bytes the image holds. The input is an
 // image from sector 32 on; the 32 zero sectors in front are added here so

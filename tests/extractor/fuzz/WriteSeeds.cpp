@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the fuzzer's seed corpus: images built here byte by byte, damaged
 // variants of them, and, when the builder is there, an image it wrote from a
 // generated game folder. Each seed is an image from sector 32 on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program as `cmake --install` places it: companions on the same bin/,
 // shipped files in share/, and the configuration in the user's folder. And
 // the rule that tells an installed program from one run where it was built.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up routine: one instance per user, the configuration check,
 // the program's folders, and the command line.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The profile window and the connection picker inside the program: the
 // fields and their limits, the enabling rules, replacing and renaming,
 // deleting without asking, and the active connection with the Xbox menus

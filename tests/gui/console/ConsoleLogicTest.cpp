@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console windows' logic without windows: safe names, the profile
 // form's saving rule and default folder, and the shortcut lists.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/gui/console/ConsoleTestSupport.h"
 
 #include <QDeadlineTimer>

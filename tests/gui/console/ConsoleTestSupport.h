@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program started on a configuration whose active profile "Emu" points
 // at an emulated console, and whose discovery goes to that console.

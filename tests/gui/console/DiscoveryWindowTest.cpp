@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Discovery against the emulated console: the detect list (duplicates, the
 // masked password, answers of the wrong shape), a new profile from a found
 // console, and the connection update by nickname that a failed log-in runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The launch window in its four modes against the emulated console of each
 // dashboard, reached through the main window's Xbox menus and the wrappers.
 #include <QAction>

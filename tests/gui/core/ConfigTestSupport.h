@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small helpers the configuration tests share: readable QString output in
 // failures and a document written to a fresh folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/core/ConfigurationDocument.h"
 
 #include <gtest/gtest.h>

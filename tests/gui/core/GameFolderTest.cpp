@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game folder: the XBE title and title ID, PC folders, and Xbox folders
 // from a content file.
 #include <gtest/gtest.h>

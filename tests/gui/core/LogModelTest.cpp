@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gui/core/LogModel.h"
 
 #include "gui/core/DisplayText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The numbered messages: error texts, confirmations with their popup
 // switches, and the error box.
 #include <gtest/gtest.h>

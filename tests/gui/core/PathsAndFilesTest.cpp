@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Path routines, file queries, folder proposals, the INI reader and the
 // quick-pick lists.
 #include <QDir>

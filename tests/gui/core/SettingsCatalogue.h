@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every value of the settings catalogue as text, so tables of expected values
 // can compare a whole settings object at once.

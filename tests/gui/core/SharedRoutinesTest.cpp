@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared routines: hex conversions, the editor template, file type checks,
 // list searching and sorting, and the fixed log texts.
 #include <gtest/gtest.h>

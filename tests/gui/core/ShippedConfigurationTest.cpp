@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration file the build places beside the desktop program.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The download engine against the console emulator: the folder description,
 // both transfer modes byte for byte, the boost reply checks, stalls, streams
 // that are too long or too short, cancel, and files kept inside the target.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A console with one game folder of known content (F:\Games\Pack: nested
 // folders, small files back to back, an empty file and an empty folder), the

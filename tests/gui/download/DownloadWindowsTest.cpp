@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The download windows inside the real program: the options window's rules,
 // the flow from options through folder info and download to the MD5 window
 // against the console emulator, a Make ISO job for a console folder that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry list from a content file or a layout, and what makes it unusable.
 #include <gtest/gtest.h>
 

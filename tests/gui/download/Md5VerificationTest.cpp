@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The MD5 verification against the console emulator: the digest through the
 // library bound by name, every outcome text, mismatches in the log, cancel in
 // each stage, and Busy ending on every road.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The boost stream's writer on real files: files cut from shared blocks land
 // whole and in order, a failure stops the writing and names the file, and a
 // discard keeps the files that arrived whole but never names the one in hand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout editor's commands, modes, close check and Save over real
 // layout files.
 #include <gtest/gtest.h>

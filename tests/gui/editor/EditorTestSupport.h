@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A layout editor session over a layout on disk, with the reopened result
 // recorded, for the editor's tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout editor window inside the real program, driven offscreen: the
 // menu commands that open it, drag and drop onto its upper list, the close
 // check, what assistive technology reads in each mode, and the removal of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The explorer's reading of root listings (drives, free space, disc title)
 // and the progress text of a transfer.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A program, an emulated console and a profile for it, for the explorer's
 // window tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout download against the console emulator: new layouts only with
 // its count, the replace question, an empty folder, a hostile name, and the
 // window read through its accessibility interface.

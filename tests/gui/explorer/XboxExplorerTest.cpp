@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Xbox explorer against the console emulator: each dashboard in both
 // modes, picking a folder, downloads with the replace question, an
 // unrecognised listing, a stalled transfer stopped, a hostile name refused,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration document under libFuzzer: any bytes as the file (any
 // depth, size or encoding), opened, read along every kind of path, written
 // to and saved. A refused file always says why, and a saved file always

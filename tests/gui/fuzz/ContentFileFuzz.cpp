@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The content-file reader of the game-folder inspection under libFuzzer:
 // any bytes as the listing a console sends for a folder, read for the folder
 // its seeds name and for a drive root.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The readers under fuzzing take files: every input is written to one first,
 // named with this process's id and removed at exit.

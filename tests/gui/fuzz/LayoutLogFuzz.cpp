@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening a layout in the desktop program under libFuzzer: any bytes as a
 // ".lyt" file through the check, header and entry passes into the log, as
 // the main window opens one. Whatever the file holds, no log row shows more

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The custom script and ACL readers under libFuzzer: any bytes as a script
 // and as an ACL file, run against one small layout. Whatever they hold, the
 // readers end, and only entries of the layout reach the editor.

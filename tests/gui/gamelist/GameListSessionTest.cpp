@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Listing a games folder of the emulated console: the title cache, the
 // TITLES answer (also malformed), the title images (also a hostile
 // archive), and the folder description that loads a console game folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Waiting for a game list session to finish its title chain.
 #include <QEventLoop>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game list window inside the real program against the emulated
 // console: its rows and info frame, sorting by value, the OK rule, the row
 // menu's seams, what it keeps in the configuration, the window read through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title cache read back after damage, and the TITLES line rules.
 #include <QFile>
 

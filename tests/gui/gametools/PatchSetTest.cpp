@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Patch definitions from the configuration: the hex checks in their order,
 // what is logged for each invalid patch, duplicate names, and the table
 // shown by View Patches.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The patcher without its window: opening, the search of a game folder,
 // the patch run over the checked files and its cancellation, as the log
 // tells them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A configuration holding patch definitions, and the log read back as text.
 #include <QStringList>

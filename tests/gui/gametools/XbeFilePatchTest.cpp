@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Patching one XBE on disk: first occurrences, chained patches, the backup
 // that is made once and never overwritten, and files that cannot be read,
 // backed up or written, which stay exactly as they were.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The patcher window inside the real program: opened from the main window,
 // read through its accessibility interface, its menus, a patch run and its
 // cancellation by closing, and the position kept in the configuration.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which files of a game folder are listed: the depth rule, the extension
 // test that keeps backups out, and folders beginning with a dot.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The guide's pages open in the help window and read without gaps; every
 // link they hold leads somewhere: a page of the guide that exists, shown in
 // the same window, or anything else handed to the desktop.

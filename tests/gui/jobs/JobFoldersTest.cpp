@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The private folders jobs report their exit status through: in the user's
 // runtime folder, readable by the user only, and swept once the program that
 // made them is gone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layouts this program writes, read by the real builder: every entry is in
 // the image, placed in the layout's order.
 #include <gtest/gtest.h>

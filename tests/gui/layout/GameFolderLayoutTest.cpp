@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout dump of a game folder and the two verifications between a
 // layout and a game folder, on this computer and on the console.
 #include <gtest/gtest.h>

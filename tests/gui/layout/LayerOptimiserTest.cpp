@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layer optimisation: the orders of Type 1 and Type 2, the derived header,
 // the output name rule and the reopened result.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lookups the layout tools use on a loaded layout, and entries added
 // and dropped again.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening a layout for the Make ISO panel: what the log, the panel, the
 // menus, the recent list and the remembered folder get.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading layout files: recognition, the check pass with its errors, the
 // layer flags and the directory definition check.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the layout tests share: a scripted host (catalogue texts, queued
 // answers), game folders on disk and on the console, the real settings

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The multi-game layout builder's session over real folders: the rows, the
 // written layout, the unregistered files, cancelling, and the image the real
 // builder makes from the result.

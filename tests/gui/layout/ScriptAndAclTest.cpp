@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Custom scripts and ACL files over real files: which entries reach the
 // editor, in which mode, and what the log and the questions say.
 #include <gtest/gtest.h>

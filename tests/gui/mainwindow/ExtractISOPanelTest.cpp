@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Extract ISO panel driven offscreen: the image and base-folder
 // choices, the new-folder name, the job file and the script run as a
 // terminal would run it, compared with unloom run directly.

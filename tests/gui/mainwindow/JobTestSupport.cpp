@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/gui/mainwindow/JobTestSupport.h"
 
 #include <QMenu>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the tests of the two work panels, the wizard and the options share:
 // the program started with the real ironloom and unloom, the layout tools

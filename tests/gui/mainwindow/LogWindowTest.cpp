@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The log window: placement, font size, saving, the context menu and
 // hiding instead of closing.
 #include <QAbstractButton>

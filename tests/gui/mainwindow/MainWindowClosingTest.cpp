@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Closing the main window while other windows of the program are open: each
 // is asked first, with its own question; one that stays keeps the main
 // window and the work in hand; nothing is released under a window that is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout tools plugged into the real main window, driven offscreen:
 // the layout button and its quick pick, the panel's "Layout File" group,
 // the layout menus, the command line and the panel reset.

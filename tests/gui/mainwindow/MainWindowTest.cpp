@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window driven offscreen: panels and their menus, stored options,
 // shutdown, help, tool bar, progress bar and accessible controls.
 #include <QAbstractButton>

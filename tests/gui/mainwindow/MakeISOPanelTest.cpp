@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Make ISO panel driven offscreen with the layout tools plugged in: the
 // game folder and image choices, the job file it writes and starts, the
 // script run as a terminal would run it, and the job's refusals.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options panel driven offscreen: opening and closing over the work
 // panels, the preferences round trip through the configuration file, the
 // defaults, the configuration file's button, and the layout association.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ISO creation wizard walked page by page offscreen, with a layout that
 // can still be layer-optimised and with a single-layer one; and its page
 // order and confirmation list on their own.

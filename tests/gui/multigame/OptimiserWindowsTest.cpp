@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The optimisers as a user meets them in the real program: the custom
 // scripts and ACL files of the Optimize menus handing over to the layout
 // editor, and the multi-game layout builder's window from the Tools menu to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Connection profiles in the configuration document: loading rules, saving,
 // renaming and the choice of the active connection.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Python servers of tools/console_emulator for the tests, on 127.0.0.1 and
 // free ports, ended when their object goes: the emulated console, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ConsoleLogin for every window rule against each emulated dashboard, the
 // connection update after a failed log-in, and closing while connected.
 #include <QEventLoop>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one rule for names and paths that come from the console.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FtpClient's log-in, folders, listings and commands against the console
 // emulator and a stock pyftpdlib server.
 #include <QTcpServer>

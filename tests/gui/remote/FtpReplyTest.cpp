@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reply framing and listing parsing, fed with bytes as servers send them.
 #include <gtest/gtest.h>
 

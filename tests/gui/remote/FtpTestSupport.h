@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Records an FtpClient's Progress notices and waits for the end of a call
 // that runs without blocking.

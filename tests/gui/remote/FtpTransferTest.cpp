@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FtpClient's file fetches: byte-exact copies in passive and active, blocking
 // and non-blocking modes, and the ways a transfer ends early.
 #include <QRegularExpression>

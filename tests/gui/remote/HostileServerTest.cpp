@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FtpClient against a server that lies or floods (tools/console_emulator/
 // hostile_server.py): every case ends with an error in bounded time and
 // memory, keeps the local target untouched and sends no refused name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Network objects need an application object and its event loop.
 #include <QCoreApplication>
 

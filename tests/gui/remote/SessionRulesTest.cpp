@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pure rules every console window shares: dashboards, path conversions,
 // listing dates and sizes, and the message catalogue.
 #include <gtest/gtest.h>

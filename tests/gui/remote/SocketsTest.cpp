@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The UDP socket with the discovery datagrams, and the TCP client with the
 // boost-mode stream, against the console emulator on 127.0.0.1.
 #include <QEventLoop>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The zip reader unpacks title images and refuses archives whose entries
 // would land outside the target folder.
 #include <archive.h>

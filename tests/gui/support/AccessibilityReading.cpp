@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/gui/support/AccessibilityReading.h"
 
 #include <QAccessibleActionInterface>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads a window as a screen reader does: through QAccessibleInterface, not
 // through the widgets, so what is checked is what assistive technology gets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows need an application object; every case runs on the offscreen
 // platform with a fixed locale so that numbers format the same everywhere.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/gui/support/GuiTestSupport.h"
 
 #include <QPixmap>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Test doubles for the desktop program: a user interface that answers from
 // queues and records what it was asked, a desktop that records what it was

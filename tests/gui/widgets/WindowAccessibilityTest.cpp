@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tool windows read as windows, open context menus can be found from the
 // program's root, and the reading of a window catches names that mean nothing
 // to a listener.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every window follows the work in hand through the workspace's signals, so
 // each change must announce itself exactly once, under its own signal, with
 // the new value already readable; and a choice set again unchanged must stay

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the layout-file reader under both rule sets, the
 // header pass and the layer facts. Traps when the builder's rules let
 // through an entry they promise to refuse, or a limit is not kept.
