@@ -129,8 +129,12 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const {
   const qint32 entry = m_entries[index.row()];
   const bool folder = m_layout.GetType(entry) == u'D';
   switch (role) {
-    case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
+      // The indent that shows a file continuing its folder says nothing read aloud.
+      if (index.column() == kNameColumn)
+        return m_layout.GetFile(entry);
+      [[fallthrough]];
+    case Qt::DisplayRole:
       if (index.column() == kSizeColumn) {
         if (folder)
           return QStringLiteral(" ");

@@ -3,6 +3,7 @@
 // menu commands that open it, drag and drop onto its upper list, the close
 // check, what assistive technology reads in each mode, and the removal of a
 // missing entry from verification to an image the real builder writes.
+#include <QAccessible>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QDragEnterEvent>
@@ -169,6 +170,31 @@ TEST_F(LayoutEditorWindowTest, MenuCommandsOpenEachModeWithTheMainWindowDisabled
     EXPECT_TRUE(f.Main().isEnabled());
   }
   EXPECT_TRUE(f.ui.messages.empty());
+}
+
+// A file that continues its folder's run shows only its name, indented; a
+// screen reader hears the whole path, which it cannot see by the indent.
+TEST_F(LayoutEditorWindowTest, RowsReadTheirWholePath) {
+  OpenLayout();
+  LayoutEditor& e = OpenEditor("mnuOptEdit(0)");
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&e.UpperList());
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->tableInterface(), nullptr);
+  const struct {
+    int row;
+    const char* shown;
+    const char* read;
+  } rows[] = {{1, "\\default.xbe", "\\default.xbe"},
+              {3, "\\media\\a.bik", "\\media\\a.bik"},
+              {4, "       b.bik", "\\media\\b.bik"},
+              {5, "\\media\\sub", "\\media\\sub"}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(e.UpperList().model()->index(r.row, 0).data().toString(), QString::fromLatin1(r.shown));
+    QAccessibleInterface* cell = list->tableInterface()->cellAt(r.row, 0);
+    ASSERT_NE(cell, nullptr) << r.row;
+    EXPECT_EQ(cell->text(QAccessible::Name), QString::fromLatin1(r.read)) << r.row;
+  }
+  EXPECT_TRUE(e.close());
 }
 
 TEST_F(LayoutEditorWindowTest, LayerOptimisableLayoutAsksFirstAndNoOpensNothing) {
