@@ -161,9 +161,12 @@ def cmake_dependencies(root):
             for command, args in CMAKE_COMMAND.findall(text):
                 commands.append((folder, command.lower(), args.split()))
     owner = {}
+    build_wide = set()  # targets of the top CMake file, such as the version header
     for folder, command, args in commands:
         if command in ("add_library", "add_executable") and args:
             owner[args[0]] = library_of(folder + "/CMakeLists.txt")
+            if folder in ("", "."):
+                build_wide.add(args[0])
     declared = {library: set() for library in DEPENDS}
     faults = []
     for folder, command, args in commands:
@@ -172,8 +175,8 @@ def cmake_dependencies(root):
             if library is None:
                 continue
             for name in args[1:]:
-                if name not in owner:
-                    continue  # a system library, an imported target or a keyword
+                if name not in owner or name in build_wide:
+                    continue  # a system library, an imported target, a keyword, or build-wide
                 target = owner[name]
                 if target is None:
                     faults.append(f"{library}: its CMake target {args[0]} links {name}, which "

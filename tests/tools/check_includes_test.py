@@ -176,6 +176,11 @@ class IncludeCheck(unittest.TestCase):
             ("a commented-out link", {"gui/help/CMakeLists.txt": cmake_text(
                 "gui/help", DEPENDS["gui/help"], "# target_link_libraries(fake_gui_help "
                                                  "fake_gui_jobs)\n")}),
+            ("a build-wide target of the top CMake file",
+             {"CMakeLists.txt": "add_library(fake_version INTERFACE)\n",
+              "gui/help/CMakeLists.txt": cmake_text(
+                  "gui/help", DEPENDS["gui/help"],
+                  "target_link_libraries(fake_gui_help PRIVATE fake_version)\n")}),
         ]
         for what, changes in cases:
             with self.subTest(what):
