@@ -316,9 +316,10 @@ SplitParts SplitPartsOf(const std::string& imagePath, uint32_t imageSectors) {
 }
 
 WriteResult WriteImage(const std::string& imagePath, const ImageJob& job,
-                       tolvar::PathResolver& resolver, const Console& console, bool split) {
-  const SplitParts parts =
-      split ? SplitPartsOf(imagePath, job.placement.imageSectors) : SplitParts{{imagePath}, {}};
+                       tolvar::PathResolver& resolver, const Console& console,
+                       const SplitParts* split) {
+  const SplitParts single{{imagePath}, {}};
+  const SplitParts& parts = split ? *split : single;
   const size_t count = parts.written.size();
   // An interrupted run removes the temporary files, which may be gigabytes;
   // they stay registered until each file has been renamed or removed.

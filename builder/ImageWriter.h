@@ -31,12 +31,6 @@ enum class WriteResult { kOk, kCannotOpen, kFailed };
 // into place once complete, so an existing image (or a hard link to one) is
 // replaced, never written through. On a failure the new file is removed, the
 // old one stays, and a message names the cause (kCannotOpen: none printed).
-// With `split`, the image goes into parts of unloom::kSplitPartBytes (the last one
-// shorter) named by SplitPartPath, each replaced the same way; parts an older
-// split image left after the last one are removed.
-WriteResult WriteImage(const std::string& imagePath, const ImageJob& job,
-                       tolvar::PathResolver& resolver, const Console& console, bool split = false);
-
 // The parts a split image of `imageSectors` is written to, and the parts an
 // older, longer split image left after them, which the build removes.
 struct SplitParts {
@@ -44,6 +38,14 @@ struct SplitParts {
   std::vector<std::string> leftOver;
 };
 SplitParts SplitPartsOf(const std::string& imagePath, uint32_t imageSectors);
+
+// With `split` (the parts as SplitPartsOf found them, and as the caller
+// checked them), the image goes into parts of unloom::kSplitPartBytes (the
+// last one shorter), each replaced the same way, and the left-over parts are
+// removed.
+WriteResult WriteImage(const std::string& imagePath, const ImageJob& job,
+                       tolvar::PathResolver& resolver, const Console& console,
+                       const SplitParts* split = nullptr);
 
 // "<name>.<n>.iso" for an image path "<name>.iso" (or "<name>" without that
 // extension), the names console loaders look for.

@@ -171,12 +171,13 @@ int Build(Options& o, uint32_t edgeBufferMiB, const OutputGuard& guard, const Co
     std::fputs("Data won't fit on a DVD-R...\n", console.out);
     return kExitFailure;
   }
-  if (o.split &&
-      !guard.SplitPartsAreSafe(SplitPartsOf(o.imageFile, placement->imageSectors), console)) {
+  // Found once: the parts written and removed are the ones checked.
+  const SplitParts parts =
+      o.split ? SplitPartsOf(o.imageFile, placement->imageSectors) : SplitParts{};
+  if (o.split && !guard.SplitPartsAreSafe(parts, console))
     return kExitFailure;
-  }
   const ImageJob job{&entries->discOrder, root, &*children, *placement, image ? image->fd() : -1};
-  switch (WriteImage(o.imageFile, job, resolver, console, o.split)) {
+  switch (WriteImage(o.imageFile, job, resolver, console, o.split ? &parts : nullptr)) {
     case WriteResult::kOk:
       break;
     case WriteResult::kCannotOpen:
