@@ -265,7 +265,8 @@ TEST(SourceAndImage, AFileThatGrowsWhileCopiedAbortsTheImage) {
   EXPECT_EQ(WriteImage((dir / "i.iso").string(), job, resolver, console), WriteResult::kFailed);
   std::rewind(out);
   char text[4096] = {};
-  (void)std::fread(text, 1, sizeof text - 1, out);
+  const size_t read = std::fread(text, 1, sizeof text - 1, out);
+  text[read] = '\0';
   std::fclose(out);
   EXPECT_NE(std::string(text).find("a.bin: File grew (changed while copying), aborting..."),
             std::string::npos)

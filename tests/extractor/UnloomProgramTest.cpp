@@ -114,7 +114,7 @@ TEST_F(UnloomProgram, CommandLineMistakes) {
 TEST_F(UnloomProgram, RefusesAtOnceWhatIsNeitherAnImageFileNorADisc) {
   const std::string fifo = (dir_ / "pipe.iso").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string input : {fifo, std::string("/dev/zero")}) {
+  for (const std::string& input : {fifo, std::string("/dev/zero")}) {
     SCOPED_TRACE(input);
     const auto r = tolvar::testing::RunProgramWithin(20, "unloom", {"-quiet", input, "-o", Out()});
     EXPECT_EQ(r.status, 255);

@@ -189,7 +189,8 @@ TEST_F(LayoutEditorWindowTest, RowsReadTheirWholePath) {
               {4, "       b.bik", "\\media\\b.bik"},
               {5, "\\media\\sub", "\\media\\sub"}};
   for (const auto& r : rows) {
-    EXPECT_EQ(e.UpperList().model()->index(r.row, 0).data().toString(), QString::fromLatin1(r.shown));
+    EXPECT_EQ(e.UpperList().model()->index(r.row, 0).data().toString(),
+              QString::fromLatin1(r.shown));
     QAccessibleInterface* cell = list->tableInterface()->cellAt(r.row, 0);
     ASSERT_NE(cell, nullptr) << r.row;
     EXPECT_EQ(cell->text(QAccessible::Name), QString::fromLatin1(r.read)) << r.row;
@@ -281,7 +282,7 @@ TEST_F(LayoutEditorWindowTest, MissingEntryRemovedThroughVerificationBuildsAnIma
   EXPECT_FALSE(e->LowerList().isVisible());
 
   Named(*e, "mnuFileSave")->trigger();
-  QTest::qWaitFor([&] { return Layout().Filename() == QPath(f.dir / "Game OPT.lyt"); });
+  (void)QTest::qWaitFor([&] { return Layout().Filename() == QPath(f.dir / "Game OPT.lyt"); });
   EXPECT_EQ(Layout().Filename(), QPath(f.dir / "Game OPT.lyt"));
   EXPECT_EQ(Tools().Editor(), nullptr);
   EXPECT_TRUE(f.Main().isEnabled());
@@ -452,7 +453,7 @@ TEST_F(LayoutEditorWindowTest, ChoosingAnExistingFileAsksOnceByTheProgramsOwnRul
     EXPECT_EQ(testing::ReadAll(f.dir / "Game.lyt"), std::string(kLayout));
     EXPECT_EQ(testing::ReadAll(f.dir / "Other.lyt") != other, c.written);
     if (c.written) {
-      QTest::qWaitFor([&] { return Layout().Filename() == QPath(f.dir / "Other.lyt"); });
+      (void)QTest::qWaitFor([&] { return Layout().Filename() == QPath(f.dir / "Other.lyt"); });
       EXPECT_EQ(Layout().Filename(), QPath(f.dir / "Other.lyt"));
       ASSERT_TRUE(Tools().Controller().OpenChosenLayout(QPath(f.dir / "Game.lyt")));
     } else {

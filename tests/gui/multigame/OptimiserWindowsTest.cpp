@@ -271,7 +271,7 @@ TEST_F(MultiGameWindow, FromTheToolsMenuToTheLayoutTheMainWindowOpens) {
   f.ui.paths.push_back(QPath(output));
   build->click();
   EXPECT_TRUE(QTest::qWaitFor([&] { return Tools().MultiGame() == nullptr; }));
-  QTest::qWaitFor([&] { return Tools().Layout().Filename() == QPath(output); });
+  (void)QTest::qWaitFor([&] { return Tools().Layout().Filename() == QPath(output); });
   EXPECT_EQ(Tools().Layout().Filename(), QPath(output));
   EXPECT_TRUE(f.Main().isEnabled());
   EXPECT_EQ(f.Main().Work().Game().Folder(), QPath(Multi()));
