@@ -20,7 +20,7 @@
 #include "gui/remote/FtpErrorText.h"
 #include "gui/remote/FtpErrors.h"
 #include "gui/remote/FtpPaths.h"
-#include "gui/remote/PartFile.h"
+#include "gui/remote/FetchSink.h"
 #include "gui/remote/TcpClient.h"
 
 namespace tolvar::download {
@@ -36,10 +36,6 @@ QString Kilobytes(double bytes) {
   return QLocale().toString(bytes / 1024.0, 'f', 0) + L(" KB/s");
 }
 
-bool IsLink(const QString& path) {
-  return QFileInfo(path).isSymLink();
-}
-
 // A boost stream that went wrong once it ran: the catalogue's boost text
 // speaks of starting the mode, which would point the wrong way.
 QString BoostStreamError(const QString& what, const QString& detail) {
@@ -47,6 +43,21 @@ QString BoostStreamError(const QString& what, const QString& detail) {
 }
 
 }  // namespace
+
+// A normal fetch's bytes go to the writer, as the boost stream's do.
+class DownloadSession::FetchTarget final : public remote::FetchSink {
+ public:
+  explicit FetchTarget(DownloadSession& session) : m_session(session) {}
+  bool Write(const QByteArray& bytes) override { return m_session.TakeFetchedBytes(bytes); }
+  bool Commit() override {
+    m_session.m_writer->Commit();
+    return !m_session.m_writer->Failed();
+  }
+  QString ErrorText() const override { return m_session.m_writer->FailureText(); }
+
+ private:
+  DownloadSession& m_session;
+};
 
 QString MegabytesText(qint64 bytes) {
   return QLocale().toString(double(bytes) / 1048576.0, 'f', 1) + L(" MB");
@@ -65,7 +76,9 @@ DownloadSession::DownloadSession(ConnectionProfile& profile, LogModel& log, QObj
       m_log(log),
       m_ftp(new remote::FtpClient(this)),
       m_tcp(new remote::TcpClient(this)),
-      m_tick(new QTimer(this)) {
+      m_tick(new QTimer(this)),
+      m_fetchTarget(std::make_unique<FetchTarget>(*this)),
+      m_writerQueueBytes(StreamWriter::kMaxQueuedBytes) {
   m_tcp->SetReceiveBufferSize(kReceiveBuffer);
   connect(m_tick, &QTimer::timeout, this, &DownloadSession::Tick);
   connect(m_ftp, &remote::FtpClient::Progress, this,
@@ -119,6 +132,13 @@ void DownloadSession::Start(const DownloadJob& job) {
   m_figures.progressValue = 0;
   m_figures.progressMax = m_list.totalBytes > 0 ? 100 : m_list.Count() + 1;
   emit figuresChanged();
+  m_writer = std::make_unique<StreamWriter>(m_beforeWrite, m_writerQueueBytes);
+  connect(m_writer.get(), &StreamWriter::room, this, &DownloadSession::OnWriterRoom);
+  connect(m_writer.get(), &StreamWriter::failed, this, &DownloadSession::FailWrite);
+  connect(m_writer.get(), &StreamWriter::drained, this, [this] {
+    if (m_finishing)
+      Finish();
+  });
   if (m_session.dashboard == remote::Dashboard::kAvalaunch && m_profile.BoostMode() &&
       m_list.totalBytes > 0)
     StartBoost();
@@ -206,7 +226,7 @@ void DownloadSession::StartBoost() {
   if (!m_ftp->Command(L("BOOST START DOWNLOAD ") + QString::number(m_list.Count())))
     return m_cancelled ? void() : BoostFailed(L("||[ERR_BOOSTSTARTDOWNLOAD]"));
   QString reply;
-  if (!m_ftp->SendText(m_list.entries.join(L("\r\n")), &reply))
+  if (!m_ftp->SendText(m_list.Lines().join(L("\r\n")), &reply))
     return m_cancelled ? void() : BoostFailed(L("||[ERR_BOOSTSTARTDOWNLOADSEND]"));
   const QStringList words = reply.split(QLatin1Char(' '));
   if (words.size() != 4)
@@ -219,7 +239,6 @@ void DownloadSession::StartBoost() {
   if (!portOk || port < 1 || port > 65535)
     return BoostFailed(L("||[ERR_BOOSTSTARTDOWNLOADRESULT] Unrecognized port"));
 
-  m_writer = std::make_unique<StreamWriter>();
   BeginTransfer(L("Downloading Files Using Boost Mode..."));
   Walk();
   if (m_failed)
@@ -256,11 +275,6 @@ bool DownloadSession::OpenFolder(const QString& folder) {
   return true;
 }
 
-bool DownloadSession::ReplaceWithEmptyFile(const QString& path) {
-  remote::PartFile file;
-  return file.Open(path) && file.Commit();
-}
-
 void DownloadSession::Walk() {
   while (!m_failed && !m_cancelled) {
     ++m_index;
@@ -270,37 +284,31 @@ void DownloadSession::Walk() {
         Finish();
       return;
     }
-    const QString& entry = m_list.entries[m_index - 1];
-    if (entry.startsWith(QLatin1Char('D'))) {
-      const QString folder = entry.mid(2);
-      m_pcFolder = LocalFolderFor(folder, m_ftpBase, m_pcBase);
-      m_ftpFolder = remote::ToFtpPath(folder, m_session.pathFormat);
+    const ContentEntry& entry = m_list.entries[m_index - 1];
+    if (entry.IsFolder()) {
+      m_pcFolder = LocalFolderFor(entry.name, m_ftpBase, m_pcBase);
+      m_ftpFolder = remote::ToFtpPath(entry.name, m_session.pathFormat);
       if (!OpenFolder(m_pcFolder))
         return;
       continue;
     }
-    const QStringList fields = entry.split(QLatin1Char(','));
-    m_fileName = fields[1];
-    m_fileSize = fields[2].toLongLong();
+    m_fileName = entry.name;
+    m_fileSize = entry.size;
     m_written = 0;
     m_lastCount = 0;
     const QString local = m_pcFolder + m_fileName;
     if (QFileInfo(local).isDir())
       return FailLocal(L("A folder stands where a file is to go:"), local);
+    m_writer->Open(local);
     if (m_fileSize == 0) {
-      if (!ReplaceWithEmptyFile(local))
-        return FailLocal(L("Unable to write file:"), local);
+      m_writer->Commit();
       continue;
     }
-    if (m_boost) {
-      m_writer->Open(local);
-      m_fileOpen = true;
+    m_fileOpen = true;
+    if (m_boost)
       return;
-    }
-    if (IsLink(local))
-      QFile::remove(local);  // replaced, not written through
     const QString remotePath = remote::ConsoleChildPath(m_ftpFolder, m_fileName);
-    if (!m_ftp->Fetch(remotePath, local))
+    if (!m_ftp->Fetch(remotePath, *m_fetchTarget))
       OnFetchProgress(remote::FtpOperation::kFetch, remote::FtpStatus::kFailed,
                       m_ftp->LastErrorText(), 0);
     return;
@@ -311,6 +319,8 @@ void DownloadSession::OnFetchProgress(int operation, int status, const QString& 
                                       qint64 count) {
   if (operation != remote::FtpOperation::kFetch || m_boost || !m_transferring || m_failed)
     return;
+  if (m_writer->Failed())
+    return FailWrite();  // whatever the fetch made of it, the disk was the cause
   if (status == remote::FtpStatus::kUnderWay) {
     const qint64 delta = count - m_lastCount;
     m_downloaded += delta;
@@ -323,6 +333,7 @@ void DownloadSession::OnFetchProgress(int operation, int status, const QString& 
       m_remaining -= m_fileSize - m_lastCount;
     }
     m_lastCount = 0;
+    m_fileOpen = false;
     // Let the client finish the call it is reporting before the next starts.
     QTimer::singleShot(0, this, &DownloadSession::Walk);
   } else if (status == remote::FtpStatus::kFailed) {
@@ -342,8 +353,43 @@ void DownloadSession::OnFetchProgress(int operation, int status, const QString& 
   }
 }
 
+bool DownloadSession::TakeFetchedBytes(const QByteArray& bytes) {
+  if (m_writer->Failed())
+    return false;
+  m_writer->Write(bytes, 0, bytes.size());
+  m_written += bytes.size();
+  if (!m_writer->HasRoom())
+    m_ftp->HoldData(true);  // until room()
+  return true;
+}
+
+void DownloadSession::OnWriterRoom() {
+  if (m_failed || m_cancelled || m_complete)
+    return;
+  if (!m_boost)
+    return m_ftp->HoldData(false);
+  OnStreamData();
+  if (m_streamClosed)
+    EndStream();
+}
+
+void DownloadSession::FailWrite() {
+  if (m_failed || m_cancelled || !m_writer || !m_writer->Failed())
+    return;
+  const QString reason = m_writer->FailureText();
+  FailLocal(reason.isEmpty() ? L("Unable to write file:") : L("Unable to write file: ") + reason,
+            m_writer->FailedPath());
+}
+
 void DownloadSession::OnStreamData() {
+  m_waitingForRoom = false;
   while (!m_failed && !m_cancelled) {
+    if (m_writer->Failed())
+      return FailWrite();
+    if (!m_writer->HasRoom()) {
+      m_waitingForRoom = true;  // the rest waits in the socket until room()
+      return;
+    }
     if (m_tcp->Receive(&m_buffer) == 0)
       break;
     m_remaining -= m_buffer.size();
@@ -353,8 +399,6 @@ void DownloadSession::OnStreamData() {
     // The writer holds on to the block until it is on disk.
     m_buffer = m_writer->TakeFreeBuffer();
   }
-  if (!m_failed && !m_cancelled && m_writer && m_writer->Failed())
-    FailLocal(L("Unable to write file:"), m_writer->FailedPath());
 }
 
 bool DownloadSession::Place(const QByteArray& block) {
@@ -400,9 +444,16 @@ void DownloadSession::FinishWhenStreamEnds() {
 void DownloadSession::OnStreamClosed() {
   if (!m_boost || !m_transferring || m_failed || m_cancelled || m_complete)
     return;
+  m_streamClosed = true;
   OnStreamData();  // what the socket still holds
-  if (m_failed || m_complete)
+  EndStream();
+}
+
+void DownloadSession::EndStream() {
+  if (m_failed || m_complete || m_cancelled)
     return;
+  if (m_waitingForRoom)
+    return;  // room() reads the rest and comes back
   if (m_walkEnded && m_waitingForStreamEnd)
     return Finish();
   if (m_remaining > 0) {
@@ -416,9 +467,13 @@ void DownloadSession::OnStreamClosed() {
 void DownloadSession::Finish() {
   if (m_complete || m_failed)
     return;
-  // Complete only once every file is on disk under its name.
-  if (m_writer && !m_writer->Drain())
-    return FailLocal(L("Unable to write file:"), m_writer->FailedPath());
+  // Complete only once every file is on disk under its name; drained()
+  // comes back here.
+  m_finishing = true;
+  if (m_writer && m_writer->Failed())
+    return FailWrite();
+  if (m_writer && !m_writer->Idle())
+    return;
   m_complete = true;
   m_transferring = false;
   m_tick->stop();
@@ -450,7 +505,9 @@ void DownloadSession::LogOutLater() {
 void DownloadSession::Tick() {
   if (!m_transferring)
     return;
-  if (m_downloaded == m_stallBytes) {
+  // Bytes still going to disk are no stall: the network waits for them.
+  const qint64 moved = m_downloaded + (m_writer ? m_writer->WrittenBytes() : 0);
+  if (moved == m_stallBytes) {
     if (++m_stall >= kStallTicks) {
       const QString seconds = QString::number(double(kStallTicks) * m_tickMs / 1000.0);
       Fail(remote::FtpErrorTextWithCause(remote::FtpErrors::kTimedOut,
@@ -463,7 +520,7 @@ void DownloadSession::Tick() {
     }
   } else {
     m_stall = 0;
-    m_stallBytes = m_downloaded;
+    m_stallBytes = moved;
   }
   UpdateFigures(false);
 }

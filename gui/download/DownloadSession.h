@@ -10,11 +10,16 @@
 // log-in, folders that resolve elsewhere (a link) are refused, a link in the
 // place of a file is replaced rather than written through, and each file gets
 // its final name only once it is complete.
+//
+// Both modes write through one StreamWriter, off the window thread; when the
+// disk falls behind, the session stops reading the network (the FTP data
+// connection or the boost stream) until the writer has room again.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include "gui/download/EntryList.h"
@@ -67,6 +72,13 @@ class DownloadSession : public QObject {
 
   // Tests shorten the speed tick (and with it the stall time).
   void SetTickInterval(int milliseconds) { m_tickMs = milliseconds; }
+  // Tests: a queue that fills soon and a disk that writes slowly.
+  void SetWriterLimits(qint64 maxQueuedBytes, std::function<void()> beforeWrite) {
+    m_writerQueueBytes = maxQueuedBytes;
+    m_beforeWrite = std::move(beforeWrite);
+  }
+  // Null until the transfer starts.
+  const StreamWriter* Writer() const { return m_writer.get(); }
 
   // The whole download; ends with completed() or failed(), or stays silent
   // after Cancel.
@@ -100,10 +112,13 @@ class DownloadSession : public QObject {
   // Advances to the next file that waits for data; past the end, finishes.
   void Walk();
   bool OpenFolder(const QString& folder);
-  bool ReplaceWithEmptyFile(const QString& path);
+  bool TakeFetchedBytes(const QByteArray& bytes);
+  void OnWriterRoom();
+  void FailWrite();
   void OnFetchProgress(int operation, int status, const QString& text, qint64 count);
   void OnStreamData();
   void OnStreamClosed();
+  void EndStream();
   bool Place(const QByteArray& block);
   void DiscardFileInHand();
   void FinishWhenStreamEnds();
@@ -139,7 +154,11 @@ class DownloadSession : public QObject {
   qint64 m_fileSize = 0;
   qint64 m_written = 0;
   qint64 m_lastCount = 0;
-  std::unique_ptr<StreamWriter> m_writer;  // boost mode's files
+  class FetchTarget;
+  std::unique_ptr<FetchTarget> m_fetchTarget;
+  std::unique_ptr<StreamWriter> m_writer;
+  qint64 m_writerQueueBytes;
+  std::function<void()> m_beforeWrite;
   bool m_fileOpen = false;
   QByteArray m_buffer;
 
@@ -155,6 +174,9 @@ class DownloadSession : public QObject {
   bool m_transferring = false;
   bool m_walkEnded = false;
   bool m_waitingForStreamEnd = false;
+  bool m_streamClosed = false;
+  bool m_waitingForRoom = false;  // boost bytes wait in the socket for the writer
+  bool m_finishing = false;       // every byte came; the writer finishes
   bool m_complete = false;
   bool m_cancelled = false;
   bool m_failed = false;

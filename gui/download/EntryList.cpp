@@ -30,18 +30,15 @@ QString LocalFolderFor(const QString& entryFolder, const QString& ftpBase, const
 }
 
 QString VerifyEntryList(const EntryList& list, const QString& ftpBase) {
-  if (list.Count() < 2 || !list.entries[0].startsWith(QStringLiteral("D,")) ||
-      EntryFolder(list.entries[0].mid(2)) != ftpBase)
+  if (list.Count() < 2 || !list.entries[0].IsFolder() ||
+      EntryFolder(list.entries[0].name) != ftpBase)
     return kVerifyFailed;
-  for (const QString& entry : list.entries) {
-    const QString value = entry.mid(2);
-    if (entry.startsWith(QLatin1Char('D'))) {
-      if (LocalFolderFor(value, ftpBase, QStringLiteral("/")).isEmpty())
-        return kVerifyFailed + QStringLiteral("|Folder outside the game folder:|") + value;
-    } else {
-      const QString name = value.section(QLatin1Char(','), 0, 0);
-      if (!remote::IsUsableConsoleName(name))
-        return kVerifyFailed + QStringLiteral("|File name not usable:|") + name;
+  for (const ContentEntry& entry : list.entries) {
+    if (entry.IsFolder()) {
+      if (LocalFolderFor(entry.name, ftpBase, QStringLiteral("/")).isEmpty())
+        return kVerifyFailed + QStringLiteral("|Folder outside the game folder:|") + entry.name;
+    } else if (!remote::IsUsableConsoleName(entry.name)) {
+      return kVerifyFailed + QStringLiteral("|File name not usable:|") + entry.name;
     }
   }
   return QString();

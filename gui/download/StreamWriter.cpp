@@ -14,8 +14,10 @@ namespace {
 constexpr size_t kMaxFreeBuffers = 12;
 }  // namespace
 
-StreamWriter::StreamWriter(std::function<void()> beforeWrite)
-    : m_beforeWrite(std::move(beforeWrite)), m_thread([this] { Run(); }) {}
+StreamWriter::StreamWriter(std::function<void()> beforeWrite, qint64 maxQueuedBytes)
+    : m_beforeWrite(std::move(beforeWrite)),
+      m_maxQueuedBytes(maxQueuedBytes),
+      m_thread([this] { Run(); }) {}
 
 StreamWriter::~StreamWriter() {
   {
@@ -24,15 +26,13 @@ StreamWriter::~StreamWriter() {
     m_discard = true;
     m_steps.clear();
   }
+  m_leaveBatch = true;
   m_work.notify_one();
   m_thread.join();
 }
 
 void StreamWriter::Queue(Step step) {
-  std::unique_lock lock(m_mutex);
-  if (m_queuedBytes > kMaxQueuedBytes && !m_failed)
-    ++m_roomWaits;
-  m_done.wait(lock, [this] { return m_queuedBytes <= kMaxQueuedBytes || m_failed; });
+  std::lock_guard lock(m_mutex);
   if (m_failed)
     return;  // nothing more is written after a failure
   // A thread at work takes new steps when it looks again; only an idle one
@@ -55,6 +55,20 @@ void StreamWriter::Write(const QByteArray& block, qint64 offset, qint64 size) {
 
 void StreamWriter::Commit() {
   Queue({Step::kCommit, {}, {}, 0, 0});
+}
+
+bool StreamWriter::HasRoom() {
+  std::lock_guard lock(m_mutex);
+  if (m_failed || m_queuedBytes <= m_maxQueuedBytes)
+    return true;
+  ++m_roomWaits;
+  m_roomWanted = true;
+  return false;
+}
+
+bool StreamWriter::Idle() const {
+  std::lock_guard lock(m_mutex);
+  return (m_steps.empty() && !m_busy) || m_failed;
 }
 
 QByteArray StreamWriter::TakeFreeBuffer() {
@@ -82,6 +96,10 @@ void StreamWriter::Discard() {
   for (auto it = keep; it != m_steps.end(); ++it)
     m_queuedBytes -= it->size;
   m_steps.erase(keep, m_steps.end());
+  // With nothing whole left behind it, the file in hand is in the batch the
+  // thread holds: it need not be written out first.
+  if (m_steps.empty())
+    m_leaveBatch = true;
   m_discard = true;
   m_work.notify_one();
   m_done.wait(lock, [this] { return !m_discard; });
@@ -125,6 +143,7 @@ void StreamWriter::Run() {
     if (m_steps.empty()) {
       file.reset();  // an incomplete file never takes its name
       m_discard = false;
+      m_leaveBatch = false;
       m_done.notify_all();
       continue;
     }
@@ -134,12 +153,17 @@ void StreamWriter::Run() {
     m_busy = true;
     lock.unlock();
 
+    size_t lastCommit = 0;
+    for (size_t i = 0; i < batch.size(); ++i)
+      if (batch[i].kind == Step::kCommit)
+        lastCommit = i + 1;
     bool ok = true;
     QString failure;
     qint64 bytes = 0;
-    for (Step& step : batch) {
+    for (size_t i = 0; i < batch.size(); ++i) {
+      Step& step = batch[i];
       bytes += step.size;
-      if (ok) {
+      if (ok && !(i >= lastCommit && m_leaveBatch)) {
         switch (step.kind) {
           case Step::kOpen:
             path = step.path;
@@ -150,6 +174,8 @@ void StreamWriter::Run() {
             if (m_beforeWrite)
               m_beforeWrite();
             ok = file && file->Write(step.block.constData() + step.offset, step.size);
+            if (ok)
+              m_writtenBytes += step.size;
             break;
           case Step::kCommit:
             ok = file && file->Commit();
@@ -171,7 +197,9 @@ void StreamWriter::Run() {
     lock.lock();
     m_busy = false;
     m_queuedBytes -= bytes;
+    bool failedNow = false;
     if (!ok && !m_failed) {
+      failedNow = true;
       m_failed = true;
       m_failedPath = path;
       m_failureText = failure;
@@ -183,7 +211,21 @@ void StreamWriter::Run() {
         m_free.push_back(std::move(buffer));
     }
     freed.clear();
+    const bool roomAgain = m_roomWanted && (m_failed || m_queuedBytes <= m_maxQueuedBytes);
+    if (roomAgain)
+      m_roomWanted = false;
+    const bool empty = m_steps.empty();
     m_done.notify_all();
+    if (m_stopping)
+      return;
+    lock.unlock();
+    if (failedNow)
+      emit failed();
+    if (roomAgain)
+      emit room();
+    if (empty)
+      emit drained();
+    lock.lock();
   }
 }
 

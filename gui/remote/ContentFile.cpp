@@ -19,17 +19,17 @@ bool ParseSize(const QString& text, qint64* size) {
   return true;
 }
 
-// Adds one entry in list form; false on a malformed one.
+// Adds one entry; false on a malformed one.
 bool AddEntry(EntryList& list, const QStringList& fields, int fileFields) {
   if (fields.value(0) == QLatin1String("D") && fields.size() == 2) {
-    list.entries << QStringLiteral("D,") + fields[1];
+    list.entries.append({ContentEntry::Kind::kFolder, fields[1], 0});
     ++list.folders;
     return true;
   }
   qint64 size = 0;
   if (fields.value(0) == QLatin1String("F") && fields.size() == fileFields &&
       ParseSize(fields[2], &size)) {
-    list.entries << QStringLiteral("F,") + fields[1] + QLatin1Char(',') + fields[2];
+    list.entries.append({ContentEntry::Kind::kFile, fields[1], size});
     ++list.files;
     list.totalBytes += size;
     return true;
@@ -53,6 +53,19 @@ EntryListResult AddAll(const QStringList& lines, int fileFields) {
 
 }  // namespace
 
+QString ContentEntry::Line() const {
+  return IsFolder() ? QStringLiteral("D,") + name
+                    : QStringLiteral("F,") + name + QLatin1Char(',') + QString::number(size);
+}
+
+QStringList EntryList::Lines() const {
+  QStringList lines;
+  lines.reserve(entries.size());
+  for (const ContentEntry& entry : entries)
+    lines << entry.Line();
+  return lines;
+}
+
 QString EntryFolder(const QString& folder) {
   return folder.endsWith(QLatin1Char('\\')) ? folder.chopped(1) : folder;
 }
@@ -70,14 +83,14 @@ QStringList FilesBelow(const EntryList& list, const QString& base) {
   QStringList files;
   bool inside = false;
   QString relative;
-  for (const QString& entry : list.entries) {
-    if (entry.startsWith(QLatin1Char('D'))) {
-      const QString folder = EntryFolder(entry.mid(2));
+  for (const ContentEntry& entry : list.entries) {
+    if (entry.IsFolder()) {
+      const QString folder = EntryFolder(entry.name);
       inside = folder.compare(root, Qt::CaseInsensitive) == 0 ||
                folder.startsWith(root + QLatin1Char('\\'), Qt::CaseInsensitive);
       relative = inside ? folder.mid(root.size()) : QString();
     } else if (inside) {
-      files << relative + QLatin1Char('\\') + entry.mid(2).section(QLatin1Char(','), 0, 0);
+      files << relative + QLatin1Char('\\') + entry.name;
     }
   }
   return files;

@@ -1,21 +1,33 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The content file the console writes for MAKE_FILE_TREE, and the entry
-// list made of it: "D,<console folder>" and "F,<name>,<size>" entries in
-// file order. The downloads work through the list; the MD5 verification
-// reads from it which files the console holds.
+// list made of it: folders and the files of each, in file order. The
+// downloads work through the list; the MD5 verification reads from it which
+// files the console holds.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace tolvar::remote {
 
+struct ContentEntry {
+  enum class Kind { kFolder, kFile };
+  Kind kind = Kind::kFolder;
+  QString name;     // a folder's drive-letter path as the console wrote it; a file's bare name
+  qint64 size = 0;  // bytes; files only
+  bool IsFolder() const { return kind == Kind::kFolder; }
+  // "D,<path>" or "F,<name>,<size>": the form the console takes the list back in.
+  QString Line() const;
+};
+
 struct EntryList {
-  QStringList entries;
+  QList<ContentEntry> entries;
   int folders = 0;
   int files = 0;
   qint64 totalBytes = 0;
   int Count() const { return int(entries.size()); }
+  QStringList Lines() const;
 };
 
 // Why the list cannot be used; "" when it can. Each is a detail for the
@@ -29,7 +41,7 @@ struct EntryListResult {
 // CR LF lines of Windows-1252 text: "D,<path>" (2 fields) and
 // "F,<name>,<size>,x,y" (5 fields); empty lines are skipped.
 EntryListResult ParseContentFile(const QByteArray& content);
-// Entries already in list form ("D,<path>", "F,<name>,<size>").
+// Entries in the form of ContentEntry::Line.
 EntryListResult CountEntries(const QStringList& entries);
 
 // A folder entry's path without the one trailing backslash some consoles

@@ -8,9 +8,11 @@
 #include <limits>
 
 #include "gui/remote/ConsoleName.h"
+#include "gui/remote/FetchSink.h"
 #include "gui/remote/FtpDataSocket.h"
 #include "gui/remote/FtpErrors.h"
 #include "gui/remote/FtpTransfer.h"
+#include "gui/remote/PartFile.h"
 #include "platform/Cp1252.h"
 
 namespace tolvar::remote {
@@ -19,6 +21,20 @@ namespace {
 constexpr int kDrainMilliseconds = 5000;
 // What the control socket holds unread; the reply reader takes it from there.
 constexpr qint64 kControlReadBuffer = 64 * 1024;
+
+// A fetch to a named file.
+class FileSink : public FetchSink {
+ public:
+  bool Open(const QString& path) { return m_file.Open(path); }
+  bool Write(const QByteArray& bytes) override {
+    return m_file.Write(bytes.constData(), bytes.size());
+  }
+  bool Commit() override { return m_file.Commit(); }
+  QString ErrorText() const override { return m_file.ErrorText(); }
+
+ private:
+  PartFile m_file;
+};
 
 bool HoldsLineBreak(const QString& text) {
   return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
@@ -369,6 +385,25 @@ bool FtpClient::List() {
 }
 
 bool FtpClient::Fetch(const QString& remoteFile, const QString& localFile) {
+  auto file = std::make_unique<FileSink>();
+  FileSink* target = file.get();
+  auto transfer = std::make_unique<Transfer>();
+  transfer->sink = target;
+  transfer->ownSink = std::move(file);
+  return StartFetch(remoteFile, std::move(transfer), [target, localFile]() -> QString {
+    return target->Open(localFile) ? QString()
+                                   : localFile + QStringLiteral(": ") + target->ErrorText();
+  });
+}
+
+bool FtpClient::Fetch(const QString& remoteFile, FetchSink& sink) {
+  auto transfer = std::make_unique<Transfer>();
+  transfer->sink = &sink;
+  return StartFetch(remoteFile, std::move(transfer), [] { return QString(); });
+}
+
+bool FtpClient::StartFetch(const QString& remoteFile, std::unique_ptr<Transfer> transfer,
+                           const std::function<QString()>& openTarget) {
   QByteArray wire;
   if (HoldsLineBreak(remoteFile) || !Encode(remoteFile, &wire)) {
     return Refuse(FtpErrors::kInvalidArgument, tr("The file name cannot be sent."));
@@ -379,12 +414,9 @@ bool FtpClient::Fetch(const QString& remoteFile, const QString& localFile) {
     return Refuse(FtpErrors::kInProgress, tr("Another call is still running."));
   if (m_control == nullptr)
     return Refuse(FtpErrors::kNotConnected, tr("Not connected to a server."));
-  auto transfer = std::make_unique<Transfer>();
-  transfer->file = std::make_unique<PartFile>();
-  if (!transfer->file->Open(localFile)) {
-    return Refuse(FtpErrors::kLocalFile,
-                  localFile + QStringLiteral(": ") + transfer->file->ErrorText());
-  }
+  if (const QString problem = openTarget(); !problem.isEmpty())
+    return Refuse(FtpErrors::kLocalFile, problem);
+  m_holdData = false;
   const char type = m_transferMode == 1 ? 'I' : 'A';
   transfer->byteExact = type == 'I';
   auto shared = std::make_shared<std::unique_ptr<Transfer>>(std::move(transfer));

@@ -38,6 +38,7 @@ class QTimer;
 
 namespace tolvar::remote {
 
+class FetchSink;
 class FtpDataListener;
 class FtpDataSocket;
 
@@ -122,6 +123,13 @@ class FtpClient : public QObject {
   // fail at once with kOverLimit, fewer with kShortTransfer; a reset data
   // connection fails with kConnectionReset.
   bool Fetch(const QString& remoteFile, const QString& localFile);
+  // The same, with the bytes handed to `sink` (which must outlive the call)
+  // as they come.
+  bool Fetch(const QString& remoteFile, FetchSink& sink);
+  // Stops taking the running fetch's bytes off the data connection until
+  // released, for a sink that cannot keep up; the server waits meanwhile.
+  // Each Fetch starts released.
+  void HoldData(bool hold);
   // Ends the running call with kCancelled; the connection stays usable.
   void Abort();
   // QUIT, then closes. Not connected: fails with kNotConnected.
@@ -208,7 +216,13 @@ class FtpClient : public QObject {
   bool m_awaitingPwd = false;
   std::function<void()> m_afterDrain;
 
+  // `openTarget` readies the local target once the call may start; a
+  // problem it returns refuses the call with kLocalFile.
+  bool StartFetch(const QString& remoteFile, std::unique_ptr<Transfer> transfer,
+                  const std::function<QString()>& openTarget);
+
   std::unique_ptr<Transfer> m_transfer;
+  bool m_holdData = false;
   FtpDataSocket* m_data = nullptr;
   FtpDataListener* m_listener = nullptr;
 

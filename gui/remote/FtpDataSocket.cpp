@@ -126,7 +126,14 @@ void FtpDataSocket::Abort() {
 
 void FtpDataSocket::Watch() {
   m_readable = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+  m_readable->setEnabled(!m_held);
   connect(m_readable, &QSocketNotifier::activated, this, &FtpDataSocket::OnReadable);
+}
+
+void FtpDataSocket::Hold(bool hold) {
+  m_held = hold;
+  if (m_readable != nullptr)
+    m_readable->setEnabled(!hold);
 }
 
 void FtpDataSocket::OnConnected() {
@@ -144,7 +151,7 @@ void FtpDataSocket::OnConnected() {
 
 void FtpDataSocket::OnReadable() {
   QByteArray chunk;
-  for (int i = 0; i < kReadsPerWake && m_fd >= 0; ++i) {
+  for (int i = 0; i < kReadsPerWake && m_fd >= 0 && !m_held; ++i) {
     chunk.resize(kReadChunk);
     const ssize_t got = ::recv(m_fd, chunk.data(), static_cast<size_t>(chunk.size()), 0);
     if (got > 0) {

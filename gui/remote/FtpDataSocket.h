@@ -28,6 +28,9 @@ class FtpDataSocket : public QObject {
 
   // Closes at once; no signal follows.
   void Abort();
+  // While held, nothing is read: the bytes wait in the system, and the
+  // server, once they fill its window, waits too.
+  void Hold(bool hold);
 
  signals:
   void BytesArrived(const QByteArray& bytes);
@@ -45,6 +48,7 @@ class FtpDataSocket : public QObject {
   int m_fd = -1;
   QSocketNotifier* m_readable = nullptr;
   QSocketNotifier* m_writable = nullptr;
+  bool m_held = false;
 };
 
 // Listens for the one data connection of an active-mode transfer: the first

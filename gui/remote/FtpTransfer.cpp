@@ -79,7 +79,14 @@ void FtpClient::OnDataAccepted(qintptr descriptor) {
   WatchData();
 }
 
+void FtpClient::HoldData(bool hold) {
+  m_holdData = hold;
+  if (m_data != nullptr)
+    m_data->Hold(hold);
+}
+
 void FtpClient::WatchData() {
+  m_data->Hold(m_holdData);
   connect(m_data, &FtpDataSocket::BytesArrived, this, &FtpClient::OnDataBytes);
   connect(m_data, &FtpDataSocket::Closed, this, &FtpClient::OnDataClosed);
   connect(m_data, &FtpDataSocket::Failed, this, &FtpClient::OnDataFailed);
@@ -99,7 +106,7 @@ void FtpClient::OnDataBytes(const QByteArray& bytes) {
     return;
   Touch();
   Transfer& transfer = *m_transfer;
-  if (!transfer.file) {
+  if (!transfer.sink) {
     transfer.lines += bytes.count('\n');
     if (transfer.listing.size() + bytes.size() > FtpListingLimits::kMaxBytes ||
         transfer.lines > FtpListingLimits::kMaxLines) {
@@ -128,8 +135,8 @@ void FtpClient::OnDataBytes(const QByteArray& bytes) {
     m_deadline->stop();
   }
   transfer.received += bytes.size();
-  if (!transfer.file->Write(bytes.constData(), bytes.size()))
-    return FailAndResync(FtpErrors::kLocalFile, transfer.file->ErrorText());
+  if (!transfer.sink->Write(bytes))
+    return FailAndResync(FtpErrors::kLocalFile, transfer.sink->ErrorText());
   emit Progress(FtpOperation::kFetch, FtpStatus::kUnderWay, QString(), transfer.received,
                 transfer.total);
 }
@@ -166,7 +173,7 @@ void FtpClient::CompleteTransferIfDone() {
     return;
   CloseData();
   const QString text = m_transfer->finalText;
-  if (!m_transfer->file) {
+  if (!m_transfer->sink) {
     const QByteArray bytes = std::move(m_transfer->listing);
     m_transfer->listing = QByteArray();
     m_listing = ParseListing(DecodeWire(bytes));
@@ -178,8 +185,8 @@ void FtpClient::CompleteTransferIfDone() {
                                                .arg(received)
                                                .arg(m_transfer->total));
   }
-  if (!m_transfer->file->Commit())
-    return Fail(FtpErrors::kLocalFile, m_transfer->file->ErrorText());
+  if (!m_transfer->sink->Commit())
+    return Fail(FtpErrors::kLocalFile, m_transfer->sink->ErrorText());
   Finish(text, received, m_transfer->total < 0 ? received : m_transfer->total);
 }
 

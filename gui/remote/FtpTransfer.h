@@ -7,14 +7,15 @@
 
 #include <memory>
 
+#include "gui/remote/FetchSink.h"
 #include "gui/remote/FtpClient.h"
-#include "gui/remote/PartFile.h"
 
 namespace tolvar::remote {
 
 struct FtpClient::Transfer {
   QByteArray command;               // "LIST" or "RETR <name>"
-  std::unique_ptr<PartFile> file;  // the fetch target; null for a listing
+  std::unique_ptr<FetchSink> ownSink;  // a fetch to a named file
+  FetchSink* sink = nullptr;           // the fetch target; null for a listing
   bool byteExact = false;           // TYPE I: the bytes are the file's, one for one
   QByteArray listing;               // the listing's bytes
   qint64 lines = 0;                 // line ends in `listing`

@@ -2,17 +2,29 @@
 // The download engine against the console emulator: the folder description,
 // both transfer modes byte for byte, the boost reply checks, stalls, streams
 // that are too long or too short, cancel, and files kept inside the target.
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstring>
+#include <mutex>
 
 #include "DownloadTestSupport.h"
 #include "gui/core/LogModel.h"
 #include "gui/download/DownloadSession.h"
 #include "gui/download/EntryList.h"
 #include "gui/download/FolderInfoSession.h"
+#include "gui/download/StreamWriter.h"
 #include "gui/remote/FtpErrorText.h"
 #include "tests/gui/support/QtPrinting.h"
 
@@ -22,6 +34,28 @@ namespace {
 using testing::WaitFor;
 
 const QString kPack = QStringLiteral("F:\\Games\\Pack");
+
+// Files of this process may grow to `bytes` and no further: a disk that
+// refuses to write, with a cause of its own, while it is in place.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : m_handler(std::signal(SIGXFSZ, SIG_IGN)) {
+    ::getrlimit(RLIMIT_FSIZE, &m_saved);
+    rlimit limit = m_saved;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &m_saved);
+    std::signal(SIGXFSZ, m_handler);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  void (*m_handler)(int);
+  rlimit m_saved{};
+};
 
 struct Outcome {
   bool completed = false;
@@ -291,6 +325,75 @@ TEST_F(DownloadTest, FilesStayInsideTheTarget) {
   ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
   EXPECT_EQ(victim.readAll(), QByteArray("keep"));
   EXPECT_FALSE(QFileInfo(target + QStringLiteral("/default.xbe")).isSymLink());
+}
+
+// The disk refuses big.dat, the one file above the limit: both modes stop
+// there with the system's own reason, and the file never takes its name.
+TEST_F(DownloadTest, AWriteFailureShowsTheSystemsReason) {
+  for (const bool boost : {false, true}) {
+    SCOPED_TRACE(boost ? "boost" : "normal");
+    auto emulator = Start();
+    const QString content = FetchContentFile();
+    const QString target = Local(boost ? "full-boost" : "full-normal");
+    m_profile->SetBoostMode(boost);
+    DownloadSession session(*m_profile, m_log);
+    Outcome outcome;
+    {
+      const FileSizeLimit limit(1048576);
+      outcome = Run(session, {kPack, target, false, content, {}});
+    }
+    const QString big = target + QStringLiteral("/media/deep/big.dat");
+    EXPECT_EQ(outcome.failure, QStringLiteral("Download Error|Unable to write file: ") +
+                                   QString::fromLocal8Bit(std::strerror(EFBIG)) +
+                                   QLatin1Char('|') + QDir::toNativeSeparators(big));
+    EXPECT_FALSE(QFileInfo::exists(big));
+  }
+}
+
+// A disk slower than the network fills the writer's queue. The disk stays
+// shut until the window thread has run an event while the queue was full
+// (or, against a hang, for a while); then the copy still comes whole, and
+// what waited for the disk stayed bounded.
+TEST_F(DownloadTest, ASlowDiskLeavesTheWindowThreadFree) {
+  constexpr qint64 kQueueBytes = 64 * 1024;
+  for (const bool boost : {false, true}) {
+    SCOPED_TRACE(boost ? "boost" : "normal");
+    auto emulator = Start();
+    const QString content = FetchContentFile();
+    m_profile->SetBoostMode(boost);
+    std::mutex gate;
+    std::condition_variable opened;
+    bool open = false;
+    const QDeadlineTimer guard(10000);  // against a hang, not a measure of speed
+    DownloadSession session(*m_profile, m_log);
+    session.SetWriterLimits(kQueueBytes, [&] {
+      std::unique_lock lock(gate);
+      opened.wait_for(lock, std::chrono::milliseconds(guard.remainingTime()),
+                      [&] { return open || guard.hasExpired(); });
+    });
+    int eventsWhileFull = 0;
+    QTimer events;
+    QObject::connect(&events, &QTimer::timeout, [&] {
+      const StreamWriter* writer = session.Writer();
+      if (!writer || writer->RoomWaits() == 0 || guard.hasExpired())
+        return;
+      std::lock_guard lock(gate);
+      if (open)
+        return;
+      ++eventsWhileFull;
+      open = true;
+      opened.notify_all();
+    });
+    events.start(0);
+    const QString target = Local(boost ? "slow-boost" : "slow-normal");
+    const Outcome outcome = Run(session, {kPack, target, false, content, {}});
+    events.stop();
+    EXPECT_EQ(eventsWhileFull, 1) << "the window thread waited for the disk";
+    ASSERT_TRUE(outcome.completed) << outcome.failure.toStdString();
+    EXPECT_EQ(testing::TreeOf(target), testing::TreeOf(PackHost()));
+    ASSERT_NE(session.Writer(), nullptr);
+    EXPECT_LE(session.Writer()->PeakQueuedBytes(), kQueueBytes + 1048576);
+  }
 }
 
 TEST_F(DownloadTest, FolderInfoFailuresAreCatalogued) {

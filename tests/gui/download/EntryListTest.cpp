@@ -14,8 +14,14 @@ TEST(EntryListTest, ContentFileLines) {
       "D,F:\\Games\\Demo\r\nF,default.xbe,100,0,1\r\n\r\nD,F:\\Games\\Demo\\media\r\n"
       "F,a.bik,0,0,1\r\nF,b.bik,25,x,y\r\n");
   ASSERT_TRUE(r.Ok());
-  EXPECT_EQ(r.list.entries, (QStringList{"D,F:\\Games\\Demo", "F,default.xbe,100",
+  EXPECT_EQ(r.list.Lines(), (QStringList{"D,F:\\Games\\Demo", "F,default.xbe,100",
                                          "D,F:\\Games\\Demo\\media", "F,a.bik,0", "F,b.bik,25"}));
+  ASSERT_EQ(r.list.Count(), 5);
+  EXPECT_TRUE(r.list.entries[2].IsFolder());
+  EXPECT_EQ(r.list.entries[2].name, QStringLiteral("F:\\Games\\Demo\\media"));
+  EXPECT_FALSE(r.list.entries[4].IsFolder());
+  EXPECT_EQ(r.list.entries[4].name, QStringLiteral("b.bik"));
+  EXPECT_EQ(r.list.entries[4].size, 25);
   EXPECT_EQ(r.list.folders, 2);
   EXPECT_EQ(r.list.files, 3);
   EXPECT_EQ(r.list.totalBytes, 125);

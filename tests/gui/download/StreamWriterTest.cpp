@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The boost stream's writer on real files: files cut from shared blocks land
-// whole and in order, a failure stops the writing and names the file, and a
-// discard keeps the files that arrived whole but never names the one in hand.
+// The download's writer on real files: files cut from shared blocks land
+// whole and in order, a failure stops the writing and names the file, a
+// discard keeps the files that arrived whole but never names the one in hand,
+// and a slow disk makes the writer say it is full rather than hold the caller.
 #include "gui/download/StreamWriter.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -11,10 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 #include "tests/gui/support/QtPrinting.h"
 #include "tests/support/TempDir.h"
@@ -109,8 +109,9 @@ TEST_F(StreamWriterTest, BuffersComeBackOnceWritten) {
 }
 
 // A disk slower than the network: once kMaxQueuedBytes wait for it, the
-// caller is held back, so memory stays bounded however long the stream.
-// The disk here is shut until the caller has had to wait or has queued all.
+// writer has no room, and a caller that holds back until room() comes keeps
+// memory bounded however long the stream. The disk here is shut until the
+// caller has found no room; writing itself never waits.
 TEST_F(StreamWriterTest, ASlowDiskHoldsTheCallerBack) {
   std::mutex gate;
   std::condition_variable opened;
@@ -119,28 +120,35 @@ TEST_F(StreamWriterTest, ASlowDiskHoldsTheCallerBack) {
     std::unique_lock lock(gate);
     opened.wait(lock, [&] { return open; });
   });
+  QObject receiver;  // room() reaches this thread queued, as it reaches a window
+  bool room = false;
+  QObject::connect(&writer, &StreamWriter::room, &receiver, [&] { room = true; });
   constexpr qint64 kBlock = 1 << 20;
   constexpr int kBlocks = 32;
   const QByteArray block(kBlock, 'z');
-  std::atomic<bool> queuedAll{false};
-  std::thread network([&] {
-    writer.Open(Path("big"));
-    for (int i = 0; i < kBlocks; ++i)
-      writer.Write(block, 0, kBlock);
-    writer.Commit();
-    queuedAll = true;
-  });
   QDeadlineTimer guard(30000);  // against a hang, not a measure of speed
-  while (!queuedAll && writer.RoomWaits() == 0 && !guard.hasExpired())
-    std::this_thread::yield();
+  writer.Open(Path("big"));
+  for (int i = 0; i < kBlocks; ++i) {
+    while (!writer.HasRoom() && !guard.hasExpired()) {
+      {
+        std::lock_guard lock(gate);
+        open = true;
+      }
+      opened.notify_all();
+      while (!room && !guard.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      room = false;
+    }
+    writer.Write(block, 0, kBlock);
+  }
+  writer.Commit();
   {
     std::lock_guard lock(gate);
     open = true;
   }
   opened.notify_all();
-  network.join();
   ASSERT_TRUE(writer.Drain());
-  EXPECT_GT(writer.RoomWaits(), 0) << "the caller never waited for the disk";
+  EXPECT_GT(writer.RoomWaits(), 0) << "the caller never found the queue full";
   EXPECT_LE(writer.PeakQueuedBytes(), StreamWriter::kMaxQueuedBytes + kBlock);
   EXPECT_EQ(QFileInfo(Path("big")).size(), kBlock * kBlocks);
 }
