@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "gui/download/DownloadFlow.h"
 
-#include <QDialog>
 #include <QWidget>
 
 #include "gui/core/GameFolder.h"
@@ -31,11 +30,6 @@ DownloadFlow::DownloadFlow(ProgramContext& context, Workspace& workspace, QWidge
       m_owner(owner),
       m_layoutEntries(std::move(layoutEntries)) {}
 
-DownloadFlow::~DownloadFlow() {
-  if (m_window)
-    delete m_window.data();
-}
-
 void DownloadFlow::StartDownload(const DownloadRequest& request, DownloadFinished finished) {
   if (m_finished || request.folder.isEmpty()) {
     if (finished)
@@ -47,12 +41,12 @@ void DownloadFlow::StartDownload(const DownloadRequest& request, DownloadFinishe
 }
 
 void DownloadFlow::Show(QDialog* window, const std::function<void(QDialog*)>& closed) {
-  m_window = window;
+  m_window.reset(window);
   window->setWindowModality(Qt::ApplicationModal);
   connect(window, &QDialog::finished, this, [this, window, closed] {
-    window->deleteLater();
-    if (m_window == window)
-      m_window = nullptr;
+    // Still inside the window's own signal: it goes once that has returned.
+    if (m_window.get() == window)
+      m_window.release()->deleteLater();
     closed(window);
   });
   window->show();

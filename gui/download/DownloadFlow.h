@@ -5,15 +5,15 @@
 // download and, when the profile asks, the MD5 verification. The Make ISO
 // job hands a console folder over through DownloadHandOver; the game list
 // and the Xbox explorer start one the same way.
+#include <QDialog>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 #include "gui/jobs/DownloadHandOver.h"
 
-class QDialog;
 class QWidget;
 
 namespace tolvar {
@@ -30,7 +30,6 @@ class DownloadFlow : public QObject, public DownloadHandOver {
   // GetFileListForDownload).
   DownloadFlow(ProgramContext& context, Workspace& workspace, QWidget& owner,
                std::function<qint32(QStringList&)> layoutEntries);
-  ~DownloadFlow() override;
 
   // `finished` runs once: true with the folder that received the copy. One
   // download at a time; a second request meanwhile is refused at once.
@@ -46,7 +45,7 @@ class DownloadFlow : public QObject, public DownloadHandOver {
   }
 
   // The window of the step in hand, or null.
-  QDialog* CurrentWindow() const { return m_window; }
+  QDialog* CurrentWindow() const { return m_window.get(); }
 
  signals:
   void windowShown(QDialog* window);
@@ -66,11 +65,14 @@ class DownloadFlow : public QObject, public DownloadHandOver {
   std::function<void(const QString&, const QString&)> m_launch;
   std::function<void(const QString&)> m_browse;
 
-  QPointer<QDialog> m_window;
   DownloadFinished m_finished;
   QString m_from;
   QString m_to;
   bool m_layoutOnly = false;
+  // Last, so destroyed first: the window of the step in hand goes while
+  // everything it was given still stands. Its Qt parent is the owner, for
+  // placement and modality only.
+  std::unique_ptr<QDialog> m_window;
 };
 
 }  // namespace download
