@@ -54,34 +54,34 @@ DownloadOptionsWindow::DownloadOptionsWindow(ProgramContext& context, Connection
 void DownloadOptionsWindow::BuildWindow(const DownloadRequest& request, bool layoutLoaded) {
   auto* info = new QGroupBox(L("Xbox Folder Info"), this);
   info->setObjectName(L("fraXboxFolder"));
-  m_txtFolderFTP = new QLineEdit(info);
-  m_txtFolderFTP->setObjectName(L("txtFolderFTP"));
-  m_txtFolderFTP->setReadOnly(true);
-  m_txtFolderFTP->setAccessibleName(L("Xbox Folder"));
-  m_txtFolderFTP->setToolTip(m_folder);
-  m_txtFolderFTP->setMinimumWidth(260);
-  m_txtFolderFTP->installEventFilter(this);
-  m_cmdBrowseFTP = new QPushButton(L("Browse Folder"), info);
-  m_cmdBrowseFTP->setObjectName(L("cmdBrowseFTP"));
-  m_cmdBrowseFTP->setEnabled(false);
-  connect(m_cmdBrowseFTP, &QPushButton::clicked, this, [this] {
+  m_consoleFolderEdit = new QLineEdit(info);
+  m_consoleFolderEdit->setObjectName(L("txtFolderFTP"));
+  m_consoleFolderEdit->setReadOnly(true);
+  m_consoleFolderEdit->setAccessibleName(L("Xbox Folder"));
+  m_consoleFolderEdit->setToolTip(m_folder);
+  m_consoleFolderEdit->setMinimumWidth(260);
+  m_consoleFolderEdit->installEventFilter(this);
+  m_browseConsoleButton = new QPushButton(L("Browse Folder"), info);
+  m_browseConsoleButton->setObjectName(L("cmdBrowseFTP"));
+  m_browseConsoleButton->setEnabled(false);
+  connect(m_browseConsoleButton, &QPushButton::clicked, this, [this] {
     if (m_browse)
       m_browse(m_folder);
   });
-  m_cmdShortcuts = new QToolButton(info);
-  m_cmdShortcuts->setObjectName(L("cmdShortcuts"));
-  m_cmdShortcuts->setText(L("Shortcuts"));
-  m_cmdShortcuts->setAccessibleName(L("Shortcuts"));
-  m_cmdShortcuts->setPopupMode(QToolButton::InstantPopup);
-  m_mnuShortcuts = new QMenu(L("Shortcuts"), this);
-  m_mnuShortcuts->setObjectName(L("mnuShortcuts"));
-  m_cmdShortcuts->setMenu(m_mnuShortcuts);
+  m_shortcutButton = new QToolButton(info);
+  m_shortcutButton->setObjectName(L("cmdShortcuts"));
+  m_shortcutButton->setText(L("Shortcuts"));
+  m_shortcutButton->setAccessibleName(L("Shortcuts"));
+  m_shortcutButton->setPopupMode(QToolButton::InstantPopup);
+  m_shortcutMenu = new QMenu(L("Shortcuts"), this);
+  m_shortcutMenu->setObjectName(L("mnuShortcuts"));
+  m_shortcutButton->setMenu(m_shortcutMenu);
   FillShortcutMenu();
 
   auto* folderRow = new QHBoxLayout;
-  folderRow->addWidget(m_txtFolderFTP, 1);
-  folderRow->addWidget(m_cmdBrowseFTP);
-  folderRow->addWidget(m_cmdShortcuts);
+  folderRow->addWidget(m_consoleFolderEdit, 1);
+  folderRow->addWidget(m_browseConsoleButton);
+  folderRow->addWidget(m_shortcutButton);
   auto* facts = new QFormLayout;
   const QLocale locale;
   auto addFact = [&](const char* name, const char* caption, const char* field,
@@ -99,27 +99,27 @@ void DownloadOptionsWindow::BuildWindow(const DownloadRequest& request, bool lay
   if (request.size >= 0)
     addFact("lblSize", "Size:", "Size", SizeInKB(request.size));
 
-  m_chkBoostMode = new QCheckBox(L("Download with boost mode"), info);
-  m_chkBoostMode->setObjectName(L("chkBoostMode"));
-  m_chkBoostMode->setChecked(m_profile.BoostMode());
-  m_chkVerifyMD5 = new QCheckBox(L("Verify MD5 after download"), info);
-  m_chkVerifyMD5->setObjectName(L("chkVerifyMD5"));
-  m_chkVerifyMD5->setChecked(m_profile.VerifyMD5());
-  m_chkLayoutOnly = new QCheckBox(L("Download only files currently in layout"), info);
-  m_chkLayoutOnly->setObjectName(L("chkLayoutOnly"));
-  m_chkLayoutOnly->setTristate(true);
-  m_chkLayoutOnly->setEnabled(layoutLoaded);
-  m_chkLayoutOnly->setCheckState(layoutLoaded ? Qt::PartiallyChecked : Qt::Unchecked);
+  m_boostModeBox = new QCheckBox(L("Download with boost mode"), info);
+  m_boostModeBox->setObjectName(L("chkBoostMode"));
+  m_boostModeBox->setChecked(m_profile.BoostMode());
+  m_verifyMd5Box = new QCheckBox(L("Verify MD5 after download"), info);
+  m_verifyMd5Box->setObjectName(L("chkVerifyMD5"));
+  m_verifyMd5Box->setChecked(m_profile.VerifyMD5());
+  m_layoutOnlyBox = new QCheckBox(L("Download only files currently in layout"), info);
+  m_layoutOnlyBox->setObjectName(L("chkLayoutOnly"));
+  m_layoutOnlyBox->setTristate(true);
+  m_layoutOnlyBox->setEnabled(layoutLoaded);
+  m_layoutOnlyBox->setCheckState(layoutLoaded ? Qt::PartiallyChecked : Qt::Unchecked);
   // Shown ticked in the grey state, and every click puts it back.
-  connect(m_chkLayoutOnly, &QCheckBox::clicked, this,
-          [this] { m_chkLayoutOnly->setCheckState(Qt::PartiallyChecked); });
+  connect(m_layoutOnlyBox, &QCheckBox::clicked, this,
+          [this] { m_layoutOnlyBox->setCheckState(Qt::PartiallyChecked); });
 
   auto* infoLayout = new QVBoxLayout(info);
   infoLayout->addLayout(folderRow);
   infoLayout->addLayout(facts);
-  infoLayout->addWidget(m_chkBoostMode);
-  infoLayout->addWidget(m_chkVerifyMD5);
-  infoLayout->addWidget(m_chkLayoutOnly);
+  infoLayout->addWidget(m_boostModeBox);
+  infoLayout->addWidget(m_verifyMd5Box);
+  infoLayout->addWidget(m_layoutOnlyBox);
 
   auto* target = new QGroupBox(L("Download To"), this);
   target->setObjectName(L("fraDownloadTo"));
@@ -127,51 +127,51 @@ void DownloadOptionsWindow::BuildWindow(const DownloadRequest& request, bool lay
       L("Select a base folder and enter a new folder name to download the files to."), target);
   note->setObjectName(L("lblNote"));
   note->setWordWrap(true);
-  m_txtFolderPC = new QLineEdit(target);
-  m_txtFolderPC->setObjectName(L("txtFolderPC"));
-  m_txtFolderPC->setReadOnly(true);
-  m_txtFolderPC->setAccessibleName(L("Base Folder"));
-  m_txtFolderPC->setText(L("Select a Base Folder..."));
-  m_cmdFolderPC = new QToolButton(target);
-  m_cmdFolderPC->setObjectName(L("cmdFolderPC"));
-  m_cmdFolderPC->setText(L("..."));
-  m_cmdFolderPC->setAccessibleName(L("Select Base Folder"));
-  m_cmdFolderPC->setPopupMode(QToolButton::InstantPopup);
-  m_mnuFolderPC = new QMenu(L("Base Folder"), this);
-  m_mnuFolderPC->setObjectName(L("mnuFolderPC"));
-  m_cmdFolderPC->setMenu(m_mnuFolderPC);
-  connect(m_mnuFolderPC, &QMenu::aboutToShow, this, &DownloadOptionsWindow::FillBaseFolderMenu);
+  m_baseFolderEdit = new QLineEdit(target);
+  m_baseFolderEdit->setObjectName(L("txtFolderPC"));
+  m_baseFolderEdit->setReadOnly(true);
+  m_baseFolderEdit->setAccessibleName(L("Base Folder"));
+  m_baseFolderEdit->setText(L("Select a Base Folder..."));
+  m_baseFolderButton = new QToolButton(target);
+  m_baseFolderButton->setObjectName(L("cmdFolderPC"));
+  m_baseFolderButton->setText(L("..."));
+  m_baseFolderButton->setAccessibleName(L("Select Base Folder"));
+  m_baseFolderButton->setPopupMode(QToolButton::InstantPopup);
+  m_baseFolderMenu = new QMenu(L("Base Folder"), this);
+  m_baseFolderMenu->setObjectName(L("mnuFolderPC"));
+  m_baseFolderButton->setMenu(m_baseFolderMenu);
+  connect(m_baseFolderMenu, &QMenu::aboutToShow, this, &DownloadOptionsWindow::FillBaseFolderMenu);
   FillBaseFolderMenu();
   auto* baseRow = new QHBoxLayout;
-  baseRow->addWidget(m_txtFolderPC, 1);
-  baseRow->addWidget(m_cmdFolderPC);
-  m_lblFreeSpace = new ValueLabel(L("lblFreeSpace"), L("Free Space"), target);
-  m_txtNewFolder = new QLineEdit(target);
-  m_txtNewFolder->setObjectName(L("txtNewFolder"));
-  m_txtNewFolder->setAccessibleName(L("New Folder"));
-  m_txtNewFolder->setMaxLength(kNameLength);
-  m_txtNewFolder->setText(CleanFolderName(request.suggestedName).left(kNameLength));
-  m_txtNewFolder->installEventFilter(this);
-  connect(m_txtNewFolder, &QLineEdit::textChanged, this, &DownloadOptionsWindow::OnNameEdited);
+  baseRow->addWidget(m_baseFolderEdit, 1);
+  baseRow->addWidget(m_baseFolderButton);
+  m_freeSpaceLabel = new ValueLabel(L("lblFreeSpace"), L("Free Space"), target);
+  m_newFolderEdit = new QLineEdit(target);
+  m_newFolderEdit->setObjectName(L("txtNewFolder"));
+  m_newFolderEdit->setAccessibleName(L("New Folder"));
+  m_newFolderEdit->setMaxLength(kNameLength);
+  m_newFolderEdit->setText(CleanFolderName(request.suggestedName).left(kNameLength));
+  m_newFolderEdit->installEventFilter(this);
+  connect(m_newFolderEdit, &QLineEdit::textChanged, this, &DownloadOptionsWindow::OnNameEdited);
   auto* targetForm = new QFormLayout;
-  targetForm->addRow(L("Free Space:"), m_lblFreeSpace);
-  targetForm->addRow(L("New Folder:"), m_txtNewFolder);
+  targetForm->addRow(L("Free Space:"), m_freeSpaceLabel);
+  targetForm->addRow(L("New Folder:"), m_newFolderEdit);
   auto* targetLayout = new QVBoxLayout(target);
   targetLayout->addWidget(note);
   targetLayout->addLayout(baseRow);
   targetLayout->addLayout(targetForm);
 
-  m_cmdDownload = new QPushButton(L("Download"), this);
-  m_cmdDownload->setObjectName(L("cmdDownload"));
-  m_cmdDownload->setDefault(true);
-  connect(m_cmdDownload, &QPushButton::clicked, this, &DownloadOptionsWindow::Confirm);
-  m_cmdCancel = new QPushButton(L("Cancel"), this);
-  m_cmdCancel->setObjectName(L("cmdCancel"));
-  connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+  m_downloadButton = new QPushButton(L("Download"), this);
+  m_downloadButton->setObjectName(L("cmdDownload"));
+  m_downloadButton->setDefault(true);
+  connect(m_downloadButton, &QPushButton::clicked, this, &DownloadOptionsWindow::Confirm);
+  m_cancelButton = new QPushButton(L("Cancel"), this);
+  m_cancelButton->setObjectName(L("cmdCancel"));
+  connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(m_cmdDownload);
-  buttons->addWidget(m_cmdCancel);
+  buttons->addWidget(m_downloadButton);
+  buttons->addWidget(m_cancelButton);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(info);
@@ -188,19 +188,19 @@ void DownloadOptionsWindow::SetShortcutLauncher(
 
 void DownloadOptionsWindow::SetConsoleBrowser(std::function<void(const QString&)> browse) {
   m_browse = std::move(browse);
-  m_cmdBrowseFTP->setEnabled(bool(m_browse));
+  m_browseConsoleButton->setEnabled(bool(m_browse));
 }
 
 void DownloadOptionsWindow::FillShortcutMenu() {
-  m_mnuShortcuts->clear();
+  m_shortcutMenu->clear();
   if (m_profile.ShortcutCount() == 0) {
-    m_mnuShortcuts->addAction(L("None Defined"))->setEnabled(false);
+    m_shortcutMenu->addAction(L("None Defined"))->setEnabled(false);
     return;
   }
   for (int i = 1; i <= m_profile.ShortcutCount(); ++i) {  // numbered from 1
     const QString name = m_profile.ShortcutName(i);
     const QString xbe = m_profile.ShortcutXBE(i);
-    QAction* action = m_mnuShortcuts->addAction(name);
+    QAction* action = m_shortcutMenu->addAction(name);
     action->setData(xbe);
     action->setEnabled(bool(m_launch));
     connect(action, &QAction::triggered, this, [this, name, xbe] {
@@ -211,16 +211,16 @@ void DownloadOptionsWindow::FillShortcutMenu() {
 }
 
 void DownloadOptionsWindow::FillBaseFolderMenu() {
-  m_mnuFolderPC->clear();
+  m_baseFolderMenu->clear();
   const QString previous = m_context.settings->PreviousDownFolderFTP();
   if (!previous.isEmpty() && QFileInfo(previous).isDir()) {
-    QAction* action = m_mnuFolderPC->addAction(QDir::toNativeSeparators(previous));
+    QAction* action = m_baseFolderMenu->addAction(QDir::toNativeSeparators(previous));
     connect(action, &QAction::triggered, this, [this, previous] { SetBaseFolder(previous); });
   } else {
-    m_mnuFolderPC->addAction(L("No Previously Saved FTP Download Folder"))->setEnabled(false);
+    m_baseFolderMenu->addAction(L("No Previously Saved FTP Download Folder"))->setEnabled(false);
   }
-  m_mnuFolderPC->addSeparator();
-  connect(m_mnuFolderPC->addAction(L("Select From Dialog...")), &QAction::triggered, this, [this] {
+  m_baseFolderMenu->addSeparator();
+  connect(m_baseFolderMenu->addAction(L("Select From Dialog...")), &QAction::triggered, this, [this] {
     const QString chosen = m_context.ui->BrowseForFolder(this, L("Select a Folder:"), m_baseFolder);
     if (!chosen.isEmpty())
       SetBaseFolder(chosen);
@@ -232,52 +232,52 @@ void DownloadOptionsWindow::SetBaseFolder(const QString& folder) {
     return;
   m_baseFolder = folder;
   m_context.settings->SetPreviousDownFolderFTP(folder);
-  m_txtFolderPC->setText(QDir::toNativeSeparators(folder));
-  m_txtFolderPC->setToolTip(QDir::toNativeSeparators(folder));
-  m_lblFreeSpace->SetValue(FormatKB(DriveFreeBytes(folder)));
+  m_baseFolderEdit->setText(QDir::toNativeSeparators(folder));
+  m_baseFolderEdit->setToolTip(QDir::toNativeSeparators(folder));
+  m_freeSpaceLabel->SetValue(FormatKB(DriveFreeBytes(folder)));
   UpdateDownloadButton();
 }
 
 bool DownloadOptionsWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_txtNewFolder && event->type() == QEvent::KeyPress) {
+  if (watched == m_newFolderEdit && event->type() == QEvent::KeyPress) {
     const QString text = static_cast<QKeyEvent*>(event)->text();
     if (text.size() == 1 && IsRefusedNameCharacter(text[0]))
       return true;  // refused as typed
   }
-  if (watched == m_txtFolderFTP && event->type() == QEvent::Resize)
+  if (watched == m_consoleFolderEdit && event->type() == QEvent::Resize)
     ShowConsoleFolder();
   return QDialog::eventFilter(watched, event);
 }
 
 void DownloadOptionsWindow::ShowConsoleFolder() {
-  const int width = m_txtFolderFTP->width() - 12;
-  m_txtFolderFTP->setText(
-      m_txtFolderFTP->fontMetrics().elidedText(m_folder, Qt::ElideMiddle, std::max(width, 60)));
+  const int width = m_consoleFolderEdit->width() - 12;
+  m_consoleFolderEdit->setText(
+      m_consoleFolderEdit->fontMetrics().elidedText(m_folder, Qt::ElideMiddle, std::max(width, 60)));
 }
 
 void DownloadOptionsWindow::OnNameEdited() {
-  const QString text = m_txtNewFolder->text();
+  const QString text = m_newFolderEdit->text();
   const QString clean = CleanFolderName(text);
   if (clean != text) {
-    const int cursor = m_txtNewFolder->cursorPosition() - int(text.size() - clean.size());
-    m_txtNewFolder->setText(clean);
-    m_txtNewFolder->setCursorPosition(std::max(0, cursor));
+    const int cursor = m_newFolderEdit->cursorPosition() - int(text.size() - clean.size());
+    m_newFolderEdit->setText(clean);
+    m_newFolderEdit->setCursorPosition(std::max(0, cursor));
   }
   UpdateDownloadButton();
 }
 
 void DownloadOptionsWindow::UpdateDownloadButton() {
-  m_cmdDownload->setEnabled(DownloadAllowed(m_baseFolder, m_txtNewFolder->text()));
+  m_downloadButton->setEnabled(DownloadAllowed(m_baseFolder, m_newFolderEdit->text()));
 }
 
 void DownloadOptionsWindow::Confirm() {
-  if (!DownloadAllowed(m_baseFolder, m_txtNewFolder->text()))
+  if (!DownloadAllowed(m_baseFolder, m_newFolderEdit->text()))
     return;
   m_from = m_folder;
-  m_to = DownloadTarget(m_baseFolder, m_txtNewFolder->text());
-  m_layoutOnly = m_chkLayoutOnly->checkState() != Qt::Unchecked;
-  m_profile.SetBoostMode(m_chkBoostMode->isChecked());
-  m_profile.SetVerifyMD5(m_chkVerifyMD5->isChecked());
+  m_to = DownloadTarget(m_baseFolder, m_newFolderEdit->text());
+  m_layoutOnly = m_layoutOnlyBox->checkState() != Qt::Unchecked;
+  m_profile.SetBoostMode(m_boostModeBox->isChecked());
+  m_profile.SetVerifyMD5(m_verifyMd5Box->isChecked());
   m_confirmed = true;
   accept();
 }

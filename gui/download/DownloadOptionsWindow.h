@@ -42,8 +42,8 @@ class DownloadOptionsWindow : public QDialog {
 
   // A base folder as chosen from its menu: remembered at once.
   void SetBaseFolder(const QString& folder);
-  QMenu& BaseFolderMenu() { return *m_mnuFolderPC; }
-  QMenu& ShortcutMenu() { return *m_mnuShortcuts; }
+  QMenu& BaseFolderMenu() { return *m_baseFolderMenu; }
+  QMenu& ShortcutMenu() { return *m_shortcutMenu; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,20 +64,20 @@ class DownloadOptionsWindow : public QDialog {
   std::function<void(const QString&, const QString&)> m_launch;
   std::function<void(const QString&)> m_browse;
 
-  QLineEdit* m_txtFolderFTP = nullptr;
-  QPushButton* m_cmdBrowseFTP = nullptr;
-  QToolButton* m_cmdShortcuts = nullptr;
-  QMenu* m_mnuShortcuts = nullptr;
-  QCheckBox* m_chkBoostMode = nullptr;
-  QCheckBox* m_chkVerifyMD5 = nullptr;
-  QCheckBox* m_chkLayoutOnly = nullptr;
-  QLineEdit* m_txtFolderPC = nullptr;
-  QToolButton* m_cmdFolderPC = nullptr;
-  QMenu* m_mnuFolderPC = nullptr;
-  ValueLabel* m_lblFreeSpace = nullptr;
-  QLineEdit* m_txtNewFolder = nullptr;
-  QPushButton* m_cmdDownload = nullptr;
-  QPushButton* m_cmdCancel = nullptr;
+  QLineEdit* m_consoleFolderEdit = nullptr;
+  QPushButton* m_browseConsoleButton = nullptr;
+  QToolButton* m_shortcutButton = nullptr;
+  QMenu* m_shortcutMenu = nullptr;
+  QCheckBox* m_boostModeBox = nullptr;
+  QCheckBox* m_verifyMd5Box = nullptr;
+  QCheckBox* m_layoutOnlyBox = nullptr;
+  QLineEdit* m_baseFolderEdit = nullptr;
+  QToolButton* m_baseFolderButton = nullptr;
+  QMenu* m_baseFolderMenu = nullptr;
+  ValueLabel* m_freeSpaceLabel = nullptr;
+  QLineEdit* m_newFolderEdit = nullptr;
+  QPushButton* m_downloadButton = nullptr;
+  QPushButton* m_cancelButton = nullptr;
 
   bool m_confirmed = false;
   bool m_layoutOnly = false;

@@ -39,8 +39,8 @@ DownloadProgressWindow::DownloadProgressWindow(ConnectionProfile& profile, const
   setObjectName(L("frmDownloadFolderInfo"));
   setWindowTitle(L("Folder Info"));
   BuildWindow(false);
-  m_lblTask->SetValue(L("Retrieving Folder Info..."));
-  m_prgTotal->setRange(0, 0);  // no measure: the console works on its own
+  m_taskLabel->SetValue(L("Retrieving Folder Info..."));
+  m_progressBar->setRange(0, 0);  // no measure: the console works on its own
   connect(m_info, &FolderInfoSession::failed, this, &DownloadProgressWindow::ShowError);
   connect(m_info, &FolderInfoSession::completed, this, &DownloadProgressWindow::ShowCompleted);
   CentreOn(*this, parent);
@@ -56,13 +56,13 @@ DownloadProgressWindow::DownloadProgressWindow(ConnectionProfile& profile, LogMo
   setObjectName(L("frmDownload"));
   setWindowTitle(L("Download"));
   BuildWindow(true);
-  m_lblTask->SetValue(L("Parsing Folder Info..."));
-  connect(m_download, &DownloadSession::taskChanged, m_lblTask, &ValueLabel::SetValue);
+  m_taskLabel->SetValue(L("Parsing Folder Info..."));
+  connect(m_download, &DownloadSession::taskChanged, m_taskLabel, &ValueLabel::SetValue);
   connect(m_download, &DownloadSession::figuresChanged, this, &DownloadProgressWindow::ShowFigures);
   connect(m_download, &DownloadSession::connectionShown, this,
           [this](const QString& label, const QString& tip) {
-            m_lblConnection->SetValue(label);
-            m_lblConnection->setToolTip(tip);
+            m_connectionLabel->SetValue(label);
+            m_connectionLabel->setToolTip(tip);
           });
   connect(m_download, &DownloadSession::failed, this, &DownloadProgressWindow::ShowError);
   connect(m_download, &DownloadSession::completed, this, &DownloadProgressWindow::ShowCompleted);
@@ -72,33 +72,33 @@ DownloadProgressWindow::DownloadProgressWindow(ConnectionProfile& profile, LogMo
 DownloadProgressWindow::~DownloadProgressWindow() = default;
 
 void DownloadProgressWindow::BuildWindow(bool figures) {
-  m_lblTask = new ValueLabel(L("lblTask"), L("Task"), this);
-  m_prgTotal = new QProgressBar(this);
-  m_prgTotal->setObjectName(L("prgTotal"));
-  m_prgTotal->setAccessibleName(L("Progress"));
-  m_prgTotal->setTextVisible(false);
-  m_lblStatus = new ValueLabel(L("lblStatus"), L("Status"), this);
-  m_lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  m_lblStatus->hide();
-  m_cmdCancel = new QPushButton(L("Cancel"), this);
-  m_cmdCancel->setObjectName(L("cmdCancel"));
-  connect(m_cmdCancel, &QPushButton::clicked, this, &DownloadProgressWindow::OnCancelPressed);
+  m_taskLabel = new ValueLabel(L("lblTask"), L("Task"), this);
+  m_progressBar = new QProgressBar(this);
+  m_progressBar->setObjectName(L("prgTotal"));
+  m_progressBar->setAccessibleName(L("Progress"));
+  m_progressBar->setTextVisible(false);
+  m_statusLabel = new ValueLabel(L("lblStatus"), L("Status"), this);
+  m_statusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  m_statusLabel->hide();
+  m_cancelButton = new QPushButton(L("Cancel"), this);
+  m_cancelButton->setObjectName(L("cmdCancel"));
+  connect(m_cancelButton, &QPushButton::clicked, this, &DownloadProgressWindow::OnCancelPressed);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(m_lblTask);
+  layout->addWidget(m_taskLabel);
   if (figures) {
     m_connectionRow = new QWidget(this);
-    m_lblConnection = new ValueLabel(L("lblConnection"), L("Connection"), m_connectionRow);
+    m_connectionLabel = new ValueLabel(L("lblConnection"), L("Connection"), m_connectionRow);
     auto* connectionRow = new QFormLayout(m_connectionRow);
     connectionRow->setContentsMargins(0, 0, 0, 0);
-    connectionRow->addRow(L("Connection:"), m_lblConnection);
+    connectionRow->addRow(L("Connection:"), m_connectionLabel);
     layout->addWidget(m_connectionRow);
   }
-  layout->addWidget(m_prgTotal);
+  layout->addWidget(m_progressBar);
   if (figures) {
-    m_fraFiles = new QGroupBox(L("Files"), this);
-    m_fraFiles->setObjectName(L("fraFiles"));
-    auto* files = new QFormLayout(m_fraFiles);
+    m_filesFrame = new QGroupBox(L("Files"), this);
+    m_filesFrame->setObjectName(L("fraFiles"));
+    auto* files = new QFormLayout(m_filesFrame);
     auto add = [](QFormLayout* form, QWidget* frame, const char* name, const char* caption,
                   const char* field) {
       auto* label = new ValueLabel(L(name), L(field), frame);
@@ -106,30 +106,30 @@ void DownloadProgressWindow::BuildWindow(bool figures) {
       form->addRow(L(caption), label);
       return label;
     };
-    m_lblFilesRemaining =
-        add(files, m_fraFiles, "lblFilesRemaining", "Files Remaining:", "Files Remaining");
-    m_lblSizeRemaining =
-        add(files, m_fraFiles, "lblSizeRemaining", "Size Remaining:", "Size Remaining");
-    m_lblTotalSize = add(files, m_fraFiles, "lblTotalSize", "Total Size:", "Total Size");
-    m_fraSpeed = new QGroupBox(L("Speed"), this);
-    m_fraSpeed->setObjectName(L("fraSpeed"));
-    auto* speed = new QFormLayout(m_fraSpeed);
-    m_lblCurrentSpeed =
-        add(speed, m_fraSpeed, "lblCurrentSpeed", "Current Speed:", "Current Speed");
-    m_lblAverageSpeed =
-        add(speed, m_fraSpeed, "lblAverageSpeed", "Average Speed:", "Average Speed");
-    m_lblTimeRemaining =
-        add(speed, m_fraSpeed, "lblTimeRemaining", "Time Remaining:", "Time Remaining");
-    m_lblTimeElapsed = add(speed, m_fraSpeed, "lblTimeElapsed", "Time Elapsed:", "Time Elapsed");
+    m_filesRemainingLabel =
+        add(files, m_filesFrame, "lblFilesRemaining", "Files Remaining:", "Files Remaining");
+    m_sizeRemainingLabel =
+        add(files, m_filesFrame, "lblSizeRemaining", "Size Remaining:", "Size Remaining");
+    m_totalSizeLabel = add(files, m_filesFrame, "lblTotalSize", "Total Size:", "Total Size");
+    m_speedFrame = new QGroupBox(L("Speed"), this);
+    m_speedFrame->setObjectName(L("fraSpeed"));
+    auto* speed = new QFormLayout(m_speedFrame);
+    m_currentSpeedLabel =
+        add(speed, m_speedFrame, "lblCurrentSpeed", "Current Speed:", "Current Speed");
+    m_averageSpeedLabel =
+        add(speed, m_speedFrame, "lblAverageSpeed", "Average Speed:", "Average Speed");
+    m_timeRemainingLabel =
+        add(speed, m_speedFrame, "lblTimeRemaining", "Time Remaining:", "Time Remaining");
+    m_timeElapsedLabel = add(speed, m_speedFrame, "lblTimeElapsed", "Time Elapsed:", "Time Elapsed");
     auto* frames = new QHBoxLayout;
-    frames->addWidget(m_fraFiles);
-    frames->addWidget(m_fraSpeed);
+    frames->addWidget(m_filesFrame);
+    frames->addWidget(m_speedFrame);
     layout->addLayout(frames);
   }
-  layout->addWidget(m_lblStatus);
+  layout->addWidget(m_statusLabel);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(m_cmdCancel);
+  buttons->addWidget(m_cancelButton);
   layout->addLayout(buttons);
   setMinimumWidth(figures ? 420 : 300);
 }
@@ -165,33 +165,33 @@ bool DownloadProgressWindow::CancelSession() {
 
 void DownloadProgressWindow::ShowFigures() {
   const DownloadFigures& f = m_download->Figures();
-  m_prgTotal->setRange(0, f.progressMax);
-  m_prgTotal->setValue(f.progressValue);
-  m_lblFilesRemaining->SetValue(f.filesRemaining);
-  m_lblSizeRemaining->SetValue(f.sizeRemaining);
-  m_lblTotalSize->SetValue(f.totalSize);
-  m_lblCurrentSpeed->SetValue(f.currentSpeed);
-  m_lblAverageSpeed->SetValue(f.averageSpeed);
-  m_lblTimeRemaining->SetValue(f.timeRemaining);
-  m_lblTimeElapsed->SetValue(f.timeElapsed);
+  m_progressBar->setRange(0, f.progressMax);
+  m_progressBar->setValue(f.progressValue);
+  m_filesRemainingLabel->SetValue(f.filesRemaining);
+  m_sizeRemainingLabel->SetValue(f.sizeRemaining);
+  m_totalSizeLabel->SetValue(f.totalSize);
+  m_currentSpeedLabel->SetValue(f.currentSpeed);
+  m_averageSpeedLabel->SetValue(f.averageSpeed);
+  m_timeRemainingLabel->SetValue(f.timeRemaining);
+  m_timeElapsedLabel->SetValue(f.timeElapsed);
 }
 
 void DownloadProgressWindow::ShowError(const QString& message) {
   m_ended = true;
   const remote::FtpMessageParts parts = remote::SplitFtpMessage(message);
   const QPoint centre = frameGeometry().center();
-  m_prgTotal->hide();
-  if (m_fraFiles) {
-    m_fraFiles->hide();
-    m_fraSpeed->hide();
+  m_progressBar->hide();
+  if (m_filesFrame) {
+    m_filesFrame->hide();
+    m_speedFrame->hide();
     m_connectionRow->hide();
   }
-  QFont bold = m_lblTask->font();
+  QFont bold = m_taskLabel->font();
   bold.setBold(true);
-  m_lblTask->setFont(bold);
-  m_lblTask->SetValue(parts.task);
-  m_lblStatus->SetValue(parts.detail);
-  m_lblStatus->show();
+  m_taskLabel->setFont(bold);
+  m_taskLabel->SetValue(parts.task);
+  m_statusLabel->SetValue(parts.detail);
+  m_statusLabel->show();
   TurnCancelIntoClose();
   adjustSize();
   if (isVisible())
@@ -201,15 +201,15 @@ void DownloadProgressWindow::ShowError(const QString& message) {
 void DownloadProgressWindow::ShowCompleted() {
   m_ended = true;
   if (m_info) {
-    m_prgTotal->setRange(0, 1);
-    m_prgTotal->setValue(1);
+    m_progressBar->setRange(0, 1);
+    m_progressBar->setValue(1);
   }
   TurnCancelIntoClose();
   CloseLater();
 }
 
 void DownloadProgressWindow::TurnCancelIntoClose() {
-  m_cmdCancel->setText(L("Close"));
+  m_cancelButton->setText(L("Close"));
 }
 
 void DownloadProgressWindow::CloseLater() {

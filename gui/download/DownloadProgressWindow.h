@@ -71,21 +71,21 @@ class DownloadProgressWindow : public QDialog {
   bool m_ended = false;
   bool m_closing = false;
 
-  ValueLabel* m_lblTask = nullptr;
+  ValueLabel* m_taskLabel = nullptr;
   QWidget* m_connectionRow = nullptr;
-  ValueLabel* m_lblConnection = nullptr;
-  QProgressBar* m_prgTotal = nullptr;
-  QGroupBox* m_fraFiles = nullptr;
-  QGroupBox* m_fraSpeed = nullptr;
-  ValueLabel* m_lblFilesRemaining = nullptr;
-  ValueLabel* m_lblSizeRemaining = nullptr;
-  ValueLabel* m_lblTotalSize = nullptr;
-  ValueLabel* m_lblCurrentSpeed = nullptr;
-  ValueLabel* m_lblAverageSpeed = nullptr;
-  ValueLabel* m_lblTimeRemaining = nullptr;
-  ValueLabel* m_lblTimeElapsed = nullptr;
-  ValueLabel* m_lblStatus = nullptr;
-  QPushButton* m_cmdCancel = nullptr;
+  ValueLabel* m_connectionLabel = nullptr;
+  QProgressBar* m_progressBar = nullptr;
+  QGroupBox* m_filesFrame = nullptr;
+  QGroupBox* m_speedFrame = nullptr;
+  ValueLabel* m_filesRemainingLabel = nullptr;
+  ValueLabel* m_sizeRemainingLabel = nullptr;
+  ValueLabel* m_totalSizeLabel = nullptr;
+  ValueLabel* m_currentSpeedLabel = nullptr;
+  ValueLabel* m_averageSpeedLabel = nullptr;
+  ValueLabel* m_timeRemainingLabel = nullptr;
+  ValueLabel* m_timeElapsedLabel = nullptr;
+  ValueLabel* m_statusLabel = nullptr;
+  QPushButton* m_cancelButton = nullptr;
 };
 
 }  // namespace download

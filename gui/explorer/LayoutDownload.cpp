@@ -76,16 +76,16 @@ LayoutDownload::LayoutDownload(ProgramContext& context, ConnectionProfile& profi
           &LayoutDownload::ShowFolders);
   connect(m_session, &explorer::LayoutDownloadSession::taskChanged, this,
           [this](const QString& task, const QString& detail) {
-            m_lblTask->SetValue(task);
-            m_lblDetail->SetValue(detail);
-            m_lblDetail->setVisible(!detail.isEmpty());
+            m_taskLabel->SetValue(task);
+            m_detailLabel->SetValue(detail);
+            m_detailLabel->setVisible(!detail.isEmpty());
           });
-  connect(m_session, &explorer::LayoutDownloadSession::countChanged, m_lblCount,
+  connect(m_session, &explorer::LayoutDownloadSession::countChanged, m_countLabel,
           &ValueLabel::SetValue);
   connect(m_session, &explorer::LayoutDownloadSession::progressChanged, this,
           [this](int value, int maximum) {
-            m_prgDownload->setMaximum(maximum);
-            m_prgDownload->setValue(value);
+            m_progressBar->setMaximum(maximum);
+            m_progressBar->setValue(value);
           });
   connect(m_session, &explorer::LayoutDownloadSession::runningChanged, this,
           &LayoutDownload::OnRunning);
@@ -104,85 +104,85 @@ LayoutDownload::~LayoutDownload() = default;
 void LayoutDownload::BuildWindow() {
   auto* layout = new QVBoxLayout(this);
 
-  auto* fraFTP =
+  auto* consoleFrame =
       Named(new QGroupBox(L("Xbox Layout Folder"), this), "fraFolderFTP", "Xbox Layout Folder");
-  auto* ftpRow = new QHBoxLayout(fraFTP);
-  m_txtFolderFTP = Named(new QLineEdit(fraFTP), "txtFolderFTP", "Xbox layout folder");
-  m_txtFolderFTP->setReadOnly(true);
-  m_txtFolderFTP->setMinimumWidth(260);
-  m_cmdFolderFTP =
-      new ActionButton(L("cmdFolderFTP"), QString(), L("Choose the Xbox layout folder"), fraFTP);
-  m_cmdFolderFTP->setIcon(ButtonIcon(ButtonPicture::kXbox));
-  m_cmdBrowseFTP =
-      new ActionButton(L("cmdBrowseFTP"), QString(), L("Browse the Xbox layout folder"), fraFTP);
-  m_cmdBrowseFTP->setIcon(ButtonIcon(ButtonPicture::kBrowseFolder));
-  ftpRow->addWidget(m_txtFolderFTP, 1);
-  ftpRow->addWidget(m_cmdFolderFTP);
-  ftpRow->addWidget(m_cmdBrowseFTP);
-  layout->addWidget(fraFTP);
+  auto* ftpRow = new QHBoxLayout(consoleFrame);
+  m_consoleFolderEdit = Named(new QLineEdit(consoleFrame), "txtFolderFTP", "Xbox layout folder");
+  m_consoleFolderEdit->setReadOnly(true);
+  m_consoleFolderEdit->setMinimumWidth(260);
+  m_consoleFolderButton =
+      new ActionButton(L("cmdFolderFTP"), QString(), L("Choose the Xbox layout folder"), consoleFrame);
+  m_consoleFolderButton->setIcon(ButtonIcon(ButtonPicture::kXbox));
+  m_browseConsoleButton =
+      new ActionButton(L("cmdBrowseFTP"), QString(), L("Browse the Xbox layout folder"), consoleFrame);
+  m_browseConsoleButton->setIcon(ButtonIcon(ButtonPicture::kBrowseFolder));
+  ftpRow->addWidget(m_consoleFolderEdit, 1);
+  ftpRow->addWidget(m_consoleFolderButton);
+  ftpRow->addWidget(m_browseConsoleButton);
+  layout->addWidget(consoleFrame);
 
-  auto* fraPC = Named(new QGroupBox(L("Download To"), this), "fraFolderPC", "Download To");
-  auto* pcGrid = new QGridLayout(fraPC);
-  m_txtFolderPC = Named(new QLineEdit(fraPC), "txtFolderPC", "Download folder");
-  m_txtFolderPC->setReadOnly(true);
-  m_cmdFolderPC =
-      new ActionButton(L("cmdFolderPC"), QString(), L("Choose the download folder"), fraPC);
-  m_cmdFolderPC->setIcon(ButtonIcon(ButtonPicture::kBrowseFolder));
-  auto* capFree = new QLabel(L("Free Space:"), fraPC);
-  capFree->setObjectName(L("capFreeSpace"));
-  m_lblFreeSpace = new ValueLabel(L("lblFreeSpace"), L("Free Space"), fraPC);
-  pcGrid->addWidget(m_txtFolderPC, 0, 0, 1, 2);
-  pcGrid->addWidget(m_cmdFolderPC, 0, 2);
-  pcGrid->addWidget(capFree, 1, 0);
-  pcGrid->addWidget(m_lblFreeSpace, 1, 1, 1, 2);
+  auto* pcFrame = Named(new QGroupBox(L("Download To"), this), "fraFolderPC", "Download To");
+  auto* pcGrid = new QGridLayout(pcFrame);
+  m_pcFolderEdit = Named(new QLineEdit(pcFrame), "txtFolderPC", "Download folder");
+  m_pcFolderEdit->setReadOnly(true);
+  m_pcFolderButton =
+      new ActionButton(L("cmdFolderPC"), QString(), L("Choose the download folder"), pcFrame);
+  m_pcFolderButton->setIcon(ButtonIcon(ButtonPicture::kBrowseFolder));
+  auto* freeSpaceCaption = new QLabel(L("Free Space:"), pcFrame);
+  freeSpaceCaption->setObjectName(L("capFreeSpace"));
+  m_freeSpaceLabel = new ValueLabel(L("lblFreeSpace"), L("Free Space"), pcFrame);
+  pcGrid->addWidget(m_pcFolderEdit, 0, 0, 1, 2);
+  pcGrid->addWidget(m_pcFolderButton, 0, 2);
+  pcGrid->addWidget(freeSpaceCaption, 1, 0);
+  pcGrid->addWidget(m_freeSpaceLabel, 1, 1, 1, 2);
   pcGrid->setColumnStretch(1, 1);
-  layout->addWidget(fraPC);
+  layout->addWidget(pcFrame);
 
-  m_chkDownloadNew = Named(new QCheckBox(L("Download new layouts only"), this), "chkDownloadNew",
+  m_newLayoutsOnlyBox = Named(new QCheckBox(L("Download new layouts only"), this), "chkDownloadNew",
                            "Download new layouts only");
-  layout->addWidget(m_chkDownloadNew);
+  layout->addWidget(m_newLayoutsOnlyBox);
 
-  m_lblTask = new ValueLabel(L("lblTask"), L("Task"), this);
-  m_lblTask->SetValue(L("Idle..."));
-  QFont bold = m_lblTask->font();
+  m_taskLabel = new ValueLabel(L("lblTask"), L("Task"), this);
+  m_taskLabel->SetValue(L("Idle..."));
+  QFont bold = m_taskLabel->font();
   bold.setBold(true);
-  m_lblTask->setFont(bold);
-  m_lblDetail = new ValueLabel(L("lblDetail"), L("Detail"), this);
-  m_lblDetail->setWordWrap(true);
-  m_lblDetail->hide();
-  layout->addWidget(m_lblTask);
-  layout->addWidget(m_lblDetail);
+  m_taskLabel->setFont(bold);
+  m_detailLabel = new ValueLabel(L("lblDetail"), L("Detail"), this);
+  m_detailLabel->setWordWrap(true);
+  m_detailLabel->hide();
+  layout->addWidget(m_taskLabel);
+  layout->addWidget(m_detailLabel);
   auto* countRow = new QHBoxLayout;
-  auto* capCount = new QLabel(L("Layouts Found:"), this);
-  capCount->setObjectName(L("capCount"));
-  countRow->addWidget(capCount);
-  m_lblCount = new ValueLabel(L("lblCount"), L("Layouts Found"), this);
-  countRow->addWidget(m_lblCount, 1);
+  auto* countCaption = new QLabel(L("Layouts Found:"), this);
+  countCaption->setObjectName(L("capCount"));
+  countRow->addWidget(countCaption);
+  m_countLabel = new ValueLabel(L("lblCount"), L("Layouts Found"), this);
+  countRow->addWidget(m_countLabel, 1);
   layout->addLayout(countRow);
-  m_prgDownload = Named(new QProgressBar(this), "prgDownload", "Download progress");
-  m_prgDownload->setRange(0, 1);
-  m_prgDownload->setValue(0);
-  layout->addWidget(m_prgDownload);
+  m_progressBar = Named(new QProgressBar(this), "prgDownload", "Download progress");
+  m_progressBar->setRange(0, 1);
+  m_progressBar->setValue(0);
+  layout->addWidget(m_progressBar);
   layout->addStretch(1);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  m_cmdDownload = Named(new QPushButton(L("Download"), this), "cmdDownload", "Download");
-  m_cmdCancel = Named(new QPushButton(L("Close"), this), "cmdCancel", "Close");
-  buttons->addWidget(m_cmdDownload);
-  buttons->addWidget(m_cmdCancel);
+  m_downloadButton = Named(new QPushButton(L("Download"), this), "cmdDownload", "Download");
+  m_cancelButton = Named(new QPushButton(L("Close"), this), "cmdCancel", "Close");
+  buttons->addWidget(m_downloadButton);
+  buttons->addWidget(m_cancelButton);
   layout->addLayout(buttons);
 
-  m_mnuFolderFTP = MakePopupMenu(this, L("mnuFolderFTP"));
-  m_mnuFolderPC = MakePopupMenu(this, L("mnuFolderPC"));
-  connect(m_cmdFolderFTP, &QToolButton::clicked, this, &LayoutDownload::ShowConsoleFolderMenu);
-  connect(m_cmdFolderPC, &QToolButton::clicked, this, &LayoutDownload::ShowPcFolderMenu);
-  connect(m_cmdBrowseFTP, &QToolButton::clicked, this, [this] {
+  m_consoleFolderMenu = MakePopupMenu(this, L("mnuFolderFTP"));
+  m_pcFolderMenu = MakePopupMenu(this, L("mnuFolderPC"));
+  connect(m_consoleFolderButton, &QToolButton::clicked, this, &LayoutDownload::ShowConsoleFolderMenu);
+  connect(m_pcFolderButton, &QToolButton::clicked, this, &LayoutDownload::ShowPcFolderMenu);
+  connect(m_browseConsoleButton, &QToolButton::clicked, this, [this] {
     XboxExplorer::OpenXboxExplorer(m_context, m_profile, m_session->ConsoleFolder(),
                                    kExplorerPermissions, this);
   });
-  connect(m_cmdDownload, &QPushButton::clicked, this, &LayoutDownload::StartDownload);
-  connect(m_cmdCancel, &QPushButton::clicked, this, [this] {
+  connect(m_downloadButton, &QPushButton::clicked, this, &LayoutDownload::StartDownload);
+  connect(m_cancelButton, &QPushButton::clicked, this, [this] {
     if (!m_session->Running()) {
       reject();
       return;
@@ -193,36 +193,36 @@ void LayoutDownload::BuildWindow() {
 }
 
 void LayoutDownload::ShowConsoleFolderMenu() {
-  m_mnuFolderFTP->clear();
+  m_consoleFolderMenu->clear();
   const QString folder = m_profile.LayoutFolder();
   QAction* stored =
-      AddMenuEntry(*m_mnuFolderFTP, L("mnuFolderFTPProfile"),
+      AddMenuEntry(*m_consoleFolderMenu, L("mnuFolderFTPProfile"),
                    folder.isEmpty() ? L("Xbox Layout Folder Not Set") : folder, !folder.isEmpty());
   connect(stored, &QAction::triggered, this, [this, folder] { ChooseConsoleFolder(folder); });
-  QAction* pick = AddMenuEntry(*m_mnuFolderFTP, L("mnuFolderFTPSelect"), L("Select From Xbox..."));
+  QAction* pick = AddMenuEntry(*m_consoleFolderMenu, L("mnuFolderFTPSelect"), L("Select From Xbox..."));
   connect(pick, &QAction::triggered, this, [this] {
     const QString chosen = XboxExplorer::PickConsoleFolder(m_context, m_profile, this);
     if (!chosen.isEmpty())
       ChooseConsoleFolder(chosen);
   });
-  m_mnuFolderFTP->popup(m_cmdFolderFTP->mapToGlobal(QPoint(0, m_cmdFolderFTP->height())));
+  m_consoleFolderMenu->popup(m_consoleFolderButton->mapToGlobal(QPoint(0, m_consoleFolderButton->height())));
 }
 
 void LayoutDownload::ShowPcFolderMenu() {
-  m_mnuFolderPC->clear();
+  m_pcFolderMenu->clear();
   const QString previous = m_context.settings->PreviousLayoutFolder();
   const bool known = !previous.isEmpty();
-  QAction* stored = AddMenuEntry(*m_mnuFolderPC, L("mnuFolderPCPrevious"),
+  QAction* stored = AddMenuEntry(*m_pcFolderMenu, L("mnuFolderPCPrevious"),
                                  known ? previous : L("No Previously Saved Layout Folder"), known);
   connect(stored, &QAction::triggered, this, [this, previous] { ChoosePcFolder(previous); });
-  QAction* pick = AddMenuEntry(*m_mnuFolderPC, L("mnuFolderPCSelect"), L("Select From Dialog..."));
+  QAction* pick = AddMenuEntry(*m_pcFolderMenu, L("mnuFolderPCSelect"), L("Select From Dialog..."));
   connect(pick, &QAction::triggered, this, [this] {
     const QString chosen = m_context.ui->BrowseForFolder(
         this, L("Select a Folder:"), m_context.settings->PreviousLayoutFolder());
     if (!chosen.isEmpty())
       ChoosePcFolder(chosen);
   });
-  m_mnuFolderPC->popup(m_cmdFolderPC->mapToGlobal(QPoint(0, m_cmdFolderPC->height())));
+  m_pcFolderMenu->popup(m_pcFolderButton->mapToGlobal(QPoint(0, m_pcFolderButton->height())));
 }
 
 void LayoutDownload::ChooseConsoleFolder(const QString& folder) {
@@ -237,39 +237,39 @@ void LayoutDownload::ChoosePcFolder(const QString& folder) {
 void LayoutDownload::ShowFolders() {
   const QString ftp = m_session->ConsoleFolder();
   if (ftp.isEmpty()) {
-    m_txtFolderFTP->setText(L("Select Layout Folder..."));
-    m_txtFolderFTP->setToolTip(QString());
+    m_consoleFolderEdit->setText(L("Select Layout Folder..."));
+    m_consoleFolderEdit->setToolTip(QString());
   } else {
-    ShowPathInBox(*m_txtFolderFTP, ftp);
+    ShowPathInBox(*m_consoleFolderEdit, ftp);
   }
   const QString pc = m_session->PcFolder();
   if (pc.isEmpty()) {
-    m_txtFolderPC->setText(L("Select Download Folder..."));
-    m_txtFolderPC->setToolTip(QString());
-    m_lblFreeSpace->SetValue(L("Unknown"));
+    m_pcFolderEdit->setText(L("Select Download Folder..."));
+    m_pcFolderEdit->setToolTip(QString());
+    m_freeSpaceLabel->SetValue(L("Unknown"));
   } else {
-    ShowPathInBox(*m_txtFolderPC, pc);
-    m_lblFreeSpace->SetValue(remote::FormatSize(DriveFreeBytes(pc)));
+    ShowPathInBox(*m_pcFolderEdit, pc);
+    m_freeSpaceLabel->SetValue(remote::FormatSize(DriveFreeBytes(pc)));
   }
   OnRunning(m_session->Running());
 }
 
 void LayoutDownload::OnRunning(bool running) {
-  m_chkDownloadNew->setEnabled(!running && !m_session->ConsoleFolder().isEmpty());
-  m_cmdDownload->setEnabled(!running && !m_session->ConsoleFolder().isEmpty() &&
+  m_newLayoutsOnlyBox->setEnabled(!running && !m_session->ConsoleFolder().isEmpty());
+  m_downloadButton->setEnabled(!running && !m_session->ConsoleFolder().isEmpty() &&
                             !m_session->PcFolder().isEmpty());
-  m_cmdFolderFTP->setEnabled(!running);
-  m_cmdBrowseFTP->setEnabled(!running && !m_session->ConsoleFolder().isEmpty());
-  m_cmdFolderPC->setEnabled(!running);
+  m_consoleFolderButton->setEnabled(!running);
+  m_browseConsoleButton->setEnabled(!running && !m_session->ConsoleFolder().isEmpty());
+  m_pcFolderButton->setEnabled(!running);
   const QString caption = running ? L("Cancel") : L("Close");
-  m_cmdCancel->setText(caption);
-  m_cmdCancel->setAccessibleName(caption);
+  m_cancelButton->setText(caption);
+  m_cancelButton->setAccessibleName(caption);
 }
 
 void LayoutDownload::StartDownload() {
   if (m_session->Running())
     return;
-  m_session->Download(m_chkDownloadNew->isChecked(),
+  m_session->Download(m_newLayoutsOnlyBox->isChecked(),
                       [this](const QString& local, qint64 size, const QDateTime& date) {
                         return ConfirmReplace::Ask(*m_context.ui, this, local, size, date);
                       });

@@ -42,8 +42,8 @@ class LayoutDownload : public QDialog {
   ~LayoutDownload() override;
 
   explorer::LayoutDownloadSession& Session() { return *m_session; }
-  QMenu& ConsoleFolderMenu() { return *m_mnuFolderFTP; }
-  QMenu& PcFolderMenu() { return *m_mnuFolderPC; }
+  QMenu& ConsoleFolderMenu() { return *m_consoleFolderMenu; }
+  QMenu& PcFolderMenu() { return *m_pcFolderMenu; }
   // Fills and shows the menus as their buttons do.
   void ShowConsoleFolderMenu();
   void ShowPcFolderMenu();
@@ -66,21 +66,21 @@ class LayoutDownload : public QDialog {
   std::unique_ptr<remote::ClosingGuard> m_guard;
   bool m_closed = false;
 
-  QLineEdit* m_txtFolderFTP = nullptr;
-  ActionButton* m_cmdFolderFTP = nullptr;
-  ActionButton* m_cmdBrowseFTP = nullptr;
-  QLineEdit* m_txtFolderPC = nullptr;
-  ActionButton* m_cmdFolderPC = nullptr;
-  ValueLabel* m_lblFreeSpace = nullptr;
-  QCheckBox* m_chkDownloadNew = nullptr;
-  ValueLabel* m_lblTask = nullptr;
-  ValueLabel* m_lblDetail = nullptr;
-  ValueLabel* m_lblCount = nullptr;
-  QProgressBar* m_prgDownload = nullptr;
-  QPushButton* m_cmdDownload = nullptr;
-  QPushButton* m_cmdCancel = nullptr;
-  QMenu* m_mnuFolderFTP = nullptr;
-  QMenu* m_mnuFolderPC = nullptr;
+  QLineEdit* m_consoleFolderEdit = nullptr;
+  ActionButton* m_consoleFolderButton = nullptr;
+  ActionButton* m_browseConsoleButton = nullptr;
+  QLineEdit* m_pcFolderEdit = nullptr;
+  ActionButton* m_pcFolderButton = nullptr;
+  ValueLabel* m_freeSpaceLabel = nullptr;
+  QCheckBox* m_newLayoutsOnlyBox = nullptr;
+  ValueLabel* m_taskLabel = nullptr;
+  ValueLabel* m_detailLabel = nullptr;
+  ValueLabel* m_countLabel = nullptr;
+  QProgressBar* m_progressBar = nullptr;
+  QPushButton* m_downloadButton = nullptr;
+  QPushButton* m_cancelButton = nullptr;
+  QMenu* m_consoleFolderMenu = nullptr;
+  QMenu* m_pcFolderMenu = nullptr;
 };
 
 }  // namespace tolvar

@@ -178,141 +178,141 @@ void XboxExplorer::BuildWindow() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
 
-  m_tlbXbox = Named(new QToolBar(this), "tlbXbox", "Explorer tool bar");
-  m_tlbXbox->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  m_toolBar = Named(new QToolBar(this), "tlbXbox", "Explorer tool bar");
+  m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   QStyle* s = style();
-  m_cmdShortcut = Action(this, "cmdShortcut", " Shortcut ", "Launch shortcuts");
-  m_cmdShortcut->setIcon(ButtonIcon(ButtonPicture::kXbox));
-  m_cmdLaunch = Action(this, "cmdLaunch", " Launch XBE ", "Launch the selected XBE");
-  m_cmdLaunch->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
-  m_cmdDownload = Action(this, "cmdDownload", " Download ",
+  m_shortcutAction = Action(this, "cmdShortcut", " Shortcut ", "Launch shortcuts");
+  m_shortcutAction->setIcon(ButtonIcon(ButtonPicture::kXbox));
+  m_launchAction = Action(this, "cmdLaunch", " Launch XBE ", "Launch the selected XBE");
+  m_launchAction->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
+  m_downloadAction = Action(this, "cmdDownload", " Download ",
                          "Download the selected files to the remembered folder");
-  m_cmdDownload->setIcon(ButtonIcon(ButtonPicture::kGetLayouts));
-  m_cmdBack = Action(this, "cmdBack", " Back", "Back");
-  m_cmdBack->setIcon(s->standardIcon(QStyle::SP_ArrowBack));
-  m_cmdForward = Action(this, "cmdForward", "Forward", "Forward");
-  m_cmdForward->setIcon(s->standardIcon(QStyle::SP_ArrowForward));
-  m_cmdUp = Action(this, "cmdUp", "Up", "Up one folder");
-  m_cmdUp->setIcon(s->standardIcon(QStyle::SP_FileDialogToParent));
-  m_cmdStop = Action(this, "cmdStop", "Stop", "Stop the running transfer");
-  m_cmdStop->setIcon(s->standardIcon(QStyle::SP_BrowserStop));
-  for (QAction* a : {m_cmdShortcut, m_cmdLaunch, m_cmdDownload})
-    m_tlbXbox->addAction(a);
-  m_tlbXbox->addSeparator();
-  m_tlbXbox->addAction(m_cmdBack);
-  for (QAction* a : {m_cmdForward, m_cmdUp, m_cmdStop}) {
-    m_tlbXbox->addAction(a);
-    if (QWidget* button = m_tlbXbox->widgetForAction(a))
+  m_downloadAction->setIcon(ButtonIcon(ButtonPicture::kGetLayouts));
+  m_backAction = Action(this, "cmdBack", " Back", "Back");
+  m_backAction->setIcon(s->standardIcon(QStyle::SP_ArrowBack));
+  m_forwardAction = Action(this, "cmdForward", "Forward", "Forward");
+  m_forwardAction->setIcon(s->standardIcon(QStyle::SP_ArrowForward));
+  m_upAction = Action(this, "cmdUp", "Up", "Up one folder");
+  m_upAction->setIcon(s->standardIcon(QStyle::SP_FileDialogToParent));
+  m_stopAction = Action(this, "cmdStop", "Stop", "Stop the running transfer");
+  m_stopAction->setIcon(s->standardIcon(QStyle::SP_BrowserStop));
+  for (QAction* a : {m_shortcutAction, m_launchAction, m_downloadAction})
+    m_toolBar->addAction(a);
+  m_toolBar->addSeparator();
+  m_toolBar->addAction(m_backAction);
+  for (QAction* a : {m_forwardAction, m_upAction, m_stopAction}) {
+    m_toolBar->addAction(a);
+    if (QWidget* button = m_toolBar->widgetForAction(a))
       qobject_cast<QToolButton*>(button)->setToolButtonStyle(Qt::ToolButtonIconOnly);
   }
-  for (QAction* a : m_tlbXbox->actions()) {
-    if (QWidget* button = m_tlbXbox->widgetForAction(a)) {
+  for (QAction* a : m_toolBar->actions()) {
+    if (QWidget* button = m_toolBar->widgetForAction(a)) {
       button->setObjectName(a->objectName() + L("Button"));
       button->setAccessibleName(a->text().trimmed());
     }
   }
-  layout->addWidget(m_tlbXbox);
+  layout->addWidget(m_toolBar);
 
-  m_picSplitter = Named(new QSplitter(Qt::Horizontal, this), "picSplitter", "Tree width");
-  m_picSplitter->setChildrenCollapsible(false);
-  m_tvwXbox = Named(new QTreeWidget(m_picSplitter), "tvwXbox", "Xbox folders");
-  m_tvwXbox->setHeaderHidden(true);
-  m_tvwXbox->setUniformRowHeights(true);
-  m_tvwXbox->setEnabled(false);
-  m_lvwFiles = Named(new QTreeWidget(m_picSplitter), "lvwFiles", "Folder contents");
-  m_lvwFiles->setHeaderLabels({L("Name"), L("Size"), L("Modified")});
-  m_lvwFiles->setRootIsDecorated(false);
-  m_lvwFiles->setUniformRowHeights(true);
-  m_lvwFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  m_lvwFiles->setContextMenuPolicy(Qt::CustomContextMenu);
-  m_lvwFiles->header()->setSectionResizeMode(QHeaderView::Interactive);
-  m_lvwFiles->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+  m_splitter = Named(new QSplitter(Qt::Horizontal, this), "picSplitter", "Tree width");
+  m_splitter->setChildrenCollapsible(false);
+  m_consoleTree = Named(new QTreeWidget(m_splitter), "tvwXbox", "Xbox folders");
+  m_consoleTree->setHeaderHidden(true);
+  m_consoleTree->setUniformRowHeights(true);
+  m_consoleTree->setEnabled(false);
+  m_fileList = Named(new QTreeWidget(m_splitter), "lvwFiles", "Folder contents");
+  m_fileList->setHeaderLabels({L("Name"), L("Size"), L("Modified")});
+  m_fileList->setRootIsDecorated(false);
+  m_fileList->setUniformRowHeights(true);
+  m_fileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  m_fileList->setContextMenuPolicy(Qt::CustomContextMenu);
+  m_fileList->header()->setSectionResizeMode(QHeaderView::Interactive);
+  m_fileList->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
   // Styled while enabled: the style reads the system colours of the enabled state.
-  ApplyListViewStyle(*m_lvwFiles, *m_context.settings);
-  m_lvwFiles->setEnabled(false);
-  m_picSplitter->setStretchFactor(1, 1);
-  layout->addWidget(m_picSplitter, 1);
+  ApplyListViewStyle(*m_fileList, *m_context.settings);
+  m_fileList->setEnabled(false);
+  m_splitter->setStretchFactor(1, 1);
+  layout->addWidget(m_splitter, 1);
 
   // Folder mode: the chosen folder, OK and Cancel.
   auto* folderRow = new QHBoxLayout;
   folderRow->setContentsMargins(8, 4, 8, 8);
-  m_capSelected = new QLabel(L("Selected Folder:"), this);
-  m_capSelected->setObjectName(L("capSelected"));
-  m_lblSelected = new ValueLabel(L("lblSelected"), L("Selected Folder"), this);
-  m_lblSelected->setMinimumWidth(160);
-  m_cmdOK = Named(new QPushButton(L("OK"), this), "cmdOK", "OK");
-  m_cmdCancel = Named(new QPushButton(L("Cancel"), this), "cmdCancel", "Cancel");
-  m_cmdOK->setEnabled(false);
-  folderRow->addWidget(m_capSelected);
-  folderRow->addWidget(m_lblSelected, 1);
-  folderRow->addWidget(m_cmdOK);
-  folderRow->addWidget(m_cmdCancel);
+  m_selectedCaption = new QLabel(L("Selected Folder:"), this);
+  m_selectedCaption->setObjectName(L("capSelected"));
+  m_selectedFolderLabel = new ValueLabel(L("lblSelected"), L("Selected Folder"), this);
+  m_selectedFolderLabel->setMinimumWidth(160);
+  m_okButton = Named(new QPushButton(L("OK"), this), "cmdOK", "OK");
+  m_cancelButton = Named(new QPushButton(L("Cancel"), this), "cmdCancel", "Cancel");
+  m_okButton->setEnabled(false);
+  folderRow->addWidget(m_selectedCaption);
+  folderRow->addWidget(m_selectedFolderLabel, 1);
+  folderRow->addWidget(m_okButton);
+  folderRow->addWidget(m_cancelButton);
   layout->addLayout(folderRow);
 
   // Explorer mode: the status bar's four panels.
-  m_staStatus = new QWidget(this);
-  m_staStatus->setObjectName(L("staStatus"));
-  auto* status = new QHBoxLayout(m_staStatus);
+  m_statusBar = new QWidget(this);
+  m_statusBar->setObjectName(L("staStatus"));
+  auto* status = new QHBoxLayout(m_statusBar);
   status->setContentsMargins(4, 0, 4, 2);
-  m_imgStatus = Named(new QLabel(m_staStatus), "imgStatus", "Listing failed");
-  m_imgStatus->setPixmap(IconFor(kError).pixmap(16, 16));
-  m_imgStatus->hide();
-  status->addWidget(m_imgStatus);
+  m_statusIcon = Named(new QLabel(m_statusBar), "imgStatus", "Listing failed");
+  m_statusIcon->setPixmap(IconFor(kError).pixmap(16, 16));
+  m_statusIcon->hide();
+  status->addWidget(m_statusIcon);
   const char* names[4][2] = {{"staPanel1", "Objects"},
                              {"staPanel2", "Size"},
                              {"staPanel3", "Location"},
                              {"staPanel4", "Connection"}};
   for (int i = 0; i < 4; ++i) {
     if (i == 1) {
-      m_imgProgress = Named(new QLabel(m_staStatus), "imgProgress", "Transfer progress");
-      m_imgProgress->hide();
-      status->addWidget(m_imgProgress);
+      m_progressIcon = Named(new QLabel(m_statusBar), "imgProgress", "Transfer progress");
+      m_progressIcon->hide();
+      status->addWidget(m_progressIcon);
     }
-    m_panels[i] = new ValueLabel(L(names[i][0]), L(names[i][1]), m_staStatus);
+    m_panels[i] = new ValueLabel(L(names[i][0]), L(names[i][1]), m_statusBar);
     m_panels[i]->setFrameShape(QFrame::StyledPanel);
     m_panels[i]->setFrameShadow(QFrame::Sunken);
     status->addWidget(m_panels[i], i == 0 ? 3 : 1);
   }
-  layout->addWidget(m_staStatus);
+  layout->addWidget(m_statusBar);
 
-  m_mnuContext = new QMenu(this);
-  m_mnuContext->setObjectName(L("mnuContext"));
-  m_mnuContext->setAccessibleName(L("File actions"));
-  m_mnuLaunch = m_mnuContext->addAction(L("Launch XBE"));
-  m_mnuLaunch->setObjectName(L("mnuLaunch"));
-  m_mnuCreate = m_mnuContext->addAction(L("Create..."));
-  m_mnuCreate->setObjectName(L("mnuCreate"));
-  m_mnuContext->addSeparator();
-  m_mnuDownload = m_mnuContext->addAction(L("Download..."));
-  m_mnuDownload->setObjectName(L("mnuDownload"));
-  m_mnuDownloadTo = m_mnuContext->addAction(L("...To  "));
-  m_mnuDownloadTo->setObjectName(L("mnuDownloadTo"));
+  m_contextMenu = new QMenu(this);
+  m_contextMenu->setObjectName(L("mnuContext"));
+  m_contextMenu->setAccessibleName(L("File actions"));
+  m_launchItem = m_contextMenu->addAction(L("Launch XBE"));
+  m_launchItem->setObjectName(L("mnuLaunch"));
+  m_createItem = m_contextMenu->addAction(L("Create..."));
+  m_createItem->setObjectName(L("mnuCreate"));
+  m_contextMenu->addSeparator();
+  m_downloadItem = m_contextMenu->addAction(L("Download..."));
+  m_downloadItem->setObjectName(L("mnuDownload"));
+  m_downloadToItem = m_contextMenu->addAction(L("...To  "));
+  m_downloadToItem->setObjectName(L("mnuDownloadTo"));
 
-  m_tlbXbox->setVisible(m_fileMode);
-  m_lvwFiles->setVisible(m_fileMode);
-  m_staStatus->setVisible(m_fileMode);
-  for (QWidget* w : {static_cast<QWidget*>(m_capSelected), static_cast<QWidget*>(m_lblSelected),
-                     static_cast<QWidget*>(m_cmdOK), static_cast<QWidget*>(m_cmdCancel)})
+  m_toolBar->setVisible(m_fileMode);
+  m_fileList->setVisible(m_fileMode);
+  m_statusBar->setVisible(m_fileMode);
+  for (QWidget* w : {static_cast<QWidget*>(m_selectedCaption), static_cast<QWidget*>(m_selectedFolderLabel),
+                     static_cast<QWidget*>(m_okButton), static_cast<QWidget*>(m_cancelButton)})
     w->setVisible(!m_fileMode);
 
-  connect(m_tvwXbox, &QTreeWidget::currentItemChanged, this, [this] { ListSelected(); });
-  connect(m_tvwXbox, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+  connect(m_consoleTree, &QTreeWidget::currentItemChanged, this, [this] { ListSelected(); });
+  connect(m_consoleTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
     if (item->childCount() == 1 && item->child(0)->data(0, kKindRole).toInt() == kPlaceholder)
-      m_tvwXbox->setCurrentItem(item);
+      m_consoleTree->setCurrentItem(item);
   });
-  connect(m_lvwFiles, &QTreeWidget::itemDoubleClicked, this,
+  connect(m_fileList, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* row) { OnListActivated(row); });
-  connect(m_lvwFiles, &QTreeWidget::itemActivated, this,
+  connect(m_fileList, &QTreeWidget::itemActivated, this,
           [this](QTreeWidgetItem* row) { OnListActivated(row); });
-  connect(m_lvwFiles, &QTreeWidget::itemSelectionChanged, this, &XboxExplorer::UpdateActions);
-  connect(m_lvwFiles, &QWidget::customContextMenuRequested, this, &XboxExplorer::ShowContextMenu);
-  connect(m_cmdBack, &QAction::triggered, this, &XboxExplorer::GoBack);
-  connect(m_cmdForward, &QAction::triggered, this, &XboxExplorer::GoForward);
-  connect(m_cmdUp, &QAction::triggered, this, &XboxExplorer::GoUp);
-  connect(m_cmdStop, &QAction::triggered, this, &XboxExplorer::Stop);
-  connect(m_cmdDownload, &QAction::triggered, this, &XboxExplorer::DownloadSelectionToPrevious);
-  connect(m_mnuDownload, &QAction::triggered, this, &XboxExplorer::DownloadSelection);
-  connect(m_mnuDownloadTo, &QAction::triggered, this, &XboxExplorer::DownloadSelectionToPrevious);
+  connect(m_fileList, &QTreeWidget::itemSelectionChanged, this, &XboxExplorer::UpdateActions);
+  connect(m_fileList, &QWidget::customContextMenuRequested, this, &XboxExplorer::ShowContextMenu);
+  connect(m_backAction, &QAction::triggered, this, &XboxExplorer::GoBack);
+  connect(m_forwardAction, &QAction::triggered, this, &XboxExplorer::GoForward);
+  connect(m_upAction, &QAction::triggered, this, &XboxExplorer::GoUp);
+  connect(m_stopAction, &QAction::triggered, this, &XboxExplorer::Stop);
+  connect(m_downloadAction, &QAction::triggered, this, &XboxExplorer::DownloadSelectionToPrevious);
+  connect(m_downloadItem, &QAction::triggered, this, &XboxExplorer::DownloadSelection);
+  connect(m_downloadToItem, &QAction::triggered, this, &XboxExplorer::DownloadSelectionToPrevious);
   const auto handOver = [this](const ExplorerHooks::XbeHook& handler, bool proposeTitle) {
     const QString xbe = SelectedXbe();
     if (xbe.isEmpty() || !handler)
@@ -328,32 +328,32 @@ void XboxExplorer::BuildWindow() {
     }
     handler(xbe, name, this);
   };
-  connect(m_cmdLaunch, &QAction::triggered, this,
+  connect(m_launchAction, &QAction::triggered, this,
           [this, handOver] { handOver(m_hooks.launch, false); });
-  connect(m_mnuLaunch, &QAction::triggered, this,
+  connect(m_launchItem, &QAction::triggered, this,
           [this, handOver] { handOver(m_hooks.launch, false); });
-  connect(m_mnuCreate, &QAction::triggered, this,
+  connect(m_createItem, &QAction::triggered, this,
           [this, handOver] { handOver(m_hooks.createShortcut, true); });
-  m_mnuShortcuts = new QMenu(this);
-  m_mnuShortcuts->setObjectName(L("mnuShortcuts"));
-  m_mnuShortcuts->setAccessibleName(L("Shortcuts"));
-  connect(m_cmdShortcut, &QAction::triggered, this, [this] {
+  m_shortcutMenu = new QMenu(this);
+  m_shortcutMenu->setObjectName(L("mnuShortcuts"));
+  m_shortcutMenu->setAccessibleName(L("Shortcuts"));
+  connect(m_shortcutAction, &QAction::triggered, this, [this] {
     if (!m_hooks.fillShortcuts)
       return;
-    m_mnuShortcuts->clear();
-    m_hooks.fillShortcuts(*m_mnuShortcuts, this, [this] {
+    m_shortcutMenu->clear();
+    m_hooks.fillShortcuts(*m_shortcutMenu, this, [this] {
       // After the launch window has gone.
       QTimer::singleShot(0, this, [this] { accept(); });
     });
-    QWidget* button = m_tlbXbox->widgetForAction(m_cmdShortcut);
-    m_mnuShortcuts->popup(button ? button->mapToGlobal(QPoint(0, button->height()))
+    QWidget* button = m_toolBar->widgetForAction(m_shortcutAction);
+    m_shortcutMenu->popup(button ? button->mapToGlobal(QPoint(0, button->height()))
                                  : QCursor::pos());
   });
-  connect(m_cmdOK, &QPushButton::clicked, this, [this] {
-    m_selectedFolder = m_lblSelected->text();
+  connect(m_okButton, &QPushButton::clicked, this, [this] {
+    m_selectedFolder = m_selectedFolderLabel->text();
     accept();
   });
-  connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
   const QWidget* owner = parentWidget();
   const QPoint corner = owner ? owner->frameGeometry().topLeft() : QPoint();
@@ -411,12 +411,12 @@ void XboxExplorer::Open() {
     node = AddNode(nullptr, L("/"), m_profile.Connection(), kXbox);
   }
   if (m_session->Ftp().State() == remote::FtpState::kIdle) {
-    m_tvwXbox->setEnabled(true);
+    m_consoleTree->setEnabled(true);
     if (m_fileMode) {
-      m_lvwFiles->setEnabled(true);
+      m_fileList->setEnabled(true);
       SetStatus(4, remote::DashboardName(m_session->Dashboard()));
     }
-    m_tvwXbox->setCurrentItem(node);  // lists it
+    m_consoleTree->setCurrentItem(node);  // lists it
     node->setExpanded(true);
   }
   m_loading = false;
@@ -424,10 +424,10 @@ void XboxExplorer::Open() {
 }
 
 void XboxExplorer::ShowMessageRows(const QString& message) {
-  m_tvwXbox->clear();
+  m_consoleTree->clear();
   const QStringList lines = message.split(QLatin1Char('|'));
   for (int i = 0; i < lines.size(); ++i) {
-    auto* row = new QTreeWidgetItem(m_tvwXbox, {lines[i]});
+    auto* row = new QTreeWidgetItem(m_consoleTree, {lines[i]});
     row->setData(0, kKindRole, kErrorRow);
     if (i == 0) {
       QFont bold = row->font(0);
@@ -436,13 +436,13 @@ void XboxExplorer::ShowMessageRows(const QString& message) {
       row->setIcon(0, IconFor(kError));
     }
   }
-  m_tvwXbox->setEnabled(true);
+  m_consoleTree->setEnabled(true);
 }
 
 QTreeWidgetItem* XboxExplorer::AddNode(QTreeWidgetItem* parent, const QString& key,
                                        const QString& text, int icon) {
   auto* node =
-      parent ? new QTreeWidgetItem(parent, {text}) : new QTreeWidgetItem(m_tvwXbox, {text});
+      parent ? new QTreeWidgetItem(parent, {text}) : new QTreeWidgetItem(m_consoleTree, {text});
   node->setData(0, kKeyRole, key);
   node->setData(0, kKindRole, kNode);
   node->setIcon(0, IconFor(icon));
@@ -453,8 +453,8 @@ QTreeWidgetItem* XboxExplorer::AddNode(QTreeWidgetItem* parent, const QString& k
 
 QTreeWidgetItem* XboxExplorer::NodeOf(const QString& key) const {
   QList<QTreeWidgetItem*> todo;
-  for (int i = 0; i < m_tvwXbox->topLevelItemCount(); ++i)
-    todo << m_tvwXbox->topLevelItem(i);
+  for (int i = 0; i < m_consoleTree->topLevelItemCount(); ++i)
+    todo << m_consoleTree->topLevelItem(i);
   while (!todo.isEmpty()) {
     QTreeWidgetItem* item = todo.takeFirst();
     if (item->data(0, kKindRole).toInt() != kNode)
@@ -471,17 +471,17 @@ bool XboxExplorer::SelectKey(const QString& key) {
   QTreeWidgetItem* node = NodeOf(key);
   if (!node)
     return false;
-  m_tvwXbox->setCurrentItem(node);
+  m_consoleTree->setCurrentItem(node);
   return true;
 }
 
 void XboxExplorer::ListSelected() {
-  QTreeWidgetItem* node = m_tvwXbox->currentItem();
+  QTreeWidgetItem* node = m_consoleTree->currentItem();
   if (!m_fileMode) {
     const bool below = node && node->data(0, kKindRole).toInt() == kNode &&
                        node->data(0, kKeyRole).toString() != QLatin1String("/");
-    m_lblSelected->SetValue(below ? XboxPathOf(node->data(0, kKeyRole).toString()) : QString());
-    m_cmdOK->setEnabled(m_session->Connected() && below);
+    m_selectedFolderLabel->SetValue(below ? XboxPathOf(node->data(0, kKeyRole).toString()) : QString());
+    m_okButton->setEnabled(m_session->Connected() && below);
   }
   if (!node || node->data(0, kKindRole).toInt() != kNode || node == m_listedNode ||
       m_session->Busy() || m_downloading || m_closed)
@@ -504,7 +504,7 @@ void XboxExplorer::ListNode(QTreeWidgetItem* node) {
   m_listedNode = node;
   RememberSelection(node);
   m_loading = true;
-  m_imgStatus->hide();
+  m_statusIcon->hide();
   const QString key = node->data(0, kKeyRole).toString();
   const explorer::NodeListing listing = m_session->ListNode(key);
   m_loading = false;
@@ -519,7 +519,7 @@ void XboxExplorer::ListNode(QTreeWidgetItem* node) {
   UpdateActions();
   emit loadFinished();
   // The user may have moved on while the listing ran.
-  if (m_tvwXbox->currentItem() != m_listedNode)
+  if (m_consoleTree->currentItem() != m_listedNode)
     ListSelected();
 }
 
@@ -534,10 +534,10 @@ void XboxExplorer::ShowListFailure(QTreeWidgetItem* node) {
   row->setIcon(0, IconFor(kError));
   node->setExpanded(true);
   if (m_fileMode) {
-    m_lvwFiles->clear();
+    m_fileList->clear();
     SetStatus(1, L("Unable to retrieve directory listing"));
     SetStatus(2, QString());
-    m_imgStatus->show();
+    m_statusIcon->show();
   }
 }
 
@@ -572,9 +572,9 @@ void XboxExplorer::ShowDrives(QTreeWidgetItem* node, const explorer::NodeListing
   node->setExpanded(true);
   if (!m_fileMode)
     return;
-  m_lvwFiles->clear();
-  m_lvwFiles->addTopLevelItems(rows);
-  m_lvwFiles->headerItem()->setText(1, L("Free Space"));
+  m_fileList->clear();
+  m_fileList->addTopLevelItems(rows);
+  m_fileList->headerItem()->setText(1, L("Free Space"));
   SetStatus(1, QString::number(rows.size()) + L(" objects"));
   SetStatus(2, QString());
   SetStatus(3, L("My Xbox"));
@@ -663,9 +663,9 @@ void XboxExplorer::ShowFolder(QTreeWidgetItem* node, const explorer::NodeListing
     row->setFlags(Qt::ItemIsEnabled);
     rows << row;
   }
-  m_lvwFiles->clear();
-  m_lvwFiles->addTopLevelItems(rows);
-  m_lvwFiles->headerItem()->setText(1, L("Size"));
+  m_fileList->clear();
+  m_fileList->addTopLevelItems(rows);
+  m_fileList->headerItem()->setText(1, L("Size"));
   UpdateFolderStatus(node, int(rows.size()), contents.totalFileBytes);
 }
 
@@ -704,17 +704,17 @@ void XboxExplorer::OnStateChanged(int state) {
     if (m_fileMode && (StatusText(4).isEmpty() || StatusText(4) == L("Connecting...")))
       SetStatus(4, L("Connected"));
     if (!m_fileMode)
-      m_capSelected->setText(L("Selected Folder:"));
+      m_selectedCaption->setText(L("Selected Folder:"));
   } else if (state == remote::FtpState::kDisconnected && !m_closing) {
-    m_tvwXbox->setEnabled(m_tvwXbox->topLevelItemCount() > 0 &&
-                          m_tvwXbox->topLevelItem(0)->data(0, kKindRole).toInt() == kErrorRow);
-    m_lvwFiles->setEnabled(false);
+    m_consoleTree->setEnabled(m_consoleTree->topLevelItemCount() > 0 &&
+                          m_consoleTree->topLevelItem(0)->data(0, kKindRole).toInt() == kErrorRow);
+    m_fileList->setEnabled(false);
     if (m_fileMode) {
       SetStatus(4, L("Disconnected"));
     } else {
       m_selectedFolder.clear();
-      m_lblSelected->SetValue(L("Not connected to server"));
-      m_cmdOK->setEnabled(false);
+      m_selectedFolderLabel->SetValue(L("Not connected to server"));
+      m_okButton->setEnabled(false);
     }
   }
   UpdateActions();
@@ -724,12 +724,12 @@ void XboxExplorer::OnListActivated(QTreeWidgetItem* row) {
   const int kind = row->data(0, kKindRole).toInt();
   if (kind == kFolderRow || kind == kDriveRow) {
     if (QTreeWidgetItem* node = NodeOf(row->data(0, kKeyRole).toString()))
-      m_tvwXbox->setCurrentItem(node);
+      m_consoleTree->setCurrentItem(node);
   }
 }
 
 QString XboxExplorer::SelectedXbe() const {
-  const QList<QTreeWidgetItem*> rows = m_lvwFiles->selectedItems();
+  const QList<QTreeWidgetItem*> rows = m_fileList->selectedItems();
   if (rows.size() != 1 || rows[0]->data(0, kKindRole).toInt() != kFileRow ||
       !rows[0]->text(0).endsWith(L(".xbe"), Qt::CaseInsensitive) || !m_listedNode)
     return QString();
@@ -743,7 +743,7 @@ void XboxExplorer::UpdateActions() {
   if (!m_fileMode || !m_session)
     return;
   const bool idle = m_session->Ftp().State() == remote::FtpState::kIdle && !m_downloading;
-  const QList<QTreeWidgetItem*> rows = m_lvwFiles->selectedItems();
+  const QList<QTreeWidgetItem*> rows = m_fileList->selectedItems();
   int files = 0;
   int folders = 0;
   for (QTreeWidgetItem* row : rows) {
@@ -753,11 +753,11 @@ void XboxExplorer::UpdateActions() {
   }
   const bool xbe = !SelectedXbe().isEmpty();
   const bool launch = idle && xbe && (m_permissions & ExplorerPermission::kLaunchXbe);
-  m_mnuLaunch->setEnabled(launch && m_hooks.launch);
-  m_cmdLaunch->setEnabled(launch && m_hooks.launch);
-  m_mnuCreate->setEnabled(launch && (m_permissions & ExplorerPermission::kCreateShortcuts) &&
+  m_launchItem->setEnabled(launch && m_hooks.launch);
+  m_launchAction->setEnabled(launch && m_hooks.launch);
+  m_createItem->setEnabled(launch && (m_permissions & ExplorerPermission::kCreateShortcuts) &&
                           m_hooks.createShortcut);
-  m_cmdShortcut->setEnabled(idle && (m_permissions & ExplorerPermission::kLaunchXbe) &&
+  m_shortcutAction->setEnabled(idle && (m_permissions & ExplorerPermission::kLaunchXbe) &&
                             m_hooks.fillShortcuts);
 
   const bool downloadFiles =
@@ -770,31 +770,31 @@ void XboxExplorer::UpdateActions() {
     const bool driveRoot = path.size() == 3 && path.endsWith(L(":\\"));
     downloadFolder = !driveRoot || path[0].toUpper() == QLatin1Char('D');
   }
-  m_mnuDownload->setEnabled(downloadFiles || downloadFolder);
+  m_downloadItem->setEnabled(downloadFiles || downloadFolder);
   const QString previous = m_context.settings->PreviousDownFolderFTP();
   const bool previousExists = !previous.isEmpty() && QFileInfo(previous).isDir();
-  m_mnuDownloadTo->setText(L("...To  ") + previous);
-  m_mnuDownloadTo->setVisible(previousExists);
-  m_mnuDownloadTo->setEnabled(downloadFiles && previousExists);
-  m_cmdDownload->setEnabled(downloadFiles && previousExists);
-  m_cmdBack->setEnabled(idle && m_historyPosition > 0);
-  m_cmdForward->setEnabled(idle && m_historyPosition + 1 < m_history.size());
-  m_cmdUp->setEnabled(idle && m_listedNode && m_listedNode->parent());
+  m_downloadToItem->setText(L("...To  ") + previous);
+  m_downloadToItem->setVisible(previousExists);
+  m_downloadToItem->setEnabled(downloadFiles && previousExists);
+  m_downloadAction->setEnabled(downloadFiles && previousExists);
+  m_backAction->setEnabled(idle && m_historyPosition > 0);
+  m_forwardAction->setEnabled(idle && m_historyPosition + 1 < m_history.size());
+  m_upAction->setEnabled(idle && m_listedNode && m_listedNode->parent());
   // Only a call on its way can be stopped: the FTP object's own state says
   // so, whatever question or listing step the window is at.
   const int state = m_session->Ftp().State();
-  m_cmdStop->setEnabled(state == remote::FtpState::kBusy || state == remote::FtpState::kConnecting);
+  m_stopAction->setEnabled(state == remote::FtpState::kBusy || state == remote::FtpState::kConnecting);
 }
 
 void XboxExplorer::ShowContextMenu(const QPoint& at) {
   UpdateActions();
-  m_mnuContext->popup(m_lvwFiles->viewport()->mapToGlobal(at));
+  m_contextMenu->popup(m_fileList->viewport()->mapToGlobal(at));
 }
 
 void XboxExplorer::SelectFiles(const QStringList& names) {
-  m_lvwFiles->clearSelection();
-  for (int i = 0; i < m_lvwFiles->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* row = m_lvwFiles->topLevelItem(i);
+  m_fileList->clearSelection();
+  for (int i = 0; i < m_fileList->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* row = m_fileList->topLevelItem(i);
     if (names.contains(row->text(0)))
       row->setSelected(true);
   }
@@ -803,9 +803,9 @@ void XboxExplorer::SelectFiles(const QStringList& names) {
 
 void XboxExplorer::DownloadSelection() {
   UpdateActions();
-  if (!m_mnuDownload->isEnabled())
+  if (!m_downloadItem->isEnabled())
     return;
-  const QList<QTreeWidgetItem*> rows = m_lvwFiles->selectedItems();
+  const QList<QTreeWidgetItem*> rows = m_fileList->selectedItems();
   if (rows.size() == 1 && rows[0]->data(0, kKindRole).toInt() != kFileRow) {
     ChooseGameFolder();
     return;
@@ -837,10 +837,10 @@ void XboxExplorer::DownloadSelection() {
 
 void XboxExplorer::DownloadSelectionToPrevious() {
   UpdateActions();
-  if (!m_mnuDownloadTo->isEnabled())
+  if (!m_downloadToItem->isEnabled())
     return;
   QStringList names;
-  for (QTreeWidgetItem* row : m_lvwFiles->selectedItems())
+  for (QTreeWidgetItem* row : m_fileList->selectedItems())
     names << row->text(0);
   DownloadFiles(names, m_context.settings->PreviousDownFolderFTP(), QString());
 }
@@ -851,7 +851,7 @@ void XboxExplorer::DownloadFiles(const QStringList& names, const QString& folder
     return;
   const QString key = m_listedNode->data(0, kKeyRole).toString();
   QHash<QString, QTreeWidgetItem*> fileRows;
-  for (QTreeWidgetItem* candidate : m_lvwFiles->selectedItems()) {
+  for (QTreeWidgetItem* candidate : m_fileList->selectedItems()) {
     if (candidate->data(0, kKindRole).toInt() == kFileRow)
       fileRows.insert(candidate->text(0), candidate);
   }
@@ -866,7 +866,7 @@ void XboxExplorer::DownloadFiles(const QStringList& names, const QString& folder
                   row ? row->data(2, kTagRole).toDateTime() : QDateTime()});
   }
   m_downloading = true;
-  m_tvwXbox->setEnabled(false);
+  m_consoleTree->setEnabled(false);
   UpdateActions();
   explorer::FetchHooks hooks;
   hooks.askReplace = [this](const QString& local, qint64 size, const QDateTime& date) {
@@ -879,7 +879,7 @@ void XboxExplorer::DownloadFiles(const QStringList& names, const QString& folder
   };
   const explorer::FetchOutcome outcome = m_session->Download(items, hooks);
   m_downloading = false;
-  m_imgProgress->hide();
+  m_progressIcon->hide();
   // A window closing mid-transfer drops the connection without a message.
   if (m_closed || m_session->Session().cancelled)
     return;
@@ -893,7 +893,7 @@ void XboxExplorer::DownloadFiles(const QStringList& names, const QString& folder
                              L(kAppTitle), MsgButtons::kOK, MsgIcon::kExclamation);
   }
   if (m_session->Ftp().State() == remote::FtpState::kIdle) {
-    m_tvwXbox->setEnabled(true);
+    m_consoleTree->setEnabled(true);
     QTreeWidgetItem* node = m_listedNode;
     m_listedNode = nullptr;
     m_throughHistory = true;
@@ -915,15 +915,15 @@ void XboxExplorer::OnFetchProgress(int operation, int status, qint64 count, qint
     return;
   SetStatus(2, shown->text);
   if (shown->icon >= 0) {
-    m_imgProgress->setPixmap(ProgressPicture(shown->icon));
-    m_imgProgress->show();
+    m_progressIcon->setPixmap(ProgressPicture(shown->icon));
+    m_progressIcon->show();
   } else {
-    m_imgProgress->hide();
+    m_progressIcon->hide();
   }
 }
 
 void XboxExplorer::ChooseGameFolder() {
-  const QList<QTreeWidgetItem*> rows = m_lvwFiles->selectedItems();
+  const QList<QTreeWidgetItem*> rows = m_fileList->selectedItems();
   if (rows.size() != 1)
     return;
   const QString folder = XboxPathOf(rows[0]->data(0, kKeyRole).toString());
@@ -963,7 +963,7 @@ void XboxExplorer::GoForward() {
 
 void XboxExplorer::GoUp() {
   if (m_listedNode && m_listedNode->parent())
-    m_tvwXbox->setCurrentItem(m_listedNode->parent());
+    m_consoleTree->setCurrentItem(m_listedNode->parent());
 }
 
 void XboxExplorer::Stop() {
@@ -978,11 +978,11 @@ void XboxExplorer::ReadColumnWidths() {
         settings.ReadAttributeLNG(L("/forms/frmbrowseftp/") + L(column), L("width"), defaultTwips);
     return std::max(m_context.PixelsX(std::clamp(twips, 300, 30000)), 20);
   };
-  m_lvwFiles->setColumnWidth(0, Width("columnfile", 3600));
-  m_lvwFiles->setColumnWidth(1, Width("columnsize", 1400));
-  m_lvwFiles->setColumnWidth(2, Width("columndate", 2400));
+  m_fileList->setColumnWidth(0, Width("columnfile", 3600));
+  m_fileList->setColumnWidth(1, Width("columnsize", 1400));
+  m_fileList->setColumnWidth(2, Width("columndate", 2400));
   const int tree = Width("explorer", 2800);
-  m_picSplitter->setSizes({tree, std::max(m_picSplitter->width() - tree, 100)});
+  m_splitter->setSizes({tree, std::max(m_splitter->width() - tree, 100)});
 }
 
 void XboxExplorer::WriteColumnWidths() {
@@ -994,10 +994,10 @@ void XboxExplorer::WriteColumnWidths() {
   // In folder mode the tree fills the window: its width is no splitter place.
   if (!m_fileMode)
     return;
-  Write("columnfile", m_lvwFiles->columnWidth(0));
-  Write("columnsize", m_lvwFiles->columnWidth(1));
-  Write("columndate", m_lvwFiles->columnWidth(2));
-  Write("explorer", m_tvwXbox->width());
+  Write("columnfile", m_fileList->columnWidth(0));
+  Write("columnsize", m_fileList->columnWidth(1));
+  Write("columndate", m_fileList->columnWidth(2));
+  Write("explorer", m_consoleTree->width());
 }
 
 void XboxExplorer::done(int result) {

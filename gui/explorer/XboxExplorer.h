@@ -95,9 +95,9 @@ class XboxExplorer : public QDialog {
   explorer::ExplorerSession& Session() { return *m_session; }
   // True while the log-in or a listing runs.
   bool Loading() const { return m_loading; }
-  QTreeWidget& Tree() { return *m_tvwXbox; }
-  QTreeWidget& List() { return *m_lvwFiles; }
-  QMenu& ContextMenu() { return *m_mnuContext; }
+  QTreeWidget& Tree() { return *m_consoleTree; }
+  QTreeWidget& List() { return *m_fileList; }
+  QMenu& ContextMenu() { return *m_contextMenu; }
   // Status bar panels 1 to 4.
   QString StatusText(int panel) const;
   // Selects the tree node of `key`; false when there is none.
@@ -159,7 +159,7 @@ class XboxExplorer : public QDialog {
   bool m_downloadFolder = false;
   DownloadRequest m_request;
   ExplorerHooks m_hooks;
-  QMenu* m_mnuShortcuts = nullptr;
+  QMenu* m_shortcutMenu = nullptr;
   bool m_connectRequested = false;
   bool m_started = false;
   bool m_loading = false;
@@ -174,30 +174,30 @@ class XboxExplorer : public QDialog {
   struct FetchState;
   std::unique_ptr<FetchState> m_fetch;
 
-  QToolBar* m_tlbXbox = nullptr;
-  QAction* m_cmdShortcut = nullptr;
-  QAction* m_cmdLaunch = nullptr;
-  QAction* m_cmdDownload = nullptr;
-  QAction* m_cmdBack = nullptr;
-  QAction* m_cmdForward = nullptr;
-  QAction* m_cmdUp = nullptr;
-  QAction* m_cmdStop = nullptr;
-  QSplitter* m_picSplitter = nullptr;
-  QTreeWidget* m_tvwXbox = nullptr;
-  QTreeWidget* m_lvwFiles = nullptr;
-  QLabel* m_capSelected = nullptr;
-  ValueLabel* m_lblSelected = nullptr;
-  QPushButton* m_cmdOK = nullptr;
-  QPushButton* m_cmdCancel = nullptr;
-  QWidget* m_staStatus = nullptr;
-  QLabel* m_imgStatus = nullptr;
+  QToolBar* m_toolBar = nullptr;
+  QAction* m_shortcutAction = nullptr;
+  QAction* m_launchAction = nullptr;
+  QAction* m_downloadAction = nullptr;
+  QAction* m_backAction = nullptr;
+  QAction* m_forwardAction = nullptr;
+  QAction* m_upAction = nullptr;
+  QAction* m_stopAction = nullptr;
+  QSplitter* m_splitter = nullptr;
+  QTreeWidget* m_consoleTree = nullptr;
+  QTreeWidget* m_fileList = nullptr;
+  QLabel* m_selectedCaption = nullptr;
+  ValueLabel* m_selectedFolderLabel = nullptr;
+  QPushButton* m_okButton = nullptr;
+  QPushButton* m_cancelButton = nullptr;
+  QWidget* m_statusBar = nullptr;
+  QLabel* m_statusIcon = nullptr;
   ValueLabel* m_panels[4] = {};
-  QLabel* m_imgProgress = nullptr;
-  QMenu* m_mnuContext = nullptr;
-  QAction* m_mnuLaunch = nullptr;
-  QAction* m_mnuCreate = nullptr;
-  QAction* m_mnuDownload = nullptr;
-  QAction* m_mnuDownloadTo = nullptr;
+  QLabel* m_progressIcon = nullptr;
+  QMenu* m_contextMenu = nullptr;
+  QAction* m_launchItem = nullptr;
+  QAction* m_createItem = nullptr;
+  QAction* m_downloadItem = nullptr;
+  QAction* m_downloadToItem = nullptr;
 };
 
 }  // namespace tolvar
