@@ -33,6 +33,24 @@ namespace {
 constexpr int kOffsetTwips = 450;
 constexpr int kNameLength = 40;
 
+// A button that opens `menu` at once when clicked.
+QToolButton* MenuButton(QWidget* parent, const QString& name, const QString& text,
+                        const QString& accessibleName, QMenu* menu) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setText(text);
+  button->setAccessibleName(accessibleName);
+  button->setPopupMode(QToolButton::InstantPopup);
+  button->setMenu(menu);
+  return button;
+}
+
+QMenu* NamedMenu(const QString& title, const QString& name, QWidget* parent) {
+  auto* menu = new QMenu(title, parent);
+  menu->setObjectName(name);
+  return menu;
+}
+
 }  // namespace
 
 DownloadOptionsWindow::DownloadOptionsWindow(ProgramContext& context, ConnectionProfile& profile,
@@ -68,14 +86,9 @@ void DownloadOptionsWindow::BuildWindow(const DownloadRequest& request, bool lay
     if (m_browse)
       m_browse(m_folder);
   });
-  m_shortcutButton = new QToolButton(info);
-  m_shortcutButton->setObjectName(L("cmdShortcuts"));
-  m_shortcutButton->setText(L("Shortcuts"));
-  m_shortcutButton->setAccessibleName(L("Shortcuts"));
-  m_shortcutButton->setPopupMode(QToolButton::InstantPopup);
-  m_shortcutMenu = new QMenu(L("Shortcuts"), this);
-  m_shortcutMenu->setObjectName(L("mnuShortcuts"));
-  m_shortcutButton->setMenu(m_shortcutMenu);
+  m_shortcutMenu = NamedMenu(L("Shortcuts"), L("mnuShortcuts"), this);
+  m_shortcutButton =
+      MenuButton(info, L("cmdShortcuts"), L("Shortcuts"), L("Shortcuts"), m_shortcutMenu);
   FillShortcutMenu();
 
   auto* folderRow = new QHBoxLayout;
@@ -132,14 +145,9 @@ void DownloadOptionsWindow::BuildWindow(const DownloadRequest& request, bool lay
   m_baseFolderEdit->setReadOnly(true);
   m_baseFolderEdit->setAccessibleName(L("Base Folder"));
   m_baseFolderEdit->setText(L("Select a Base Folder..."));
-  m_baseFolderButton = new QToolButton(target);
-  m_baseFolderButton->setObjectName(L("cmdFolderPC"));
-  m_baseFolderButton->setText(L("..."));
-  m_baseFolderButton->setAccessibleName(L("Select Base Folder"));
-  m_baseFolderButton->setPopupMode(QToolButton::InstantPopup);
-  m_baseFolderMenu = new QMenu(L("Base Folder"), this);
-  m_baseFolderMenu->setObjectName(L("mnuFolderPC"));
-  m_baseFolderButton->setMenu(m_baseFolderMenu);
+  m_baseFolderMenu = NamedMenu(L("Base Folder"), L("mnuFolderPC"), this);
+  m_baseFolderButton =
+      MenuButton(target, L("cmdFolderPC"), L("..."), L("Select Base Folder"), m_baseFolderMenu);
   connect(m_baseFolderMenu, &QMenu::aboutToShow, this, &DownloadOptionsWindow::FillBaseFolderMenu);
   FillBaseFolderMenu();
   auto* baseRow = new QHBoxLayout;
