@@ -465,7 +465,7 @@ void DownloadSession::EndStream() {
 }
 
 void DownloadSession::Finish() {
-  if (m_complete || m_failed)
+  if (m_complete || m_failed || m_cancelled)
     return;
   // Complete only once every file is on disk under its name; drained()
   // comes back here.
