@@ -50,11 +50,37 @@ check_digest_program "$flags" "$P/$L"
 for f in "$P"/share/applications/*.desktop; do
   desktop-file-validate "$f" || fail "desktop-file-validate $f"
 done
-appstreamcli validate --no-net "$P"/share/metainfo/*.metainfo.xml || fail "appstreamcli validate"
-# The MIME package compiles into a database.
+metainfo=$P/share/metainfo/org.tolvar.tolvargui.metainfo.xml
+appstreamcli validate --pedantic --no-net "$metainfo" || fail "appstreamcli validate --pedantic"
+# Who makes it (AppStream 1.0 and the older name), a description for every
+# release, the newest being this version, and an age rating.
+xpath() {
+  xmllint --xpath "$1" "$2" 2>/dev/null
+}
+[ "$(xpath 'string(/component/developer/name)' "$metainfo")" = "The Tolvar developers" ] ||
+  fail "metainfo names no developer"
+[ "$(xpath 'string(/component/developer_name)' "$metainfo")" = "The Tolvar developers" ] ||
+  fail "metainfo names no developer_name"
+[ "$(xpath 'count(/component/releases/release)' "$metainfo")" -ge 1 ] || fail "metainfo has no release"
+[ "$(xpath 'count(/component/releases/release[not(description/p)])' "$metainfo")" = 0 ] ||
+  fail "a release in the metainfo has no description"
+[ "$(xpath 'string(/component/releases/release[1]/@version)' "$metainfo")" = "$("$P/bin/unloom" --version | sed 's/.* //')" ] ||
+  fail "the newest release in the metainfo is not this version"
+[ "$(xpath 'string(/component/content_rating/@type)' "$metainfo")" = oars-1.1 ] ||
+  fail "metainfo has no content rating"
+
+# The MIME package compiles into a database, without complaint, with the
+# layout type's icon installed under the name it gives.
+mime=$P/share/mime/packages/tolvargui-layout.xml
+xmllint --noout "$mime" || fail "xmllint $mime"
 cp -r "$P/share/mime" "$WORK/mime"
-update-mime-database "$WORK/mime" || fail "update-mime-database"
+XDG_DATA_HOME="$WORK" update-mime-database "$WORK/mime" > "$WORK/mime.log" 2>&1 || fail "update-mime-database"
+[ ! -s "$WORK/mime.log" ] || fail "update-mime-database: $(cat "$WORK/mime.log")"
 grep -q 'application/x-tolvar-layout' "$WORK/mime/globs2" || fail "*.lyt not in the MIME globs"
+icon=$(sed -n 's|^application/x-tolvar-layout:||p' "$WORK/mime/icons")
+[ -n "$icon" ] || fail "the layout type names no icon"
+xmllint --noout "$P/share/icons/hicolor/scalable/mimetypes/$icon.svg" ||
+  fail "no icon $icon.svg for layout files"
 
 for page in ironloom unloom TolvarGUI; do
   warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \

@@ -5,10 +5,12 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include "gui/app/TolvarApplication.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"
@@ -168,6 +170,19 @@ TEST_F(InstalledPrefix, StartsWithItsCompanionsAndTheUsersConfiguration) {
   // The next start reads the user's copy and copies nothing over it.
   ASSERT_EQ(Start(), StartupOutcome::kRunning);
   EXPECT_EQ(program->Context().settings->TerminalProgram(), QStringLiteral("my-terminal"));
+}
+
+// The installed desktop entry is the one the running program names, and its
+// StartupWMClass is the class of the program's windows.
+TEST_F(InstalledPrefix, DesktopEntryNamesTheApplication) {
+  SetApplicationIdentity();
+  const fs::path entry =
+      prefix / "share/applications" / (QGuiApplication::desktopFileName() + ".desktop").toStdString();
+  const std::string text = ReadAll(entry);
+  EXPECT_FALSE(text.empty()) << entry;
+  EXPECT_NE(text.find("\nStartupWMClass=" + QCoreApplication::applicationName().toStdString() + "\n"),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace
