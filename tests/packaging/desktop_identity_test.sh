@@ -25,11 +25,7 @@ key() {
 [ "$(key TryExec)" = TolvarGUI ] || fail "TryExec is '$(key TryExec)', not the program"
 [ -x "$P/bin/$(key TryExec)" ] || fail "TryExec names no installed program"
 
-mkdir -p "$WORK/config" "$WORK/runtime"
-chmod 700 "$WORK/runtime"
-XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" QT_QPA_PLATFORM=xcb \
-  "$P/bin/TolvarGUI" > "$WORK/gui.log" 2>&1 &
-GUI_PID=$!
+start_desktop_program "$P/bin/TolvarGUI" xcb
 tries=0
 window=
 until [ -n "$window" ]; do
