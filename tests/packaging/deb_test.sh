@@ -3,14 +3,16 @@
 # Builds the Debian packages (tolvar, libtolvarmd5-1, libtolvarmd5-dev),
 # checks what each holds, unpacks them into a scratch root and runs the
 # programs from there: the desktop program without the development package.
-# lintian (installed by tools/setup.sh) must find no error and no warning.
-# usage: deb_test.sh <cpack> <build dir> <source dir> <version> <libdir>
+# lintian (installed by tools/setup.sh) must find no error and no warning in
+# the packages of a release build.
+# usage: deb_test.sh <cpack> <build dir> <source dir> <version> <libdir> <release|sanitized>
 set -eu
 CPACK=$1
 BUILD=$2
 SOURCE=$3
 VERSION=$4
 LIBDIR=$5
+KIND=$6
 . "$SOURCE/tests/packaging/common.sh"
 
 "$CPACK" --config "$BUILD/CPackConfig.cmake" -G DEB -B "$WORK/out" > "$WORK/cpack.log" 2>&1 ||
@@ -90,6 +92,12 @@ dpkg -x "$dev" "$WORK/root"
 check_digest_program "-I$R/include -L$R/$L -ltolvarmd5" "$R/$L"
 
 command -v lintian > /dev/null || fail "lintian is not installed (tools/setup.sh installs it)"
-lintian --pedantic -I -E --fail-on error,warning "$program" "$runtime" "$dev" ||
-  fail "lintian reports errors or warnings"
+if [ "$KIND" = release ]; then
+  lintian --pedantic -I -E --fail-on error,warning "$program" "$runtime" "$dev" ||
+    fail "lintian reports errors or warnings"
+else
+  # Sanitized programs are never shipped; the release build's run holds them
+  # to lintian's warnings.
+  lintian --fail-on error "$program" "$runtime" "$dev" || fail "lintian reports errors"
+fi
 echo "packages work"
