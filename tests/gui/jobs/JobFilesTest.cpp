@@ -190,6 +190,12 @@ TEST(FileAssociation, WritesDesktopEntryAndMimeType) {
   EXPECT_NE(ReadAll(dir / "data/mime/packages/tolvargui-layout.xml").find("*.lyt"),
             std::string::npos);
   EXPECT_EQ(result.written.last(), mimeapps);
+  // The desktop's own checker takes the entry (desktop-file-utils, from
+  // tools/setup.sh).
+  const auto checked = testing::RunProgram("/usr/bin/desktop-file-validate",
+                                           {(dir / "data/applications/tolvargui.desktop").string()});
+  EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+  EXPECT_EQ(checked.out + checked.err, "");
 
   WriteText(dir / "blocked", "a file where the data folder should be");
   EXPECT_FALSE(WriteLayoutAssociation(Q(dir / "blocked"), mimeapps, "/x").ok);
