@@ -114,7 +114,8 @@ void SetApplicationIdentity() {
   // A desktop matches window and launcher by these (Wayland's app id is the
   // desktop file name).
   QCoreApplication::setApplicationName(QStringLiteral("TolvarGUI"));
-  QGuiApplication::setDesktopFileName(QFileInfo(QLatin1String(kDesktopFileName)).completeBaseName());
+  QGuiApplication::setDesktopFileName(
+      QFileInfo(QLatin1String(kDesktopFileName)).completeBaseName());
 }
 
 int RunTolvarGUI(int argc, char** argv) {

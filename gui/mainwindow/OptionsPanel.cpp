@@ -263,19 +263,16 @@ bool OptionsPanel::AssociateNow() {
   const QString dataHome =
       m_dataHome.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                            : m_dataHome;
-  const QString mimeapps =
-      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-      QStringLiteral("/mimeapps.list");
+  const QString mimeapps = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                           QStringLiteral("/mimeapps.list");
   // An installed program's package brings the entry; a copy of it under the
   // user's data folder would shadow it, and outlive an uninstall.
-  const QString packagedEntry = QDir::cleanPath(m_context.dataFolder +
-                                                QStringLiteral("/../applications/") +
-                                                QLatin1String(kDesktopFileName));
+  const QString packagedEntry = QDir::cleanPath(
+      m_context.dataFolder + QStringLiteral("/../applications/") + QLatin1String(kDesktopFileName));
   const bool packaged = m_context.installed && QFileInfo::exists(packagedEntry);
-  const AssociationResult result = packaged
-                                       ? SetDefaultLayoutHandler(mimeapps)
-                                       : WriteLayoutAssociation(dataHome, mimeapps,
-                                                                m_context.programPath);
+  const AssociationResult result =
+      packaged ? SetDefaultLayoutHandler(mimeapps)
+               : WriteLayoutAssociation(dataHome, mimeapps, m_context.programPath);
   LogModel& log = *m_context.log;
   if (!result.ok) {
     // Unlike a registry write, a failure here is said: nothing was associated.

@@ -176,12 +176,13 @@ TEST_F(InstalledPrefix, StartsWithItsCompanionsAndTheUsersConfiguration) {
 // StartupWMClass is the class of the program's windows.
 TEST_F(InstalledPrefix, DesktopEntryNamesTheApplication) {
   SetApplicationIdentity();
-  const fs::path entry =
-      prefix / "share/applications" / (QGuiApplication::desktopFileName() + ".desktop").toStdString();
+  const fs::path entry = prefix / "share/applications" /
+                         (QGuiApplication::desktopFileName() + ".desktop").toStdString();
   const std::string text = ReadAll(entry);
   EXPECT_FALSE(text.empty()) << entry;
-  EXPECT_NE(text.find("\nStartupWMClass=" + QCoreApplication::applicationName().toStdString() + "\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("\nStartupWMClass=" + QCoreApplication::applicationName().toStdString() + "\n"),
+      std::string::npos)
       << text;
 }
 

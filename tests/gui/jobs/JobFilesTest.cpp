@@ -192,8 +192,8 @@ TEST(FileAssociation, WritesDesktopEntryAndMimeType) {
   EXPECT_EQ(result.written.last(), mimeapps);
   // The desktop's own checker takes the entry (desktop-file-utils, from
   // tools/setup.sh).
-  const auto checked = testing::RunProgram("/usr/bin/desktop-file-validate",
-                                           {(dir / "data/applications/tolvargui.desktop").string()});
+  const auto checked = testing::RunProgram(
+      "/usr/bin/desktop-file-validate", {(dir / "data/applications/tolvargui.desktop").string()});
   EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
   EXPECT_EQ(checked.out + checked.err, "");
 

@@ -192,8 +192,7 @@ TEST_F(OptionsPanelTest, AssociationIsWrittenOrReportedAsFailed) {
   EXPECT_EQ(ReadAll(config / "mimeapps.list"),
             "[Default Applications]\napplication/x-tolvar-layout=tolvargui.desktop\n");
   EXPECT_EQ(f_.LogTexts(),
-            (QStringList{"Association Created",
-                         "Written: " + QPath(icons / "apps/tolvargui.svg"),
+            (QStringList{"Association Created", "Written: " + QPath(icons / "apps/tolvargui.svg"),
                          "Written: " + QPath(icons / "mimetypes/application-x-tolvar-layout.svg"),
                          "Written: " + QPath(data / "applications/tolvargui.desktop"),
                          "Written: " + QPath(data / "mime/packages/tolvargui-layout.xml"),
@@ -241,9 +240,9 @@ TEST_F(OptionsPanelTest, InstalledProgramMakesThePackagedEntryTheDefault) {
             "[Removed Associations]\n");
   const QStringList log = f_.LogTexts();
   ASSERT_GE(log.size(), 3);
-  EXPECT_EQ(log.mid(0, 3), (QStringList{"Association Created",
-                                        "Default for layout files: " + QPath(packaged),
-                                        "Written: " + QPath(config / "mimeapps.list")}));
+  EXPECT_EQ(log.mid(0, 3),
+            (QStringList{"Association Created", "Default for layout files: " + QPath(packaged),
+                         "Written: " + QPath(config / "mimeapps.list")}));
 }
 
 }  // namespace
