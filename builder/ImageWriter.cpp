@@ -317,7 +317,7 @@ SplitParts SplitPartsOf(const std::string& imagePath, uint32_t imageSectors) {
 
 WriteResult WriteImage(const std::string& imagePath, const ImageJob& job,
                        tolvar::PathResolver& resolver, const Console& console,
-                       const SplitParts* split) {
+                       const SplitParts* split, int* openError) {
   const SplitParts single{{imagePath}, {}};
   const SplitParts& parts = split ? *split : single;
   const size_t count = parts.written.size();
@@ -329,8 +329,11 @@ WriteResult WriteImage(const std::string& imagePath, const ImageJob& job,
   {
     const tolvar::InterruptsHeld held;
     for (size_t i = 0; i < count; ++i) {
-      if (!files[i].Open(parts.written[i]))
+      if (!files[i].Open(parts.written[i])) {
+        if (openError)
+          *openError = errno;
         return WriteResult::kCannotOpen;
+      }
       removals.push_back(std::make_unique<tolvar::RemovedOnInterrupt>(files[i].temporaryPath()));
       fds.push_back(files[i].fd());
     }

@@ -30,7 +30,8 @@ enum class WriteResult { kOk, kCannotOpen, kFailed };
 // Writes the whole image into a new file beside `imagePath` and renames it
 // into place once complete, so an existing image (or a hard link to one) is
 // replaced, never written through. On a failure the new file is removed, the
-// old one stays, and a message names the cause (kCannotOpen: none printed).
+// old one stays, and a message names the cause (kCannotOpen: none printed,
+// the system's error is put in `openError` when given).
 // The parts a split image of `imageSectors` is written to, and the parts an
 // older, longer split image left after them, which the build removes.
 struct SplitParts {
@@ -45,7 +46,7 @@ SplitParts SplitPartsOf(const std::string& imagePath, uint32_t imageSectors);
 // removed.
 WriteResult WriteImage(const std::string& imagePath, const ImageJob& job,
                        tolvar::PathResolver& resolver, const Console& console,
-                       const SplitParts* split = nullptr);
+                       const SplitParts* split = nullptr, int* openError = nullptr);
 
 // "<name>.<n>.iso" for an image path "<name>.iso" (or "<name>" without that
 // extension), the names console loaders look for.

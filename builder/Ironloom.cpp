@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -177,11 +178,13 @@ int Build(Options& o, uint32_t edgeBufferMiB, const OutputGuard& guard, const Co
   if (o.split && !guard.SplitPartsAreSafe(parts, console))
     return kExitFailure;
   const ImageJob job{&entries->discOrder, root, &*children, *placement, image ? image->fd() : -1};
-  switch (WriteImage(o.imageFile, job, resolver, console, o.split ? &parts : nullptr)) {
+  int openError = 0;
+  switch (WriteImage(o.imageFile, job, resolver, console, o.split ? &parts : nullptr, &openError)) {
     case WriteResult::kOk:
       break;
     case WriteResult::kCannotOpen:
-      std::fprintf(console.out, "%s: Can't open image file !\n", o.imageFile.c_str());
+      std::fprintf(console.out, "%s: Can't open image file !\n%s: %s.\n", o.imageFile.c_str(),
+                   o.imageFile.c_str(), std::strerror(openError));
       return kExitFailure;
     case WriteResult::kFailed:
       return kExitFailure;

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "builder/HostPath.h"
 #include "xdvdfs/Constants.h"
@@ -25,6 +27,7 @@ bool LookUpFile(SourceEntry& e, tolvar::PathResolver& resolver, const Console& c
   const int fd = host ? ::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
   struct stat st {};
   const bool known = fd >= 0 && ::fstat(fd, &st) == 0;
+  const int cause = !host ? ENOENT : known ? EISDIR : errno;  // EISDIR: not a regular file below
   if (fd >= 0)
     ::close(fd);
   if (known && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
@@ -35,8 +38,9 @@ bool LookUpFile(SourceEntry& e, tolvar::PathResolver& resolver, const Console& c
   if (known && !outputs.Allows(st, host->string(), console))
     return false;
   if (!known || !S_ISREG(st.st_mode)) {
-    std::fprintf(console.out, "%s: Can't open file ! Aborting...\n",
-                 resolver.Literal(e.path).c_str());
+    const std::string literal = resolver.Literal(e.path);
+    std::fprintf(console.out, "%s: Can't open file ! Aborting...\n%s: %s.\n", literal.c_str(),
+                 literal.c_str(), std::strerror(cause));
     return false;
   }
   // Entries added without a known size have room for it.

@@ -110,11 +110,16 @@ std::unique_ptr<ImageDevice> OpenImageDevice(const std::string& path, std::strin
   refusal.clear();
   auto first = FileImageDevice::Open(path);
   if (!first) {
+    const int cause = errno;
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 &&
-        (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode))) {
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode))) {
       refusal = "Can't open input file !\n" + path +
                 ": not an image file or a disc (a FIFO, socket or character device).\n";
+    } else {
+      // A folder opens; only its type refuses it.
+      refusal = "Can't open input file !\n" + path + ": " +
+                std::strerror(exists && S_ISDIR(st.st_mode) ? EISDIR : cause) + ".\n";
     }
     return nullptr;
   }

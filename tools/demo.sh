@@ -8,8 +8,21 @@
 set -eu
 cd "$(dirname "$0")/.."
 tools/setup.sh
-tools/build.sh
-BIN=${TOLVAR_BUILD_DIR:-build}/bin
+BUILD_DIR=${TOLVAR_BUILD_DIR:-build}
+BIN=$BUILD_DIR/bin
+# Only what the demo runs: no tests, no benchmarks.
+TARGETS="ironloom unloom tolvarmd5 TolvarGUI make_game_folder tolvar_gui_help_pages
+  tolvar_gui_custom_scripts"
+echo "== Building the demo's programs into $BUILD_DIR/ (ironloom, unloom, libtolvarmd5,"
+echo "   TolvarGUI, the game folder maker). The first build takes several minutes;"
+echo "   the line [done/total] shows how far it is. Later runs take seconds."
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$BUILD_DIR.configure.log" 2>&1 ||
+    { cat "$BUILD_DIR.configure.log" >&2; exit 1; }
+  rm -f "$BUILD_DIR.configure.log"
+fi
+# shellcheck disable=SC2086
+NINJA_STATUS="[%f/%t] " cmake --build "$BUILD_DIR" -j "$(nproc)" --target $TARGETS
 WS=demo-workspace
 rm -rf "$WS"
 mkdir -p "$WS/program"
@@ -25,12 +38,13 @@ ls -l "$WS/Demo Game.iso" "$WS/Demo Game.lyt"
 
 # The program with its companions and a configuration of its own whose
 # remembered folders point into the workspace.
-for f in TolvarGUI ironloom unloom libtolvarmd5.so "TolvarGUI Getting Started.html" \
+for f in TolvarGUI ironloom unloom libtolvarmd5.so libtolvarmd5.so.1 "TolvarGUI Getting Started.html" \
          "TolvarGUI Help.html" "TolvarGUI OPT Start-Up First.ini" "TolvarGUI OPT Demo Remover.ini"; do
   [ -e "$BIN/$f" ] && cp "$BIN/$f" "$WS/program/"
 done
-FOLDERS="<folders>"
-for key in previousgamefolder previouslayoutfolder previousisofolder previousextractfolder; do
+# The game folder menu offers the game folders beside the remembered one.
+FOLDERS="<folders><previousgamefolder>$WS_ABS/Demo Game</previousgamefolder>"
+for key in previouslayoutfolder previousisofolder previousextractfolder; do
   FOLDERS="$FOLDERS<$key>$WS_ABS</$key>"
 done
 FOLDERS="$FOLDERS</folders>"
@@ -54,10 +68,25 @@ trap 'kill $CONSOLE 2>/dev/null || true' EXIT INT TERM
 echo "== Emulated console on 127.0.0.1:$PORT (profile 'Emulated Xbox', log-in xbox/xbox;"
 echo "   discovery on UDP $UDP_PORT; launches and shutdowns land in $WS/console-events.log)"
 
-if [ -n "${DISPLAY:-}" ]; then
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  # A runtime folder of its own holds the demo's instance lock, so a
+  # TolvarGUI the user already runs cannot take the demo's layout over. The
+  # desktop's Wayland socket stays where it is.
+  if [ -n "${WAYLAND_DISPLAY:-}" ] && [ "${WAYLAND_DISPLAY#/}" = "$WAYLAND_DISPLAY" ]; then
+    WAYLAND_DISPLAY=${XDG_RUNTIME_DIR:-/run/user/$(id -u)}/$WAYLAND_DISPLAY
+    export WAYLAND_DISPLAY
+  fi
+  mkdir -p "$WS_ABS/runtime"
+  chmod 700 "$WS_ABS/runtime"
   echo "== Starting $WS/program/TolvarGUI with $WS/Demo Game.lyt"
-  echo "   (only one TolvarGUI runs per user: close a running one first)"
-  "$WS/program/TolvarGUI" "$WS_ABS/Demo Game.lyt"
+  echo "   Make ISO: the layout is open; the game folder button's menu (right click)"
+  echo "   offers \"Demo Game\", and the image button proposes \"Demo Game.iso\" in $WS/."
+  status=0
+  XDG_RUNTIME_DIR="$WS_ABS/runtime" "$WS/program/TolvarGUI" "$WS_ABS/Demo Game.lyt" || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "== TolvarGUI could not start or ended with status $status; its messages are above." >&2
+    exit "$status"
+  fi
 else
   echo "== No display: picturing TolvarGUI on a virtual screen"
   tools/screenshot.sh --bin "$WS/program" --config "$WS/program/TolvarGUI.xml" \

@@ -12,7 +12,7 @@ PACKAGES="
   python3 python3-pyftpdlib
   xvfb xauth xdotool imagemagick x11-utils xterm openbox
   hyperfine time clang libclang-rt-14-dev
-  desktop-file-utils appstream man-db python3-debian
+  desktop-file-utils appstream man-db python3-debian lintian libxml2-utils
 "
 
 missing=""

@@ -14,6 +14,7 @@
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
 #include "gui/core/Settings.h"
+#include "gui/jobs/FileAssociation.h"
 #include "gui/jobs/JobWatch.h"
 #include "gui/mainwindow/MainWindowLayout.h"
 #include "gui/mainwindow/ModalWatch.h"
@@ -109,9 +110,17 @@ void TolvarApplication::OnMainUnloaded() {
   emit finished();
 }
 
+void SetApplicationIdentity() {
+  // A desktop matches window and launcher by these (Wayland's app id is the
+  // desktop file name).
+  QCoreApplication::setApplicationName(QStringLiteral("TolvarGUI"));
+  QGuiApplication::setDesktopFileName(
+      QFileInfo(QLatin1String(kDesktopFileName)).completeBaseName());
+}
+
 int RunTolvarGUI(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("TolvarGUI"));
+  SetApplicationIdentity();
   QApplication::setQuitOnLastWindowClosed(false);
   InstallWindowAccessibility();
   QtUserInterface ui;

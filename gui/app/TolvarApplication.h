@@ -69,6 +69,10 @@ class TolvarApplication : public QObject {
 
 // main() of TolvarGUI: the application object, the real dialogs, Start, and
 // the event loop until the main window unloads.
+// The application's name (the class of its windows) and the desktop entry
+// it belongs to, as the installed entry's StartupWMClass and file name say.
+void SetApplicationIdentity();
+
 int RunTolvarGUI(int argc, char** argv);
 
 }  // namespace tolvar

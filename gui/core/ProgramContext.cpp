@@ -31,7 +31,8 @@ void ProgramContext::SetProgramPath(const QString& executable) {
               QFileInfo(shared + QLatin1Char('/') + configName).isFile();
   if (installed) {
     dataFolder = shared;
-    docFolder = prefix + QStringLiteral("/share/doc/tolvar");
+    // The guide is the program's data: share/doc may be left out of a system.
+    docFolder = shared + QStringLiteral("/guide");
     const QString libdir = QStringLiteral(TOLVAR_INSTALL_LIBDIR);
     libraryFolder = QDir::isAbsolutePath(libdir) ? libdir : prefix + QLatin1Char('/') + libdir;
     userFolder =

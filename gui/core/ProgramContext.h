@@ -16,8 +16,9 @@ class LogModel;
 // Folders, no trailing separator. A program run from where it was built (a
 // configuration file beside it) keeps everything in its own folder. An
 // installed one (no file beside it, a shipped configuration in
-// <prefix>/share/tolvar) reads shipped files from share/ and keeps what it
-// writes in the user's configuration folder.
+// <prefix>/share/tolvar) reads shipped files from share/tolvar (the guide
+// from share/tolvar/guide) and keeps what it writes in the user's
+// configuration folder.
 struct ProgramContext {
   QString installFolder;      // folder of the executable; the companion programs are here
   QString dataFolder;         // shipped configuration and example scripts (read only)

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLibrary>
 
@@ -33,8 +34,14 @@ CreateMD5FromPathFn Bind(const QString& libraryFolder, QString* problem) {
   std::lock_guard<std::mutex> lock(bindLock);
   if (const auto it = bound.constFind(libraryFolder); it != bound.constEnd())
     return it.value();
-  // Never unloaded: the export stays bound for the program's life.
-  QLibrary library(QDir(libraryFolder).filePath(QStringLiteral("tolvarmd5")));
+  // Never unloaded: the export stays bound for the program's life. Bound by
+  // its soname, which the library's own package installs (the bare .so link
+  // comes with the development files); a folder holding only the bare name,
+  // such as a copy of the program, still works.
+  const QDir folder(libraryFolder);
+  QLibrary library(folder.filePath(QStringLiteral("tolvarmd5")));
+  if (QFileInfo::exists(folder.filePath(QStringLiteral("libtolvarmd5.so.1"))))
+    library.setFileNameAndVersion(library.fileName(), 1);
   library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
   const auto create = reinterpret_cast<CreateMD5FromPathFn>(library.resolve("CreateMD5FromPath"));
   if (!create)

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -261,12 +263,22 @@ bool OptionsPanel::AssociateNow() {
   const QString dataHome =
       m_dataHome.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                            : m_dataHome;
-  const AssociationResult result = WriteLayoutAssociation(dataHome, m_context.programPath);
+  const QString mimeapps = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                           QStringLiteral("/mimeapps.list");
+  // An installed program's package brings the entry; a copy of it under the
+  // user's data folder would shadow it, and outlive an uninstall.
+  const QString packagedEntry = QDir::cleanPath(
+      m_context.dataFolder + QStringLiteral("/../applications/") + QLatin1String(kDesktopFileName));
+  const bool packaged = m_context.installed && QFileInfo::exists(packagedEntry);
+  const AssociationResult result =
+      packaged ? SetDefaultLayoutHandler(mimeapps)
+               : WriteLayoutAssociation(dataHome, mimeapps, m_context.programPath);
   LogModel& log = *m_context.log;
   if (!result.ok) {
     // Unlike a registry write, a failure here is said: nothing was associated.
     log.Comment(QStringLiteral("Association Failed"), kIconError,
                 CommentStyle().Bold().Separator());
+    LogWritten(result.written);
     log.Comment(QStringLiteral("Failed: ") + result.error, kIconTreeBranch,
                 CommentStyle().Tip(result.error));
     log.Comment(QStringLiteral("Layout files are not associated with TolvarGUI."), kIconTreeEnd);
@@ -274,11 +286,20 @@ bool OptionsPanel::AssociateNow() {
   }
   log.Comment(QStringLiteral("Association Created"), kIconInformation,
               CommentStyle().Bold().Separator());
+  if (packaged)
+    log.Comment(QStringLiteral("Default for layout files: ") + packagedEntry, kIconTreeBranch);
+  LogWritten(result.written);
   log.Comment(QStringLiteral("Double-click a layout file in the file manager"), kIconTreeBranch);
   log.Comment(QStringLiteral("to open it in TolvarGUI. If TolvarGUI is already"), kIconTreeBranch);
   log.Comment(QStringLiteral("open, the layout opens there, unless one of its"), kIconTreeBranch);
   log.Comment(QStringLiteral("windows holds the main window: close it first."), kIconTreeEnd);
   return true;
+}
+
+void OptionsPanel::LogWritten(const QStringList& files) {
+  for (const QString& file : files)
+    m_context.log->Comment(QStringLiteral("Written: ") + file, kIconTreeBranch,
+                           CommentStyle().Tip(file));
 }
 
 }  // namespace tolvar

@@ -35,7 +35,9 @@ class OptionsPanel : public QWidget {
   // Ticks every box but "Disable all other message box popups", which it
   // unticks; the optimizer name and the layout choice stay.
   void SetDefaultOptions();
-  // Makes layout files open this program from the desktop; logs the result.
+  // Makes layout files open this program from the desktop: an installed
+  // program's packaged entry becomes the user's default, one run where it was
+  // built writes its own entry first. Logs the result and every file written.
   bool AssociateNow();
 
   // The data folder the association is written to (the user's by default).
@@ -52,6 +54,7 @@ class OptionsPanel : public QWidget {
   void Close();
   void SetMenusEnabled(bool enabled);
   void OpenConfiguration();
+  void LogWritten(const QStringList& files);
 
   ProgramContext& m_context;
   const MainMenus& m_menus;

@@ -91,7 +91,9 @@ TEST(CommandLine, MessagesAndStatusesOfTheRealProgram) {
        false},
       {"unopenable file",
        {"-order", (dir / "gone.lyt").string(), "-newlayoutformat", game, image},
-       game + "/nothere.bin: Can't open file ! Aborting...\n",
+       // The message, then the system's cause.
+       game + "/nothere.bin: Can't open file ! Aborting...\n" + game +
+           "/nothere.bin: No such file or directory.\n",
        kFailed,
        false},
       {"empty root",
@@ -101,7 +103,8 @@ TEST(CommandLine, MessagesAndStatusesOfTheRealProgram) {
        false},
       {"image cannot be opened",
        {game, (dir / "no/such/dir.iso").string()},
-       (dir / "no/such/dir.iso").string() + ": Can't open image file !\n",
+       (dir / "no/such/dir.iso").string() + ": Can't open image file !\n" +
+           (dir / "no/such/dir.iso").string() + ": No such file or directory.\n",
        kFailed,
        false},
       {"buffer without pad",

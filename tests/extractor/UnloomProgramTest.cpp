@@ -96,8 +96,14 @@ TEST_F(UnloomProgram, CommandLineMistakes) {
       {{"-h"}, 0, usage},
       {{ImagePath(), "-quiet"}, 255, "Can't specify more than one input file.\n"},
       {{ImagePath(), "-o"}, 255, "-o needs an output path.\n\n" + usage},
-      {{"-quiet", (dir_ / "missing.iso").string()}, 255, "Can't open input file !\n"},
-      {{"-quiet", dir_.path().string()}, 255, "Can't open input file !\n"},
+      // The file is named, with the system's cause.
+      {{"-quiet", (dir_ / "missing.iso").string()},
+       255,
+       "Can't open input file !\n" + (dir_ / "missing.iso").string() +
+           ": No such file or directory.\n"},
+      {{"-quiet", dir_.path().string()},
+       255,
+       "Can't open input file !\n" + dir_.path().string() + ": Is a directory.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.back());

@@ -46,15 +46,22 @@ CODE
   [ "$actual" = "$(echo "$expected" | tr -d ' ')" ] || fail "digest file holds $actual"
 }
 
+# Starts the desktop program in the background (GUI_PID) with a user folder
+# and runtime folder of its own, so no running copy or user file is touched.
+# usage: start_desktop_program <TolvarGUI> <Qt platform>
+start_desktop_program() {
+  mkdir -p "$WORK/config" "$WORK/runtime"
+  chmod 700 "$WORK/runtime"
+  XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" QT_QPA_PLATFORM=$2 \
+    "$1" > "$WORK/gui.log" 2>&1 &
+  GUI_PID=$!
+}
+
 # The desktop program starts offscreen from its installed place, copies the
 # shipped configuration into the user's folder and keeps running.
 # usage: check_desktop_program <TolvarGUI> <shipped configuration>
 check_desktop_program() {
-  mkdir -p "$WORK/config" "$WORK/runtime"
-  chmod 700 "$WORK/runtime"
-  XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" QT_QPA_PLATFORM=offscreen \
-    "$1" > "$WORK/gui.log" 2>&1 &
-  GUI_PID=$!
+  start_desktop_program "$1" offscreen
   tries=0
   until [ -f "$WORK/config/TolvarGUI/TolvarGUI.xml" ]; do
     kill -0 "$GUI_PID" 2>/dev/null || fail "TolvarGUI ended: $(cat "$WORK/gui.log")"

@@ -5,10 +5,12 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include "gui/app/TolvarApplication.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"
@@ -61,7 +63,7 @@ TEST(InstalledProgram, ConfigurationBesideTheProgramWinsOverShare) {
     EXPECT_EQ(context.configFile, user + "/TolvarGUI.xml") << c.what;
     EXPECT_EQ(context.titleImagesFolder, user + "/TitleImages/") << c.what;
     EXPECT_EQ(context.dataFolder, c.installed ? QPath(dir / "prefix/share/tolvar") : bin) << c.what;
-    EXPECT_EQ(context.docFolder, c.installed ? QPath(dir / "prefix/share/doc/tolvar") : bin)
+    EXPECT_EQ(context.docFolder, c.installed ? QPath(dir / "prefix/share/tolvar/guide") : bin)
         << c.what;
     EXPECT_TRUE(context.CopyShippedConfiguration()) << c.what;
     EXPECT_EQ(fs::exists(dir / "config"), c.installed) << c.what << ": only installed copies";
@@ -89,14 +91,20 @@ TEST(InstalledProgram, UnwritableUserFolderIsReportedByTheConfigurationCheck) {
 
 class InstalledPrefix : public ::testing::Test {
  protected:
+  // What the packages tolvar and libtolvarmd5-1 install: the development
+  // files (header, unversioned library link) are left out.
   void SetUp() override {
-    QProcess install;
-    install.setProcessChannelMode(QProcess::MergedChannels);
-    install.start(QStringLiteral(TOLVAR_CMAKE_COMMAND),
-                  {QStringLiteral("--install"), QStringLiteral(TOLVAR_BUILD_DIR),
-                   QStringLiteral("--prefix"), QPath(prefix)});
-    ASSERT_TRUE(install.waitForFinished(120000));
-    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+    for (const char* component : {"tolvar", "libtolvarmd5-1"}) {
+      QProcess install;
+      install.setProcessChannelMode(QProcess::MergedChannels);
+      install.start(QStringLiteral(TOLVAR_CMAKE_COMMAND),
+                    {QStringLiteral("--install"), QStringLiteral(TOLVAR_BUILD_DIR),
+                     QStringLiteral("--prefix"), QPath(prefix), QStringLiteral("--component"),
+                     QString::fromLatin1(component)});
+      ASSERT_TRUE(install.waitForFinished(120000));
+      ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+    }
+    ASSERT_FALSE(fs::exists(prefix / "include/tolvarmd5.h"));
     fs::create_directories(dir / "lock");
   }
 
@@ -133,7 +141,9 @@ TEST_F(InstalledPrefix, StartsWithItsCompanionsAndTheUsersConfiguration) {
   EXPECT_EQ(ReadAll(userFolder / "TolvarGUI.xml"), shippedText);
   EXPECT_EQ(c.GetTempFolder(), QPath(userFolder / "Temp") + "/");
 
-  // The digest library is bound from where it was installed, not from bin/.
+  // The digest library is bound from where it was installed, not from bin/,
+  // by its versioned name: the unversioned link belongs to the development
+  // package.
   WriteText(dir / "game/a.txt", "abc");
   const DigestRunResult digest = RunFolderDigest(
       c.libraryFolder, QPath(dir / "game.md5"), QPath(dir / "game"), [](int, int) {},
@@ -141,11 +151,13 @@ TEST_F(InstalledPrefix, StartsWithItsCompanionsAndTheUsersConfiguration) {
   EXPECT_EQ(digest.result, 0) << digest.loadProblem.toStdString();
   EXPECT_TRUE(fs::exists(dir / "game.md5"));
 
-  // The guide's pages come from share/doc.
+  // The guide's pages come from the program's data, not from share/doc,
+  // which a system may leave out.
+  fs::remove_all(prefix / "share/doc");
   program->Window()->findChild<QAction*>(QStringLiteral("mnuHelpHelp"))->trigger();
   ASSERT_NE(program->Window()->Help(), nullptr);
   EXPECT_EQ(program->Window()->Help()->Page(),
-            QPath(prefix / "share/doc/tolvar/TolvarGUI Help.html"));
+            QPath(prefix / "share/tolvar/guide/TolvarGUI Help.html"));
   EXPECT_TRUE(c.log->entries().empty());
 
   // Settings are saved to the user's copy; the shipped file stays as it was.
@@ -158,6 +170,20 @@ TEST_F(InstalledPrefix, StartsWithItsCompanionsAndTheUsersConfiguration) {
   // The next start reads the user's copy and copies nothing over it.
   ASSERT_EQ(Start(), StartupOutcome::kRunning);
   EXPECT_EQ(program->Context().settings->TerminalProgram(), QStringLiteral("my-terminal"));
+}
+
+// The installed desktop entry is the one the running program names, and its
+// StartupWMClass is the class of the program's windows.
+TEST_F(InstalledPrefix, DesktopEntryNamesTheApplication) {
+  SetApplicationIdentity();
+  const fs::path entry = prefix / "share/applications" /
+                         (QGuiApplication::desktopFileName() + ".desktop").toStdString();
+  const std::string text = ReadAll(entry);
+  EXPECT_FALSE(text.empty()) << entry;
+  EXPECT_NE(
+      text.find("\nStartupWMClass=" + QCoreApplication::applicationName().toStdString() + "\n"),
+      std::string::npos)
+      << text;
 }
 
 }  // namespace

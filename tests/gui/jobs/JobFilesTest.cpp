@@ -15,6 +15,7 @@
 namespace tolvar {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::ReadAll;
 using testing::TempDir;
 using testing::WriteText;
@@ -178,8 +179,9 @@ TEST(JobLauncher, TerminalChoice) {
 
 TEST(FileAssociation, WritesDesktopEntryAndMimeType) {
   TempDir dir;
-  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir / "config").string()));
-  const auto result = WriteLayoutAssociation(Q(dir / "data"), "/opt/Tolvar \"x\"/TolvarGUI");
+  const QString mimeapps = Q(dir / "config/mimeapps.list");
+  const auto result =
+      WriteLayoutAssociation(Q(dir / "data"), mimeapps, "/opt/Tolvar \"x\"/TolvarGUI");
   EXPECT_TRUE(result.ok) << result.error.toStdString();
   const std::string entry = ReadAll(dir / "data/applications/tolvargui.desktop");
   EXPECT_NE(entry.find("Exec=\"/opt/Tolvar \\\\\"x\\\\\"/TolvarGUI\" %f\n"), std::string::npos)
@@ -187,9 +189,75 @@ TEST(FileAssociation, WritesDesktopEntryAndMimeType) {
   EXPECT_NE(entry.find("MimeType=application/x-tolvar-layout;"), std::string::npos);
   EXPECT_NE(ReadAll(dir / "data/mime/packages/tolvargui-layout.xml").find("*.lyt"),
             std::string::npos);
+  EXPECT_EQ(result.written.last(), mimeapps);
+  // The desktop's own checker takes the entry (desktop-file-utils, from
+  // tools/setup.sh).
+  const auto checked = testing::RunProgram(
+      "/usr/bin/desktop-file-validate", {(dir / "data/applications/tolvargui.desktop").string()});
+  EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+  EXPECT_EQ(checked.out + checked.err, "");
 
   WriteText(dir / "blocked", "a file where the data folder should be");
-  EXPECT_FALSE(WriteLayoutAssociation(Q(dir / "blocked"), "/x").ok);
+  EXPECT_FALSE(WriteLayoutAssociation(Q(dir / "blocked"), mimeapps, "/x").ok);
+}
+
+// A path that holds line breaks or tabs stays one value: it cannot end the
+// Exec or TryExec line and add keys of its own.
+TEST(FileAssociation, PathCannotAddKeysToTheEntry) {
+  const QString entry = DesktopEntryText("/home/u/x\nTerminal=true\r\t/TolvarGUI");
+  EXPECT_TRUE(entry.contains("\nExec=\"/home/u/x\\nTerminal=true\\r\\t/TolvarGUI\" %f\n"))
+      << entry.toStdString();
+  EXPECT_TRUE(entry.contains("\nTryExec=/home/u/x\\nTerminal=true\\r\\t/TolvarGUI\n"))
+      << entry.toStdString();
+  EXPECT_EQ(entry.count("\nTerminal="), 1) << entry.toStdString();
+}
+
+// The default handler is set in mimeapps.list as xdg-mime sets it: in the
+// [Default Applications] group, replacing an older value, keeping every
+// other line; a file that cannot be written is reported.
+TEST(FileAssociation, DefaultHandlerKeepsTheRestOfMimeapps) {
+  const std::string ours = "application/x-tolvar-layout=tolvargui.desktop\n";
+  const struct {
+    const char* what;
+    const char* before;  // nullptr: no file
+    std::string after;
+  } cases[] = {
+      {"no file", nullptr, "[Default Applications]\n" + ours},
+      {"empty file", "", "[Default Applications]\n" + ours},
+      {"other groups only", "[Added Associations]\ntext/plain=a.desktop;\n",
+       "[Added Associations]\ntext/plain=a.desktop;\n\n[Default Applications]\n" + ours},
+      {"no line end at the end", "[Default Applications]\ntext/plain=a.desktop",
+       "[Default Applications]\ntext/plain=a.desktop\n" + ours},
+      {"older value replaced",
+       "[Default Applications]\napplication/x-tolvar-layout=old.desktop\ntext/plain=a.desktop\n",
+       "[Default Applications]\n" + ours + "text/plain=a.desktop\n"},
+      {"added at the group's end, before the next group",
+       "[Default Applications]\ntext/plain=a.desktop\n\n[Removed Associations]\nx/y=b.desktop\n",
+       "[Default Applications]\ntext/plain=a.desktop\n" + ours +
+           "\n[Removed Associations]\nx/y=b.desktop\n"},
+      {"the same key in another group is left alone",
+       "[Added Associations]\napplication/x-tolvar-layout=a.desktop;\n",
+       "[Added Associations]\napplication/x-tolvar-layout=a.desktop;\n\n"
+       "[Default Applications]\n" +
+           ours},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const fs::path file = dir / "config/mimeapps.list";
+    if (c.before)
+      WriteText(file, c.before);
+    const AssociationResult result = SetDefaultLayoutHandler(Q(file));
+    EXPECT_TRUE(result.ok) << c.what;
+    EXPECT_EQ(result.written, QStringList{Q(file)}) << c.what;
+    EXPECT_EQ(ReadAll(file), c.after) << c.what;
+  }
+
+  TempDir dir;
+  WriteText(dir / "blocked", "a file where the configuration folder should be");
+  const AssociationResult blocked = SetDefaultLayoutHandler(Q(dir / "blocked/mimeapps.list"));
+  EXPECT_FALSE(blocked.ok);
+  EXPECT_TRUE(blocked.written.isEmpty());
+  EXPECT_EQ(blocked.error, Q(dir / "blocked/mimeapps.list"));
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <sstream>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "gui/core/ConfigurationDocument.h"
@@ -33,6 +36,7 @@ using testing::Pick;
 using testing::QPath;
 using testing::ReadAll;
 using testing::RightClick;
+using testing::ScopedEnvironment;
 
 // Every check box of the panel with the preference it shows.
 const char* const kChecks[] = {"chkOptLedgerView",       "chkOptClearLog",   "chkOptRemindOptimize",
@@ -150,21 +154,50 @@ TEST_F(OptionsPanelTest, UntickedReminderLetsTheBuildGoOnWithoutAQuestion) {
       (QStringList{"Recommendation: Layer Optimize First", "Do you wish to continue?", "> YES"}));
 }
 
+// The keys of a desktop entry's text, in order.
+std::vector<std::string> EntryKeys(const std::string& text) {
+  std::vector<std::string> keys;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (const size_t eq = line.find('='); eq != std::string::npos)
+      keys.push_back(line.substr(0, eq));
+  }
+  return keys;
+}
+
+// Run where it was built, the program writes the packaged entry (same keys,
+// its own path), the icons and the MIME type under the user's data folder,
+// makes the entry the default for layout files and lists every file.
 TEST_F(OptionsPanelTest, AssociationIsWrittenOrReportedAsFailed) {
   const fs::path data = f_.Dir() / "data";
-  // Where xdg-mime, when present, records the default handler.
-  const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
-  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((f_.Dir() / "config").string()));
+  const fs::path config = f_.Dir() / "config";
+  const ScopedEnvironment configHome("XDG_CONFIG_HOME", QPath(config));
   Open();
   Main().Options().SetDataHome(QPath(data));
   Click(Named(Main(), "cmdOptAssociate"));
+  const std::string program = (f_.InstallFolder() / "TolvarGUI").string();
   const std::string entry = ReadAll(data / "applications/tolvargui.desktop");
-  EXPECT_NE(entry.find("Exec=\"" + (f_.InstallFolder() / "TolvarGUI").string() + "\" %f"),
-            std::string::npos)
-      << entry;
-  EXPECT_TRUE(fs::exists(data / "mime/packages/tolvargui-layout.xml"));
+  EXPECT_NE(entry.find("\nExec=\"" + program + "\" %f\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nTryExec=" + program + "\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nIcon=tolvargui\n"), std::string::npos) << entry;
+  EXPECT_EQ(EntryKeys(entry),
+            (std::vector<std::string>{"Type", "Name", "GenericName", "Comment", "TryExec", "Exec",
+                                      "Icon", "MimeType", "Terminal", "StartupWMClass",
+                                      "Categories", "Keywords"}));
+  const fs::path icons = data / "icons/hicolor/scalable";
+  EXPECT_NE(ReadAll(icons / "apps/tolvargui.svg").find("<svg"), std::string::npos);
+  EXPECT_NE(ReadAll(icons / "mimetypes/application-x-tolvar-layout.svg").find("<svg"),
+            std::string::npos);
+  EXPECT_NE(ReadAll(data / "mime/packages/tolvargui-layout.xml").find("*.lyt"), std::string::npos);
+  EXPECT_EQ(ReadAll(config / "mimeapps.list"),
+            "[Default Applications]\napplication/x-tolvar-layout=tolvargui.desktop\n");
   EXPECT_EQ(f_.LogTexts(),
-            (QStringList{"Association Created", "Double-click a layout file in the file manager",
+            (QStringList{"Association Created", "Written: " + QPath(icons / "apps/tolvargui.svg"),
+                         "Written: " + QPath(icons / "mimetypes/application-x-tolvar-layout.svg"),
+                         "Written: " + QPath(data / "applications/tolvargui.desktop"),
+                         "Written: " + QPath(data / "mime/packages/tolvargui-layout.xml"),
+                         "Written: " + QPath(config / "mimeapps.list"),
+                         "Double-click a layout file in the file manager",
                          "to open it in TolvarGUI. If TolvarGUI is already",
                          "open, the layout opens there, unless one of its",
                          "windows holds the main window: close it first."}));
@@ -178,7 +211,38 @@ TEST_F(OptionsPanelTest, AssociationIsWrittenOrReportedAsFailed) {
   EXPECT_EQ(log[0], "Association Failed");
   EXPECT_FALSE(log.contains("Association Created"));
   EXPECT_EQ(f_.Context().log->entries()[0].icon, kIconError);
-  qputenv("XDG_CONFIG_HOME", configHome);
+}
+
+// An installed program writes no entry of its own, which would shadow the
+// packaged one: it makes the packaged entry the default for layout files in
+// the user's mimeapps.list, keeping everything else in it.
+TEST_F(OptionsPanelTest, InstalledProgramMakesThePackagedEntryTheDefault) {
+  const fs::path data = f_.Dir() / "data";
+  const fs::path config = f_.Dir() / "config";
+  const fs::path packaged = f_.Dir() / "prefix/share/applications/tolvargui.desktop";
+  testing::WriteText(packaged, "[Desktop Entry]\n");
+  testing::WriteText(config / "mimeapps.list",
+                     "[Added Associations]\ntext/plain=editor.desktop;\n\n"
+                     "[Default Applications]\ntext/plain=editor.desktop\n"
+                     "application/x-tolvar-layout=other.desktop\n\n"
+                     "[Removed Associations]\n");
+  const ScopedEnvironment configHome("XDG_CONFIG_HOME", QPath(config));
+  f_.Context().installed = true;
+  f_.Context().dataFolder = QPath(f_.Dir() / "prefix/share/tolvar");
+  Open();
+  Main().Options().SetDataHome(QPath(data));
+  Click(Named(Main(), "cmdOptAssociate"));
+  EXPECT_FALSE(fs::exists(data)) << "nothing is written to the user's data folder";
+  EXPECT_EQ(ReadAll(config / "mimeapps.list"),
+            "[Added Associations]\ntext/plain=editor.desktop;\n\n"
+            "[Default Applications]\ntext/plain=editor.desktop\n"
+            "application/x-tolvar-layout=tolvargui.desktop\n\n"
+            "[Removed Associations]\n");
+  const QStringList log = f_.LogTexts();
+  ASSERT_GE(log.size(), 3);
+  EXPECT_EQ(log.mid(0, 3),
+            (QStringList{"Association Created", "Default for layout files: " + QPath(packaged),
+                         "Written: " + QPath(config / "mimeapps.list")}));
 }
 
 }  // namespace
