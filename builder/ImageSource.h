@@ -13,9 +13,9 @@
 
 #include "builder/Console.h"
 #include "builder/SourceScan.h"
-#include "extractor/DiscOrder.h"
-#include "extractor/ImageDevice.h"
-#include "extractor/Volume.h"
+#include "image/DiscOrder.h"
+#include "image/ImageDevice.h"
+#include "image/Volume.h"
 #include "xdvdfs/SourceEntry.h"
 
 namespace ironloom {
@@ -23,7 +23,7 @@ namespace ironloom {
 class ImageSource {
  public:
   // One entry as the image holds it; paths from the root.
-  using Item = unloom::DiscEntry;
+  using Item = image::DiscEntry;
 
   // Whether `path` names a regular file or a block device, which is then
   // read as an image.
@@ -50,14 +50,15 @@ class ImageSource {
   // the image; false when the image holds no such file.
   bool Attach(xdvdfs::SourceEntry& e) const;
 
-  int fd() const { return device_->NativeHandle(); }
+  // The image's bytes, which file data is copied from.
+  tolvar::ByteSource& Bytes() const { return *device_; }
 
  private:
   ImageSource() = default;
   void Fill(xdvdfs::SourceEntry& e, const Item& item) const;
 
-  std::unique_ptr<unloom::FileImageDevice> device_;
-  std::unique_ptr<unloom::Volume> volume_;
+  std::unique_ptr<image::FileImageDevice> device_;
+  std::unique_ptr<image::Volume> volume_;
   std::vector<Item> discOrder_;
   std::unordered_map<std::string, size_t> byFoldedPath_;
 };

@@ -176,7 +176,8 @@ int Build(Options& o, uint32_t edgeBufferMiB, const OutputGuard& guard, const Co
       o.split ? SplitPartsOf(o.imageFile, placement->imageSectors) : SplitParts{};
   if (o.split && !guard.SplitPartsAreSafe(parts, console))
     return kExitFailure;
-  const ImageJob job{&entries->discOrder, root, &*children, *placement, image ? image->fd() : -1};
+  const ImageJob job{&entries->discOrder, root, &*children, *placement,
+                     image ? &image->Bytes() : nullptr};
   switch (WriteImage(o.imageFile, job, resolver, console, o.split ? &parts : nullptr)) {
     case WriteResult::kOk:
       break;

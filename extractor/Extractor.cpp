@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "extractor/DiscOrder.h"
 #include "extractor/FileCopier.h"
-#include "extractor/ImageDevice.h"
-#include "extractor/TreeWalker.h"
-#include "extractor/Volume.h"
-#include "extractor/WalkMessages.h"
+#include "image/DiscOrder.h"
+#include "image/ImageDevice.h"
+#include "image/TreeWalker.h"
+#include "image/Volume.h"
+#include "image/WalkMessages.h"
 #include "platform/Cp1252.h"
-#include "xdvdfs/Progress.h"
+#include "platform/ProgressBar.h"
 
 namespace unloom {
 namespace {
@@ -43,17 +43,18 @@ void WarnFatx(std::FILE* out, std::string_view folderPath, std::string_view name
   }
   if (!why.empty()) {
     std::fprintf(out, "%s: a FATX drive cannot hold this name (%s).\n",
-                 JoinDisplay(folderPath, name).c_str(), why.c_str());
+                 image::JoinDisplay(folderPath, name).c_str(), why.c_str());
   }
 }
 
 // Mirrors the walk into the output folder. Folders are opened relative to
 // their parent and never through a symbolic link, so names from the image
 // cannot lead outside it.
-class FolderWriter final : public WalkVisitor {
+class FolderWriter final : public image::WalkVisitor {
  public:
   // `outputFd` is the open output folder; the writer owns it.
-  FolderWriter(ImageDevice& device, const Volume& volume, int outputFd, std::FILE* out, bool fatx)
+  FolderWriter(image::ImageDevice& device, const image::Volume& volume, int outputFd,
+               std::FILE* out, bool fatx)
       : volume_(volume),
         outputFd_(outputFd),
         out_(out),
@@ -93,7 +94,7 @@ class FolderWriter final : public WalkVisitor {
         cause = errno;
     }
     if (fd < 0 && (folders_.empty() || folders_.back() >= 0)) {
-      std::fprintf(out_, "%s: can't create folder (%s).\n", Display(path).c_str(),
+      std::fprintf(out_, "%s: can't create folder (%s).\n", image::Display(path).c_str(),
                    std::strerror(cause));
       failed_ = true;
     }
@@ -111,7 +112,7 @@ class FolderWriter final : public WalkVisitor {
       return;  // its folder could not be made: reported there
     if (fatx_)
       WarnFatx(out_, folderPath, r.name);
-    const std::string shown = JoinDisplay(folderPath, r.name);
+    const std::string shown = image::JoinDisplay(folderPath, r.name);
     std::fprintf(out_, "%s\n", shown.c_str());
     bar_.Pace();
     const CopyOutcome outcome = copier_.Copy(volume_.DeviceOffset(r.startSector), r.byteSize,
@@ -136,17 +137,18 @@ class FolderWriter final : public WalkVisitor {
     failed_ = true;
   }
 
-  void Problem(WalkProblem problem, std::string_view folderPath, std::string_view name) override {
-    std::fputs(ProblemLine(problem, folderPath, name).c_str(), out_);
+  void Problem(image::WalkProblem problem, std::string_view folderPath,
+               std::string_view name) override {
+    std::fputs(image::ProblemLine(problem, folderPath, name).c_str(), out_);
     failed_ = true;
   }
 
  private:
-  const Volume& volume_;
+  const image::Volume& volume_;
   int outputFd_;
   std::FILE* out_;
   bool fatx_;
-  xdvdfs::ProgressBar bar_;
+  tolvar::ProgressBar bar_;
   FileCopier copier_;
   std::vector<int> folders_;  // open folders of the walk, innermost last; -1 when not made
   bool failed_ = false;
@@ -170,12 +172,12 @@ class DiscOrderFeed {
  public:
   explicit DiscOrderFeed(FolderWriter& writer) : writer_(writer) {}
 
-  void Run(const std::vector<DiscEntry>& entries) {
-    for (const DiscEntry& e : entries) {
+  void Run(const std::vector<image::DiscEntry>& entries) {
+    for (const image::DiscEntry& e : entries) {
       if (e.directory)
         GoTo(WalkPath(e.path));
     }
-    for (const DiscEntry& e : entries) {
+    for (const image::DiscEntry& e : entries) {
       if (e.directory)
         continue;
       const size_t cut = e.path.rfind('\\');
@@ -226,7 +228,7 @@ int RunExtraction(const ExtractOptions& options, std::FILE* out, std::FILE* err)
   if (!options.quiet)
     std::fputs("Opening input file / device...\n", err);
   std::string refusal;
-  const auto device = OpenImageDevice(options.imagePath, refusal);
+  const auto device = image::OpenImageDevice(options.imagePath, refusal);
   if (!device) {
     std::fputs(refusal.empty() ? "Can't open input file !\n" : refusal.c_str(), err);
     return -1;
@@ -234,11 +236,11 @@ int RunExtraction(const ExtractOptions& options, std::FILE* out, std::FILE* err)
   return ExtractFrom(*device, options, IsBlockDevice(options.imagePath), out, err);
 }
 
-int ExtractFrom(ImageDevice& image, const ExtractOptions& options, bool discOrder, std::FILE* out,
-                std::FILE* err) {
+int ExtractFrom(image::ImageDevice& device, const ExtractOptions& options, bool discOrder,
+                std::FILE* out, std::FILE* err) {
   if (!options.quiet)
     std::fputs("Mounting filesystem...\n", err);
-  const auto volume = Volume::Mount(image);
+  const auto volume = image::Volume::Mount(device);
   if (!volume) {
     std::fputs("Coundn't mount XDVDFS filesystem !\n", err);
     return -1;
@@ -253,18 +255,19 @@ int ExtractFrom(ImageDevice& image, const ExtractOptions& options, bool discOrde
     return 0;
   }
   bool damaged = false;
-  const auto report = [&](WalkProblem p, std::string_view folderPath, std::string_view name) {
-    std::fputs(ProblemLine(p, folderPath, name).c_str(), out);
+  const auto report = [&](image::WalkProblem p, std::string_view folderPath,
+                          std::string_view name) {
+    std::fputs(image::ProblemLine(p, folderPath, name).c_str(), out);
     damaged = true;
   };
   if (options.list) {
-    for (const DiscEntry& e : ListInDiscOrder(*volume, *start, report)) {
+    for (const image::DiscEntry& e : image::ListInDiscOrder(*volume, *start, report)) {
       if (options.fatx && e.path != "\\") {
         const size_t cut = e.path.rfind('\\');
         WarnFatx(out, std::string_view(e.path).substr(0, cut),
                  std::string_view(e.path).substr(cut + 1));
       }
-      std::fprintf(out, "%10u %10u %s%s\n", e.sector, e.size, Display(e.path).c_str(),
+      std::fprintf(out, "%10u %10u %s%s\n", e.sector, e.size, image::Display(e.path).c_str(),
                    e.directory && e.path != "\\" ? "\\" : "");
     }
     return damaged ? -1 : 0;
@@ -279,15 +282,16 @@ int ExtractFrom(ImageDevice& image, const ExtractOptions& options, bool discOrde
                  made ? made.message().c_str() : std::strerror(errno));
     return -1;
   }
-  FolderWriter writer(image, *volume, outputFd, out, options.fatx);
+  FolderWriter writer(device, *volume, outputFd, out, options.fatx);
   if (discOrder) {
     // One pass over the disc: the whole tree is listed before any data is read.
-    const auto entries = ListInDiscOrder(
-        *volume, *start,
-        [&](WalkProblem p, std::string_view f, std::string_view n) { writer.Problem(p, f, n); });
+    const auto entries = image::ListInDiscOrder(
+        *volume, *start, [&](image::WalkProblem p, std::string_view f, std::string_view n) {
+          writer.Problem(p, f, n);
+        });
     DiscOrderFeed(writer).Run(entries);
   } else {
-    TreeWalker(*volume, writer).Walk(*start);
+    image::TreeWalker(*volume, writer).Walk(*start);
   }
   std::fputs("Done.\n", out);
   return writer.failed() ? -1 : 0;

@@ -12,24 +12,12 @@
 #include "platform/InterruptCleanup.h"
 
 namespace unloom {
-namespace {
+namespace {}  // namespace
 
-bool IsWriteSideError(int e) {
-  return e == ENOSPC || e == EDQUOT || e == EFBIG || e == EROFS || e == EPERM;
-}
-
-// copy_file_range refuses these pairs of files; the buffer copy still works.
-bool KernelCopyUnsupported(int e) {
-  return e == EXDEV || e == EINVAL || e == ENOSYS || e == EOPNOTSUPP || e == EBADF;
-}
-
-}  // namespace
-
-FileCopier::FileCopier(ImageDevice& device, ProgressFn progress)
-    : device_(device), progress_(std::move(progress)), buffer_(kCopyPieceBytes) {
+FileCopier::FileCopier(image::ImageDevice& device, ProgressFn progress)
+    : device_(device), progress_(std::move(progress)) {
   const int fd = device.NativeHandle();
   struct stat st {};
-  kernelCopy_ = fd >= 0;
   // Only regular files report holes; a disc reads whole.
   inputKnown_ = fd >= 0 && ::fstat(fd, &st) == 0;
   holesKnown_ = inputKnown_ && S_ISREG(st.st_mode);
@@ -120,56 +108,18 @@ CopyOutcome FileCopier::Place(tolvar::ReplacingFile& file, int dirFd, const std:
 }
 
 CopyOutcome FileCopier::CopyRange(int out, uint64_t from, uint64_t n, uint64_t outAt) {
-  while (n > 0 && kernelCopy_) {
-    auto in = static_cast<off_t>(from);
-    auto at = static_cast<off_t>(outAt);
-    const bool piped = pipeCopy_ && pipe_.Worth(in, at, n, out);
-    const ssize_t k = piped ? pipe_.Copy(device_.NativeHandle(), &in, out, &at, n)
-                            : ::copy_file_range(device_.NativeHandle(), &in, out, &at, n, 0);
-    if (k > 0) {
-      from += static_cast<uint64_t>(k);
-      outAt += static_cast<uint64_t>(k);
-      n -= static_cast<uint64_t>(k);
-      continue;
-    }
-    if (k == 0)
+  const tolvar::CopyOutcome copied = copier_.Copy(device_, from, out, outAt, n);
+  switch (copied.status) {
+    case tolvar::CopyStatus::kOk:
+      return {};
+    case tolvar::CopyStatus::kSourceEnded:
       return {CopyResult::kReadError, 0};  // the image ended early
-    if (errno == EINTR)
-      continue;
-    if (piped && tolvar::PipeCopier::Unsupported(errno)) {
-      pipeCopy_ = false;
-      continue;
-    }
-    if (!KernelCopyUnsupported(errno)) {
-      return {IsWriteSideError(errno) ? CopyResult::kWriteError : CopyResult::kReadError, errno};
-    }
-    kernelCopy_ = false;
+    case tolvar::CopyStatus::kReadFailed:
+      return {CopyResult::kReadError, copied.error};
+    case tolvar::CopyStatus::kWriteFailed:
+      break;
   }
-  return CopyThroughBuffer(out, from, n, outAt);
-}
-
-CopyOutcome FileCopier::CopyThroughBuffer(int out, uint64_t from, uint64_t n, uint64_t outAt) {
-  while (n > 0) {
-    const size_t want = static_cast<size_t>(std::min<uint64_t>(n, buffer_.size()));
-    const int64_t got = device_.ReadAt(from, {buffer_.data(), want});
-    if (got < 0)
-      return {CopyResult::kReadError, errno};
-    if (static_cast<size_t>(got) < want)
-      return {CopyResult::kReadError, 0};
-    for (size_t written = 0; written < want;) {
-      const ssize_t w = ::pwrite(out, buffer_.data() + written, want - written,
-                                 static_cast<off_t>(outAt + written));
-      if (w < 0 && errno == EINTR)
-        continue;
-      if (w <= 0)
-        return {CopyResult::kWriteError, w < 0 ? errno : ENOSPC};
-      written += static_cast<size_t>(w);
-    }
-    from += want;
-    outAt += want;
-    n -= want;
-  }
-  return {};
+  return {CopyResult::kWriteError, copied.error};
 }
 
 }  // namespace unloom

@@ -8,8 +8,8 @@
 #include "extractor/CommandLine.h"
 #include "extractor/Extractor.h"
 #include "platform/InterruptCleanup.h"
+#include "platform/ProgressBar.h"
 #include "tolvar/Version.h"
-#include "xdvdfs/Progress.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   // ending the run.
   std::signal(SIGXFSZ, SIG_IGN);
   tolvar::RemoveFilesOnInterrupt();
-  xdvdfs::BufferIfTerminal(stdout);
+  tolvar::BufferIfTerminal(stdout);
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const unloom::Command command = unloom::ParseCommandLine(args);
   switch (command.action) {

@@ -40,7 +40,7 @@ struct Copying {
   }
 
   TempDir dir;
-  MemoryImageDevice device;
+  image::MemoryImageDevice device;
   std::vector<std::string> steps;
 };
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "extractor/TreeWalker.h"
+#include "image/TreeWalker.h"
 
-namespace unloom {
+namespace image {
 
 // The UTF-8 form of image bytes for the console; control characters, which a
 // hostile image could use to drive the terminal, are shown as "?".
@@ -20,4 +20,4 @@ std::string JoinDisplay(std::string_view folderPath, std::string_view name);
 // The line (with its newline) that reports a walk problem.
 std::string ProblemLine(WalkProblem problem, std::string_view folderPath, std::string_view name);
 
-}  // namespace unloom
+}  // namespace image

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "extractor/ImageDevice.h"
+#include "image/ImageDevice.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,17 +18,17 @@
 #include "xdvdfs/LittleEndian.h"
 #include "xdvdfs/VolumeDescriptor.h"
 
-namespace unloom {
+namespace image {
 
 std::unique_ptr<FileImageDevice> FileImageDevice::Open(const std::string& path) {
   // Not blocking, so that a FIFO is refused at once instead of waited on.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  tolvar::FileDescriptor owned(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  const int fd = owned.get();
   if (fd < 0)
     return nullptr;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) ||
       ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-    ::close(fd);
     return nullptr;
   }
   // Block devices report no size through stat; seeking to the end works for
@@ -40,15 +40,11 @@ std::unique_ptr<FileImageDevice> FileImageDevice::Open(const std::string& path) 
 #ifdef POSIX_FADV_SEQUENTIAL
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
-  return std::unique_ptr<FileImageDevice>(new FileImageDevice(fd, size));
-}
-
-FileImageDevice::~FileImageDevice() {
-  ::close(fd_);
+  return std::unique_ptr<FileImageDevice>(new FileImageDevice(std::move(owned), size));
 }
 
 int64_t FileImageDevice::ReadAt(uint64_t offset, std::span<unsigned char> out) {
-  return tolvar::ReadFully(fd_, out, static_cast<int64_t>(offset));
+  return tolvar::ReadFully(fd_.get(), out, static_cast<int64_t>(offset));
 }
 
 SplitImageDevice::SplitImageDevice(std::vector<std::unique_ptr<FileImageDevice>> parts)
@@ -175,4 +171,4 @@ int64_t MemoryImageDevice::ReadAt(uint64_t offset, std::span<unsigned char> out)
   return static_cast<int64_t>(n);
 }
 
-}  // namespace unloom
+}  // namespace image

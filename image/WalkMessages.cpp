@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "extractor/WalkMessages.h"
+#include "image/WalkMessages.h"
 
 #include "platform/Cp1252.h"
 
-namespace unloom {
+namespace image {
 namespace {
 
 const char* ProblemText(WalkProblem p) {
@@ -59,4 +59,4 @@ std::string ProblemLine(WalkProblem problem, std::string_view folderPath, std::s
   return JoinDisplay(folderPath, name) + ": " + ProblemText(problem) + ".\n";
 }
 
-}  // namespace unloom
+}  // namespace image
