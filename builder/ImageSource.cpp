@@ -72,7 +72,7 @@ void ImageSource::Fill(xdvdfs::SourceEntry& e, const Item& item) const {
   if (e.IsDirectory())
     return;
   e.SetHostSize(item.size);
-  if (xdvdfs::SourceEntry::Origin* origin = e.origin())
+  if (DataOrigin* origin = OriginOf(e))
     origin->imageOffset = item.size == 0 ? 0 : volume_->DeviceOffset(item.sector);
 }
 
@@ -84,7 +84,7 @@ bool ImageSource::Attach(xdvdfs::SourceEntry& e) const {
   return true;
 }
 
-ScanResult ImageSource::Entries(xdvdfs::EntrySet& entries, bool imageOrder) const {
+ScanResult ImageSource::Entries(BuildEntries& entries, bool imageOrder) const {
   // Only the root: an empty image, like an empty folder.
   if (discOrder_.size() <= 1)
     return ScanResult::kRootUnreadable;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "builder/BuildEntries.h"
 #include "builder/Console.h"
 #include "builder/SourceScan.h"
 #include "image/DiscOrder.h"
@@ -37,7 +38,7 @@ class ImageSource {
   // Every entry with its data in the image: both lists in the builder's own
   // order (as a folder scan gives it), or the disc-order list in the image's
   // order (ascending start sector) when `imageOrder`.
-  ScanResult Entries(xdvdfs::EntrySet& entries, bool imageOrder) const;
+  ScanResult Entries(BuildEntries& entries, bool imageOrder) const;
 
   // The entries in the image's disc order: ascending start sector, entries
   // without data right after their folder.

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "builder/BuildEntries.h"
 #include "builder/HostPath.h"
 #include "builder/Sizing.h"
 #include "image/ImageDevice.h"
@@ -196,7 +197,7 @@ class Writer {
   }
 
   bool CopyFile(const xdvdfs::SourceEntry& e, uint64_t sector, tolvar::ByteSource* sourceImage) {
-    const bool fromImage = e.FromImage();
+    const bool fromImage = FromImage(e);
     // Sizing found every file; its host path is not looked up again.
     const std::string host = fromImage ? std::string() : HostPathOf(e, resolver_.root());
     // Not blocking: what was a file at sizing may be a FIFO by now.
@@ -204,7 +205,7 @@ class Writer {
         fromImage ? -1 : ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     tolvar::FileSource hostSource(hostFile.get());
     tolvar::ByteSource* src = fromImage ? sourceImage : hostFile ? &hostSource : nullptr;
-    const uint64_t from = fromImage ? e.origin()->imageOffset : 0;
+    const uint64_t from = fromImage ? OriginOf(e)->imageOffset : 0;
     if (!src) {
       std::fprintf(console_.out, "%s: Can't open file, aborting...\n",
                    resolver_.Literal(e.path).c_str());

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "builder/BuildEntries.h"
 #include "builder/HostPath.h"
 #include "xdvdfs/Constants.h"
 #include "xdvdfs/DirectoryTable.h"
@@ -40,7 +41,7 @@ bool LookUpFile(SourceEntry& e, tolvar::PathResolver& resolver, const Console& c
     return false;
   }
   // Entries added without a known size have room for it.
-  if (SourceEntry::Origin* origin = e.origin())
+  if (DataOrigin* origin = OriginOf(e))
     origin->hostPath = host->string();
   e.SetHostSize(static_cast<uint64_t>(st.st_size));
   return true;
