@@ -65,12 +65,26 @@ inline constexpr uint64_t kSplitPartBytes = (uint64_t{1} << 32) - 2048;
 // `firstPart`, or empty when `firstPart` is not named "<name>.1.iso".
 std::string SplitPartName(const std::string& firstPart, unsigned n);
 
+enum class OpenStatus {
+  kOpened,
+  kCannotOpen,   // error holds the errno when the system gave one
+  kNotAnImage,   // a FIFO, a socket or a character device
+  kPartShort,    // a part of a split image is shorter than its share
+  kPartLong,     // ... or longer
+  kPartMissing,  // the recorded size needs a part that is not there
+  kPartExtra,    // a part follows the one the recorded size ends in
+};
+
+struct OpenedImage {
+  std::unique_ptr<ImageDevice> device;  // only with kOpened
+  OpenStatus status = OpenStatus::kOpened;
+  int error = 0;
+  unsigned part = 0;  // the split image's part concerned (from 1)
+};
+
 // Opens an image file or device, or all parts of a split image given its
-// first part. Empty with `refusal` set (naming the part) when a part is
-// missing or short, or set to the whole message when `path` is neither an
-// image file nor a disc; empty with `refusal` empty when `path` cannot be
-// opened otherwise.
-std::unique_ptr<ImageDevice> OpenImageDevice(const std::string& path, std::string& refusal);
+// first part ("<name>.1.iso").
+OpenedImage OpenImageDevice(const std::string& path);
 
 // Serves a byte vector; optionally fails every read that reaches `failFrom`,
 // standing in for a damaged disc.
