@@ -104,22 +104,23 @@ class FolderWriter final : public image::WalkVisitor {
     const std::string shown = image::JoinDisplay(folderPath, r.name);
     std::fprintf(out_, "%s\n", shown.c_str());
     bar_.Pace();
-    const CopyOutcome outcome = copier_.Copy(volume_.DeviceOffset(r.startSector), r.byteSize,
-                                             folders_.back().get(), tolvar::Utf8FromCp1252(r.name));
+    const FileCopyOutcome outcome =
+        copier_.Copy(volume_.DeviceOffset(r.startSector), r.byteSize, folders_.back().get(),
+                     tolvar::Utf8FromCp1252(r.name));
     bar_.Clear();
-    switch (outcome.result) {
-      case CopyResult::kDone:
+    switch (outcome.status) {
+      case FileCopyStatus::kDone:
         return;
-      case CopyResult::kCannotCreate:
+      case FileCopyStatus::kCannotCreate:
         std::fputs("Can't open output file.\n", out_);
         break;
-      case CopyResult::kIsInput:
+      case FileCopyStatus::kIsInput:
         std::fprintf(out_, "%s: is the input image itself, not overwritten.\n", shown.c_str());
         break;
-      case CopyResult::kReadError:
-      case CopyResult::kWriteError:
+      case FileCopyStatus::kReadError:
+      case FileCopyStatus::kWriteError:
         std::fprintf(out_, "%s: %s error (%s), the copy is incomplete.\n", shown.c_str(),
-                     outcome.result == CopyResult::kReadError ? "read" : "write",
+                     outcome.status == FileCopyStatus::kReadError ? "read" : "write",
                      outcome.error ? std::strerror(outcome.error) : "unexpected end of data");
         break;
     }

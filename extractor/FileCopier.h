@@ -18,7 +18,7 @@ namespace unloom {
 
 inline constexpr uint64_t kCopyPieceBytes = tolvar::RangeCopier::kPieceBytes;
 
-enum class CopyResult {
+enum class FileCopyStatus {
   kDone,
   kCannotCreate,
   kIsInput,  // the target is the image being read; left alone
@@ -26,8 +26,8 @@ enum class CopyResult {
   kWriteError,
 };
 
-struct CopyOutcome {
-  CopyResult result = CopyResult::kDone;
+struct FileCopyOutcome {
+  FileCopyStatus status = FileCopyStatus::kDone;
   int error = 0;  // errno of the failure, 0 when none is known
 };
 
@@ -46,13 +46,13 @@ class FileCopier {
   // never opened, so its other names keep their bytes; a symbolic link, a
   // folder and the input image itself are left alone and refused. On a read
   // or write error the file keeps what was written.
-  CopyOutcome Copy(uint64_t offset, uint64_t size, int dirFd, const std::string& name);
+  FileCopyOutcome Copy(uint64_t offset, uint64_t size, int dirFd, const std::string& name);
 
  private:
   // Copies [from, from + n) of the image to `out` at `outAt`.
-  CopyOutcome CopyRange(int out, uint64_t from, uint64_t n, uint64_t outAt);
+  FileCopyOutcome CopyRange(int out, uint64_t from, uint64_t n, uint64_t outAt);
   // Renames the written file to `name`, or says why not.
-  CopyOutcome Place(tolvar::ReplacingFile& file, int dirFd, const std::string& name);
+  FileCopyOutcome Place(tolvar::ReplacingFile& file, int dirFd, const std::string& name);
   // Bytes [start, end) of the image holding data.
   struct Extent {
     uint64_t start = 0;
