@@ -9,6 +9,7 @@
 
 #include "builder/BuildEntries.h"
 #include "builder/HostPath.h"
+#include "platform/FileIo.h"
 #include "xdvdfs/Constants.h"
 #include "xdvdfs/DirectoryTable.h"
 
@@ -23,11 +24,10 @@ bool LookUpFile(SourceEntry& e, tolvar::PathResolver& resolver, const Console& c
                 const OutputPlaces& outputs) {
   const auto host = resolver.Resolve(e.path);
   // Not blocking, so that a FIFO is refused instead of waited on.
-  const int fd = host ? ::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
+  const tolvar::FileDescriptor file(host ? ::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)
+                                         : -1);
   struct stat st {};
-  const bool known = fd >= 0 && ::fstat(fd, &st) == 0;
-  if (fd >= 0)
-    ::close(fd);
+  const bool known = file && ::fstat(file.get(), &st) == 0;
   if (known && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
     std::fprintf(console.out, "%s: Not a regular file (FIFO, socket or device) ! Aborting...\n",
                  host->c_str());
