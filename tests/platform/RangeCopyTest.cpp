@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The copy policy on real files, with the kernel's copy calls made to fail
-// or to move few bytes on cue: this executable's own splice and
-// copy_file_range stand in front of the C library's.
+// The copy policy on real files, with the kernel's copy calls and the
+// buffer's writes made to fail or to move few bytes on cue: this
+// executable's own splice, copy_file_range and pwrite stand in front of the
+// C library's.
 #include "platform/RangeCopy.h"
 
 #include <fcntl.h>
@@ -28,6 +29,7 @@ struct KernelScript {
 };
 KernelScript copyScript;
 KernelScript spliceScript;
+KernelScript writeScript;
 
 bool Scripted(KernelScript& script, size_t& length) {
   ++script.calls;
@@ -54,6 +56,12 @@ extern "C" ssize_t splice(int in, off_t* inOff, int out, off_t* outOff, size_t l
   if (Scripted(spliceScript, length))
     return -1;
   return ::syscall(SYS_splice, in, inOff, out, outOff, length, flags);
+}
+
+extern "C" ssize_t pwrite(int fd, const void* data, size_t length, off_t offset) {
+  if (Scripted(writeScript, length))
+    return -1;
+  return ::syscall(SYS_pwrite64, fd, data, length, offset);
 }
 
 namespace tolvar {
@@ -91,10 +99,12 @@ class RangeCopy : public ::testing::Test {
   void SetUp() override {
     copyScript = {};
     spliceScript = {};
+    writeScript = {};
   }
   void TearDown() override {
     copyScript = {};
     spliceScript = {};
+    writeScript = {};
     if (in_ >= 0)
       ::close(in_);
     if (out_ >= 0)
@@ -219,6 +229,21 @@ TEST_F(RangeCopy, ProgressFollowsEachPieceThroughEitherWay) {
     EXPECT_EQ(steps, (std::vector<uint64_t>{1u << 20, 2u << 20, content.size()}));
     EXPECT_TRUE(Written() == content);
   }
+}
+
+TEST_F(RangeCopy, TheBufferCopyRepeatsAnInterruptedWriteAndFinishesAShortOne) {
+  const std::string content = Pattern(3 * kSmallRange);
+  Open(content);
+  MemorySource memory(content);
+  writeScript.failures = {EINTR, EINTR};
+  writeScript.most = 1000;
+  RangeCopier copier;
+  EXPECT_TRUE(copier.Copy(memory, 0, out_, 0, content.size()).ok());
+  EXPECT_TRUE(Written() == content);
+  writeScript.failures = {ENOSPC};
+  const CopyOutcome outcome = copier.Copy(memory, 0, out_, 0, content.size());
+  EXPECT_EQ(outcome.status, CopyStatus::kWriteFailed);
+  EXPECT_EQ(outcome.error, ENOSPC);
 }
 
 TEST_F(RangeCopy, AWriteErrorOfTheBufferCopyIsReportedAsOne) {
