@@ -2,7 +2,7 @@
 #pragma once
 // An XDVDFS image standing in for the root folder: an image file, a full disc
 // dump (the volume at one of the dump offsets) or a DVD device. Its entries
-// come from the image's tables through the extractor's guarded walk, and
+// come from the image's tables through the guarded walk of image/, and
 // file data is copied from the image's sectors.
 #include <cstdint>
 #include <memory>
@@ -31,7 +31,7 @@ class ImageSource {
   static bool IsImage(const std::string& path);
 
   // Opens and mounts the image and reads every entry. Empty after printing
-  // why: the extractor's open and mount messages, or each problem of a
+  // why: unloom's open and mount messages, or each problem of a
   // damaged or hostile image.
   static std::unique_ptr<ImageSource> Open(const std::string& path, const Console& console);
 
