@@ -11,16 +11,16 @@
 #include <string>
 
 #include "extractor/Extractor.h"
-#include "extractor/ImageDevice.h"
+#include "image/ImageDevice.h"
 
 namespace {
 
 // Forward gaps up to this are read through rather than sought over.
 constexpr uint64_t kReadThroughBytes = 2u << 20;
 
-class SeekChargingDevice final : public unloom::ImageDevice {
+class SeekChargingDevice final : public image::ImageDevice {
  public:
-  explicit SeekChargingDevice(std::unique_ptr<unloom::FileImageDevice> file)
+  explicit SeekChargingDevice(std::unique_ptr<image::FileImageDevice> file)
       : file_(std::move(file)) {}
   uint64_t Size() const override { return file_->Size(); }
   int64_t ReadAt(uint64_t offset, std::span<unsigned char> out) override {
@@ -45,7 +45,7 @@ class SeekChargingDevice final : public unloom::ImageDevice {
   uint64_t reads_ = 0, seeks_ = 0, bytes_ = 0, throughBytes_ = 0;
 
  private:
-  std::unique_ptr<unloom::FileImageDevice> file_;
+  std::unique_ptr<image::FileImageDevice> file_;
   uint64_t head_ = 0;
 };
 
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   std::printf("model: %.0f ms per seek, %.1f MB/s transfer\n", seekMs, mbPerS);
   std::printf("%-12s %8s %8s %10s %14s\n", "order", "reads", "seeks", "MB read", "drive time s");
   for (const bool discOrder : {false, true}) {
-    SeekChargingDevice device(unloom::FileImageDevice::Open(argv[1]));
+    SeekChargingDevice device(image::FileImageDevice::Open(argv[1]));
     unloom::ExtractOptions options;
     options.imagePath = argv[1];
     options.outputPath = std::string(argv[2]) + "/dvd-order-out";

@@ -4,6 +4,8 @@
 // without a terminal.
 #include <cstdio>
 
+#include "platform/ExitStatus.h"
+
 namespace ironloom {
 
 struct Console {
@@ -12,8 +14,7 @@ struct Console {
   std::FILE* in = stdin;
 };
 
-// Exit statuses of the program.
-inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitFailure = -1;
+using tolvar::kExitFailure;
+using tolvar::kExitSuccess;
 
 }  // namespace ironloom

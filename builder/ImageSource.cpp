@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "extractor/WalkMessages.h"
+#include "image/WalkMessages.h"
 #include "platform/Cp1252.h"
 #include "xdvdfs/Children.h"
 #include "xdvdfs/NameOrder.h"
@@ -24,12 +24,12 @@ bool ImageSource::IsImage(const std::string& path) {
 
 std::unique_ptr<ImageSource> ImageSource::Open(const std::string& path, const Console& console) {
   std::unique_ptr<ImageSource> source(new ImageSource);
-  source->device_ = unloom::FileImageDevice::Open(path);
+  source->device_ = image::FileImageDevice::Open(path);
   if (!source->device_) {
     std::fputs("Can't open input file !\n", console.out);
     return nullptr;
   }
-  source->volume_ = unloom::Volume::Mount(*source->device_);
+  source->volume_ = image::Volume::Mount(*source->device_);
   if (!source->volume_) {
     std::fputs("Coundn't mount XDVDFS filesystem !\n", console.out);
     return nullptr;
@@ -37,10 +37,10 @@ std::unique_ptr<ImageSource> ImageSource::Open(const std::string& path, const Co
   bool ok = true;
   // Any problem refuses the whole image: a build from a half-read image
   // would silently lose files.
-  std::vector<Item> walked = unloom::ListInDiscOrder(
+  std::vector<Item> walked = image::ListInDiscOrder(
       *source->volume_, source->volume_->root(),
-      [&](unloom::WalkProblem p, std::string_view folderPath, std::string_view name) {
-        std::fputs(unloom::ProblemLine(p, folderPath, name).c_str(), console.out);
+      [&](image::WalkProblem p, std::string_view folderPath, std::string_view name) {
+        std::fputs(image::ProblemLine(p, folderPath, name).c_str(), console.out);
         ok = false;
       });
   // Names differing only in letter case would make one tree of the image
@@ -52,8 +52,8 @@ std::unique_ptr<ImageSource> ImageSource::Open(const std::string& path, const Co
       std::fprintf(console.out,
                    "%s: name differs only in letter case from %s, which an image "
                    "cannot hold twice.\n",
-                   unloom::Display(walked[i].path).c_str(),
-                   unloom::Display(walked[at->second].path).c_str());
+                   image::Display(walked[i].path).c_str(),
+                   image::Display(walked[at->second].path).c_str());
       ok = false;
     }
   }
@@ -72,7 +72,7 @@ void ImageSource::Fill(xdvdfs::SourceEntry& e, const Item& item) const {
   if (e.IsDirectory())
     return;
   e.SetHostSize(item.size);
-  if (xdvdfs::SourceEntry::Origin* origin = e.origin())
+  if (DataOrigin* origin = OriginOf(e))
     origin->imageOffset = item.size == 0 ? 0 : volume_->DeviceOffset(item.sector);
 }
 
@@ -84,7 +84,7 @@ bool ImageSource::Attach(xdvdfs::SourceEntry& e) const {
   return true;
 }
 
-ScanResult ImageSource::Entries(xdvdfs::EntrySet& entries, bool imageOrder) const {
+ScanResult ImageSource::Entries(BuildEntries& entries, bool imageOrder) const {
   // Only the root: an empty image, like an empty folder.
   if (discOrder_.size() <= 1)
     return ScanResult::kRootUnreadable;

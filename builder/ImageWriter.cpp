@@ -13,16 +13,18 @@
 #include <memory>
 #include <vector>
 
+#include "builder/BuildEntries.h"
 #include "builder/HostPath.h"
-#include "builder/RangeCopy.h"
 #include "builder/Sizing.h"
-#include "extractor/ImageDevice.h"
-#include "extractor/WalkMessages.h"
+#include "image/ImageDevice.h"
+#include "image/WalkMessages.h"
+#include "platform/FileIo.h"
 #include "platform/InterruptCleanup.h"
+#include "platform/ProgressBar.h"
+#include "platform/RangeCopy.h"
 #include "platform/ReplacingFile.h"
 #include "xdvdfs/Constants.h"
 #include "xdvdfs/DirectoryTable.h"
-#include "xdvdfs/Progress.h"
 #include "xdvdfs/VolumeDescriptor.h"
 
 namespace ironloom {
@@ -30,7 +32,7 @@ namespace {
 
 using xdvdfs::kSectorSize;
 using xdvdfs::SectorsFor;
-constexpr uint32_t kChunkBytes = 1u << 20;
+constexpr uint32_t kChunkBytes = tolvar::RangeCopier::kPieceBytes;
 constexpr uint32_t kChunkSectors = kChunkBytes / kSectorSize;
 // Files below this are read into the batch rather than copied one by one.
 constexpr uint64_t kSmallFileBytes = 64u << 10;
@@ -67,11 +69,11 @@ class Writer {
     uint64_t sector = placement.firstDataSector;
     for (const xdvdfs::SourceEntry* e : *job.discOrder) {
       if (e->IsDirectory()) {
-        std::fprintf(console_.out, "<%s>\n", unloom::Display(e->path).c_str());
+        std::fprintf(console_.out, "<%s>\n", image::Display(e->path).c_str());
         if (e->byteSize != 0 && !WriteTable(*e, *job.children, sector))
           return false;
       } else if (e->byteSize != 0) {
-        std::fprintf(console_.out, "%s\n", unloom::Display(e->path).c_str());
+        std::fprintf(console_.out, "%s\n", image::Display(e->path).c_str());
         if (!CopyFile(*e, sector, job.sourceImage))
           return false;
       }
@@ -113,13 +115,14 @@ class Writer {
   }
 
   // Copies a large file's bytes, split where the image's parts meet.
-  CopyOutcome CopyLarge(int src, uint64_t from, uint64_t image, uint64_t size) {
+  tolvar::CopyOutcome CopyLarge(tolvar::ByteSource& src, uint64_t from, uint64_t image,
+                                uint64_t size) {
     for (uint64_t done = 0; done < size;) {
       const Place place = PlaceOf(image + done);
       const uint64_t n = std::min(size - done, place.room);
-      const CopyOutcome r = copier_.CopyFile(src, from + done, place.fd, place.at, n,
-                                             [&](uint64_t d) { bar_.Show(done + d, size); });
-      if (r.status != CopyStatus::kOk)
+      const tolvar::CopyOutcome r = copier_.Copy(src, from + done, place.fd, place.at, n,
+                                                 [&](uint64_t d) { bar_.Show(done + d, size); });
+      if (!r.ok())
         return r;
       done += n;
     }
@@ -177,78 +180,65 @@ class Writer {
 
   // Reads a whole small file to `at` in the batch, asking for one byte more
   // to notice a file that grew since sizing.
-  CopyOutcome ReadSmall(int src, uint64_t from, uint64_t size, unsigned char* at, bool& grew) {
+  tolvar::CopyOutcome ReadSmall(tolvar::ByteSource& src, uint64_t from, uint64_t size,
+                                unsigned char* at, bool& grew) {
     const size_t room = static_cast<size_t>(SectorsFor(size)) * kSectorSize;
-    size_t got = 0;
-    while (got <= size) {
-      const size_t asked = size + 1 - got;
-      const ssize_t n = ::pread(src, at + got, asked, static_cast<off_t>(from + got));
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n < 0)
-        return {CopyStatus::kFailed, errno};
-      got += static_cast<size_t>(n);
-      // A regular file reads short only at its end.
-      if (static_cast<size_t>(n) < asked)
-        break;
-    }
-    if (got < size)
-      return {CopyStatus::kSourceEnded, 0};
-    grew = got > size;
+    // A source reads short only at its end.
+    const int64_t got = src.ReadAt(from, {at, static_cast<size_t>(size) + 1});
+    if (got < 0)
+      return {tolvar::CopyStatus::kReadFailed, errno};
+    if (static_cast<uint64_t>(got) < size)
+      return {tolvar::CopyStatus::kSourceEnded, 0};
+    grew = static_cast<uint64_t>(got) > size;
     std::memset(at + size, 0, room - size);
     batchBytes_ += room;
     bar_.Show(size, size);
     return {};
   }
 
-  bool CopyFile(const xdvdfs::SourceEntry& e, uint64_t sector, int sourceImage) {
-    const bool fromImage = e.FromImage();
+  bool CopyFile(const xdvdfs::SourceEntry& e, uint64_t sector, tolvar::ByteSource* sourceImage) {
+    const bool fromImage = FromImage(e);
     // Sizing found every file; its host path is not looked up again.
     const std::string host = fromImage ? std::string() : HostPathOf(e, resolver_.root());
     // Not blocking: what was a file at sizing may be a FIFO by now.
-    const int src =
-        fromImage ? sourceImage : ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    const uint64_t from = fromImage ? e.origin()->imageOffset : 0;
-    if (src < 0) {
+    const tolvar::FileDescriptor hostFile(
+        fromImage ? -1 : ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    tolvar::FileSource hostSource(hostFile.get());
+    tolvar::ByteSource* src = fromImage ? sourceImage : hostFile ? &hostSource : nullptr;
+    const uint64_t from = fromImage ? OriginOf(e)->imageOffset : 0;
+    if (!src) {
       std::fprintf(console_.out, "%s: Can't open file, aborting...\n",
                    resolver_.Literal(e.path).c_str());
       return false;
     }
     const uint64_t size = e.byteSize;
     bool grew = false;
-    CopyOutcome r;
+    tolvar::CopyOutcome r;
     unsigned char* batched = nullptr;
     const bool small = size < kSmallFileBytes;
-    const auto closeSource = [&] {
-      if (!fromImage)
-        ::close(src);
-    };
-    if (!(small ? Reserve(sector, SectorsFor(size) * kSectorSize, batched) : FlushBatch())) {
-      closeSource();
+    if (!(small ? Reserve(sector, SectorsFor(size) * kSectorSize, batched) : FlushBatch()))
       return false;
-    }
     if (small) {
-      r = ReadSmall(src, from, size, batched, grew);
+      r = ReadSmall(*src, from, size, batched, grew);
       // The image's next bytes are the following file's, not growth.
       grew = grew && !fromImage;
     } else {
       if (!fromImage)
-        ::posix_fadvise(src, 0, 0, POSIX_FADV_SEQUENTIAL);
-      r = CopyLarge(src, from, sector * kSectorSize, size);
+        ::posix_fadvise(hostFile.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+      r = CopyLarge(*src, from, sector * kSectorSize, size);
       // A source that changed or failed while copying ends the run loudly
       // rather than leaving a silently wrong image.
       struct stat st {};
-      grew = !fromImage && r.status == CopyStatus::kOk &&
-             (::fstat(src, &st) != 0 || static_cast<uint64_t>(st.st_size) != size);
+      grew = !fromImage && r.ok() &&
+             (::fstat(hostFile.get(), &st) != 0 || static_cast<uint64_t>(st.st_size) != size);
     }
-    closeSource();
-    const std::string shown = fromImage ? unloom::Display(e.path) : host;
+    const std::string shown = fromImage ? image::Display(e.path) : host;
     if (grew) {
       std::fprintf(console_.out, "%s: File grew (changed while copying), aborting...\n",
                    shown.c_str());
       return false;
     }
-    if (r.status == CopyStatus::kSourceEnded) {
+    if (r.status == tolvar::CopyStatus::kSourceEnded) {
       // A device that cannot tell its size ends where the disc does.
       std::fprintf(console_.out,
                    fromImage ? "%s: data lies past the end of the image, aborting...\n"
@@ -256,7 +246,7 @@ class Writer {
                    shown.c_str());
       return false;
     }
-    if (r.status == CopyStatus::kFailed) {
+    if (!r.ok()) {
       std::fprintf(console_.out, "%s: Read or write error (%s), aborting...\n", shown.c_str(),
                    std::strerror(r.error));
       return false;
@@ -278,11 +268,11 @@ class Writer {
   uint64_t partBytes_;
   tolvar::PathResolver& resolver_;
   const Console& console_;
-  xdvdfs::ProgressBar bar_;
+  tolvar::ProgressBar bar_;
   std::vector<unsigned char> buffer_;
   uint64_t batchStart_ = 0;  // image offset of the buffer's first byte
   size_t batchBytes_ = 0;
-  RangeCopier copier_;
+  tolvar::RangeCopier copier_;
 };
 
 }  // namespace
@@ -295,12 +285,12 @@ std::string SplitPartPath(const std::string& imagePath, uint64_t n) {
     stem.resize(stem.size() - kExtension.size());
   }
   // Named as unloom looks for the parts.
-  return unloom::SplitPartName(stem + ".1.iso", static_cast<unsigned>(n));
+  return image::SplitPartName(stem + ".1.iso", static_cast<unsigned>(n));
 }
 
 SplitParts SplitPartsOf(const std::string& imagePath, uint32_t imageSectors) {
   const uint64_t imageBytes = uint64_t{imageSectors} * kSectorSize;
-  const uint64_t count = (imageBytes + unloom::kSplitPartBytes - 1) / unloom::kSplitPartBytes;
+  const uint64_t count = (imageBytes + image::kSplitPartBytes - 1) / image::kSplitPartBytes;
   SplitParts parts;
   for (uint64_t n = 1; n <= count; ++n)
     parts.written.push_back(SplitPartPath(imagePath, n));
@@ -338,7 +328,7 @@ WriteResult WriteImage(const std::string& imagePath, const ImageJob& job,
       fds.push_back(files[i].fd());
     }
   }
-  const uint64_t partBytes = split ? unloom::kSplitPartBytes : UINT64_MAX;
+  const uint64_t partBytes = split ? image::kSplitPartBytes : UINT64_MAX;
   Writer writer(std::move(fds), partBytes, resolver, console);
   if (!writer.Write(job))
     return WriteResult::kFailed;

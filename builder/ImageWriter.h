@@ -9,6 +9,7 @@
 
 #include "builder/Console.h"
 #include "platform/PathResolver.h"
+#include "platform/RangeCopy.h"
 #include "xdvdfs/Children.h"
 #include "xdvdfs/Placement.h"
 #include "xdvdfs/SourceEntry.h"
@@ -22,7 +23,7 @@ struct ImageJob {
   const xdvdfs::SourceEntry* root;  // the "\" entry
   const xdvdfs::ChildIndex* children;
   xdvdfs::Placement placement;
-  int sourceImage = -1;  // the image files with an image offset are read from
+  tolvar::ByteSource* sourceImage = nullptr;  // where files with an image offset are read from
 };
 
 enum class WriteResult { kOk, kCannotOpen, kFailed };
@@ -41,7 +42,7 @@ struct SplitParts {
 SplitParts SplitPartsOf(const std::string& imagePath, uint32_t imageSectors);
 
 // With `split` (the parts as SplitPartsOf found them, and as the caller
-// checked them), the image goes into parts of unloom::kSplitPartBytes (the
+// checked them), the image goes into parts of image::kSplitPartBytes (the
 // last one shorter), each replaced the same way, and the left-over parts are
 // removed.
 WriteResult WriteImage(const std::string& imagePath, const ImageJob& job,

@@ -30,9 +30,9 @@ void Pause(const Console& console) {
 }
 
 bool ReadLayoutInto(const std::string& layout, bool newFormat,
-                    std::unique_ptr<xdvdfs::EntrySet>& entries, tolvar::PathResolver& resolver,
+                    std::unique_ptr<BuildEntries>& entries, tolvar::PathResolver& resolver,
                     const ImageSource* image, const Console& console) {
-  entries = std::make_unique<xdvdfs::EntrySet>();
+  entries = std::make_unique<BuildEntries>();
   if (ReadLayout(layout, newFormat, *entries, resolver, image, console) == LayoutReadResult::kOk)
     return true;
   std::fprintf(console.out, "%s: Error while opening / parsing order file !\n", layout.c_str());
@@ -81,7 +81,7 @@ int Build(Options& o, uint32_t edgeBufferMiB, const OutputGuard& guard, const Co
     if (!image)
       return kExitFailure;
   }
-  std::unique_ptr<xdvdfs::EntrySet> entries;
+  std::unique_ptr<BuildEntries> entries;
   // Given by the folder scan; otherwise found from the name-ordered list.
   std::optional<xdvdfs::ChildIndex> children;
   tolvar::PathResolver resolver(o.rootDirectory);
@@ -104,7 +104,7 @@ int Build(Options& o, uint32_t edgeBufferMiB, const OutputGuard& guard, const Co
     if (!ReadLayoutInto(layout, o.newLayoutFormat, entries, resolver, image.get(), console))
       return kExitFailure;
   } else {
-    entries = std::make_unique<xdvdfs::EntrySet>();
+    entries = std::make_unique<BuildEntries>();
     // An image placed anew (padded, buffered or layer-optimised) keeps the
     // order it has; otherwise it is laid out like a folder.
     const bool imageOrder = o.pad || o.optimisationCount > 0;
@@ -177,7 +177,8 @@ int Build(Options& o, uint32_t edgeBufferMiB, const OutputGuard& guard, const Co
       o.split ? SplitPartsOf(o.imageFile, placement->imageSectors) : SplitParts{};
   if (o.split && !guard.SplitPartsAreSafe(parts, console))
     return kExitFailure;
-  const ImageJob job{&entries->discOrder, root, &*children, *placement, image ? image->fd() : -1};
+  const ImageJob job{&entries->discOrder, root, &*children, *placement,
+                     image ? &image->Bytes() : nullptr};
   int openError = 0;
   switch (WriteImage(o.imageFile, job, resolver, console, o.split ? &parts : nullptr, &openError)) {
     case WriteResult::kOk:

@@ -81,7 +81,7 @@ void PrintLayoutProblems(const std::string& path, const layoutfile::Layout& layo
   }
 }
 
-LayoutReadResult ReadLayout(const std::string& path, bool newFormat, xdvdfs::EntrySet& entries,
+LayoutReadResult ReadLayout(const std::string& path, bool newFormat, BuildEntries& entries,
                             tolvar::PathResolver& resolver, const ImageSource* image,
                             const Console& console) {
   std::string text;

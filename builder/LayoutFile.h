@@ -4,6 +4,7 @@
 // of a folder scan.
 #include <string>
 
+#include "builder/BuildEntries.h"
 #include "builder/Console.h"
 #include "platform/PathResolver.h"
 #include "xdvdfs/SourceEntry.h"
@@ -26,7 +27,7 @@ enum class LayoutReadResult {
 // sorts the name-ordered list. A "D" line must not name a file of the source:
 // of `image` when given, else of the folder `resolver` looks in. Files found
 // in `image` are tied to their data there.
-LayoutReadResult ReadLayout(const std::string& path, bool newFormat, xdvdfs::EntrySet& entries,
+LayoutReadResult ReadLayout(const std::string& path, bool newFormat, BuildEntries& entries,
                             tolvar::PathResolver& resolver, const ImageSource* image,
                             const Console& console);
 

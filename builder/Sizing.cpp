@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "builder/BuildEntries.h"
 #include "builder/HostPath.h"
+#include "platform/FileIo.h"
 #include "xdvdfs/Constants.h"
 #include "xdvdfs/DirectoryTable.h"
 
@@ -24,12 +26,11 @@ bool LookUpFile(SourceEntry& e, tolvar::PathResolver& resolver, const Console& c
                 const OutputPlaces& outputs) {
   const auto host = resolver.Resolve(e.path);
   // Not blocking, so that a FIFO is refused instead of waited on.
-  const int fd = host ? ::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
+  const tolvar::FileDescriptor file(host ? ::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)
+                                         : -1);
   struct stat st {};
-  const bool known = fd >= 0 && ::fstat(fd, &st) == 0;
+  const bool known = file && ::fstat(file.get(), &st) == 0;
   const int cause = !host ? ENOENT : known ? EISDIR : errno;  // EISDIR: not a regular file below
-  if (fd >= 0)
-    ::close(fd);
   if (known && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
     std::fprintf(console.out, "%s: Not a regular file (FIFO, socket or device) ! Aborting...\n",
                  host->c_str());
@@ -44,7 +45,7 @@ bool LookUpFile(SourceEntry& e, tolvar::PathResolver& resolver, const Console& c
     return false;
   }
   // Entries added without a known size have room for it.
-  if (SourceEntry::Origin* origin = e.origin())
+  if (DataOrigin* origin = OriginOf(e))
     origin->hostPath = host->string();
   e.SetHostSize(static_cast<uint64_t>(st.st_size));
   return true;

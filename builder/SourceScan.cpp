@@ -27,7 +27,7 @@ struct DirCloser {
 
 class Scanner {
  public:
-  Scanner(xdvdfs::EntrySet& entries, const Console& console, const OutputPlaces& outputs)
+  Scanner(BuildEntries& entries, const Console& console, const OutputPlaces& outputs)
       : entries_(entries), console_(console), outputs_(outputs) {}
 
   // Name order of what was scanned, and each folder's children in it.
@@ -147,7 +147,7 @@ class Scanner {
     return ScanDirectory(hostPath, std::move(imagePath), listed);
   }
 
-  xdvdfs::EntrySet& entries_;
+  BuildEntries& entries_;
   xdvdfs::FolderTree tree_;
   const Console& console_;
   const OutputPlaces& outputs_;
@@ -156,7 +156,7 @@ class Scanner {
 
 }  // namespace
 
-ScanResult ScanFolder(const std::string& root, xdvdfs::EntrySet& entries,
+ScanResult ScanFolder(const std::string& root, BuildEntries& entries,
                       std::optional<xdvdfs::ChildIndex>& children, const Console& console,
                       const OutputPlaces& outputs) {
   Scanner scanner(entries, console, outputs);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "builder/BuildEntries.h"
 #include "builder/Console.h"
 #include "builder/OutputPlaces.h"
 #include "xdvdfs/Children.h"
@@ -20,7 +21,7 @@ enum class ScanResult {
 // sorted, the disc-order list a directory, its files, then each
 // subdirectory depth first. `children` receives each folder's children.
 // Reaching one of `outputs` (through a link) refuses the scan.
-ScanResult ScanFolder(const std::string& root, xdvdfs::EntrySet& entries,
+ScanResult ScanFolder(const std::string& root, BuildEntries& entries,
                       std::optional<xdvdfs::ChildIndex>& children, const Console& console,
                       const OutputPlaces& outputs = {});
 

@@ -4,10 +4,10 @@
 
 #include "builder/Ironloom.h"
 #include "platform/InterruptCleanup.h"
-#include "xdvdfs/Progress.h"
+#include "platform/ProgressBar.h"
 
 int main(int argc, char** argv) {
-  xdvdfs::BufferIfTerminal(stdout);
+  tolvar::BufferIfTerminal(stdout);
   tolvar::RemoveFilesOnInterrupt();
   const std::vector<std::string> args(argv + 1, argv + argc);
   return ironloom::RunIronloom(args, ironloom::Console{});

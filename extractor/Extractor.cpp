@@ -11,14 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "extractor/DiscOrder.h"
 #include "extractor/FileCopier.h"
-#include "extractor/ImageDevice.h"
-#include "extractor/TreeWalker.h"
-#include "extractor/Volume.h"
-#include "extractor/WalkMessages.h"
+#include "image/DiscOrder.h"
+#include "image/ImageDevice.h"
+#include "image/TreeWalker.h"
+#include "image/Volume.h"
+#include "image/WalkMessages.h"
 #include "platform/Cp1252.h"
-#include "xdvdfs/Progress.h"
+#include "platform/ExitStatus.h"
+#include "platform/FileIo.h"
+#include "platform/ProgressBar.h"
 
 namespace unloom {
 namespace {
@@ -43,112 +45,103 @@ void WarnFatx(std::FILE* out, std::string_view folderPath, std::string_view name
   }
   if (!why.empty()) {
     std::fprintf(out, "%s: a FATX drive cannot hold this name (%s).\n",
-                 JoinDisplay(folderPath, name).c_str(), why.c_str());
+                 image::JoinDisplay(folderPath, name).c_str(), why.c_str());
   }
 }
 
 // Mirrors the walk into the output folder. Folders are opened relative to
 // their parent and never through a symbolic link, so names from the image
 // cannot lead outside it.
-class FolderWriter final : public WalkVisitor {
+class FolderWriter final : public image::WalkVisitor {
  public:
-  // `outputFd` is the open output folder; the writer owns it.
-  FolderWriter(ImageDevice& device, const Volume& volume, int outputFd, std::FILE* out, bool fatx)
+  // `output` is the open output folder.
+  FolderWriter(image::ImageDevice& device, const image::Volume& volume,
+               tolvar::FileDescriptor output, std::FILE* out, bool fatx)
       : volume_(volume),
-        outputFd_(outputFd),
+        output_(std::move(output)),
         out_(out),
         fatx_(fatx),
         bar_(out),
         copier_(device, [this](uint64_t done, uint64_t size) { bar_.Show(done, size); }) {}
-
-  ~FolderWriter() override {
-    if (outputFd_ >= 0)
-      ::close(outputFd_);
-    for (int fd : folders_) {
-      if (fd >= 0)
-        ::close(fd);
-    }
-  }
 
   bool failed() const { return failed_; }
 
   void EnterFolder(std::string_view path, std::string_view name) override {
     if (fatx_ && !name.empty())
       WarnFatx(out_, path.substr(0, path.size() - name.size() - 1), name);
-    int fd;
+    tolvar::FileDescriptor fd;
     int cause = 0;
     if (name.empty()) {
-      fd = outputFd_;
-      outputFd_ = -1;
-    } else if (folders_.back() < 0) {
-      fd = -1;  // inside a folder that could not be made: reported there
+      fd = std::move(output_);
+    } else if (!folders_.back()) {
+      // inside a folder that could not be made: reported there
     } else {
       const std::string host = tolvar::Utf8FromCp1252(name);
       // A folder already there is used; any other failure to make it is the
       // cause, not the missing folder that opening it then finds.
-      if (::mkdirat(folders_.back(), host.c_str(), 0777) != 0 && errno != EEXIST)
+      if (::mkdirat(folders_.back().get(), host.c_str(), 0777) != 0 && errno != EEXIST)
         cause = errno;
-      fd = ::openat(folders_.back(), host.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (fd < 0 && cause == 0)
+      fd = tolvar::FileDescriptor(::openat(folders_.back().get(), host.c_str(),
+                                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      if (!fd && cause == 0)
         cause = errno;
     }
-    if (fd < 0 && (folders_.empty() || folders_.back() >= 0)) {
-      std::fprintf(out_, "%s: can't create folder (%s).\n", Display(path).c_str(),
+    if (!fd && (folders_.empty() || folders_.back())) {
+      std::fprintf(out_, "%s: can't create folder (%s).\n", image::Display(path).c_str(),
                    std::strerror(cause));
       failed_ = true;
     }
-    folders_.push_back(fd);
+    folders_.push_back(std::move(fd));
   }
 
-  void LeaveFolder() override {
-    if (folders_.back() >= 0)
-      ::close(folders_.back());
-    folders_.pop_back();
-  }
+  void LeaveFolder() override { folders_.pop_back(); }
 
   void File(std::string_view folderPath, const xdvdfs::DirectoryRecord& r) override {
-    if (folders_.back() < 0)
+    if (!folders_.back())
       return;  // its folder could not be made: reported there
     if (fatx_)
       WarnFatx(out_, folderPath, r.name);
-    const std::string shown = JoinDisplay(folderPath, r.name);
+    const std::string shown = image::JoinDisplay(folderPath, r.name);
     std::fprintf(out_, "%s\n", shown.c_str());
     bar_.Pace();
-    const CopyOutcome outcome = copier_.Copy(volume_.DeviceOffset(r.startSector), r.byteSize,
-                                             folders_.back(), tolvar::Utf8FromCp1252(r.name));
+    const FileCopyOutcome outcome =
+        copier_.Copy(volume_.DeviceOffset(r.startSector), r.byteSize, folders_.back().get(),
+                     tolvar::Utf8FromCp1252(r.name));
     bar_.Clear();
-    switch (outcome.result) {
-      case CopyResult::kDone:
+    switch (outcome.status) {
+      case FileCopyStatus::kDone:
         return;
-      case CopyResult::kCannotCreate:
+      case FileCopyStatus::kCannotCreate:
         std::fputs("Can't open output file.\n", out_);
         break;
-      case CopyResult::kIsInput:
+      case FileCopyStatus::kIsInput:
         std::fprintf(out_, "%s: is the input image itself, not overwritten.\n", shown.c_str());
         break;
-      case CopyResult::kReadError:
-      case CopyResult::kWriteError:
+      case FileCopyStatus::kReadError:
+      case FileCopyStatus::kWriteError:
         std::fprintf(out_, "%s: %s error (%s), the copy is incomplete.\n", shown.c_str(),
-                     outcome.result == CopyResult::kReadError ? "read" : "write",
+                     outcome.status == FileCopyStatus::kReadError ? "read" : "write",
                      outcome.error ? std::strerror(outcome.error) : "unexpected end of data");
         break;
     }
     failed_ = true;
   }
 
-  void Problem(WalkProblem problem, std::string_view folderPath, std::string_view name) override {
-    std::fputs(ProblemLine(problem, folderPath, name).c_str(), out_);
+  void Problem(image::WalkProblem problem, std::string_view folderPath,
+               std::string_view name) override {
+    std::fputs(image::ProblemLine(problem, folderPath, name).c_str(), out_);
     failed_ = true;
   }
 
  private:
-  const Volume& volume_;
-  int outputFd_;
+  const image::Volume& volume_;
+  tolvar::FileDescriptor output_;
   std::FILE* out_;
   bool fatx_;
-  xdvdfs::ProgressBar bar_;
+  tolvar::ProgressBar bar_;
   FileCopier copier_;
-  std::vector<int> folders_;  // open folders of the walk, innermost last; -1 when not made
+  // Open folders of the walk, innermost last; none where one was not made.
+  std::vector<tolvar::FileDescriptor> folders_;
   bool failed_ = false;
 };
 
@@ -170,12 +163,12 @@ class DiscOrderFeed {
  public:
   explicit DiscOrderFeed(FolderWriter& writer) : writer_(writer) {}
 
-  void Run(const std::vector<DiscEntry>& entries) {
-    for (const DiscEntry& e : entries) {
+  void Run(const std::vector<image::DiscEntry>& entries) {
+    for (const image::DiscEntry& e : entries) {
       if (e.directory)
         GoTo(WalkPath(e.path));
     }
-    for (const DiscEntry& e : entries) {
+    for (const image::DiscEntry& e : entries) {
       if (e.directory)
         continue;
       const size_t cut = e.path.rfind('\\');
@@ -225,23 +218,22 @@ bool IsBlockDevice(const std::string& path) {
 int RunExtraction(const ExtractOptions& options, std::FILE* out, std::FILE* err) {
   if (!options.quiet)
     std::fputs("Opening input file / device...\n", err);
-  std::string refusal;
-  const auto device = OpenImageDevice(options.imagePath, refusal);
-  if (!device) {
-    std::fputs(refusal.empty() ? "Can't open input file !\n" : refusal.c_str(), err);
-    return -1;
+  const image::OpenedImage opened = image::OpenImageDevice(options.imagePath);
+  if (!opened.device) {
+    std::fputs(image::OpenRefusal(options.imagePath, opened).c_str(), err);
+    return tolvar::kExitFailure;
   }
-  return ExtractFrom(*device, options, IsBlockDevice(options.imagePath), out, err);
+  return ExtractFrom(*opened.device, options, IsBlockDevice(options.imagePath), out, err);
 }
 
-int ExtractFrom(ImageDevice& image, const ExtractOptions& options, bool discOrder, std::FILE* out,
-                std::FILE* err) {
+int ExtractFrom(image::ImageDevice& device, const ExtractOptions& options, bool discOrder,
+                std::FILE* out, std::FILE* err) {
   if (!options.quiet)
     std::fputs("Mounting filesystem...\n", err);
-  const auto volume = Volume::Mount(image);
+  const auto volume = image::Volume::Mount(device);
   if (!volume) {
     std::fputs("Coundn't mount XDVDFS filesystem !\n", err);
-    return -1;
+    return tolvar::kExitFailure;
   }
   if (!options.quiet && !options.list)
     std::fputs("Extracting files...\n", err);
@@ -250,47 +242,50 @@ int ExtractFrom(ImageDevice& image, const ExtractOptions& options, bool discOrde
   const auto start = startPath ? volume->FindDirectory(*startPath) : std::nullopt;
   if (!start) {
     std::fprintf(out, "Path %s not found.\n", options.startPath.c_str());
-    return 0;
+    return tolvar::kExitSuccess;
   }
   bool damaged = false;
-  const auto report = [&](WalkProblem p, std::string_view folderPath, std::string_view name) {
-    std::fputs(ProblemLine(p, folderPath, name).c_str(), out);
+  const auto report = [&](image::WalkProblem p, std::string_view folderPath,
+                          std::string_view name) {
+    std::fputs(image::ProblemLine(p, folderPath, name).c_str(), out);
     damaged = true;
   };
   if (options.list) {
-    for (const DiscEntry& e : ListInDiscOrder(*volume, *start, report)) {
+    for (const image::DiscEntry& e : image::ListInDiscOrder(*volume, *start, report)) {
       if (options.fatx && e.path != "\\") {
         const size_t cut = e.path.rfind('\\');
         WarnFatx(out, std::string_view(e.path).substr(0, cut),
                  std::string_view(e.path).substr(cut + 1));
       }
-      std::fprintf(out, "%10u %10u %s%s\n", e.sector, e.size, Display(e.path).c_str(),
+      std::fprintf(out, "%10u %10u %s%s\n", e.sector, e.size, image::Display(e.path).c_str(),
                    e.directory && e.path != "\\" ? "\\" : "");
     }
-    return damaged ? -1 : 0;
+    return damaged ? tolvar::kExitFailure : tolvar::kExitSuccess;
   }
   // The output folder is made before the walk, so a cause such as a file in
   // its place is told once and nothing else is tried.
   std::error_code made;
   std::filesystem::create_directories(options.outputPath, made);
-  const int outputFd = ::open(options.outputPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (outputFd < 0) {
+  tolvar::FileDescriptor output(
+      ::open(options.outputPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!output) {
     std::fprintf(out, "%s: can't create folder (%s).\n", options.outputPath.c_str(),
                  made ? made.message().c_str() : std::strerror(errno));
-    return -1;
+    return tolvar::kExitFailure;
   }
-  FolderWriter writer(image, *volume, outputFd, out, options.fatx);
+  FolderWriter writer(device, *volume, std::move(output), out, options.fatx);
   if (discOrder) {
     // One pass over the disc: the whole tree is listed before any data is read.
-    const auto entries = ListInDiscOrder(
-        *volume, *start,
-        [&](WalkProblem p, std::string_view f, std::string_view n) { writer.Problem(p, f, n); });
+    const auto entries = image::ListInDiscOrder(
+        *volume, *start, [&](image::WalkProblem p, std::string_view f, std::string_view n) {
+          writer.Problem(p, f, n);
+        });
     DiscOrderFeed(writer).Run(entries);
   } else {
-    TreeWalker(*volume, writer).Walk(*start);
+    image::TreeWalker(*volume, writer).Walk(*start);
   }
   std::fputs("Done.\n", out);
-  return writer.failed() ? -1 : 0;
+  return writer.failed() ? tolvar::kExitFailure : tolvar::kExitSuccess;
 }
 
 }  // namespace unloom

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "extractor/CommandLine.h"
-#include "extractor/ImageDevice.h"
+#include "image/ImageDevice.h"
 
 namespace unloom {
 
@@ -17,7 +17,7 @@ int RunExtraction(const ExtractOptions& options, std::FILE* out, std::FILE* err)
 // The same from an open image; `discOrder` copies the files by ascending
 // start sector after making every folder (chosen for block devices, where
 // seeking back costs most).
-int ExtractFrom(ImageDevice& image, const ExtractOptions& options, bool discOrder, std::FILE* out,
-                std::FILE* err);
+int ExtractFrom(image::ImageDevice& device, const ExtractOptions& options, bool discOrder,
+                std::FILE* out, std::FILE* err);
 
 }  // namespace unloom

@@ -12,24 +12,12 @@
 #include "platform/InterruptCleanup.h"
 
 namespace unloom {
-namespace {
+namespace {}  // namespace
 
-bool IsWriteSideError(int e) {
-  return e == ENOSPC || e == EDQUOT || e == EFBIG || e == EROFS || e == EPERM;
-}
-
-// copy_file_range refuses these pairs of files; the buffer copy still works.
-bool KernelCopyUnsupported(int e) {
-  return e == EXDEV || e == EINVAL || e == ENOSYS || e == EOPNOTSUPP || e == EBADF;
-}
-
-}  // namespace
-
-FileCopier::FileCopier(ImageDevice& device, ProgressFn progress)
-    : device_(device), progress_(std::move(progress)), buffer_(kCopyPieceBytes) {
+FileCopier::FileCopier(image::ImageDevice& device, ProgressFn progress)
+    : device_(device), progress_(std::move(progress)) {
   const int fd = device.NativeHandle();
   struct stat st {};
-  kernelCopy_ = fd >= 0;
   // Only regular files report holes; a disc reads whole.
   inputKnown_ = fd >= 0 && ::fstat(fd, &st) == 0;
   holesKnown_ = inputKnown_ && S_ISREG(st.st_mode);
@@ -59,21 +47,22 @@ FileCopier::Extent FileCopier::DataExtentFrom(uint64_t at) {
   return extent_;
 }
 
-CopyOutcome FileCopier::Copy(uint64_t offset, uint64_t size, int dirFd, const std::string& name) {
+FileCopyOutcome FileCopier::Copy(uint64_t offset, uint64_t size, int dirFd,
+                                 const std::string& name) {
   // Declared first, so that it ends after the file is renamed or dropped.
   std::optional<tolvar::RemovedOnInterrupt> partial;
   tolvar::ReplacingFile file;
   if (!file.OpenAt(dirFd, name))
-    return {CopyResult::kCannotCreate, errno};
+    return {FileCopyStatus::kCannotCreate, errno};
   partial.emplace(dirFd, file.temporaryPath());
   const int out = file.fd();
-  CopyOutcome outcome;
+  FileCopyOutcome outcome;
   uint64_t written = 0;  // end of the last data copied
   uint64_t done = 0;
-  while (done < size && outcome.result == CopyResult::kDone) {
+  while (done < size && outcome.status == FileCopyStatus::kDone) {
     const uint64_t end = done + std::min<uint64_t>(kCopyPieceBytes, size - done);
     // Holes of the image are left unwritten; the file is cut to its size below.
-    for (uint64_t at = done; at < end && outcome.result == CopyResult::kDone;) {
+    for (uint64_t at = done; at < end && outcome.status == FileCopyStatus::kDone;) {
       const Extent data = DataExtentFrom(offset + at);
       if (data.start >= offset + end)
         break;
@@ -84,92 +73,54 @@ CopyOutcome FileCopier::Copy(uint64_t offset, uint64_t size, int dirFd, const st
       at = to;
     }
     done = end;
-    if (outcome.result == CopyResult::kDone && progress_)
+    if (outcome.status == FileCopyStatus::kDone && progress_)
       progress_(done, size);
   }
   // A hole at the end still needs the file to reach its length.
-  if (outcome.result == CopyResult::kDone && written < size &&
+  if (outcome.status == FileCopyStatus::kDone && written < size &&
       ::ftruncate(out, static_cast<off_t>(size)) != 0) {
-    outcome = {CopyResult::kWriteError, errno};
+    outcome = {FileCopyStatus::kWriteError, errno};
   }
   // What a read or write error left is kept under the name too, as it is
   // reported; only an interrupted run leaves nothing.
-  const CopyOutcome placed = Place(file, dirFd, name);
-  return outcome.result == CopyResult::kDone ? placed : outcome;
+  const FileCopyOutcome placed = Place(file, dirFd, name);
+  return outcome.status == FileCopyStatus::kDone ? placed : outcome;
 }
 
-CopyOutcome FileCopier::Place(tolvar::ReplacingFile& file, int dirFd, const std::string& name) {
+FileCopyOutcome FileCopier::Place(tolvar::ReplacingFile& file, int dirFd, const std::string& name) {
   // A new folder holds nothing yet: only a name already taken is looked at.
   if (file.CommitIfFree())
     return {};
   // Such as a name too long for the file system: the name cannot be made.
   if (errno != EEXIST)
-    return {CopyResult::kCannotCreate, errno};
+    return {FileCopyStatus::kCannotCreate, errno};
   struct stat old {};
   if (::fstatat(dirFd, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
     if (IsInput(old))
-      return {CopyResult::kIsInput, 0};
+      return {FileCopyStatus::kIsInput, 0};
     if (S_ISLNK(old.st_mode))
-      return {CopyResult::kCannotCreate, ELOOP};
+      return {FileCopyStatus::kCannotCreate, ELOOP};
     if (S_ISDIR(old.st_mode))
-      return {CopyResult::kCannotCreate, EISDIR};
+      return {FileCopyStatus::kCannotCreate, EISDIR};
   }
   if (!file.Commit())
-    return {CopyResult::kCannotCreate, errno};
+    return {FileCopyStatus::kCannotCreate, errno};
   return {};
 }
 
-CopyOutcome FileCopier::CopyRange(int out, uint64_t from, uint64_t n, uint64_t outAt) {
-  while (n > 0 && kernelCopy_) {
-    auto in = static_cast<off_t>(from);
-    auto at = static_cast<off_t>(outAt);
-    const bool piped = pipeCopy_ && pipe_.Worth(in, at, n, out);
-    const ssize_t k = piped ? pipe_.Copy(device_.NativeHandle(), &in, out, &at, n)
-                            : ::copy_file_range(device_.NativeHandle(), &in, out, &at, n, 0);
-    if (k > 0) {
-      from += static_cast<uint64_t>(k);
-      outAt += static_cast<uint64_t>(k);
-      n -= static_cast<uint64_t>(k);
-      continue;
-    }
-    if (k == 0)
-      return {CopyResult::kReadError, 0};  // the image ended early
-    if (errno == EINTR)
-      continue;
-    if (piped && tolvar::PipeCopier::Unsupported(errno)) {
-      pipeCopy_ = false;
-      continue;
-    }
-    if (!KernelCopyUnsupported(errno)) {
-      return {IsWriteSideError(errno) ? CopyResult::kWriteError : CopyResult::kReadError, errno};
-    }
-    kernelCopy_ = false;
+FileCopyOutcome FileCopier::CopyRange(int out, uint64_t from, uint64_t n, uint64_t outAt) {
+  const tolvar::CopyOutcome copied = copier_.Copy(device_, from, out, outAt, n);
+  switch (copied.status) {
+    case tolvar::CopyStatus::kOk:
+      return {};
+    case tolvar::CopyStatus::kSourceEnded:
+      return {FileCopyStatus::kReadError, 0};  // the image ended early
+    case tolvar::CopyStatus::kReadFailed:
+      return {FileCopyStatus::kReadError, copied.error};
+    case tolvar::CopyStatus::kWriteFailed:
+      break;
   }
-  return CopyThroughBuffer(out, from, n, outAt);
-}
-
-CopyOutcome FileCopier::CopyThroughBuffer(int out, uint64_t from, uint64_t n, uint64_t outAt) {
-  while (n > 0) {
-    const size_t want = static_cast<size_t>(std::min<uint64_t>(n, buffer_.size()));
-    const int64_t got = device_.ReadAt(from, {buffer_.data(), want});
-    if (got < 0)
-      return {CopyResult::kReadError, errno};
-    if (static_cast<size_t>(got) < want)
-      return {CopyResult::kReadError, 0};
-    for (size_t written = 0; written < want;) {
-      const ssize_t w = ::pwrite(out, buffer_.data() + written, want - written,
-                                 static_cast<off_t>(outAt + written));
-      if (w < 0 && errno == EINTR)
-        continue;
-      if (w <= 0)
-        return {CopyResult::kWriteError, w < 0 ? errno : ENOSPC};
-      written += static_cast<size_t>(w);
-    }
-    from += want;
-    outAt += want;
-    n -= want;
-  }
-  return {};
+  return {FileCopyStatus::kWriteError, copied.error};
 }
 
 }  // namespace unloom

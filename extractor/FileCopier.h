@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "extractor/ImageDevice.h"
-#include "platform/PipeCopy.h"
+#include "image/ImageDevice.h"
+#include "platform/RangeCopy.h"
 #include "platform/ReplacingFile.h"
 
 namespace unloom {
 
-inline constexpr uint32_t kCopyPieceBytes = 1u << 20;
+inline constexpr uint64_t kCopyPieceBytes = tolvar::RangeCopier::kPieceBytes;
 
-enum class CopyResult {
+enum class FileCopyStatus {
   kDone,
   kCannotCreate,
   kIsInput,  // the target is the image being read; left alone
@@ -26,8 +26,8 @@ enum class CopyResult {
   kWriteError,
 };
 
-struct CopyOutcome {
-  CopyResult result = CopyResult::kDone;
+struct FileCopyOutcome {
+  FileCopyStatus status = FileCopyStatus::kDone;
   int error = 0;  // errno of the failure, 0 when none is known
 };
 
@@ -37,7 +37,7 @@ class FileCopier {
   using ProgressFn = std::function<void(uint64_t done, uint64_t size)>;
 
   // `device` must outlive the copier.
-  FileCopier(ImageDevice& device, ProgressFn progress);
+  FileCopier(image::ImageDevice& device, ProgressFn progress);
 
   // Writes `size` bytes from device offset `offset` as a new file beside
   // `name` inside the folder `dirFd`, and renames it to `name` once complete;
@@ -46,14 +46,13 @@ class FileCopier {
   // never opened, so its other names keep their bytes; a symbolic link, a
   // folder and the input image itself are left alone and refused. On a read
   // or write error the file keeps what was written.
-  CopyOutcome Copy(uint64_t offset, uint64_t size, int dirFd, const std::string& name);
+  FileCopyOutcome Copy(uint64_t offset, uint64_t size, int dirFd, const std::string& name);
 
  private:
-  // Copies [from, from + n) to `out` at the same distance from `offset`.
-  CopyOutcome CopyRange(int out, uint64_t from, uint64_t n, uint64_t outAt);
-  CopyOutcome CopyThroughBuffer(int out, uint64_t from, uint64_t n, uint64_t outAt);
+  // Copies [from, from + n) of the image to `out` at `outAt`.
+  FileCopyOutcome CopyRange(int out, uint64_t from, uint64_t n, uint64_t outAt);
   // Renames the written file to `name`, or says why not.
-  CopyOutcome Place(tolvar::ReplacingFile& file, int dirFd, const std::string& name);
+  FileCopyOutcome Place(tolvar::ReplacingFile& file, int dirFd, const std::string& name);
   // Bytes [start, end) of the image holding data.
   struct Extent {
     uint64_t start = 0;
@@ -66,15 +65,12 @@ class FileCopier {
 
   bool IsInput(const struct stat& st) const;
 
-  ImageDevice& device_;
+  image::ImageDevice& device_;
   bool inputKnown_ = false;
   dev_t inputDevice_ = 0;
   ino_t inputInode_ = 0;
   ProgressFn progress_;
-  std::vector<unsigned char> buffer_;
-  bool kernelCopy_;
-  bool pipeCopy_ = true;  // ranges worth it go through the pipe while it works
-  tolvar::PipeCopier pipe_;
+  tolvar::RangeCopier copier_;
   bool holesKnown_;
   Extent extent_;  // the last extent the image file reported
 };

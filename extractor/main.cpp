@@ -7,9 +7,10 @@
 
 #include "extractor/CommandLine.h"
 #include "extractor/Extractor.h"
+#include "platform/ExitStatus.h"
 #include "platform/InterruptCleanup.h"
+#include "platform/ProgressBar.h"
 #include "tolvar/Version.h"
-#include "xdvdfs/Progress.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
   // ending the run.
   std::signal(SIGXFSZ, SIG_IGN);
   tolvar::RemoveFilesOnInterrupt();
-  xdvdfs::BufferIfTerminal(stdout);
+  tolvar::BufferIfTerminal(stdout);
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const unloom::Command command = unloom::ParseCommandLine(args);
   switch (command.action) {
@@ -33,22 +34,22 @@ int main(int argc, char** argv) {
       return unloom::RunExtraction(command.options, stdout, stderr);
     case unloom::CommandAction::kUsage:
       PrintUsage(stderr);
-      return 0;
+      return tolvar::kExitSuccess;
     case unloom::CommandAction::kHelp:
       PrintUsage(stdout);
-      return 0;
+      return tolvar::kExitSuccess;
     case unloom::CommandAction::kVersion:
       std::fputs(tolvar::VersionLine("unloom").c_str(), stdout);
-      return 0;
+      return tolvar::kExitSuccess;
     case unloom::CommandAction::kMissingOutputPath:
       std::fputs("-o needs an output path.\n\n", stderr);
       [[fallthrough]];
     case unloom::CommandAction::kUsageError:
       PrintUsage(stderr);
-      return -1;
+      return tolvar::kExitFailure;
     case unloom::CommandAction::kTooManyInputs:
       std::fputs("Can't specify more than one input file.\n", stderr);
-      return -1;
+      return tolvar::kExitFailure;
   }
-  return -1;
+  return tolvar::kExitFailure;
 }

@@ -7,6 +7,20 @@
 
 namespace tolvar {
 
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0)
+      ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+FileDescriptor::~FileDescriptor() {
+  if (fd_ >= 0)
+    ::close(fd_);
+}
+
 ssize_t ReadFully(int fd, std::span<unsigned char> bytes, int64_t offset) {
   size_t filled = 0;
   while (filled < bytes.size()) {

@@ -24,9 +24,10 @@ import sys
 DEPENDS = {
     "platform": [],
     "xdvdfs": [],
+    "image": ["xdvdfs", "platform"],
     "layoutfile": ["platform", "xdvdfs"],
-    "builder": ["extractor", "layoutfile", "xdvdfs", "platform"],
-    "extractor": ["xdvdfs", "platform"],
+    "builder": ["image", "layoutfile", "xdvdfs", "platform"],
+    "extractor": ["image", "platform"],
     "digest": ["platform"],
     "gui/core": ["platform"],
     "gui/layout": ["gui/core", "layoutfile", "platform"],

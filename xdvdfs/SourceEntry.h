@@ -13,7 +13,8 @@ namespace xdvdfs {
 enum class EntryKind : uint8_t { kFile = 1, kDirectory = 2 };
 
 // A build holds one entry per file and folder, so the entry stays small:
-// only entries that may need it have room for an Origin.
+// what only some entries need lives in a larger object their owner makes
+// around them (see EntrySet::Adopt).
 struct SourceEntry {
   uint32_t startSector = 0;  // 0 until placed; stays 0 without data
   uint32_t sectorCount = 0;
@@ -26,24 +27,13 @@ struct SourceEntry {
 
  private:
   friend class EntrySet;
-  bool hasOrigin_ = false;  // beside the other small fields: no padding
+  bool extended_ = false;  // beside the other small fields: no padding
 
  public:
   std::string path;  // Windows-1252, from the root, begins with "\"
 
-  static constexpr uint64_t kNotFound = UINT64_MAX;
-  // Where a file's data lies when not at `path` below the root: a layout
-  // entry's host file, or the byte offset of its data in a source image.
-  struct Origin {
-    std::string hostPath;
-    uint64_t imageOffset = kNotFound;
-  };
-  // Null unless the entry was added with room for one.
-  Origin* origin();
-  const Origin* origin() const;
-
   SourceEntry() = default;
-  // A copy would lose the room an Origin lies in.
+  // A copy would lose the larger object an extended entry lies in.
   SourceEntry(const SourceEntry&) = delete;
   SourceEntry& operator=(const SourceEntry&) = delete;
 
@@ -52,21 +42,10 @@ struct SourceEntry {
     hostSize = size > UINT32_MAX ? HostSize::kTooLarge : HostSize::kKnown;
     byteSize = size > UINT32_MAX ? 0 : static_cast<uint32_t>(size);
   }
-  bool FromImage() const { return origin() && origin()->imageOffset != kNotFound; }
+  // Whether the entry lies inside a larger object of its owner's.
+  bool Extended() const { return extended_; }
 };
 static_assert(sizeof(SourceEntry) <= 48, "one entry per file and folder of a build");
-
-struct SourceEntryWithOrigin : SourceEntry {
-  Origin originData;
-};
-
-inline SourceEntry::Origin* SourceEntry::origin() {
-  return hasOrigin_ ? &static_cast<SourceEntryWithOrigin*>(this)->originData : nullptr;
-}
-
-inline const SourceEntry::Origin* SourceEntry::origin() const {
-  return hasOrigin_ ? &static_cast<const SourceEntryWithOrigin*>(this)->originData : nullptr;
-}
 
 // Pointers only; grows in large steps so a big folder reallocates rarely.
 class EntryList {
@@ -99,24 +78,32 @@ class EntrySet {
   EntrySet(const EntrySet&) = delete;
   EntrySet& operator=(const EntrySet&) = delete;
 
-  // Appends a new entry to the name-ordered list only. `withOrigin` makes
-  // room for an Origin: for a file whose data may lie elsewhere, or that
-  // sizing looks up.
-  SourceEntry* Add(EntryKind kind, std::string path, bool withOrigin = false) {
-    SourceEntry& e = withOrigin ? withOrigin_.emplace_back() : pool_.emplace_back();
-    e.kind = kind;
-    e.path = std::move(path);
-    e.hasOrigin_ = withOrigin;
-    byName.Add(&e);
-    return &e;
+  // Appends a new entry to the name-ordered list only.
+  SourceEntry* Add(EntryKind kind, std::string path) {
+    return Enter(pool_.emplace_back(), kind, std::move(path), false);
   }
 
   EntryList byName;
   EntryList discOrder;
 
+ protected:
+  // For an owner that keeps some entries inside larger objects of its own,
+  // which must live as long as the set: appends `e` like Add and marks it
+  // Extended.
+  SourceEntry* Adopt(SourceEntry& e, EntryKind kind, std::string path) {
+    return Enter(e, kind, std::move(path), true);
+  }
+
  private:
+  SourceEntry* Enter(SourceEntry& e, EntryKind kind, std::string path, bool extended) {
+    e.kind = kind;
+    e.path = std::move(path);
+    e.extended_ = extended;
+    byName.Add(&e);
+    return &e;
+  }
+
   std::deque<SourceEntry> pool_;
-  std::deque<SourceEntryWithOrigin> withOrigin_;
 };
 
 }  // namespace xdvdfs

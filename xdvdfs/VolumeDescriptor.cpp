@@ -9,6 +9,11 @@
 namespace xdvdfs {
 namespace {
 
+constexpr unsigned char kPrimaryDescriptorType = 1;
+constexpr std::string_view kIsoIdentifier = "CD001";
+constexpr size_t kImageSectorsAt = 80;  // little-endian, then big-endian
+static_assert(kImageSectorsAt + 4 == kIsoHeadBytes);
+
 void PutBothEndian16(unsigned char* p, uint16_t v) {
   PutU16(p, v);
   p[2] = static_cast<unsigned char>(v >> 8);
@@ -20,11 +25,11 @@ void PutBothEndian16(unsigned char* p, uint16_t v) {
 void EncodeIsoDescriptors(uint32_t imageSectors, std::span<unsigned char, 4096> out) {
   std::fill(out.begin(), out.end(), 0);
   unsigned char* pvd = out.data();
-  pvd[0] = 1;
-  std::memcpy(pvd + 1, "CD001", 5);
+  pvd[0] = kPrimaryDescriptorType;
+  std::memcpy(pvd + 1, kIsoIdentifier.data(), kIsoIdentifier.size());
   pvd[6] = 1;
-  PutU32(pvd + 80, imageSectors);
-  PutU32BigEndian(pvd + 84, imageSectors);
+  PutU32(pvd + kImageSectorsAt, imageSectors);
+  PutU32BigEndian(pvd + kImageSectorsAt + 4, imageSectors);
   PutBothEndian16(pvd + 120, 1);
   PutBothEndian16(pvd + 124, 1);
   PutBothEndian16(pvd + 128, 2048);
@@ -35,8 +40,16 @@ void EncodeIsoDescriptors(uint32_t imageSectors, std::span<unsigned char, 4096> 
 
   unsigned char* term = out.data() + 2048;
   term[0] = 0xFF;
-  std::memcpy(term + 1, "CD001", 5);
+  std::memcpy(term + 1, kIsoIdentifier.data(), kIsoIdentifier.size());
   term[6] = 1;
+}
+
+std::optional<uint32_t> DecodeIsoImageSectors(std::span<const unsigned char, kIsoHeadBytes> head) {
+  if (head[0] != kPrimaryDescriptorType ||
+      std::memcmp(head.data() + 1, kIsoIdentifier.data(), kIsoIdentifier.size()) != 0) {
+    return std::nullopt;
+  }
+  return GetU32(head.data() + kImageSectorsAt);
 }
 
 void EncodeVolumeDescriptor(const VolumeDescriptor& v, std::span<unsigned char, 2048> out) {

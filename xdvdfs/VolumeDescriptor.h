@@ -10,6 +10,7 @@
 // Sector 32, XDVDFS volume descriptor:
 //   0-19 "MICROSOFT*XBOX*MEDIA" | 20 u32 root table sector | 24 u32 root table
 //   bytes | 2028-2047 the magic again.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -21,6 +22,13 @@ inline constexpr std::string_view kMagic = "MICROSOFT*XBOX*MEDIA";
 
 // Fills 4096 bytes: sectors 16 and 17.
 void EncodeIsoDescriptors(uint32_t imageSectors, std::span<unsigned char, 4096> out);
+
+// The head of sector 16 up to the image sectors' little-endian copy.
+inline constexpr size_t kIsoHeadBytes = 84;
+
+// The image sectors sector 16 records; empty unless its head is that of a
+// primary volume descriptor.
+std::optional<uint32_t> DecodeIsoImageSectors(std::span<const unsigned char, kIsoHeadBytes> head);
 
 struct VolumeDescriptor {
   uint32_t rootSector = 0;

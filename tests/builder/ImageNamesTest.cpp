@@ -6,16 +6,16 @@
 #include <filesystem>
 
 #include "tests/builder/BuilderTestSupport.h"
-#include "tests/extractor/ImageMaker.h"
+#include "tests/image/ImageMaker.h"
 
 namespace ironloom::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using unloom::testing::DirNode;
-using unloom::testing::FileNode;
-using unloom::testing::MakeImage;
-using unloom::testing::WriteBytes;
+using image::testing::DirNode;
+using image::testing::FileNode;
+using image::testing::MakeImage;
+using image::testing::WriteBytes;
 
 // A name that would set the terminal's title, ring its bell and return the
 // cursor: each control character is shown as "?", as unloom shows it.
@@ -36,7 +36,7 @@ TEST(ImageNames, ControlCharactersAreShownEscaped) {
 TEST(ImageNames, DuplicatesAreNamedForWhatTheyAre) {
   struct Case {
     std::string name;
-    std::vector<unloom::testing::Node> tree;
+    std::vector<image::testing::Node> tree;
     std::string message;
     std::string notSaid;
   } cases[] = {

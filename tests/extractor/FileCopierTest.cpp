@@ -25,12 +25,12 @@ struct Copying {
       bytes[i] = static_cast<unsigned char>(i % 251);
     return bytes;
   }
-  CopyOutcome Copy(uint64_t offset, uint64_t size, const std::string& name) {
+  FileCopyOutcome Copy(uint64_t offset, uint64_t size, const std::string& name) {
     const int dirFd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
     FileCopier copier(device, [this](uint64_t done, uint64_t total) {
       steps.push_back(std::to_string(done) + "/" + std::to_string(total));
     });
-    const CopyOutcome outcome = copier.Copy(offset, size, dirFd, name);
+    const FileCopyOutcome outcome = copier.Copy(offset, size, dirFd, name);
     ::close(dirFd);
     return outcome;
   }
@@ -40,26 +40,26 @@ struct Copying {
   }
 
   TempDir dir;
-  MemoryImageDevice device;
+  image::MemoryImageDevice device;
   std::vector<std::string> steps;
 };
 
 TEST(FileCopier, CopiesInPiecesOfOneMebibyteWithProgress) {
   Copying c(4u << 20);
   const uint64_t size = (2u << 20) + 5;
-  EXPECT_EQ(c.Copy(2048, size, "f.bin").result, CopyResult::kDone);
+  EXPECT_EQ(c.Copy(2048, size, "f.bin").status, FileCopyStatus::kDone);
   EXPECT_TRUE(ReadAll(c.dir / "f.bin") == c.Expected(2048, size));
   EXPECT_EQ(c.steps,
             (std::vector<std::string>{"1048576/2097157", "2097152/2097157", "2097157/2097157"}));
-  EXPECT_EQ(c.Copy(0, 0, "empty.bin").result, CopyResult::kDone);
+  EXPECT_EQ(c.Copy(0, 0, "empty.bin").status, FileCopyStatus::kDone);
   EXPECT_EQ(ReadAll(c.dir / "empty.bin"), "");
 }
 
 TEST(FileCopier, AReadErrorKeepsWhatWasCopied) {
   Copying c(4u << 20);
   c.device.FailReadsFrom((3u << 20) + 1);  // inside the fourth piece
-  const CopyOutcome outcome = c.Copy(0, 4u << 20, "f.bin");
-  EXPECT_EQ(outcome.result, CopyResult::kReadError);
+  const FileCopyOutcome outcome = c.Copy(0, 4u << 20, "f.bin");
+  EXPECT_EQ(outcome.status, FileCopyStatus::kReadError);
   EXPECT_TRUE(ReadAll(c.dir / "f.bin") == c.Expected(0, 3u << 20));
   EXPECT_EQ(c.steps.size(), 3u);
 }
@@ -69,8 +69,8 @@ TEST(FileCopier, NeitherFollowsALinkNorWritesIntoAFolder) {
   tolvar::testing::WriteText(c.dir / "target.txt", "keep");
   std::filesystem::create_symlink("target.txt", c.dir / "link.txt");
   std::filesystem::create_directory(c.dir / "folder");
-  EXPECT_EQ(c.Copy(0, 10, "link.txt").result, CopyResult::kCannotCreate);
-  EXPECT_EQ(c.Copy(0, 10, "folder").result, CopyResult::kCannotCreate);
+  EXPECT_EQ(c.Copy(0, 10, "link.txt").status, FileCopyStatus::kCannotCreate);
+  EXPECT_EQ(c.Copy(0, 10, "folder").status, FileCopyStatus::kCannotCreate);
   EXPECT_EQ(ReadAll(c.dir / "target.txt"), "keep");
   size_t names = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(c.dir.path()))
@@ -82,8 +82,8 @@ TEST(FileCopier, NeitherFollowsALinkNorWritesIntoAFolder) {
 // made; nothing is left beside it.
 TEST(FileCopier, ANameTooLongForTheHostIsRefusedAndLeavesNothing) {
   Copying c(4096);
-  const CopyOutcome outcome = c.Copy(0, 10, std::string(NAME_MAX + 1, 'n'));
-  EXPECT_EQ(outcome.result, CopyResult::kCannotCreate);
+  const FileCopyOutcome outcome = c.Copy(0, 10, std::string(NAME_MAX + 1, 'n'));
+  EXPECT_EQ(outcome.status, FileCopyStatus::kCannotCreate);
   EXPECT_EQ(outcome.error, ENAMETOOLONG);
   EXPECT_TRUE(std::filesystem::is_empty(c.dir.path()));
 }

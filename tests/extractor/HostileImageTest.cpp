@@ -7,15 +7,17 @@
 #include <optional>
 
 #include "extractor/Extractor.h"
-#include "extractor/ImageDevice.h"
-#include "extractor/TreeWalker.h"
-#include "tests/extractor/ImageMaker.h"
+#include "image/ImageDevice.h"
+#include "image/TreeWalker.h"
 #include "tests/extractor/UnloomSupport.h"
+#include "tests/image/ImageMaker.h"
 #include "tests/support/TempDir.h"
 #include "xdvdfs/LittleEndian.h"
 
 namespace unloom::testing {
 namespace {
+
+using namespace image::testing;
 
 namespace fs = std::filesystem;
 using Tree = std::map<std::string, std::string>;
@@ -107,7 +109,7 @@ std::vector<Case> Cases() {
        "\\d\\self: folder points back to a folder being extracted, skipped.",
        Tree{{"good.txt", "good"}, {"d", "<dir>"}}},
       {"nesting beyond the limit", [=] { return WithGood({Chain(200)}); },
-       Repeat("\\d", kMaxFolderDepth + 1) + ": folders nest too deep, folder skipped.",
+       Repeat("\\d", image::kMaxFolderDepth + 1) + ": folders nest too deep, folder skipped.",
        std::nullopt},
       {"file data past the end", WithField(FileNode("far.bin", "abc"), &Image::SetSector, 0xFFFFFF),
        "\\far.bin: data lies past the end of the image, file skipped."},
@@ -209,7 +211,7 @@ TEST(HostileImage, DiscOrderCopyIsContainedToo) {
     if (c.prepare)
       c.prepare(work.path());
     const Tree before = Outside(work.path());
-    MemoryImageDevice device(image.bytes);
+    image::MemoryImageDevice device(image.bytes);
     ExtractOptions options;
     options.outputPath = (work / "out").string();
     options.quiet = true;

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "extractor/Extractor.h"
-#include "extractor/ImageDevice.h"
+#include "image/ImageDevice.h"
 #include "tests/extractor/UnloomSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -91,7 +91,7 @@ TEST(DiscOrder, DeviceCopyGoesByAscendingSectorAndGivesTheSameTree) {
   options.imagePath = image.string();
   options.outputPath = (dir / "disc").string();
   options.quiet = true;
-  auto device = FileImageDevice::Open(image.string());
+  auto device = image::FileImageDevice::Open(image.string());
   char* text = nullptr;
   size_t length = 0;
   std::FILE* out = open_memstream(&text, &length);

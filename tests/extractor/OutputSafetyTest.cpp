@@ -7,12 +7,14 @@
 
 #include <functional>
 
-#include "tests/extractor/ImageMaker.h"
 #include "tests/extractor/UnloomSupport.h"
+#include "tests/image/ImageMaker.h"
 #include "tests/support/TempDir.h"
 
 namespace unloom::testing {
 namespace {
+
+using namespace image::testing;
 
 namespace fs = std::filesystem;
 using Tree = std::map<std::string, std::string>;

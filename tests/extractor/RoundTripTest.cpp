@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "extractor/Volume.h"
+#include "image/Volume.h"
 #include "tests/extractor/UnloomSupport.h"
 #include "tests/support/TempDir.h"
 #include "tools/fixture/GameFolderFixture.h"
@@ -126,7 +126,7 @@ TEST_F(RoundTrip, VolumeOfAFullDiscDumpAtEachOffset) {
   treeSpec.maxSize = 70000;
   BuildGame(tolvar::fixture::GenerateTree(treeSpec));
   const std::string image = tolvar::testing::ReadAll(work_ / "game.iso");
-  for (const uint64_t offset : kDiscDumpOffsets) {
+  for (const uint64_t offset : image::kDiscDumpOffsets) {
     SCOPED_TRACE(offset);
     {
       // In front: a video partition stand-in whose sector 32 is no volume.

@@ -8,12 +8,14 @@
 #include <fstream>
 
 #include "extractor/CommandLine.h"
-#include "tests/extractor/ImageMaker.h"
 #include "tests/extractor/UnloomSupport.h"
+#include "tests/image/ImageMaker.h"
 #include "tests/support/TempDir.h"
 
 namespace unloom::testing {
 namespace {
+
+using namespace image::testing;
 
 using Tree = std::map<std::string, std::string>;
 using tolvar::testing::TempDir;

@@ -37,6 +37,25 @@ TEST(Descriptors, IsoPairCarriesTheImageSize) {
   EXPECT_EQ(b[2048 + 7], 0);
 }
 
+TEST(Descriptors, ImageSizeReadsBackOnlyFromAPrimaryDescriptor) {
+  std::vector<unsigned char> b(4096);
+  EncodeIsoDescriptors(2'290'016, std::span<unsigned char, 4096>(b.data(), 4096));
+  const std::span<const unsigned char, kIsoHeadBytes> head(b.data(), kIsoHeadBytes);
+  EXPECT_EQ(DecodeIsoImageSectors(head), 2'290'016u);
+  for (const size_t spoiled : {size_t{0}, size_t{3}}) {
+    SCOPED_TRACE(spoiled);
+    std::vector<unsigned char> c = b;
+    c[spoiled] ^= 0x40;
+    EXPECT_FALSE(DecodeIsoImageSectors(
+                     std::span<const unsigned char, kIsoHeadBytes>(c.data(), kIsoHeadBytes))
+                     .has_value());
+  }
+  // The set terminator is no primary descriptor.
+  EXPECT_FALSE(DecodeIsoImageSectors(
+                   std::span<const unsigned char, kIsoHeadBytes>(b.data() + 2048, kIsoHeadBytes))
+                   .has_value());
+}
+
 TEST(Descriptors, VolumeDescriptorNeedsBothMagics) {
   std::vector<unsigned char> b(2048);
   std::span<unsigned char, 2048> s(b.data(), 2048);

@@ -9,35 +9,35 @@
 #include <cstring>
 #include <vector>
 
-#include "extractor/ImageDevice.h"
-#include "extractor/TreeWalker.h"
-#include "extractor/Volume.h"
+#include "image/ImageDevice.h"
+#include "image/TreeWalker.h"
+#include "image/Volume.h"
 
 namespace {
 
-class CheckingVisitor final : public unloom::WalkVisitor {
+class CheckingVisitor final : public image::WalkVisitor {
  public:
-  explicit CheckingVisitor(const unloom::Volume& volume, uint64_t imageSize)
+  explicit CheckingVisitor(const image::Volume& volume, uint64_t imageSize)
       : volume_(volume), imageSize_(imageSize) {}
 
   void EnterFolder(std::string_view, std::string_view name) override {
-    if (depth_ > 0 && !unloom::IsUsableName(name))
+    if (depth_ > 0 && !image::IsUsableName(name))
       __builtin_trap();
-    if (++depth_ > unloom::kMaxFolderDepth + 1)
+    if (++depth_ > image::kMaxFolderDepth + 1)
       __builtin_trap();
   }
   void LeaveFolder() override { --depth_; }
   void File(std::string_view, const xdvdfs::DirectoryRecord& r) override {
-    if (!unloom::IsUsableName(r.name))
+    if (!image::IsUsableName(r.name))
       __builtin_trap();
     if (r.byteSize != 0 && volume_.DeviceOffset(r.startSector) + r.byteSize > imageSize_) {
       __builtin_trap();
     }
   }
-  void Problem(unloom::WalkProblem, std::string_view, std::string_view) override {}
+  void Problem(image::WalkProblem, std::string_view, std::string_view) override {}
 
  private:
-  const unloom::Volume& volume_;
+  const image::Volume& volume_;
   uint64_t imageSize_;
   uint32_t depth_ = 0;
 };
@@ -49,15 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<unsigned char> bytes(kFront + size);
   if (size > 0)
     std::memcpy(bytes.data() + kFront, data, size);
-  unloom::MemoryImageDevice device(std::move(bytes));
-  const auto volume = unloom::Volume::Mount(device);
+  image::MemoryImageDevice device(std::move(bytes));
+  const auto volume = image::Volume::Mount(device);
   if (!volume)
     return 0;
   CheckingVisitor visitor(*volume, device.Size());
-  unloom::TreeWalker(*volume, visitor).Walk(volume->root());
+  image::TreeWalker(*volume, visitor).Walk(volume->root());
   for (const char* path : {"\\media", "\\A\\b\\", "\\\\x\\\\"}) {
     if (const auto dir = volume->FindDirectory(path)) {
-      unloom::TreeWalker(*volume, visitor).Walk(*dir);
+      image::TreeWalker(*volume, visitor).Walk(*dir);
     }
   }
   return 0;

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/extractor/ImageMaker.h"
+#include "tests/image/ImageMaker.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tools/fixture/GameFolderFixture.h"
 
 namespace fs = std::filesystem;
-using namespace unloom::testing;
+using namespace image::testing;
 
 namespace {
 

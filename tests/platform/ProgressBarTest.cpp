@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "xdvdfs/Progress.h"
+#include "platform/ProgressBar.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-namespace xdvdfs {
+namespace tolvar {
 namespace {
 
 TEST(Progress, BarShowsAMarkPerTwoPercentFromZero) {
@@ -79,4 +79,4 @@ TEST(Progress, TerminalSeesOnlyLongWorkAtHumanSpeed) {
 }
 
 }  // namespace
-}  // namespace xdvdfs
+}  // namespace tolvar

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "extractor/TreeWalker.h"
-#include "extractor/Volume.h"
+#include "image/TreeWalker.h"
+#include "image/Volume.h"
 
-namespace unloom {
+namespace image {
 
 struct DiscEntry {
   bool directory = false;
@@ -28,4 +28,4 @@ using ProblemFn = std::function<void(WalkProblem, std::string_view folderPath, s
 std::vector<DiscEntry> ListInDiscOrder(Volume& volume, DirectoryRef start,
                                        const ProblemFn& problem);
 
-}  // namespace unloom
+}  // namespace image

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "extractor/SectorCache.h"
+#include "image/SectorCache.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace unloom {
+namespace image {
 namespace {
 
 // Sector n holds the byte n & 0xFF throughout.
@@ -71,4 +71,4 @@ TEST(SectorCache, SectorsCountFromTheBaseAndUnreadableOnesFail) {
 }
 
 }  // namespace
-}  // namespace unloom
+}  // namespace image

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace unloom::testing {
+namespace image::testing {
 
 struct Node {
   std::string name;  // Windows-1252 bytes
@@ -44,4 +44,4 @@ Image MakeImage(const std::vector<Node>& root, uint32_t firstSector = 33);
 
 void WriteBytes(const std::filesystem::path& file, const std::vector<unsigned char>& bytes);
 
-}  // namespace unloom::testing
+}  // namespace image::testing

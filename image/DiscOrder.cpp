@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "extractor/DiscOrder.h"
+#include "image/DiscOrder.h"
 
 #include <algorithm>
 #include <numeric>
 
-namespace unloom {
+namespace image {
 namespace {
 
 class Collector final : public WalkVisitor {
@@ -70,4 +70,4 @@ std::vector<DiscEntry> ListInDiscOrder(Volume& volume, DirectoryRef start,
   return sorted;
 }
 
-}  // namespace unloom
+}  // namespace image

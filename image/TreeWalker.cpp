@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "extractor/TreeWalker.h"
+#include "image/TreeWalker.h"
 
-namespace unloom {
+namespace image {
 
 bool IsUsableName(std::string_view name) {
   if (name.empty() || name == "." || name == "..")
@@ -88,4 +88,4 @@ void TreeWalker::WalkFolder(DirectoryRef dir, std::string_view name, uint32_t de
   visitor_.LeaveFolder();
 }
 
-}  // namespace unloom
+}  // namespace image

@@ -11,10 +11,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "extractor/Volume.h"
+#include "image/Volume.h"
 #include "xdvdfs/DirectoryTable.h"
 
-namespace unloom {
+namespace image {
 
 // Deeper nesting than this cannot come from a real disc.
 inline constexpr uint32_t kMaxFolderDepth = 128;
@@ -77,4 +77,4 @@ class TreeWalker {
 // Whether a name from an image can be used as one host file name.
 bool IsUsableName(std::string_view name);
 
-}  // namespace unloom
+}  // namespace image

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-namespace xdvdfs {
+namespace tolvar {
 
 // Percentage of done/total in floating point, cut to an integer, capped at 100.
 int ProgressPercent(uint64_t done, uint64_t total);
@@ -40,4 +40,4 @@ class ProgressBar {
 // by ProgressBar instead of one write each. Call before the first output.
 void BufferIfTerminal(std::FILE* out);
 
-}  // namespace xdvdfs
+}  // namespace tolvar

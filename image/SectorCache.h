@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "extractor/ImageDevice.h"
+#include "image/ImageDevice.h"
 
-namespace unloom {
+namespace image {
 
 class SectorCache;
 
@@ -74,4 +74,4 @@ class SectorCache {
   uint32_t next_ = 0;
 };
 
-}  // namespace unloom
+}  // namespace image

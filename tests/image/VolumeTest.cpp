@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "extractor/Volume.h"
+#include "image/Volume.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "tests/extractor/ImageMaker.h"
+#include "tests/image/ImageMaker.h"
 #include "tests/support/TempDir.h"
 #include "xdvdfs/LittleEndian.h"
 
-namespace unloom {
+namespace image {
 namespace {
 
 using testing::DirNode;
@@ -127,4 +127,4 @@ TEST(Volume, TablesAreReadOnlyInsideTheImage) {
 }
 
 }  // namespace
-}  // namespace unloom
+}  // namespace image

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "extractor/ImageDevice.h"
+#include "image/ImageDevice.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,20 +15,21 @@
 #include <optional>
 
 #include "platform/FileIo.h"
+#include "xdvdfs/Constants.h"
 #include "xdvdfs/LittleEndian.h"
 #include "xdvdfs/VolumeDescriptor.h"
 
-namespace unloom {
+namespace image {
 
 std::unique_ptr<FileImageDevice> FileImageDevice::Open(const std::string& path) {
   // Not blocking, so that a FIFO is refused at once instead of waited on.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  tolvar::FileDescriptor owned(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  const int fd = owned.get();
   if (fd < 0)
     return nullptr;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) ||
       ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-    ::close(fd);
     return nullptr;
   }
   // Block devices report no size through stat; seeking to the end works for
@@ -40,15 +41,11 @@ std::unique_ptr<FileImageDevice> FileImageDevice::Open(const std::string& path) 
 #ifdef POSIX_FADV_SEQUENTIAL
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
-  return std::unique_ptr<FileImageDevice>(new FileImageDevice(fd, size));
-}
-
-FileImageDevice::~FileImageDevice() {
-  ::close(fd_);
+  return std::unique_ptr<FileImageDevice>(new FileImageDevice(std::move(owned), size));
 }
 
 int64_t FileImageDevice::ReadAt(uint64_t offset, std::span<unsigned char> out) {
-  return tolvar::ReadFully(fd_, out, static_cast<int64_t>(offset));
+  return tolvar::ReadFully(fd_.get(), out, static_cast<int64_t>(offset));
 }
 
 SplitImageDevice::SplitImageDevice(std::vector<std::unique_ptr<FileImageDevice>> parts)
@@ -92,47 +89,46 @@ namespace {
 // front of a volume at the start. In a full disc dump sector 16 belongs to
 // the video partition and tells nothing of the whole.
 std::optional<uint64_t> RecordedSize(FileImageDevice& first) {
-  std::array<unsigned char, 88> head{};
+  std::array<unsigned char, xdvdfs::kIsoHeadBytes> head{};
   std::array<unsigned char, xdvdfs::kMagic.size()> magic{};
-  if (first.ReadAt(16 * 2048, head) != static_cast<int64_t>(head.size()) || head[0] != 1 ||
-      std::memcmp(head.data() + 1, "CD001", 5) != 0 ||
-      first.ReadAt(32 * 2048, magic) != static_cast<int64_t>(magic.size()) ||
+  if (first.ReadAt(uint64_t{xdvdfs::kIsoDescriptorSector} * xdvdfs::kSectorSize, head) !=
+          static_cast<int64_t>(head.size()) ||
+      first.ReadAt(uint64_t{xdvdfs::kVolumeDescriptorSector} * xdvdfs::kSectorSize, magic) !=
+          static_cast<int64_t>(magic.size()) ||
       std::memcmp(magic.data(), xdvdfs::kMagic.data(), magic.size()) != 0) {
     return std::nullopt;
   }
-  const uint64_t size = uint64_t{xdvdfs::GetU32(head.data() + 80)} * 2048;
-  return size == 0 ? std::nullopt : std::optional<uint64_t>(size);
+  const std::optional<uint32_t> sectors = xdvdfs::DecodeIsoImageSectors(head);
+  if (!sectors || *sectors == 0)
+    return std::nullopt;
+  return uint64_t{*sectors} * xdvdfs::kSectorSize;
 }
 
 }  // namespace
 
-std::unique_ptr<ImageDevice> OpenImageDevice(const std::string& path, std::string& refusal) {
-  refusal.clear();
+OpenedImage OpenImageDevice(const std::string& path) {
   auto first = FileImageDevice::Open(path);
   if (!first) {
-    const int cause = errno;
+    const int error = errno;
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
-    if (exists && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode))) {
-      refusal = "Can't open input file !\n" + path +
-                ": not an image file or a disc (a FIFO, socket or character device).\n";
-    } else {
-      // A folder opens; only its type refuses it.
-      refusal = "Can't open input file !\n" + path + ": " +
-                std::strerror(exists && S_ISDIR(st.st_mode) ? EISDIR : cause) + ".\n";
-    }
-    return nullptr;
+    if (exists && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode)))
+      return {nullptr, OpenStatus::kNotAnImage, 0, 0};
+    // A folder opens; only its type refuses it.
+    return {nullptr, OpenStatus::kCannotOpen, exists && S_ISDIR(st.st_mode) ? EISDIR : error, 0};
   }
   if (SplitPartName(path, 2).empty())
-    return first;
+    return {std::move(first)};
   std::vector<std::unique_ptr<FileImageDevice>> parts;
   const std::optional<uint64_t> recorded = RecordedSize(*first);
   parts.push_back(std::move(first));
   while (auto part = FileImageDevice::Open(SplitPartName(path, parts.size() + 1)))
     parts.push_back(std::move(part));
-  const auto refuse = [&](size_t index, const std::string& why) {
-    refusal = SplitPartName(path, index + 1) + ": part of the split image is " + why + ".\n";
-    return nullptr;
+  const auto refuse = [](size_t index, OpenStatus status) {
+    return OpenedImage{nullptr, status, 0, static_cast<unsigned>(index + 1)};
+  };
+  const auto shortOrLong = [](uint64_t size, uint64_t share) {
+    return size < share ? OpenStatus::kPartShort : OpenStatus::kPartLong;
   };
   if (!recorded) {
     // Without the recorded size, every part but the last is as long as the
@@ -140,10 +136,10 @@ std::unique_ptr<ImageDevice> OpenImageDevice(const std::string& path, std::strin
     const uint64_t partSize = parts.front()->Size();
     for (size_t i = 1; i + 1 < parts.size(); ++i) {
       if (parts[i]->Size() != partSize)
-        return refuse(i, parts[i]->Size() < partSize ? "short" : "long");
+        return refuse(i, shortOrLong(parts[i]->Size(), partSize));
     }
     if (parts.size() > 1 && parts.back()->Size() > partSize)
-      return refuse(parts.size() - 1, "long");
+      return refuse(parts.size() - 1, OpenStatus::kPartLong);
   } else {
     // The recorded size decides each part's length: whole standard parts,
     // then the rest; a part of any other length would shift the bytes after it.
@@ -152,21 +148,16 @@ std::unique_ptr<ImageDevice> OpenImageDevice(const std::string& path, std::strin
     for (size_t i = 0; i < parts.size() && i < needed; ++i) {
       const uint64_t share = std::min(kSplitPartBytes, *recorded - i * kSplitPartBytes);
       if (parts[i]->Size() != share)
-        return refuse(i, parts[i]->Size() < share ? "short" : "long");
+        return refuse(i, shortOrLong(parts[i]->Size(), share));
     }
-    if (parts.size() < needed) {
-      refusal = SplitPartName(path, parts.size() + 1) + ": part of the split image is missing.\n";
-      return nullptr;
-    }
-    if (parts.size() > needed) {
-      const std::string last = SplitPartName(path, needed);
-      return refuse(needed, "one too many (the image ends in " +
-                                last.substr(last.find_last_of('/') + 1) + ")");
-    }
+    if (parts.size() < needed)
+      return refuse(parts.size(), OpenStatus::kPartMissing);
+    if (parts.size() > needed)
+      return refuse(needed, OpenStatus::kPartExtra);
   }
   if (parts.size() == 1)
-    return std::move(parts.front());
-  return std::make_unique<SplitImageDevice>(std::move(parts));
+    return {std::move(parts.front())};
+  return {std::make_unique<SplitImageDevice>(std::move(parts))};
 }
 
 int64_t MemoryImageDevice::ReadAt(uint64_t offset, std::span<unsigned char> out) {
@@ -180,4 +171,4 @@ int64_t MemoryImageDevice::ReadAt(uint64_t offset, std::span<unsigned char> out)
   return static_cast<int64_t>(n);
 }
 
-}  // namespace unloom
+}  // namespace image

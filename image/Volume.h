@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "extractor/ImageDevice.h"
-#include "extractor/SectorCache.h"
+#include "image/ImageDevice.h"
+#include "image/SectorCache.h"
 
-namespace unloom {
+namespace image {
 
 // Byte offsets of the volume inside full dumps of the three disc generations.
 inline constexpr std::array<uint64_t, 3> kDiscDumpOffsets = {0x18300000, 0x0FD90000, 0x02080000};
@@ -76,4 +76,4 @@ class Volume {
 // Windows-1252 letters ignoring case.
 bool PathComponentMatches(std::string_view component, std::string_view name);
 
-}  // namespace unloom
+}  // namespace image

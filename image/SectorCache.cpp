@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "extractor/SectorCache.h"
+#include "image/SectorCache.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "xdvdfs/Constants.h"
 
-namespace unloom {
+namespace image {
 
 using xdvdfs::kSectorSize;
 
@@ -102,4 +102,4 @@ void SectorCache::ReadAhead(uint64_t first, uint32_t count) {
   }
 }
 
-}  // namespace unloom
+}  // namespace image

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "xdvdfs/Progress.h"
+#include "platform/ProgressBar.h"
 
 #include <unistd.h>
 
-namespace xdvdfs {
+namespace tolvar {
 
 int ProgressPercent(uint64_t done, uint64_t total) {
   if (total == 0)
@@ -68,4 +68,4 @@ void BufferIfTerminal(std::FILE* out) {
     std::setvbuf(out, nullptr, _IOFBF, 1 << 16);
 }
 
-}  // namespace xdvdfs
+}  // namespace tolvar

@@ -9,21 +9,19 @@
 #include <string>
 #include <vector>
 
-namespace unloom {
+#include "platform/FileIo.h"
+#include "platform/RangeCopy.h"
 
-class ImageDevice {
+namespace image {
+
+// The one seam every kind of image source plugs into: the reads at byte
+// offsets (ReadAt) and, where the bytes lie in one file, the descriptor the
+// kernel copies from (NativeHandle) come from tolvar::ByteSource. A source
+// without a descriptor, such as a compressed container, only reads.
+class ImageDevice : public tolvar::ByteSource {
  public:
-  virtual ~ImageDevice() = default;
-
   // Length in bytes; kUnknownSize when the device cannot tell.
   virtual uint64_t Size() const = 0;
-
-  // Reads up to out.size() bytes at `offset`. Returns the bytes read (fewer
-  // at the end of the device), or -1 on a read error.
-  virtual int64_t ReadAt(uint64_t offset, std::span<unsigned char> out) = 0;
-
-  // The descriptor the bytes can be copied from directly, or -1.
-  virtual int NativeHandle() const { return -1; }
 
   static constexpr uint64_t kUnknownSize = UINT64_MAX;
 };
@@ -34,17 +32,13 @@ class FileImageDevice final : public ImageDevice {
   // but a regular file or a block device (a folder, a FIFO, a socket, a
   // character device).
   static std::unique_ptr<FileImageDevice> Open(const std::string& path);
-  ~FileImageDevice() override;
-  FileImageDevice(const FileImageDevice&) = delete;
-  FileImageDevice& operator=(const FileImageDevice&) = delete;
-
   uint64_t Size() const override { return size_; }
   int64_t ReadAt(uint64_t offset, std::span<unsigned char> out) override;
-  int NativeHandle() const override { return fd_; }
+  int NativeHandle() const override { return fd_.get(); }
 
  private:
-  FileImageDevice(int fd, uint64_t size) : fd_(fd), size_(size) {}
-  int fd_;
+  FileImageDevice(tolvar::FileDescriptor fd, uint64_t size) : fd_(std::move(fd)), size_(size) {}
+  tolvar::FileDescriptor fd_;
   uint64_t size_;
 };
 
@@ -71,12 +65,26 @@ inline constexpr uint64_t kSplitPartBytes = (uint64_t{1} << 32) - 2048;
 // `firstPart`, or empty when `firstPart` is not named "<name>.1.iso".
 std::string SplitPartName(const std::string& firstPart, unsigned n);
 
+enum class OpenStatus {
+  kOpened,
+  kCannotOpen,   // error holds the errno when the system gave one
+  kNotAnImage,   // a FIFO, a socket or a character device
+  kPartShort,    // a part of a split image is shorter than its share
+  kPartLong,     // ... or longer
+  kPartMissing,  // the recorded size needs a part that is not there
+  kPartExtra,    // a part follows the one the recorded size ends in
+};
+
+struct OpenedImage {
+  std::unique_ptr<ImageDevice> device;  // only with kOpened
+  OpenStatus status = OpenStatus::kOpened;
+  int error = 0;
+  unsigned part = 0;  // the split image's part concerned (from 1)
+};
+
 // Opens an image file or device, or all parts of a split image given its
-// first part. Empty with `refusal` set (naming the part) when a part is
-// missing or short, or set to the whole message when `path` is neither an
-// image file nor a disc; empty with `refusal` empty when `path` cannot be
-// opened otherwise.
-std::unique_ptr<ImageDevice> OpenImageDevice(const std::string& path, std::string& refusal);
+// first part ("<name>.1.iso").
+OpenedImage OpenImageDevice(const std::string& path);
 
 // Serves a byte vector; optionally fails every read that reaches `failFrom`,
 // standing in for a damaged disc.
@@ -96,4 +104,4 @@ class MemoryImageDevice final : public ImageDevice {
   uint64_t reads_ = 0;
 };
 
-}  // namespace unloom
+}  // namespace image

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "extractor/Volume.h"
+#include "image/Volume.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include "xdvdfs/DirectoryTable.h"
 #include "xdvdfs/VolumeDescriptor.h"
 
-namespace unloom {
+namespace image {
 
 using xdvdfs::kSectorSize;
 
@@ -126,4 +126,4 @@ std::optional<DirectoryRef> Volume::FindDirectory(std::string_view imagePath) {
   }
 }
 
-}  // namespace unloom
+}  // namespace image

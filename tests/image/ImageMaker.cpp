@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tests/extractor/ImageMaker.h"
+#include "tests/image/ImageMaker.h"
 
 #include <fstream>
 #include <stdexcept>
@@ -11,7 +11,7 @@
 #include "xdvdfs/SourceEntry.h"
 #include "xdvdfs/VolumeDescriptor.h"
 
-namespace unloom::testing {
+namespace image::testing {
 namespace {
 
 using xdvdfs::kSectorSize;
@@ -143,4 +143,4 @@ void WriteBytes(const std::filesystem::path& file, const std::vector<unsigned ch
     throw std::runtime_error("cannot write " + file.string());
 }
 
-}  // namespace unloom::testing
+}  // namespace image::testing

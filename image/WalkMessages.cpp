@@ -1,9 +1,36 @@
 // SPDX-License-Identifier: MIT
-#include "extractor/WalkMessages.h"
+#include "image/WalkMessages.h"
+
+#include <cstring>
 
 #include "platform/Cp1252.h"
 
-namespace unloom {
+namespace image {
+
+std::string OpenRefusal(const std::string& path, const OpenedImage& opened) {
+  const std::string part = SplitPartName(path, opened.part) + ": part of the split image is ";
+  switch (opened.status) {
+    case OpenStatus::kOpened:
+      return {};
+    case OpenStatus::kCannotOpen:
+      return "Can't open input file !\n" + path + ": " + std::strerror(opened.error) + ".\n";
+    case OpenStatus::kNotAnImage:
+      return "Can't open input file !\n" + path +
+             ": not an image file or a disc (a FIFO, socket or character device).\n";
+    case OpenStatus::kPartShort:
+      return part + "short.\n";
+    case OpenStatus::kPartLong:
+      return part + "long.\n";
+    case OpenStatus::kPartMissing:
+      return part + "missing.\n";
+    case OpenStatus::kPartExtra: {
+      const std::string last = SplitPartName(path, opened.part - 1);
+      return part + "one too many (the image ends in " + last.substr(last.find_last_of('/') + 1) +
+             ").\n";
+    }
+  }
+  return "Can't open input file !\n";
+}
 namespace {
 
 const char* ProblemText(WalkProblem p) {
@@ -59,4 +86,4 @@ std::string ProblemLine(WalkProblem problem, std::string_view folderPath, std::s
   return JoinDisplay(folderPath, name) + ": " + ProblemText(problem) + ".\n";
 }
 
-}  // namespace unloom
+}  // namespace image

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "extractor/TreeWalker.h"
+#include "image/TreeWalker.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/extractor/ImageMaker.h"
+#include "tests/image/ImageMaker.h"
 
-namespace unloom {
+namespace image {
 namespace {
 
 using testing::DirNode;
@@ -100,4 +100,4 @@ TEST(TreeWalker, CutsLoopsSharedTablesAndDeepNesting) {
 }
 
 }  // namespace
-}  // namespace unloom
+}  // namespace image
