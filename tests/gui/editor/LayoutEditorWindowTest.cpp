@@ -3,8 +3,8 @@
 // menu commands that open it, drag and drop onto its upper list, the close
 // check, what assistive technology reads in each mode, and the removal of a
 // missing entry from verification to an image the real builder writes.
-#include <QAccessible>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -28,8 +28,8 @@
 #include "gui/editor/LayoutEditor.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/layout/LayoutPanelController.h"
+#include "gui/mainwindow/LayoutFileTools.h"
 #include "gui/mainwindow/MainWindow.h"
-#include "gui/mainwindow/MainWindowLayout.h"
 #include "gui/workspace/Workspace.h"
 #include "tests/gui/support/AccessibilityReading.h"
 #include "tests/gui/support/GuiTestSupport.h"
@@ -77,7 +77,7 @@ class LayoutEditorWindowTest : public ::testing::Test {
   }
 
   fs::path Game() const { return f.dir / "game"; }
-  MainWindowLayout& Tools() { return f.Main().LayoutTools(); }
+  LayoutFileTools& Tools() { return f.Main().LayoutTools(); }
   LayoutFile& Layout() { return Tools().Layout(); }
   QString Write(const std::string& name, const std::string& text) {
     WriteText(f.dir / name, text);
@@ -427,8 +427,11 @@ TEST_F(LayoutEditorWindowTest, ChoosingAnExistingFileAsksOnceByTheProgramsOwnRul
     bool written;
   };
   const Case cases[] = {
-      {"the layout the edit derives from", "Game.lyt", {},
-       "[ERR_CANNOTOVERWRITE] Cannot overwrite current file in use", false},
+      {"the layout the edit derives from",
+       "Game.lyt",
+       {},
+       "[ERR_CANNOTOVERWRITE] Cannot overwrite current file in use",
+       false},
       {"another layout, kept", "Other.lyt", {MsgResult::kNo}, "already exists.", false},
       {"another layout, replaced", "Other.lyt", {MsgResult::kYes}, "already exists.", true},
   };
