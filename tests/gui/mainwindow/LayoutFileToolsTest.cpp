@@ -73,7 +73,7 @@ class LayoutFileToolsTest : public ::testing::Test {
   bool Enabled(const char* name) { return Named(f.Main(), QString::fromLatin1(name))->isEnabled(); }
 
   ProgramFixture f;
-  LayoutFileTools* tools = nullptr;  // a child of the main window
+  LayoutFileTools* tools = nullptr;  // owned by the main window
   RecordingEditor editor;
 };
 
