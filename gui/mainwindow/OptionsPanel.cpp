@@ -70,7 +70,7 @@ void OptionsPanel::Build() {
   m_configPathEdit->setReadOnly(true);
   m_configPathEdit->setFocusPolicy(Qt::ClickFocus);
   m_configPathButton = new ActionButton(QStringLiteral("cmdOptConfigPath"), QStringLiteral("..."),
-                                     QStringLiteral("Open Configuration File"), this);
+                                        QStringLiteral("Open Configuration File"), this);
   m_configPathButton->setFixedWidth(24);
   auto* config = new QHBoxLayout;
   config->setSpacing(2);
@@ -114,8 +114,9 @@ QWidget* OptionsPanel::BuildChecks() {
       Check("chkOptScriptMessage", "Show script message when running scripts", box);
   m_disableAllCheck = Check("chkOptDisableAll", "Disable all other message box popups", box);
   for (QCheckBox* check :
-       {m_ledgerViewCheck, m_clearLogCheck, m_remindOptimizeCheck, m_verifyGameFolderCheck, m_warnReloadCheck,
-        m_warnSaveCheck, m_askFilenameCheck, m_warnACLCheck, m_scriptMessageCheck, m_disableAllCheck}) {
+       {m_ledgerViewCheck, m_clearLogCheck, m_remindOptimizeCheck, m_verifyGameFolderCheck,
+        m_warnReloadCheck, m_warnSaveCheck, m_askFilenameCheck, m_warnACLCheck,
+        m_scriptMessageCheck, m_disableAllCheck}) {
     column->addWidget(check);
   }
   // Broken by hand: a wrapped label in a window of fixed size is given the
@@ -221,8 +222,8 @@ void OptionsPanel::OK() {
   s.SetAskFilename(m_askFilenameCheck->isChecked());
   s.SetOpenToViewer(m_viewerRadio->isChecked());
   s.SetLedgerView(m_ledgerViewCheck->isChecked());
-  const QCheckBox* switches[] = {m_remindOptimizeCheck, m_warnReloadCheck, m_warnSaveCheck, m_warnACLCheck,
-                                 m_scriptMessageCheck};
+  const QCheckBox* switches[] = {m_remindOptimizeCheck, m_warnReloadCheck, m_warnSaveCheck,
+                                 m_warnACLCheck, m_scriptMessageCheck};
   for (int n = 1; n <= 5; ++n)
     s.SetDisableMessage(n, !switches[n - 1]->isChecked());
   s.SetDisableAllOthers(m_disableAllCheck->isChecked());
@@ -244,9 +245,9 @@ void OptionsPanel::Close() {
 }
 
 void OptionsPanel::SetDefaultOptions() {
-  for (QCheckBox* check :
-       {m_ledgerViewCheck, m_clearLogCheck, m_remindOptimizeCheck, m_verifyGameFolderCheck, m_warnReloadCheck,
-        m_warnSaveCheck, m_askFilenameCheck, m_warnACLCheck, m_scriptMessageCheck}) {
+  for (QCheckBox* check : {m_ledgerViewCheck, m_clearLogCheck, m_remindOptimizeCheck,
+                           m_verifyGameFolderCheck, m_warnReloadCheck, m_warnSaveCheck,
+                           m_askFilenameCheck, m_warnACLCheck, m_scriptMessageCheck}) {
     check->setChecked(true);
   }
   m_disableAllCheck->setChecked(false);

@@ -159,7 +159,7 @@ void MultiGameBuilder::BuildWindow() {
   auto* layoutGrid = new QGridLayout(m_layoutGroup);
   m_layoutNameLabel = Value("lblLayoutFile", "Layout File", m_layoutGroup);
   m_chooseButtons[1] = new ActionButton(QStringLiteral("cmdButton(1)"), QStringLiteral("..."),
-                                    QStringLiteral("Select a Layout File"), m_layoutGroup);
+                                        QStringLiteral("Select a Layout File"), m_layoutGroup);
   m_layoutTitleLabel = Value("lblLDiscTitle", "Layout Title", m_layoutGroup);
   m_layoutFoldersLabel = Value("lblLFolders", "Folders", m_layoutGroup);
   m_layoutFilesLabel = Value("lblLFiles", "Files", m_layoutGroup);
@@ -268,7 +268,7 @@ void MultiGameBuilder::ShowFolder() {
   m_gameFolderEdit->setToolTip(folder);
   m_folderTitleLabel->SetValue(set ? m_session->DiscTitle() : QStringLiteral("Unknown"));
   m_gameFoldersLabel->SetValue(set ? QString::number(m_session->Rows().size())
-                              : QStringLiteral("Unknown"));
+                                   : QStringLiteral("Unknown"));
   m_folderTitleLabel->setEnabled(set);
   m_gameFoldersLabel->setEnabled(set);
 }
@@ -317,7 +317,7 @@ void MultiGameBuilder::ShowLayoutFrame() {
                   QStringLiteral(" KB")
             : QString());
   m_layoutSizeLabel->setToolTip(facts ? locale.toString(row->facts.size) + QStringLiteral(" bytes")
-                               : QString());
+                                      : QString());
 }
 
 void MultiGameBuilder::UpdateCommands() {

@@ -3,8 +3,8 @@
 // menu commands that open it, drag and drop onto its upper list, the close
 // check, what assistive technology reads in each mode, and the removal of a
 // missing entry from verification to an image the real builder writes.
-#include <QAbstractItemView>
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -427,11 +427,8 @@ TEST_F(LayoutEditorWindowTest, ChoosingAnExistingFileAsksOnceByTheProgramsOwnRul
     bool written;
   };
   const Case cases[] = {
-      {"the layout the edit derives from",
-       "Game.lyt",
-       {},
-       "[ERR_CANNOTOVERWRITE] Cannot overwrite current file in use",
-       false},
+      {"the layout the edit derives from", "Game.lyt", {},
+       "[ERR_CANNOTOVERWRITE] Cannot overwrite current file in use", false},
       {"another layout, kept", "Other.lyt", {MsgResult::kNo}, "already exists.", false},
       {"another layout, replaced", "Other.lyt", {MsgResult::kYes}, "already exists.", true},
   };
