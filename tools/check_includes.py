@@ -36,6 +36,7 @@ DEPENDS = {
     "gui/jobs": ["gui/workspace", "gui/layout", "gui/core", "platform"],
     "gui/widgets": ["gui/core"],
     "gui/help": ["gui/widgets", "gui/core"],
+    "gui/log": ["gui/widgets", "gui/core"],
     "gui/editor": ["gui/widgets", "gui/layout", "gui/core"],
     "gui/gametools": ["gui/widgets", "gui/remote", "gui/core", "platform", "digest"],
     "gui/download": ["gui/gametools", "gui/widgets", "gui/jobs", "gui/workspace", "gui/remote",
@@ -44,9 +45,11 @@ DEPENDS = {
     "gui/console": ["gui/widgets", "gui/workspace", "gui/remote", "gui/core"],
     "gui/multigame": ["gui/widgets", "gui/layout", "gui/core"],
     "gui/gamelist": ["gui/widgets", "gui/workspace", "gui/remote", "gui/core", "platform"],
+    "gui/wizard": ["gui/widgets", "gui/jobs", "gui/workspace", "gui/layout", "gui/core"],
     "gui/mainwindow": ["gui/console", "gui/download", "gui/editor", "gui/explorer", "gui/multigame",
-                       "gui/gametools", "gui/gamelist", "gui/help", "gui/widgets", "gui/jobs",
-                       "gui/workspace", "gui/layout", "gui/remote", "gui/core"],
+                       "gui/gametools", "gui/gamelist", "gui/help", "gui/log", "gui/wizard",
+                       "gui/widgets", "gui/jobs", "gui/workspace", "gui/layout", "gui/remote",
+                       "gui/core"],
     "gui/app": ["gui/mainwindow"],
 }
 

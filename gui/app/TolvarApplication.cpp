@@ -16,7 +16,7 @@
 #include "gui/core/Settings.h"
 #include "gui/jobs/FileAssociation.h"
 #include "gui/jobs/JobWatch.h"
-#include "gui/mainwindow/MainWindowLayout.h"
+#include "gui/mainwindow/LayoutFileTools.h"
 #include "gui/mainwindow/ModalWatch.h"
 #include "gui/mainwindow/OptionsPanel.h"
 #include "gui/widgets/QtUserInterface.h"

@@ -21,8 +21,8 @@
 #include "gui/core/ProgramContext.h"
 #include "gui/core/QuickPickLists.h"
 #include "gui/core/Settings.h"
+#include "gui/mainwindow/MainMenus.h"
 #include "gui/mainwindow/MainPanels.h"
-#include "gui/mainwindow/MainWindow.h"
 #include "gui/widgets/ActionButton.h"
 #include "gui/widgets/PanelMenus.h"
 #include "gui/widgets/ValueLabel.h"
@@ -35,22 +35,23 @@ constexpr int kErrInvalidISO = 9;
 
 }  // namespace
 
-ExtractISOPanelController::ExtractISOPanelController(MainWindow& main, ProgramContext& context)
-    : QObject(&main), m_main(main), m_context(context), m_job(context, main.Work().Game()) {
-  m_mnuOpenISO = MakePopupMenu(&main, L("mnuOpenISO"));
-  m_mnuBaseFolder = MakePopupMenu(&main, L("mnuExtractTo"));
-  m_mnuStart = MakePopupMenu(&main, L("mnuExtract"));
+ExtractISOPanelController::ExtractISOPanelController(ProgramContext& context, Workspace& work,
+                                                     ExtractISOPanel& panel, PanelWindow window)
+    : m_context(context),
+      m_work(work),
+      m_panel(panel),
+      m_window(std::move(window)),
+      m_job(context, work.Game()) {
+  m_openISOMenu = MakePopupMenu(&m_window.owner, L("mnuOpenISO"));
+  m_baseFolderMenu = MakePopupMenu(&m_window.owner, L("mnuExtractTo"));
+  m_startMenu = MakePopupMenu(&m_window.owner, L("mnuExtract"));
   m_job.SetOnJobDone([this] { OnJobDone(); });
   m_job.SetOnJobFailed([this](const ExtractRetry& retry) { OnJobFailed(retry); });
   ConnectPanel();
 }
 
-ExtractISOPanel& ExtractISOPanelController::Panel() const {
-  return m_main.ExtractPanel();
-}
-
 void ExtractISOPanelController::ConnectPanel() {
-  ExtractISOPanel& e = Panel();
+  ExtractISOPanel& e = m_panel;
   connect(e.cmdOpenISO, &QToolButton::clicked, this,
           &ExtractISOPanelController::ChooseImageFromDialog);
   connect(e.cmdOpenISO, &ActionButton::rightClicked, this,
@@ -70,7 +71,7 @@ void ExtractISOPanelController::ConnectPanel() {
   connect(e.txtNewFolder, &QLineEdit::textChanged, this,
           &ExtractISOPanelController::RefreshExtractButton);
   // The File menu's entries do what the panel's buttons do.
-  const MainMenus& menus = m_main.Menus();
+  const MainMenus& menus = m_window.menus;
   for (const auto& [entry, slot] :
        {std::pair{menus.mnuFileOpenISO, &ExtractISOPanelController::ChooseImageFromDialog},
         std::pair{menus.mnuFileExtractTo,
@@ -86,25 +87,24 @@ void ExtractISOPanelController::CleanTypedName(const QString& text) {
   const QString clean = CleanFileName(text);
   if (clean == text)
     return;
-  QLineEdit& box = *Panel().txtNewFolder;
+  QLineEdit& box = *m_panel.txtNewFolder;
   const int cursor = box.cursorPosition() - int(text.size() - clean.size());
   box.setText(clean);
   box.setCursorPosition(qMax(0, cursor));
 }
 
 void ExtractISOPanelController::RefreshExtractButton() {
-  ExtractISOPanel& e = Panel();
-  const bool ready = m_main.Work().Game().FolderIsSet() &&
-                     !m_main.Work().ExtractImagePath().isEmpty() &&
+  ExtractISOPanel& e = m_panel;
+  const bool ready = m_work.Game().FolderIsSet() && !m_work.ExtractImagePath().isEmpty() &&
                      !e.txtNewFolder->text().trimmed().isEmpty();
   e.cmdExtract->setVisible(ready);
   e.imgExtractDisable->setVisible(!ready);
 }
 
 void ExtractISOPanelController::CheckEOpenISOFile(const QString& file) {
-  ExtractISOPanel& e = Panel();
+  ExtractISOPanel& e = m_panel;
   if (IsISOFile(file)) {
-    m_main.Work().SetExtractImagePath(file);
+    m_work.SetExtractImagePath(file);
     m_context.settings->SetPreviousISOFolder(ParentFolder(file));
     ShowPathInBox(*e.txtEOpenISO, file);
     const qint64 size = QFileInfo(file).size();
@@ -122,11 +122,11 @@ void ExtractISOPanelController::CheckEOpenISOFile(const QString& file) {
 }
 
 void ExtractISOPanelController::CheckEBaseFolder(const QString& folder) {
-  if (!m_main.Work().SetGameFolder(folder))
+  if (!m_work.SetGameFolder(folder))
     return;
-  const GameFolder& base = m_main.Work().Game();
+  const GameFolder& base = m_work.Game();
   m_context.settings->SetPreviousExtractFolder(base.Folder());
-  ExtractISOPanel& e = Panel();
+  ExtractISOPanel& e = m_panel;
   ShowPathInBox(*e.txtEBaseFolder, base.FolderFriendly());
   e.lblEFreeSpace->SetValue(base.DriveFreeSpaceFriendlyKB());
   e.lblEFreeSpace->setEnabled(true);
@@ -137,21 +137,21 @@ void ExtractISOPanelController::CheckEBaseFolder(const QString& folder) {
 void ExtractISOPanelController::ChooseImageFromDialog() {
   const QString file = OpenFileDialog(
       *m_context.ui, L("ISO files (*.iso)|*.iso|All files (*.*)|*.*"), QString(), QString(),
-      m_context.settings->PreviousISOFolder(), L("Open ISO File"), kDialogDefault, &m_main);
+      m_context.settings->PreviousISOFolder(), L("Open ISO File"), kDialogDefault, &m_window.owner);
   if (!file.isEmpty())
     CheckEOpenISOFile(file);
 }
 
 void ExtractISOPanelController::ChooseBaseFolderFromDialog() {
   const QString folder =
-      BrowseForFolder(*m_context.ui, &m_main, L("Select a Folder:"),
+      BrowseForFolder(*m_context.ui, &m_window.owner, L("Select a Folder:"),
                       NearestExistingFolder(m_context.settings->PreviousExtractFolder()));
   if (!folder.isEmpty())
     CheckEBaseFolder(folder);
 }
 
 void ExtractISOPanelController::ShowOpenISOMenu(const QPoint& globalPos) {
-  QMenu& menu = *m_mnuOpenISO;
+  QMenu& menu = *m_openISOMenu;
   menu.clear();
   if (IsDirectory(m_context.settings->PreviousISOFolder())) {
     AddPathEntries(
@@ -173,14 +173,14 @@ void ExtractISOPanelController::ShowOpenISOMenu(const QPoint& globalPos) {
 }
 
 void ExtractISOPanelController::ShowBaseFolderMenu(const QPoint& globalPos) {
-  QMenu& menu = *m_mnuBaseFolder;
+  QMenu& menu = *m_baseFolderMenu;
   menu.clear();
   const QString previous = m_context.settings->PreviousExtractFolder();
   if (IsDirectory(previous)) {
     const QFontMetrics metrics(menu.font());
     QAction* entry = AddMenuEntry(
         menu, L("mnuExtractToPath(0)"),
-        CompactPath(previous, Panel().txtEBaseFolder->width(),
+        CompactPath(previous, m_panel.txtEBaseFolder->width(),
                     [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }));
     entry->setData(previous);
     connect(entry, &QAction::triggered, this, [this, previous] { CheckEBaseFolder(previous); });
@@ -194,7 +194,7 @@ void ExtractISOPanelController::ShowBaseFolderMenu(const QPoint& globalPos) {
 }
 
 void ExtractISOPanelController::ShowStartMenu(const QPoint& globalPos, bool enabled) {
-  QMenu& menu = *m_mnuStart;
+  QMenu& menu = *m_startMenu;
   menu.clear();
   connect(AddMenuEntry(menu, L("mnuBatchOnly"), L("Create Batch File Only"), enabled),
           &QAction::triggered, this, [this] { StartJob(true); });
@@ -202,9 +202,9 @@ void ExtractISOPanelController::ShowStartMenu(const QPoint& globalPos, bool enab
 }
 
 bool ExtractISOPanelController::StartJob(bool batchOnly) {
-  QLineEdit& box = *Panel().txtNewFolder;
+  QLineEdit& box = *m_panel.txtNewFolder;
   QString name = box.text();
-  const bool ok = m_job.StartExtract(m_main.Work().ExtractImagePath(), name, batchOnly);
+  const bool ok = m_job.StartExtract(m_work.ExtractImagePath(), name, batchOnly);
   // The cleaned name is shown whether or not the job ran (unless the panel
   // was reset by it).
   if (!ok)
@@ -213,18 +213,18 @@ bool ExtractISOPanelController::StartJob(bool batchOnly) {
 }
 
 void ExtractISOPanelController::OnJobDone() {
-  ResetExtractISOPanel(Panel());
-  m_main.Work().ClearGameFolder();
-  m_main.Work().SetExtractImagePath(QString());
+  ResetExtractISOPanel(m_panel);
+  m_work.ClearGameFolder();
+  m_work.SetExtractImagePath(QString());
   RefreshExtractButton();
 }
 
 void ExtractISOPanelController::OnJobFailed(const ExtractRetry& retry) {
-  const Workspace& work = m_main.Work();
+  const Workspace& work = m_work;
   LogModel& log = *m_context.log;
   // Only into an untouched panel: a retry must never undo what the user
   // has chosen since the job started.
-  if (m_main.CurrentPanel() != 1 || work.Game().FolderIsSet() ||
+  if (m_window.shownPanel() != 1 || work.Game().FolderIsSet() ||
       !work.ExtractImagePath().isEmpty()) {
     log.Comment(L("To try again, choose the image and the folder once more."), kIconTreeEnd);
     return;
@@ -232,7 +232,7 @@ void ExtractISOPanelController::OnJobFailed(const ExtractRetry& retry) {
   log.Comment(L("The job's choices are back in the panel: Extract ISO tries again."), kIconTreeEnd);
   CheckEOpenISOFile(retry.image);
   CheckEBaseFolder(retry.baseFolder);
-  Panel().txtNewFolder->setText(retry.newFolder);
+  m_panel.txtNewFolder->setText(retry.newFolder);
   RefreshExtractButton();
 }
 

@@ -8,19 +8,22 @@
 #include <QString>
 
 #include "gui/jobs/ExtractISOJob.h"
+#include "gui/mainwindow/PanelWindow.h"
 
 class QMenu;
 
 namespace tolvar {
 
-class MainWindow;
+class Workspace;
 struct ExtractISOPanel;
 struct ProgramContext;
 
 class ExtractISOPanelController : public QObject {
   Q_OBJECT
  public:
-  ExtractISOPanelController(MainWindow& main, ProgramContext& context);
+  // Everything given must outlive the controller.
+  ExtractISOPanelController(ProgramContext& context, Workspace& work, ExtractISOPanel& panel,
+                            PanelWindow window);
 
   // An image to extract: accepted when it is an ISO file (size shown, the
   // new-folder box filled with its name), else refused in the log.
@@ -38,24 +41,25 @@ class ExtractISOPanelController : public QObject {
   void ShowStartMenu(const QPoint& globalPos, bool enabled);
 
   // The pop-ups, named "mnuOpenISO", "mnuExtractTo" and "mnuExtract".
-  QMenu& OpenISOMenu() const { return *m_mnuOpenISO; }
-  QMenu& BaseFolderMenu() const { return *m_mnuBaseFolder; }
-  QMenu& StartMenu() const { return *m_mnuStart; }
+  QMenu& OpenISOMenu() const { return *m_openISOMenu; }
+  QMenu& BaseFolderMenu() const { return *m_baseFolderMenu; }
+  QMenu& StartMenu() const { return *m_startMenu; }
 
  private:
-  ExtractISOPanel& Panel() const;
   void ConnectPanel();
   void CleanTypedName(const QString& text);
   void OnJobDone();
   // A watched job failed: its choices come back so a retry is one click.
   void OnJobFailed(const ExtractRetry& retry);
 
-  MainWindow& m_main;
   ProgramContext& m_context;
+  Workspace& m_work;
+  ExtractISOPanel& m_panel;
+  PanelWindow m_window;
   ExtractISOJob m_job;
-  QMenu* m_mnuOpenISO = nullptr;
-  QMenu* m_mnuBaseFolder = nullptr;
-  QMenu* m_mnuStart = nullptr;
+  QMenu* m_openISOMenu = nullptr;
+  QMenu* m_baseFolderMenu = nullptr;
+  QMenu* m_startMenu = nullptr;
 };
 
 }  // namespace tolvar

@@ -40,12 +40,11 @@
 #include "gui/help/HelpWindow.h"
 #include "gui/jobs/JobFiles.h"
 #include "gui/layout/LayoutFile.h"
+#include "gui/log/LogWindow.h"
 #include "gui/mainwindow/AboutBox.h"
 #include "gui/mainwindow/ExtractISOPanelController.h"
-#include "gui/mainwindow/IsoWizard.h"
-#include "gui/mainwindow/LogWindow.h"
+#include "gui/mainwindow/LayoutFileTools.h"
 #include "gui/mainwindow/MainWindowHost.h"
-#include "gui/mainwindow/MainWindowLayout.h"
 #include "gui/mainwindow/MakeISOPanelController.h"
 #include "gui/mainwindow/ModalWatch.h"
 #include "gui/mainwindow/OptionsPanel.h"
@@ -55,6 +54,7 @@
 #include "gui/widgets/FormGeometry.h"
 #include "gui/widgets/IconSet.h"
 #include "gui/widgets/ListViewStyle.h"
+#include "gui/wizard/IsoWizard.h"
 #include "gui/workspace/Workspace.h"
 
 namespace tolvar {
@@ -87,7 +87,12 @@ ActionButton* ToolButton(const char* name, const char* caption, ButtonPicture pi
 }  // namespace
 
 MainWindow::MainWindow(ProgramContext& context, ModalWatch& modal)
-    : m_context(context), m_modal(modal), m_host(std::make_unique<MainWindowHost>(*this)) {
+    : m_context(context),
+      m_modal(modal),
+      m_host(std::make_unique<MainWindowHost>(
+          MainWindowHost::Window{*this, [this](qint32 status) { ProgressBar(status); },
+                                 [this](bool enableMe) { ProgressBarClear(enableMe); },
+                                 [this] { m_log->ShowOrRaise(); }})) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromLatin1(kAppTitle));
   setWindowIcon(ButtonIcon(ButtonPicture::kProgram));
@@ -96,23 +101,35 @@ MainWindow::MainWindow(ProgramContext& context, ModalWatch& modal)
   QFont small = font();
   small.setPointSize(8);
   setFont(small);
-  m_workspace = new Workspace(*context.log, *m_host, *context.settings, this);
+  m_workspace = std::make_unique<Workspace>(*context.log, *m_host, *context.settings);
   m_console.reset(new ConsoleServices{context, *m_workspace, {}});
   BuildWindow();
   ConnectControls();
   ConnectConsoleMenus();
-  m_makeJobs = new MakeISOPanelController(*this, m_context);
-  m_download = new download::DownloadFlow(
+  const auto shownPanel = [this] { return m_panel; };
+  const auto showMakePanel = [this] {
+    // Switching panels clears the work in hand: only when it is needed.
+    if (m_panel != 0)
+      SwitchPanel(0);
+  };
+  m_layoutTools = std::make_unique<LayoutFileTools>(
+      m_context, *m_workspace, *m_host,
+      LayoutFileTools::Window{*this, m_make, m_menus, showMakePanel,
+                              [this] { CheckMGameFolder(); }});
+  m_makeJobs = std::make_unique<MakeISOPanelController>(m_context, *m_workspace, *m_host, m_make,
+                                                        PanelWindow{*this, m_menus, shownPanel},
+                                                        m_layoutTools->Controller());
+  m_download = std::make_unique<download::DownloadFlow>(
       m_context, *m_workspace, *this,
       [this](QStringList& entries) { return GetFileListForDownload(entries); });
-  m_makeJobs->SetDownloadHandOver(m_download);
+  m_makeJobs->SetDownloadHandOver(m_download.get());
   m_download->SetShortcutLauncher(
       [this](const QString& name, const QString& xbe) { LaunchXbe(*m_console, name, xbe, this); });
   m_download->SetConsoleBrowser([this](const QString& folder) {
     OpenExplorerAt(folder, kDownloadOptionsExplorerPermissions, this);
   });
-  m_extractJobs = new ExtractISOPanelController(*this, m_context);
-  m_layoutTools = new MainWindowLayout(*this, m_context);
+  m_extractJobs = std::make_unique<ExtractISOPanelController>(
+      m_context, *m_workspace, m_extract, PanelWindow{*this, m_menus, shownPanel});
   ConnectWorkspace();
   ConnectGameListActions();
   connect(&m_modal, &ModalWatch::idle, this, [this] {
@@ -124,14 +141,7 @@ MainWindow::MainWindow(ProgramContext& context, ModalWatch& modal)
   });
 }
 
-MainWindow::~MainWindow() {
-  // The controllers and the workspace go while the host they report to is
-  // still here.
-  delete m_layoutTools;
-  delete m_extractJobs;
-  delete m_makeJobs;
-  delete m_workspace;
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::BuildWindow() {
   m_menus = BuildMainMenus(*this);
@@ -157,22 +167,22 @@ void MainWindow::BuildWindow() {
   column->addWidget(BuildStatusRow());
   setCentralWidget(central);
 
-  m_picProgress = new QWidget(central);
-  m_picProgress->setObjectName(QStringLiteral("picProgress"));
-  m_picProgress->setAutoFillBackground(true);
-  QPalette bar = m_picProgress->palette();
+  m_progressBar = new QWidget(central);
+  m_progressBar->setObjectName(QStringLiteral("picProgress"));
+  m_progressBar->setAutoFillBackground(true);
+  QPalette bar = m_progressBar->palette();
   bar.setColor(QPalette::Window, bar.color(QPalette::Highlight));
-  m_picProgress->setPalette(bar);
-  m_picProgress->hide();
+  m_progressBar->setPalette(bar);
+  m_progressBar->hide();
 
-  m_picLedger = new QLabel(central);
-  m_picLedger->setObjectName(QStringLiteral("picLedger"));
-  m_picLedger->hide();
+  m_ledger = new QLabel(central);
+  m_ledger->setObjectName(QStringLiteral("picLedger"));
+  m_ledger->hide();
 
-  m_tmrStabilize = new QTimer(this);
-  m_tmrStabilize->setObjectName(QStringLiteral("tmrStabilize"));
-  m_tmrStabilize->setSingleShot(true);
-  m_tmrStabilize->setInterval(kStabilizeMs);
+  m_stabilizeTimer = new QTimer(this);
+  m_stabilizeTimer->setObjectName(QStringLiteral("tmrStabilize"));
+  m_stabilizeTimer->setSingleShot(true);
+  m_stabilizeTimer->setInterval(kStabilizeMs);
 }
 
 QWidget* MainWindow::BuildToolBar() {
@@ -181,15 +191,15 @@ QWidget* MainWindow::BuildToolBar() {
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(4, 2, 4, 2);
   row->setSpacing(2);
-  m_cmdGetLayouts = ToolButton("cmdGetLayouts", "Get Layouts", ButtonPicture::kGetLayouts, bar);
-  m_cmdWizard = ToolButton("cmdWizard", "Wizard", ButtonPicture::kWizard, bar);
-  m_cmdXbox = ToolButton("cmdXbox", "Xbox", ButtonPicture::kXbox, bar);
-  m_cmdXbox->setPopupMode(QToolButton::MenuButtonPopup);
-  m_cmdXbox->setMenu(m_menus.mnuXbox);
-  m_cmdWizard->setEnabled(false);
-  row->addWidget(m_cmdGetLayouts);
-  row->addWidget(m_cmdWizard);
-  row->addWidget(m_cmdXbox);
+  m_getLayoutsButton = ToolButton("cmdGetLayouts", "Get Layouts", ButtonPicture::kGetLayouts, bar);
+  m_wizardButton = ToolButton("cmdWizard", "Wizard", ButtonPicture::kWizard, bar);
+  m_xboxButton = ToolButton("cmdXbox", "Xbox", ButtonPicture::kXbox, bar);
+  m_xboxButton->setPopupMode(QToolButton::MenuButtonPopup);
+  m_xboxButton->setMenu(m_menus.mnuXbox);
+  m_wizardButton->setEnabled(false);
+  row->addWidget(m_getLayoutsButton);
+  row->addWidget(m_wizardButton);
+  row->addWidget(m_xboxButton);
   row->addStretch(1);
   return bar;
 }
@@ -213,25 +223,25 @@ QWidget* MainWindow::BuildStatusRow() {
   strip->setObjectName(QStringLiteral("picStatus"));
   auto* row = new QHBoxLayout(strip);
   row->setContentsMargins(2, 2, 2, 2);
-  m_cmdStatus = new ActionButton(QStringLiteral("cmdStatus"), QStringLiteral("View Log Window"),
-                                 QStringLiteral("View Log Window"), strip);
-  m_cmdStatus->setIcon(LogIconFor(kIconInformation));
-  m_cmdStatus->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  m_cmdStatus->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  row->addWidget(m_cmdStatus);
+  m_statusButton = new ActionButton(QStringLiteral("cmdStatus"), QStringLiteral("View Log Window"),
+                                    QStringLiteral("View Log Window"), strip);
+  m_statusButton->setIcon(LogIconFor(kIconInformation));
+  m_statusButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  m_statusButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  row->addWidget(m_statusButton);
   return strip;
 }
 
 void MainWindow::ConnectControls() {
   for (int p = 0; p < 2; ++p)
     connect(m_tabs[p], &QAbstractButton::clicked, this, [this, p] { SwitchPanel(p); });
-  connect(m_cmdGetLayouts, &QToolButton::clicked, this, &MainWindow::OpenDownloadLink);
-  connect(m_cmdWizard, &QToolButton::clicked, this, &MainWindow::OnWizard);
-  connect(m_cmdXbox, &QToolButton::clicked, this, &MainWindow::ShowXboxMenu);
-  connect(m_cmdXbox, &ActionButton::rightClicked, this,
+  connect(m_getLayoutsButton, &QToolButton::clicked, this, &MainWindow::OpenDownloadLink);
+  connect(m_wizardButton, &QToolButton::clicked, this, &MainWindow::OnWizard);
+  connect(m_xboxButton, &QToolButton::clicked, this, &MainWindow::ShowXboxMenu);
+  connect(m_xboxButton, &ActionButton::rightClicked, this,
           [this](const QPoint& at) { m_menus.mnuXbox->popup(at); });
-  connect(m_cmdStatus, &QToolButton::clicked, this, [this] { m_log->ShowOrRaise(); });
-  connect(m_cmdStatus, &ActionButton::rightClicked, this,
+  connect(m_statusButton, &QToolButton::clicked, this, [this] { m_log->ShowOrRaise(); });
+  connect(m_statusButton, &ActionButton::rightClicked, this,
           [this](const QPoint& at) { m_menus.mnuStatus->popup(at); });
   connect(m_menus.mnuAlignLogLeft, &QAction::triggered, this, [this] { m_log->AlignLeft(); });
   connect(m_menus.mnuAlignLogRight, &QAction::triggered, this, [this] { m_log->AlignRight(); });
@@ -261,7 +271,7 @@ void MainWindow::ConnectControls() {
   });
   m_menus.mnuToolsOptions->setEnabled(true);
   connect(m_menus.mnuToolsOptions, &QAction::triggered, this, [this] { m_options->Open(); });
-  connect(m_tmrStabilize, &QTimer::timeout, this, &MainWindow::OnStabilize);
+  connect(m_stabilizeTimer, &QTimer::timeout, this, &MainWindow::OnStabilize);
 }
 
 void MainWindow::OpenExplorerAt(const QString& folder, int permissions, QWidget* owner) {
@@ -323,18 +333,18 @@ void MainWindow::ConnectGameListActions() {
 }
 
 void MainWindow::ConnectWorkspace() {
-  connect(m_workspace, &Workspace::activeConnectionChanged, this,
+  connect(m_workspace.get(), &Workspace::activeConnectionChanged, this,
           &MainWindow::ShowActiveConnection);
   // The panel's options are the workspace's; the stored ones are read in Load.
-  connect(m_make.chkPad, &QCheckBox::toggled, m_workspace, &Workspace::SetPad);
-  connect(m_workspace, &Workspace::padChanged, this,
+  connect(m_make.chkPad, &QCheckBox::toggled, m_workspace.get(), &Workspace::SetPad);
+  connect(m_workspace.get(), &Workspace::padChanged, this,
           [this] { m_make.chkPad->setChecked(m_workspace->Pad()); });
   const auto storeEdgeBuffer = [this] {
     m_workspace->SetEdgeBuffer(m_make.chkEdgeBuffer->isChecked(), m_make.txtEdgeBufferSize->text());
   };
-  connect(m_make.chkEdgeBuffer, &QCheckBox::toggled, m_workspace, storeEdgeBuffer);
-  connect(m_make.txtEdgeBufferSize, &QLineEdit::textChanged, m_workspace, storeEdgeBuffer);
-  connect(m_workspace, &Workspace::edgeBufferChanged, this, [this] {
+  connect(m_make.chkEdgeBuffer, &QCheckBox::toggled, m_workspace.get(), storeEdgeBuffer);
+  connect(m_make.txtEdgeBufferSize, &QLineEdit::textChanged, m_workspace.get(), storeEdgeBuffer);
+  connect(m_workspace.get(), &Workspace::edgeBufferChanged, this, [this] {
     // The size first: the check box's own signal then hands back what the
     // workspace already holds, never the old size.
     if (m_make.txtEdgeBufferSize->text() != m_workspace->EdgeBufferSize()) {
@@ -343,7 +353,7 @@ void MainWindow::ConnectWorkspace() {
     }
     m_make.chkEdgeBuffer->setChecked(m_workspace->EdgeBuffer());
   });
-  m_cmdWizard->setEnabled(true);
+  m_wizardButton->setEnabled(true);
 }
 
 void MainWindow::ConnectConsoleMenus() {
@@ -398,14 +408,14 @@ void MainWindow::ShowActiveConnection() {
 
 void MainWindow::Load(const QStringList& arguments) {
   Settings& settings = *m_context.settings;
-  m_picLedger->setPixmap(DrawLedger(settings, m_context.twipsPerPixelX, m_context.twipsPerPixelY));
+  m_ledger->setPixmap(DrawLedger(settings, m_context.twipsPerPixelX, m_context.twipsPerPixelY));
   m_log = std::make_unique<LogWindow>(m_context, *this);
   m_log->SetTag(QStringLiteral("0"));
   m_log->SetCurrentTitle([this](const QString& form) { return CurrentTitle(form); });
 
   LoadFormPosition(*this, kFormName, false, {kDefaultLeftTwips, kDefaultTopTwips, 0, 0}, m_context);
   const int width = m_context.PixelsX(kClientWidthTwips);
-  m_picProgress->setMaximumWidth(width);
+  m_progressBar->setMaximumWidth(width);
   setFixedSize(width, sizeHint().height());
   m_log->Load();
 
@@ -427,7 +437,7 @@ void MainWindow::Load(const QStringList& arguments) {
   if (!m_arguments.isEmpty()) {
     setEnabled(false);
     panel = 0;
-    m_tmrStabilize->start();
+    m_stabilizeTimer->start();
   }
   SwitchPanel(panel);
 }
@@ -448,7 +458,7 @@ void MainWindow::ReadStoredOptions() {
 }
 
 void MainWindow::OnStabilize() {
-  m_tmrStabilize->stop();
+  m_stabilizeTimer->stop();
   setEnabled(true);
   const QString commandLine = m_arguments.join(QLatin1Char(' '));
   // The whole first argument: here a layout path may hold spaces.
@@ -490,19 +500,19 @@ void MainWindow::ProgressBar(qint32 status) {
     setEnabled(false);
     m_progress.Start(status);
     PlaceProgressBar();
-    m_picProgress->show();
-    m_picProgress->raise();
+    m_progressBar->show();
+    m_progressBar->raise();
     return;
   }
   if (m_progress.Count()) {
     PlaceProgressBar();
-    m_picProgress->repaint();
+    m_progressBar->repaint();
     QCoreApplication::processEvents();
   }
 }
 
 void MainWindow::ProgressBarClear(bool enableMe) {
-  m_picProgress->hide();
+  m_progressBar->hide();
   QCoreApplication::processEvents();
   if (enableMe)
     setEnabled(true);
@@ -511,7 +521,7 @@ void MainWindow::ProgressBarClear(bool enableMe) {
 void MainWindow::PlaceProgressBar() {
   const QWidget* central = centralWidget();
   const int width = qMin(m_context.PixelsX(m_progress.WidthTwips()), central->width());
-  m_picProgress->setGeometry(0, central->height() - kProgressHeightPx, width, kProgressHeightPx);
+  m_progressBar->setGeometry(0, central->height() - kProgressHeightPx, width, kProgressHeightPx);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -527,7 +537,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  if (m_picProgress && m_picProgress->isVisible())
+  if (m_progressBar && m_progressBar->isVisible())
     PlaceProgressBar();
 }
 
@@ -587,7 +597,7 @@ void MainWindow::ShowXboxMenu() {
     m_menus.mnuXboxExplorer->trigger();
     return;
   }
-  m_menus.mnuXbox->popup(m_cmdXbox->mapToGlobal(QPoint(0, m_cmdXbox->height())));
+  m_menus.mnuXbox->popup(m_xboxButton->mapToGlobal(QPoint(0, m_xboxButton->height())));
 }
 
 void MainWindow::OnWizard() {
@@ -610,7 +620,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 bool MainWindow::MayUnload() {
   // A long layout operation lets events run through the progress bar; it
   // finishes with the work first.
-  if (!m_picProgress->isHidden())
+  if (!m_progressBar->isHidden())
     return false;
   if (!CloseOtherWindows(*this, {m_log.get()}))
     return false;
@@ -668,7 +678,8 @@ IsoWizard* MainWindow::Wizard() const {
 void MainWindow::OpenWizardISO() {
   if (m_wizard)
     return;
-  auto* wizard = new IsoWizard(m_context, *this, *m_makeJobs);
+  auto* wizard = new IsoWizard(m_context, *this, *m_workspace, m_layoutTools->Controller(),
+                               m_layoutTools->Context(), *m_makeJobs);
   wizard->setAttribute(Qt::WA_DeleteOnClose);
   wizard->Load();
   m_wizard = wizard;

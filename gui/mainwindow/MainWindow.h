@@ -28,7 +28,7 @@ class MakeISOPanelController;
 class OptionsPanel;
 class PanelTab;
 class MainWindowHost;
-class MainWindowLayout;
+class LayoutFileTools;
 class ModalWatch;
 class Workspace;
 class LogWindow;
@@ -64,7 +64,7 @@ class MainWindow : public QMainWindow {
   // The work in hand.
   Workspace& Work() { return *m_workspace; }
   // The layout group of the Make ISO panel and the layout menus.
-  MainWindowLayout& LayoutTools() { return *m_layoutTools; }
+  LayoutFileTools& LayoutTools() { return *m_layoutTools; }
   // The window as the layout tools' progress bar and log.
   MainWindowHost& Host() { return *m_host; }
 
@@ -149,28 +149,30 @@ class MainWindow : public QMainWindow {
   MainMenus m_menus;
   MakeISOPanel m_make;
   ExtractISOPanel m_extract;
+  QStackedWidget* m_panels = nullptr;
+  PanelTab* m_tabs[2] = {nullptr, nullptr};
+  ActionButton* m_getLayoutsButton = nullptr;
+  ActionButton* m_wizardButton = nullptr;
+  ActionButton* m_xboxButton = nullptr;
+  ActionButton* m_statusButton = nullptr;
+  OptionsPanel* m_options = nullptr;
+  // Each part is declared after what it uses, so it goes first; all of them
+  // go before the window's own widgets.
   std::unique_ptr<MainWindowHost> m_host;
-  Workspace* m_workspace = nullptr;
+  std::unique_ptr<Workspace> m_workspace;
   std::unique_ptr<ConsoleServices> m_console;
   std::unique_ptr<WindowConnectionUpdater> m_gameListUpdater;
   std::unique_ptr<LogWindow> m_log;
-  QStackedWidget* m_panels = nullptr;
-  PanelTab* m_tabs[2] = {nullptr, nullptr};
-  ActionButton* m_cmdGetLayouts = nullptr;
-  ActionButton* m_cmdWizard = nullptr;
-  ActionButton* m_cmdXbox = nullptr;
-  ActionButton* m_cmdStatus = nullptr;
-  MakeISOPanelController* m_makeJobs = nullptr;
-  download::DownloadFlow* m_download = nullptr;
-  ExtractISOPanelController* m_extractJobs = nullptr;
-  OptionsPanel* m_options = nullptr;
-  MainWindowLayout* m_layoutTools = nullptr;
+  std::unique_ptr<download::DownloadFlow> m_download;
+  std::unique_ptr<LayoutFileTools> m_layoutTools;
+  std::unique_ptr<MakeISOPanelController> m_makeJobs;
+  std::unique_ptr<ExtractISOPanelController> m_extractJobs;
   QPointer<IsoWizard> m_wizard;
   QPointer<XbePatcher> m_patcher;
   QPointer<HelpWindow> m_help;  // made when Help is first opened
-  QWidget* m_picProgress = nullptr;
-  QLabel* m_picLedger = nullptr;
-  QTimer* m_tmrStabilize = nullptr;
+  QWidget* m_progressBar = nullptr;
+  QLabel* m_ledger = nullptr;
+  QTimer* m_stabilizeTimer = nullptr;
   ProgressRun m_progress;
   QStringList m_arguments;
   int m_panel = 0;

@@ -1,23 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "gui/mainwindow/MainWindowHost.h"
 
-#include "gui/mainwindow/LogWindow.h"
-#include "gui/mainwindow/MainWindow.h"
+#include <QWidget>
 
 namespace tolvar {
 
 void MainWindowHost::ShowLog() {
-  m_window.Log().ShowOrRaise();
+  m_window.showLog();
 }
 
 void MainWindowHost::ProgressBar(qint32 status) {
   if (status != 0)
-    m_wasEnabled = m_window.isEnabled();
-  m_window.ProgressBar(status);
+    m_wasEnabled = m_window.window.isEnabled();
+  m_window.progressBar(status);
 }
 
 void MainWindowHost::ProgressBarClear(bool enableMe) {
-  m_window.ProgressBarClear(enableMe && m_wasEnabled);
+  m_window.progressBarClear(enableMe && m_wasEnabled);
 }
 
 }  // namespace tolvar

@@ -2,15 +2,27 @@
 #pragma once
 // The main window as the progress bar and log of long operations: the layout
 // checks, the build jobs' verification and every later tool.
+#include <functional>
+
 #include "gui/core/ProgressHost.h"
+
+class QWidget;
 
 namespace tolvar {
 
-class MainWindow;
-
 class MainWindowHost : public ProgressHost {
  public:
-  explicit MainWindowHost(MainWindow& window) : m_window(window) {}
+  // What the host drives: the window a run disables, the window's own
+  // progress bar (started with a count, stepped with 0, cleared) and its log
+  // window.
+  struct Window {
+    QWidget& window;
+    std::function<void(qint32 status)> progressBar;
+    std::function<void(bool enableMe)> progressBarClear;
+    std::function<void()> showLog;
+  };
+
+  explicit MainWindowHost(Window window) : m_window(std::move(window)) {}
 
   void ShowLog() override;
   void ProgressBar(qint32 status) override;
@@ -19,7 +31,7 @@ class MainWindowHost : public ProgressHost {
   void ProgressBarClear(bool enableMe) override;
 
  private:
-  MainWindow& m_window;
+  Window m_window;
   bool m_wasEnabled = true;
 };
 

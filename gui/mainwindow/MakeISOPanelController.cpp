@@ -27,10 +27,8 @@
 #include "gui/gamelist/ConsoleFolderInfo.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/layout/LayoutPanelController.h"
+#include "gui/mainwindow/MainMenus.h"
 #include "gui/mainwindow/MainPanels.h"
-#include "gui/mainwindow/MainWindow.h"
-#include "gui/mainwindow/MainWindowHost.h"
-#include "gui/mainwindow/MainWindowLayout.h"
 #include "gui/remote/ConnectionProfile.h"
 #include "gui/remote/ConsoleLogin.h"
 #include "gui/remote/FtpClient.h"
@@ -51,25 +49,25 @@ const char kISOFilter[] = "ISO files (*.iso)|*.iso|All files (*.*)|*.*";
 
 }  // namespace
 
-MakeISOPanelController::MakeISOPanelController(MainWindow& main, ProgramContext& context)
-    : QObject(&main),
-      m_main(main),
-      m_context(context),
-      m_job(context, main.Work(), main.Host(), this) {
-  m_mnuGameFolder = MakePopupMenu(&main, L("mnuGameFolder"));
-  m_mnuSaveISO = MakePopupMenu(&main, L("mnuSaveISO"));
-  m_mnuStart = MakePopupMenu(&main, L("mnuMakeISO"));
+MakeISOPanelController::MakeISOPanelController(ProgramContext& context, Workspace& work,
+                                               ProgressHost& progress, MakeISOPanel& panel,
+                                               PanelWindow window, LayoutPanelController& layouts)
+    : m_context(context),
+      m_work(work),
+      m_panel(panel),
+      m_window(std::move(window)),
+      m_layouts(layouts),
+      m_job(context, work, progress, this) {
+  m_gameFolderMenu = MakePopupMenu(&m_window.owner, L("mnuGameFolder"));
+  m_saveISOMenu = MakePopupMenu(&m_window.owner, L("mnuSaveISO"));
+  m_startMenu = MakePopupMenu(&m_window.owner, L("mnuMakeISO"));
   m_job.SetOnJobDone([this] { OnJobDone(); });
   m_job.SetOnJobFailed([this](const MakeISORetry& retry) { OnJobFailed(retry); });
   ConnectPanel();
 }
 
-MakeISOPanel& MakeISOPanelController::Panel() const {
-  return m_main.MakePanel();
-}
-
 void MakeISOPanelController::ConnectPanel() {
-  MakeISOPanel& m = Panel();
+  MakeISOPanel& m = m_panel;
   connect(m.cmdGameFolder, &QToolButton::clicked, this,
           &MakeISOPanelController::ChooseGameFolderFromDialog);
   connect(m.cmdGameFolder, &ActionButton::rightClicked, this,
@@ -88,12 +86,11 @@ void MakeISOPanelController::ConnectPanel() {
   connect(m.chkEdgeBuffer, &QCheckBox::toggled, this, &MakeISOPanelController::UpdateEdgeBuffer);
   connect(m.chkPad, &QCheckBox::toggled, this, &MakeISOPanelController::UpdateEdgeBuffer);
   // Make ISO waits for a game folder, a layout and an image.
-  Workspace& work = m_main.Work();
   for (auto change :
        {&Workspace::gameFolderChanged, &Workspace::layoutChanged, &Workspace::imagePathChanged})
-    connect(&work, change, this, &MakeISOPanelController::RefreshMakeISOButton);
+    connect(&m_work, change, this, &MakeISOPanelController::RefreshMakeISOButton);
   // The File menu's entries do what the panel's buttons do.
-  const MainMenus& menus = m_main.Menus();
+  const MainMenus& menus = m_window.menus;
   for (const auto& [entry, slot] :
        {std::pair{menus.mnuFileOpenGameFolder, &MakeISOPanelController::ChooseGameFolderFromDialog},
         std::pair{menus.mnuFileSaveISO, &MakeISOPanelController::ChooseImageFromDialog}}) {
@@ -107,7 +104,7 @@ void MakeISOPanelController::SetDownloadHandOver(DownloadHandOver* handOver) {
 }
 
 void MakeISOPanelController::SetBuildLayoutEnabled(bool enabled) {
-  m_main.Menus().mnuToolsGameFolderBuild->setEnabled(enabled);
+  m_window.menus.mnuToolsGameFolderBuild->setEnabled(enabled);
 }
 
 void MakeISOPanelController::LogRefusedFolder(int error, const QStringList& details) {
@@ -120,7 +117,7 @@ void MakeISOPanelController::LogRefusedFolder(int error, const QStringList& deta
 }
 
 void MakeISOPanelController::CheckMGameFolder() {
-  const GameFolder& folder = m_main.Work().Game();
+  const GameFolder& folder = m_work.Game();
   if (!folder.FolderIsSet()) {
     RefreshMakeISOButton();
     return;
@@ -135,7 +132,7 @@ void MakeISOPanelController::CheckMGameFolder() {
   } else {
     if (folder.FolderIsLocalPath())
       m_context.settings->SetPreviousGameFolder(folder.Folder());
-    MakeISOPanel& m = Panel();
+    MakeISOPanel& m = m_panel;
     ShowPathInBox(*m.txtMGameFolder, folder.FolderFriendly());
     m.lblMGameTitle->SetValue(folder.DiscTitle());
     m.lblMGameTitleID->SetValue(folder.DiscTitleID());
@@ -145,14 +142,14 @@ void MakeISOPanelController::CheckMGameFolder() {
 }
 
 void MakeISOPanelController::ClearGameFolderGroup() {
-  m_main.Work().ClearGameFolder();
-  ResetGameFolderGroup(Panel());
+  m_work.ClearGameFolder();
+  ResetGameFolderGroup(m_panel);
   SetBuildLayoutEnabled(false);
 }
 
 void MakeISOPanelController::ClearImageGroup() {
-  m_main.Work().SetImagePath(QString());
-  ResetSaveISOGroup(Panel());
+  m_work.SetImagePath(QString());
+  ResetSaveISOGroup(m_panel);
 }
 
 void MakeISOPanelController::PanelReset() {
@@ -161,10 +158,10 @@ void MakeISOPanelController::PanelReset() {
 }
 
 void MakeISOPanelController::CheckMSaveISOFile(const QString& file) {
-  m_main.Work().SetImagePath(file);
+  m_work.SetImagePath(file);
   const QString folder = ParentFolder(file);
   m_context.settings->SetPreviousISOFolder(folder);
-  MakeISOPanel& m = Panel();
+  MakeISOPanel& m = m_panel;
   ShowPathInBox(*m.txtMSaveISO, file);
   m.lblMFreeSpace->SetValue(FormatKB(DriveFreeBytes(NearestExistingFolder(folder))));
   m.lblMFreeSpace->setEnabled(true);
@@ -174,8 +171,8 @@ void MakeISOPanelController::CheckMSaveISOFile(const QString& file) {
 }
 
 void MakeISOPanelController::RefreshMakeISOButton() {
-  MakeISOPanel& m = Panel();
-  const Workspace& work = m_main.Work();
+  MakeISOPanel& m = m_panel;
+  const Workspace& work = m_work;
   const bool ready =
       work.Game().FolderIsSet() && work.Layout().LayoutIsSet() && !work.ImagePath().isEmpty();
   m.cmdMakeISO->setVisible(ready);
@@ -183,7 +180,7 @@ void MakeISOPanelController::RefreshMakeISOButton() {
 }
 
 void MakeISOPanelController::UpdateEdgeBuffer() {
-  MakeISOPanel& m = Panel();
+  MakeISOPanel& m = m_panel;
   // The buffer is kept inside the padded area; without the pad there is none.
   m.chkEdgeBuffer->setEnabled(m.chkPad->isEnabled() && m.chkPad->isChecked());
   const bool on = m.chkEdgeBuffer->isEnabled() && m.chkEdgeBuffer->isChecked();
@@ -192,14 +189,14 @@ void MakeISOPanelController::UpdateEdgeBuffer() {
 }
 
 void MakeISOPanelController::ChooseGameFolderFromDialog() {
-  if (m_main.Work().SelectGameFolder(*m_context.ui, &m_main, L("Select a Game Folder:"),
-                                     m_context.settings->PreviousGameFolder())) {
+  if (m_work.SelectGameFolder(*m_context.ui, &m_window.owner, L("Select a Game Folder:"),
+                              m_context.settings->PreviousGameFolder())) {
     CheckMGameFolder();
   }
 }
 
 void MakeISOPanelController::ChooseGameFolderFromXbox() {
-  gamelist::GameListWindow games(m_context, m_main.Work(), &m_main, m_gameListActions);
+  gamelist::GameListWindow games(m_context, m_work, &m_window.owner, m_gameListActions);
   if (m_context.ui->ExecDialog(games) != QDialog::Accepted)
     return;
   LoadConsoleGameFolder(games.SelectedGameFolder(), games.SelectedGameTitle(),
@@ -213,25 +210,25 @@ bool MakeISOPanelController::LoadConsoleGameFolder(const QString& folder, const 
   remote::FtpSession session;
   QString message;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool fetched = gamelist::FetchFolderInfo(ftp, m_main.Work().ActiveConnection(), session,
-                                                 folder, content, &message);
+  const bool fetched =
+      gamelist::FetchFolderInfo(ftp, m_work.ActiveConnection(), session, folder, content, &message);
   QApplication::restoreOverrideCursor();
   if (!fetched) {
     if (!message.isEmpty()) {
       const remote::FtpMessageParts parts = remote::SplitFtpMessage(message);
-      m_context.ui->MessageBox(&m_main, parts.detail, parts.task, MsgButtons::kOK,
+      m_context.ui->MessageBox(&m_window.owner, parts.detail, parts.task, MsgButtons::kOK,
                                MsgIcon::kExclamation);
     }
     return false;
   }
-  if (m_main.Work().SetConsoleGameFolder(content, folder, title, titleID) != 0)
+  if (m_work.SetConsoleGameFolder(content, folder, title, titleID) != 0)
     return false;
   CheckMGameFolder();
   return true;
 }
 
 void MakeISOPanelController::ShowGameFolderMenu(const QPoint& globalPos) {
-  QMenu& menu = *m_mnuGameFolder;
+  QMenu& menu = *m_gameFolderMenu;
   menu.clear();
   AddPathEntries(
       menu, L("mnuGameFolderPath"), GameFolders(*m_context.settings),
@@ -239,7 +236,7 @@ void MakeISOPanelController::ShowGameFolderMenu(const QPoint& globalPos) {
   for (QAction* entry : menu.actions()) {
     if (entry->data().isValid()) {
       connect(entry, &QAction::triggered, this, [this, path = entry->data().toString()] {
-        if (m_main.Work().SetGameFolder(path))
+        if (m_work.SetGameFolder(path))
           CheckMGameFolder();
       });
     }
@@ -248,11 +245,11 @@ void MakeISOPanelController::ShowGameFolderMenu(const QPoint& globalPos) {
   connect(AddMenuEntry(menu, L("mnuGameFolderPC"), L("Select From PC...")), &QAction::triggered,
           this, &MakeISOPanelController::ChooseGameFolderFromDialog);
   connect(AddMenuEntry(menu, L("mnuGameFolderXbox"), L("Select From Xbox..."),
-                       m_main.Work().ActiveConnection().VerifyGameFolderConnection() != 2),
+                       m_work.ActiveConnection().VerifyGameFolderConnection() != 2),
           &QAction::triggered, this, &MakeISOPanelController::ChooseGameFolderFromXbox);
   menu.addSeparator();
   // The same commands as the Tools menu's, enabled alike.
-  const MainMenus& menus = m_main.Menus();
+  const MainMenus& menus = m_window.menus;
   for (const auto& [name, tool, caption] :
        {std::tuple{"mnuGameFolderPatch", menus.mnuToolsGameFolderPatch, "Patch XBEs..."},
         std::tuple{"mnuGameFolderBuild", menus.mnuToolsGameFolderBuild,
@@ -264,35 +261,35 @@ void MakeISOPanelController::ShowGameFolderMenu(const QPoint& globalPos) {
 }
 
 QString MakeISOPanelController::LayoutBaseName() const {
-  const QString layout = m_main.Work().LayoutPath();
+  const QString layout = m_work.LayoutPath();
   return layout.isEmpty() ? QString() : FileNamePart(RemoveExtension(layout));
 }
 
 void MakeISOPanelController::ChooseImageFromDialog() {
   const QString layoutName = LayoutBaseName();
   const QString proposed = !layoutName.isEmpty() ? layoutName + L(".iso")
-                           : m_main.Work().Game().FolderIsSet()
-                               ? m_main.Work().Game().DiscTitleForFilename() + L(".iso")
+                           : m_work.Game().FolderIsSet()
+                               ? m_work.Game().DiscTitleForFilename() + L(".iso")
                                : QString();
   const QString file =
       SaveFileDialog(*m_context.ui, *m_context.settings, L(kISOFilter), proposed, L("iso"),
                      NearestExistingFolder(m_context.settings->PreviousISOFolder()),
-                     L("Save ISO As"), kDialogDefault, &m_main);
+                     L("Save ISO As"), kDialogDefault, &m_window.owner);
   if (!file.isEmpty())
     CheckMSaveISOFile(file);
 }
 
 void MakeISOPanelController::ChooseImageProposal(const QString& file) {
   if (QFileInfo::exists(file) &&
-      ConfirmMessage(*m_context.ui, *m_context.settings, kConfirmReplaceISO, file, &m_main) !=
-          MsgResult::kYes) {
+      ConfirmMessage(*m_context.ui, *m_context.settings, kConfirmReplaceISO, file,
+                     &m_window.owner) != MsgResult::kYes) {
     return;
   }
   CheckMSaveISOFile(file);
 }
 
 void MakeISOPanelController::ShowSaveISOMenu(const QPoint& globalPos) {
-  QMenu& menu = *m_mnuSaveISO;
+  QMenu& menu = *m_saveISOMenu;
   menu.clear();
   const QString folder = m_context.settings->PreviousISOFolder();
   const auto Proposal = [&](int n, const QString& base, const char* none) {
@@ -308,7 +305,7 @@ void MakeISOPanelController::ShowSaveISOMenu(const QPoint& globalPos) {
   };
   if (IsDirectory(folder)) {
     Proposal(0, LayoutBaseName(), "No Layout Selected");
-    const GameFolder& game = m_main.Work().Game();
+    const GameFolder& game = m_work.Game();
     Proposal(1, game.FolderIsSet() ? game.DiscTitleForFilename() : QString(),
              "No Game Folder Selected");
   } else {
@@ -321,7 +318,7 @@ void MakeISOPanelController::ShowSaveISOMenu(const QPoint& globalPos) {
 }
 
 void MakeISOPanelController::ShowStartMenu(const QPoint& globalPos, bool enabled) {
-  QMenu& menu = *m_mnuStart;
+  QMenu& menu = *m_startMenu;
   menu.clear();
   connect(AddMenuEntry(menu, L("mnuBatchOnly"), L("Create Batch File Only"), enabled),
           &QAction::triggered, this, [this] { StartJob(true); });
@@ -342,17 +339,17 @@ qint32 MakeISOPanelController::GetFileListForDownload(QStringList& fileList) con
 
 void MakeISOPanelController::OnJobDone() {
   ClearGameFolderGroup();
-  m_main.Work().Layout().ClearLayout();
+  m_work.Layout().ClearLayout();
   ClearImageGroup();
   RefreshMakeISOButton();
 }
 
 void MakeISOPanelController::OnJobFailed(const MakeISORetry& retry) {
-  Workspace& work = m_main.Work();
+  Workspace& work = m_work;
   LogModel& log = *m_context.log;
   // Only into an untouched panel: a retry must never undo what the user
   // has chosen since the job started.
-  const bool inUse = m_main.CurrentPanel() != 0 || work.Game().FolderIsSet() ||
+  const bool inUse = m_window.shownPanel() != 0 || work.Game().FolderIsSet() ||
                      !work.LayoutPath().isEmpty() || !work.ImagePath().isEmpty();
   if (inUse || !work.SetGameFolder(retry.gameFolder)) {
     log.Comment(L("To try again, choose the game folder, layout and image once more."),
@@ -361,7 +358,7 @@ void MakeISOPanelController::OnJobFailed(const MakeISORetry& retry) {
   }
   log.Comment(L("The job's choices are back in the panel: Make ISO tries again."), kIconTreeEnd);
   CheckMGameFolder();
-  m_main.LayoutTools().Controller().CheckMLayoutFile(retry.layout, QString(), false);
+  m_layouts.CheckMLayoutFile(retry.layout, QString(), false);
   CheckMSaveISOFile(retry.choices.image);
   work.SetPad(retry.choices.pad);
   if (retry.choices.edgeBufferMB > 0)

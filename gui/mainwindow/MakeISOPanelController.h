@@ -4,7 +4,7 @@
 // write (buttons and pop-ups), CheckMGameFolder, CheckMSaveISOFile, the
 // start button and its "Create Batch File Only" pop-up, and the job behind
 // it. The layout group belongs to the layout tools; this class reads the
-// work in hand from the main window's Workspace and follows its signals.
+// work in hand from the Workspace and follows its signals.
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -14,20 +14,27 @@
 
 #include "gui/gamelist/GameListWindow.h"
 #include "gui/jobs/MakeISOJob.h"
+#include "gui/mainwindow/PanelWindow.h"
+#include "gui/wizard/MakeISOSteps.h"
 
 class QMenu;
 
 namespace tolvar {
 
 class DownloadHandOver;
-class MainWindow;
+class LayoutPanelController;
+class ProgressHost;
+class Workspace;
 struct MakeISOPanel;
 struct ProgramContext;
 
-class MakeISOPanelController : public QObject {
+class MakeISOPanelController : public QObject, public MakeISOSteps {
   Q_OBJECT
  public:
-  MakeISOPanelController(MainWindow& main, ProgramContext& context);
+  // A retried job's layout opens through `layouts`. Everything given must
+  // outlive the controller.
+  MakeISOPanelController(ProgramContext& context, Workspace& work, ProgressHost& progress,
+                         MakeISOPanel& panel, PanelWindow window, LayoutPanelController& layouts);
 
   // Fetches a console game folder before it is built; while unset such a
   // build is cancelled.
@@ -39,12 +46,12 @@ class MakeISOPanelController : public QObject {
 
   // Accepts the game folder now set (or refuses a root or a folder without
   // default.xbe, logged), then refreshes the start button.
-  void CheckMGameFolder();
+  void CheckMGameFolder() override;
   // The image to write: stored, its folder remembered, shown with the free
   // space of its drive; the pad option becomes available.
-  void CheckMSaveISOFile(const QString& file);
+  void CheckMSaveISOFile(const QString& file) override;
   // The Make ISO job as the wizard starts it.
-  bool ProcessWizardISO();
+  bool ProcessWizardISO() override;
   qint32 GetFileListForDownload(QStringList& fileList) const;
   // Make ISO shown only with a game folder, a layout and an image chosen.
   void RefreshMakeISOButton();
@@ -68,12 +75,11 @@ class MakeISOPanelController : public QObject {
 
   MakeISOJob& Job() { return m_job; }
   // The pop-ups, named "mnuGameFolder", "mnuSaveISO" and "mnuMakeISO".
-  QMenu& GameFolderMenu() const { return *m_mnuGameFolder; }
-  QMenu& SaveISOMenu() const { return *m_mnuSaveISO; }
-  QMenu& StartMenu() const { return *m_mnuStart; }
+  QMenu& GameFolderMenu() const { return *m_gameFolderMenu; }
+  QMenu& SaveISOMenu() const { return *m_saveISOMenu; }
+  QMenu& StartMenu() const { return *m_startMenu; }
 
  private:
-  MakeISOPanel& Panel() const;
   void ConnectPanel();
   void LogRefusedFolder(int error, const QStringList& details);
   void ClearGameFolderGroup();
@@ -85,12 +91,15 @@ class MakeISOPanelController : public QObject {
   QString LayoutBaseName() const;
   void SetBuildLayoutEnabled(bool enabled);
 
-  MainWindow& m_main;
   ProgramContext& m_context;
+  Workspace& m_work;
+  MakeISOPanel& m_panel;
+  PanelWindow m_window;
+  LayoutPanelController& m_layouts;
   MakeISOJob m_job;
-  QMenu* m_mnuGameFolder = nullptr;
-  QMenu* m_mnuSaveISO = nullptr;
-  QMenu* m_mnuStart = nullptr;
+  QMenu* m_gameFolderMenu = nullptr;
+  QMenu* m_saveISOMenu = nullptr;
+  QMenu* m_startMenu = nullptr;
   gamelist::GameListActions m_gameListActions;
 };
 

@@ -68,19 +68,19 @@ void OptionsPanel::Build() {
   column->setContentsMargins(3, 4, 2, 4);
   column->setSpacing(2);
 
-  m_txtConfigPath = Entry("txtOptConfigPath", "Configuration File", this);
-  m_txtConfigPath->setReadOnly(true);
-  m_txtConfigPath->setFocusPolicy(Qt::ClickFocus);
-  m_cmdConfigPath = new ActionButton(QStringLiteral("cmdOptConfigPath"), QStringLiteral("..."),
-                                     QStringLiteral("Open Configuration File"), this);
-  m_cmdConfigPath->setFixedWidth(24);
+  m_configPathEdit = Entry("txtOptConfigPath", "Configuration File", this);
+  m_configPathEdit->setReadOnly(true);
+  m_configPathEdit->setFocusPolicy(Qt::ClickFocus);
+  m_configPathButton = new ActionButton(QStringLiteral("cmdOptConfigPath"), QStringLiteral("..."),
+                                        QStringLiteral("Open Configuration File"), this);
+  m_configPathButton->setFixedWidth(24);
   auto* config = new QHBoxLayout;
   config->setSpacing(2);
-  config->addWidget(m_txtConfigPath, 1);
-  config->addWidget(m_cmdConfigPath);
+  config->addWidget(m_configPathEdit, 1);
+  config->addWidget(m_configPathButton);
   column->addLayout(config);
-  connect(m_cmdConfigPath, &QToolButton::clicked, this, &OptionsPanel::OpenConfiguration);
-  connect(m_cmdConfigPath, &ActionButton::rightClicked, this,
+  connect(m_configPathButton, &QToolButton::clicked, this, &OptionsPanel::OpenConfiguration);
+  connect(m_configPathButton, &ActionButton::rightClicked, this,
           [this](const QPoint& at) { m_menus.mnuOptionsPopup->popup(at); });
 
   column->addWidget(BuildChecks());
@@ -103,21 +103,22 @@ QWidget* OptionsPanel::BuildChecks() {
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 2, 0, 2);
   column->setSpacing(1);
-  m_chkLedgerView = Check("chkOptLedgerView", "Ledger style list views", box);
-  m_chkClearLog = Check("chkOptClearLog", "Clear log when opening a new layout", box);
-  m_chkRemindOptimize = Check("chkOptRemindOptimize", "Remind me to layer optimize first", box);
-  m_chkVerifyGameFolder =
+  m_ledgerViewCheck = Check("chkOptLedgerView", "Ledger style list views", box);
+  m_clearLogCheck = Check("chkOptClearLog", "Clear log when opening a new layout", box);
+  m_remindOptimizeCheck = Check("chkOptRemindOptimize", "Remind me to layer optimize first", box);
+  m_verifyGameFolderCheck =
       Check("chkOptVerifyGameFolder", "Verify game folder before creating ISO", box);
-  m_chkWarnReload = Check("chkOptWarnReload", "Warn me when reloading layout in editor", box);
-  m_chkWarnSave = Check("chkOptWarnSave", "Warn me to save when exiting editor", box);
-  m_chkAskFilename = Check("chkOptAskFilename", "Ask for new filename when saving layout", box);
-  m_chkWarnACL = Check("chkOptACLWarning", "Warn me when ACL TitleIDs don't match", box);
-  m_chkScriptMessage =
+  m_warnReloadCheck = Check("chkOptWarnReload", "Warn me when reloading layout in editor", box);
+  m_warnSaveCheck = Check("chkOptWarnSave", "Warn me to save when exiting editor", box);
+  m_askFilenameCheck = Check("chkOptAskFilename", "Ask for new filename when saving layout", box);
+  m_warnACLCheck = Check("chkOptACLWarning", "Warn me when ACL TitleIDs don't match", box);
+  m_scriptMessageCheck =
       Check("chkOptScriptMessage", "Show script message when running scripts", box);
-  m_chkDisableAll = Check("chkOptDisableAll", "Disable all other message box popups", box);
+  m_disableAllCheck = Check("chkOptDisableAll", "Disable all other message box popups", box);
   for (QCheckBox* check :
-       {m_chkLedgerView, m_chkClearLog, m_chkRemindOptimize, m_chkVerifyGameFolder, m_chkWarnReload,
-        m_chkWarnSave, m_chkAskFilename, m_chkWarnACL, m_chkScriptMessage, m_chkDisableAll}) {
+       {m_ledgerViewCheck, m_clearLogCheck, m_remindOptimizeCheck, m_verifyGameFolderCheck,
+        m_warnReloadCheck, m_warnSaveCheck, m_askFilenameCheck, m_warnACLCheck,
+        m_scriptMessageCheck, m_disableAllCheck}) {
     column->addWidget(check);
   }
   // Broken by hand: a wrapped label in a window of fixed size is given the
@@ -138,18 +139,18 @@ QWidget* OptionsPanel::BuildChecks() {
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(4);
   grid->setVerticalSpacing(2);
-  m_txtOptimizer = Entry("txtOptOptimizer", "Optimizer name", box);
-  m_txtTerminal = Entry("txtOptTerminal", "Terminal program", box);
-  m_txtTerminal->setPlaceholderText(L("first one found"));
-  m_txtTerminal->setToolTip(L("The terminal that runs build and extract jobs"));
+  m_optimizerEdit = Entry("txtOptOptimizer", "Optimizer name", box);
+  m_terminalEdit = Entry("txtOptTerminal", "Terminal program", box);
+  m_terminalEdit->setPlaceholderText(L("first one found"));
+  m_terminalEdit->setToolTip(L("The terminal that runs build and extract jobs"));
   auto* optimizerLabel = new QLabel(L("Optimizer name:"), box);
-  optimizerLabel->setBuddy(m_txtOptimizer);
+  optimizerLabel->setBuddy(m_optimizerEdit);
   auto* terminalLabel = new QLabel(L("Terminal:"), box);
-  terminalLabel->setBuddy(m_txtTerminal);
+  terminalLabel->setBuddy(m_terminalEdit);
   grid->addWidget(optimizerLabel, 0, 0);
-  grid->addWidget(m_txtOptimizer, 0, 1);
+  grid->addWidget(m_optimizerEdit, 0, 1);
   grid->addWidget(terminalLabel, 1, 0);
-  grid->addWidget(m_txtTerminal, 1, 1);
+  grid->addWidget(m_terminalEdit, 1, 1);
   column->addLayout(grid);
   return box;
 }
@@ -161,12 +162,12 @@ QWidget* OptionsPanel::BuildAssociation() {
   grid->setContentsMargins(6, 2, 6, 4);
   grid->setVerticalSpacing(1);
   grid->addWidget(new QLabel(L("Open layout file to:"), group), 0, 0, 1, 2);
-  m_optMainMenu = new QRadioButton(L("Main menu"), group);
-  m_optMainMenu->setObjectName(QStringLiteral("optOptOpenTo(0)"));
-  m_optViewer = new QRadioButton(L("Layout viewer"), group);
-  m_optViewer->setObjectName(QStringLiteral("optOptOpenTo(1)"));
-  grid->addWidget(m_optMainMenu, 1, 0);
-  grid->addWidget(m_optViewer, 1, 1);
+  m_mainMenuRadio = new QRadioButton(L("Main menu"), group);
+  m_mainMenuRadio->setObjectName(QStringLiteral("optOptOpenTo(0)"));
+  m_viewerRadio = new QRadioButton(L("Layout viewer"), group);
+  m_viewerRadio->setObjectName(QStringLiteral("optOptOpenTo(1)"));
+  grid->addWidget(m_mainMenuRadio, 1, 0);
+  grid->addWidget(m_viewerRadio, 1, 1);
   QPushButton* associate = Button("cmdOptAssociate", "Associate Now", group);
   grid->addWidget(associate, 2, 0, 1, 2, Qt::AlignRight);
   connect(associate, &QPushButton::clicked, this, &OptionsPanel::AssociateNow);
@@ -175,20 +176,20 @@ QWidget* OptionsPanel::BuildAssociation() {
 
 void OptionsPanel::Fill() {
   const Settings& s = *m_context.settings;
-  ShowPathInBox(*m_txtConfigPath, m_context.configFile);
-  m_chkLedgerView->setChecked(s.LedgerView());
-  m_chkClearLog->setChecked(s.ClearLogOnNew());
-  m_chkRemindOptimize->setChecked(!s.DisableMessage(1));
-  m_chkVerifyGameFolder->setChecked(s.VerifyGameFolder());
-  m_chkWarnReload->setChecked(!s.DisableMessage(2));
-  m_chkWarnSave->setChecked(!s.DisableMessage(3));
-  m_chkAskFilename->setChecked(s.AskFilename());
-  m_chkWarnACL->setChecked(!s.DisableMessage(4));
-  m_chkScriptMessage->setChecked(!s.DisableMessage(5));
-  m_chkDisableAll->setChecked(s.DisableAllOthers());
-  m_txtOptimizer->setText(s.Optimizer());
-  m_txtTerminal->setText(s.TerminalProgram());
-  (s.OpenToViewer() ? m_optViewer : m_optMainMenu)->setChecked(true);
+  ShowPathInBox(*m_configPathEdit, m_context.configFile);
+  m_ledgerViewCheck->setChecked(s.LedgerView());
+  m_clearLogCheck->setChecked(s.ClearLogOnNew());
+  m_remindOptimizeCheck->setChecked(!s.DisableMessage(1));
+  m_verifyGameFolderCheck->setChecked(s.VerifyGameFolder());
+  m_warnReloadCheck->setChecked(!s.DisableMessage(2));
+  m_warnSaveCheck->setChecked(!s.DisableMessage(3));
+  m_askFilenameCheck->setChecked(s.AskFilename());
+  m_warnACLCheck->setChecked(!s.DisableMessage(4));
+  m_scriptMessageCheck->setChecked(!s.DisableMessage(5));
+  m_disableAllCheck->setChecked(s.DisableAllOthers());
+  m_optimizerEdit->setText(s.Optimizer());
+  m_terminalEdit->setText(s.TerminalProgram());
+  (s.OpenToViewer() ? m_viewerRadio : m_mainMenuRadio)->setChecked(true);
 }
 
 void OptionsPanel::SetMenusEnabled(bool enabled) {
@@ -217,18 +218,18 @@ void OptionsPanel::Open() {
 
 void OptionsPanel::OK() {
   Settings& s = *m_context.settings;
-  s.SetOptimizer(m_txtOptimizer->text());
-  s.SetVerifyGameFolder(m_chkVerifyGameFolder->isChecked());
-  s.SetClearLogOnNew(m_chkClearLog->isChecked());
-  s.SetAskFilename(m_chkAskFilename->isChecked());
-  s.SetOpenToViewer(m_optViewer->isChecked());
-  s.SetLedgerView(m_chkLedgerView->isChecked());
-  const QCheckBox* switches[] = {m_chkRemindOptimize, m_chkWarnReload, m_chkWarnSave, m_chkWarnACL,
-                                 m_chkScriptMessage};
+  s.SetOptimizer(m_optimizerEdit->text());
+  s.SetVerifyGameFolder(m_verifyGameFolderCheck->isChecked());
+  s.SetClearLogOnNew(m_clearLogCheck->isChecked());
+  s.SetAskFilename(m_askFilenameCheck->isChecked());
+  s.SetOpenToViewer(m_viewerRadio->isChecked());
+  s.SetLedgerView(m_ledgerViewCheck->isChecked());
+  const QCheckBox* switches[] = {m_remindOptimizeCheck, m_warnReloadCheck, m_warnSaveCheck,
+                                 m_warnACLCheck, m_scriptMessageCheck};
   for (int n = 1; n <= 5; ++n)
     s.SetDisableMessage(n, !switches[n - 1]->isChecked());
-  s.SetDisableAllOthers(m_chkDisableAll->isChecked());
-  s.SetTerminalProgram(m_txtTerminal->text());
+  s.SetDisableAllOthers(m_disableAllCheck->isChecked());
+  s.SetTerminalProgram(m_terminalEdit->text());
   Close();
 }
 
@@ -246,12 +247,12 @@ void OptionsPanel::Close() {
 }
 
 void OptionsPanel::SetDefaultOptions() {
-  for (QCheckBox* check :
-       {m_chkLedgerView, m_chkClearLog, m_chkRemindOptimize, m_chkVerifyGameFolder, m_chkWarnReload,
-        m_chkWarnSave, m_chkAskFilename, m_chkWarnACL, m_chkScriptMessage}) {
+  for (QCheckBox* check : {m_ledgerViewCheck, m_clearLogCheck, m_remindOptimizeCheck,
+                           m_verifyGameFolderCheck, m_warnReloadCheck, m_warnSaveCheck,
+                           m_askFilenameCheck, m_warnACLCheck, m_scriptMessageCheck}) {
     check->setChecked(true);
   }
-  m_chkDisableAll->setChecked(false);
+  m_disableAllCheck->setChecked(false);
 }
 
 void OptionsPanel::OpenConfiguration() {

@@ -62,22 +62,22 @@ class OptionsPanel : public QWidget {
   QList<QWidget*> m_hidden;  // of m_covered, those that were shown
   QString m_dataHome;
 
-  QLineEdit* m_txtConfigPath = nullptr;
-  ActionButton* m_cmdConfigPath = nullptr;
-  QCheckBox* m_chkLedgerView = nullptr;
-  QCheckBox* m_chkClearLog = nullptr;
-  QCheckBox* m_chkRemindOptimize = nullptr;
-  QCheckBox* m_chkVerifyGameFolder = nullptr;
-  QCheckBox* m_chkWarnReload = nullptr;
-  QCheckBox* m_chkWarnSave = nullptr;
-  QCheckBox* m_chkAskFilename = nullptr;
-  QCheckBox* m_chkWarnACL = nullptr;
-  QCheckBox* m_chkScriptMessage = nullptr;
-  QCheckBox* m_chkDisableAll = nullptr;
-  QLineEdit* m_txtOptimizer = nullptr;
-  QLineEdit* m_txtTerminal = nullptr;
-  QRadioButton* m_optMainMenu = nullptr;
-  QRadioButton* m_optViewer = nullptr;
+  QLineEdit* m_configPathEdit = nullptr;
+  ActionButton* m_configPathButton = nullptr;
+  QCheckBox* m_ledgerViewCheck = nullptr;
+  QCheckBox* m_clearLogCheck = nullptr;
+  QCheckBox* m_remindOptimizeCheck = nullptr;
+  QCheckBox* m_verifyGameFolderCheck = nullptr;
+  QCheckBox* m_warnReloadCheck = nullptr;
+  QCheckBox* m_warnSaveCheck = nullptr;
+  QCheckBox* m_askFilenameCheck = nullptr;
+  QCheckBox* m_warnACLCheck = nullptr;
+  QCheckBox* m_scriptMessageCheck = nullptr;
+  QCheckBox* m_disableAllCheck = nullptr;
+  QLineEdit* m_optimizerEdit = nullptr;
+  QLineEdit* m_terminalEdit = nullptr;
+  QRadioButton* m_mainMenuRadio = nullptr;
+  QRadioButton* m_viewerRadio = nullptr;
 };
 
 }  // namespace tolvar

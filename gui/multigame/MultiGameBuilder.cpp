@@ -88,7 +88,7 @@ class MultiGameBuilder::GameList : public QTreeView {
   void mouseReleaseEvent(QMouseEvent* event) override {
     QTreeView::mouseReleaseEvent(event);
     if (event->button() == Qt::RightButton && m_window.CurrentRow() >= 0 &&
-        m_window.m_cmdButton[1]->isEnabled()) {
+        m_window.m_chooseButtons[1]->isEnabled()) {
       QMenu* menu = m_window.LayoutMenu().release();
       menu->setAttribute(Qt::WA_DeleteOnClose);
       menu->popup(event->globalPosition().toPoint());
@@ -133,80 +133,80 @@ MultiGameBuilder::MultiGameBuilder(ProgramContext& program, ProgressHost& host, 
 MultiGameBuilder::~MultiGameBuilder() = default;
 
 QTreeView& MultiGameBuilder::Games() {
-  return *m_lvwGames;
+  return *m_gameList;
 }
 
 void MultiGameBuilder::BuildWindow() {
   auto* column = new QVBoxLayout(this);
 
-  m_fraMultiGameFolder = new QGroupBox(QStringLiteral("Multi-Game Folder"), this);
-  m_fraMultiGameFolder->setObjectName(QStringLiteral("fraMultiGameFolder"));
-  auto* folderGrid = new QGridLayout(m_fraMultiGameFolder);
-  m_txtGameFolder = new QLineEdit(m_fraMultiGameFolder);
-  m_txtGameFolder->setObjectName(QStringLiteral("txtGameFolder"));
-  m_txtGameFolder->setAccessibleName(QStringLiteral("Multi-Game Folder"));
-  m_txtGameFolder->setReadOnly(true);
-  m_cmdButton[0] =
+  m_folderGroup = new QGroupBox(QStringLiteral("Multi-Game Folder"), this);
+  m_folderGroup->setObjectName(QStringLiteral("fraMultiGameFolder"));
+  auto* folderGrid = new QGridLayout(m_folderGroup);
+  m_gameFolderEdit = new QLineEdit(m_folderGroup);
+  m_gameFolderEdit->setObjectName(QStringLiteral("txtGameFolder"));
+  m_gameFolderEdit->setAccessibleName(QStringLiteral("Multi-Game Folder"));
+  m_gameFolderEdit->setReadOnly(true);
+  m_chooseButtons[0] =
       new ActionButton(QStringLiteral("cmdButton(0)"), QStringLiteral("..."),
-                       QStringLiteral("Select a Multi-Game Folder"), m_fraMultiGameFolder);
-  m_lblGDiscTitle = Value("lblGDiscTitle", "Disc Title", m_fraMultiGameFolder);
-  m_lblGFolders = Value("lblGFolders", "Game Folders", m_fraMultiGameFolder);
-  folderGrid->addWidget(m_txtGameFolder, 0, 0, 1, 2);
-  folderGrid->addWidget(m_cmdButton[0], 0, 2);
+                       QStringLiteral("Select a Multi-Game Folder"), m_folderGroup);
+  m_folderTitleLabel = Value("lblGDiscTitle", "Disc Title", m_folderGroup);
+  m_gameFoldersLabel = Value("lblGFolders", "Game Folders", m_folderGroup);
+  folderGrid->addWidget(m_gameFolderEdit, 0, 0, 1, 2);
+  folderGrid->addWidget(m_chooseButtons[0], 0, 2);
 
-  m_fraLayoutFile = new QGroupBox(QStringLiteral("Layout File"), this);
-  m_fraLayoutFile->setObjectName(QStringLiteral("fraLayoutFile"));
-  auto* layoutGrid = new QGridLayout(m_fraLayoutFile);
-  m_lblLayoutName = Value("lblLayoutFile", "Layout File", m_fraLayoutFile);
-  m_cmdButton[1] = new ActionButton(QStringLiteral("cmdButton(1)"), QStringLiteral("..."),
-                                    QStringLiteral("Select a Layout File"), m_fraLayoutFile);
-  m_lblLTitle = Value("lblLDiscTitle", "Layout Title", m_fraLayoutFile);
-  m_lblLFolders = Value("lblLFolders", "Folders", m_fraLayoutFile);
-  m_lblLFiles = Value("lblLFiles", "Files", m_fraLayoutFile);
-  m_lblLSize = Value("lblLSize", "Size", m_fraLayoutFile);
-  layoutGrid->addWidget(m_lblLayoutName, 0, 0, 1, 2);
-  layoutGrid->addWidget(m_cmdButton[1], 0, 2);
+  m_layoutGroup = new QGroupBox(QStringLiteral("Layout File"), this);
+  m_layoutGroup->setObjectName(QStringLiteral("fraLayoutFile"));
+  auto* layoutGrid = new QGridLayout(m_layoutGroup);
+  m_layoutNameLabel = Value("lblLayoutFile", "Layout File", m_layoutGroup);
+  m_chooseButtons[1] = new ActionButton(QStringLiteral("cmdButton(1)"), QStringLiteral("..."),
+                                        QStringLiteral("Select a Layout File"), m_layoutGroup);
+  m_layoutTitleLabel = Value("lblLDiscTitle", "Layout Title", m_layoutGroup);
+  m_layoutFoldersLabel = Value("lblLFolders", "Folders", m_layoutGroup);
+  m_layoutFilesLabel = Value("lblLFiles", "Files", m_layoutGroup);
+  m_layoutSizeLabel = Value("lblLSize", "Size", m_layoutGroup);
+  layoutGrid->addWidget(m_layoutNameLabel, 0, 0, 1, 2);
+  layoutGrid->addWidget(m_chooseButtons[1], 0, 2);
 
   for (int i = 0; i < 2; ++i) {
-    QGroupBox* frame = i == 0 ? m_fraMultiGameFolder : m_fraLayoutFile;
-    m_cmdBrowseFolder[i] =
+    QGroupBox* frame = i == 0 ? m_folderGroup : m_layoutGroup;
+    m_browseButtons[i] =
         new ActionButton(QStringLiteral("cmdBrowseFolder(%1)").arg(i), QString(),
                          QStringLiteral("Browse Folder: ") + frame->title(), frame);
-    m_cmdBrowseFolder[i]->setToolTip(QStringLiteral("Browse Folder"));
-    m_cmdBrowseFolder[i]->setIcon(ButtonIcon(ButtonPicture::kBrowseFolder));
-    m_cmdBrowseFolder[i]->setIconSize(QSize(16, 16));
-    (i == 0 ? folderGrid : layoutGrid)->addWidget(m_cmdBrowseFolder[i], 0, 3);
-    m_cmdButton[i]->setFixedWidth(24);
-    m_cmdBrowseFolder[i]->setFixedWidth(24);
+    m_browseButtons[i]->setToolTip(QStringLiteral("Browse Folder"));
+    m_browseButtons[i]->setIcon(ButtonIcon(ButtonPicture::kBrowseFolder));
+    m_browseButtons[i]->setIconSize(QSize(16, 16));
+    (i == 0 ? folderGrid : layoutGrid)->addWidget(m_browseButtons[i], 0, 3);
+    m_chooseButtons[i]->setFixedWidth(24);
+    m_browseButtons[i]->setFixedWidth(24);
   }
-  CaptionRow(folderGrid, 1, "Title:", m_lblGDiscTitle);
-  CaptionRow(folderGrid, 2, "Folders:", m_lblGFolders);
-  CaptionRow(layoutGrid, 1, "Title:", m_lblLTitle);
-  CaptionRow(layoutGrid, 2, "Folders:", m_lblLFolders);
-  CaptionRow(layoutGrid, 3, "Files:", m_lblLFiles);
-  CaptionRow(layoutGrid, 4, "Size:", m_lblLSize);
+  CaptionRow(folderGrid, 1, "Title:", m_folderTitleLabel);
+  CaptionRow(folderGrid, 2, "Folders:", m_gameFoldersLabel);
+  CaptionRow(layoutGrid, 1, "Title:", m_layoutTitleLabel);
+  CaptionRow(layoutGrid, 2, "Folders:", m_layoutFoldersLabel);
+  CaptionRow(layoutGrid, 3, "Files:", m_layoutFilesLabel);
+  CaptionRow(layoutGrid, 4, "Size:", m_layoutSizeLabel);
   auto* frames = new QHBoxLayout;
-  frames->addWidget(m_fraMultiGameFolder, 1);
-  frames->addWidget(m_fraLayoutFile, 1);
+  frames->addWidget(m_folderGroup, 1);
+  frames->addWidget(m_layoutGroup, 1);
   column->addLayout(frames);
 
   m_model = new QStandardItemModel(0, 3, this);
   m_model->setHorizontalHeaderLabels(
       {QStringLiteral("Title"), QStringLiteral("Folder"), QStringLiteral("Layout File")});
-  m_lvwGames = new GameList(*this, this);
-  m_lvwGames->setObjectName(QStringLiteral("lvwGames"));
-  m_lvwGames->setAccessibleName(QStringLiteral("Game Folders"));
-  m_lvwGames->setModel(m_model);
-  m_lvwGames->setRootIsDecorated(false);
-  m_lvwGames->setSelectionMode(QAbstractItemView::SingleSelection);
-  m_lvwGames->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_lvwGames->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_lvwGames->setDragDropMode(QAbstractItemView::DragDrop);
-  m_lvwGames->setDefaultDropAction(Qt::MoveAction);
-  m_lvwGames->setDropIndicatorShown(true);
-  m_lvwGames->header()->setStretchLastSection(true);
-  ApplyListViewStyle(*m_lvwGames, *m_program.settings);
-  column->addWidget(m_lvwGames, 1);
+  m_gameList = new GameList(*this, this);
+  m_gameList->setObjectName(QStringLiteral("lvwGames"));
+  m_gameList->setAccessibleName(QStringLiteral("Game Folders"));
+  m_gameList->setModel(m_model);
+  m_gameList->setRootIsDecorated(false);
+  m_gameList->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_gameList->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_gameList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_gameList->setDragDropMode(QAbstractItemView::DragDrop);
+  m_gameList->setDefaultDropAction(Qt::MoveAction);
+  m_gameList->setDropIndicatorShown(true);
+  m_gameList->header()->setStretchLastSection(true);
+  ApplyListViewStyle(*m_gameList, *m_program.settings);
+  column->addWidget(m_gameList, 1);
 
   auto* bottom = new QHBoxLayout;
   m_progress = new QProgressBar(this);
@@ -215,31 +215,31 @@ void MultiGameBuilder::BuildWindow() {
   m_progress->setRange(0, 0);
   m_progress->setTextVisible(false);
   m_progress->setVisible(false);
-  m_lblProgress = Value("lblProgress", "Progress", this);
-  m_cmdBuild = new QPushButton(QStringLiteral("Build"), this);
-  m_cmdBuild->setObjectName(QStringLiteral("cmdBuild"));
-  m_cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  m_progressLabel = Value("lblProgress", "Progress", this);
+  m_buildButton = new QPushButton(QStringLiteral("Build"), this);
+  m_buildButton->setObjectName(QStringLiteral("cmdBuild"));
+  m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  m_cancelButton->setObjectName(QStringLiteral("cmdCancel"));
   bottom->addWidget(m_progress, 1);
-  bottom->addWidget(m_lblProgress, 2);
-  bottom->addWidget(m_cmdBuild);
-  bottom->addWidget(m_cmdCancel);
+  bottom->addWidget(m_progressLabel, 2);
+  bottom->addWidget(m_buildButton);
+  bottom->addWidget(m_cancelButton);
   column->addLayout(bottom);
 
-  connect(m_cmdButton[0], &QToolButton::clicked, this, [this] { SelectFolderFromPC(); });
-  connect(m_cmdButton[0], &ActionButton::rightClicked, this, [this](const QPoint& at) {
+  connect(m_chooseButtons[0], &QToolButton::clicked, this, [this] { SelectFolderFromPC(); });
+  connect(m_chooseButtons[0], &ActionButton::rightClicked, this, [this](const QPoint& at) {
     QMenu* menu = FolderMenu().release();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(at);
   });
-  connect(m_cmdButton[1], &QToolButton::clicked, this, [this] { SelectLayoutFromDialog(); });
-  connect(m_cmdButton[1], &ActionButton::rightClicked, this, [this](const QPoint& at) {
+  connect(m_chooseButtons[1], &QToolButton::clicked, this, [this] { SelectLayoutFromDialog(); });
+  connect(m_chooseButtons[1], &ActionButton::rightClicked, this, [this](const QPoint& at) {
     QMenu* menu = LayoutMenu().release();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(at);
   });
   for (int i = 0; i < 2; ++i) {
-    connect(m_cmdBrowseFolder[i], &QToolButton::clicked, this, [this, i] {
+    connect(m_browseButtons[i], &QToolButton::clicked, this, [this, i] {
       const Settings& s = *m_program.settings;
       const QString folder =
           NearestExistingFolder(i == 0 ? s.PreviousGameFolder() : s.PreviousLayoutFolder());
@@ -248,10 +248,10 @@ void MultiGameBuilder::BuildWindow() {
     });
   }
   connect(
-      m_lvwGames->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+      m_gameList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
       [this](const QModelIndex& current) { SelectRow(current.isValid() ? current.row() : -1); });
-  connect(m_cmdBuild, &QPushButton::clicked, this, [this] { Build(); });
-  connect(m_cmdCancel, &QPushButton::clicked, this, [this] { CancelOrClose(); });
+  connect(m_buildButton, &QPushButton::clicked, this, [this] { Build(); });
+  connect(m_cancelButton, &QPushButton::clicked, this, [this] { CancelOrClose(); });
 }
 
 int MultiGameBuilder::CurrentRow() const {
@@ -261,22 +261,22 @@ int MultiGameBuilder::CurrentRow() const {
 void MultiGameBuilder::ShowFolder() {
   const QString folder = m_session->Folder();
   const bool set = !folder.isEmpty();
-  m_txtGameFolder->setText(
-      set ? CompactPath(folder, m_txtGameFolder->contentsRect().width() * m_program.twipsPerPixelX,
-                        m_program.twipsPerPixelX, m_txtGameFolder->font())
+  m_gameFolderEdit->setText(
+      set ? CompactPath(folder, m_gameFolderEdit->contentsRect().width() * m_program.twipsPerPixelX,
+                        m_program.twipsPerPixelX, m_gameFolderEdit->font())
           : QString::fromLatin1(kFolderPrompt));
-  m_txtGameFolder->setToolTip(folder);
-  m_lblGDiscTitle->SetValue(set ? m_session->DiscTitle() : QStringLiteral("Unknown"));
-  m_lblGFolders->SetValue(set ? QString::number(m_session->Rows().size())
-                              : QStringLiteral("Unknown"));
-  m_lblGDiscTitle->setEnabled(set);
-  m_lblGFolders->setEnabled(set);
+  m_gameFolderEdit->setToolTip(folder);
+  m_folderTitleLabel->SetValue(set ? m_session->DiscTitle() : QStringLiteral("Unknown"));
+  m_gameFoldersLabel->SetValue(set ? QString::number(m_session->Rows().size())
+                                   : QStringLiteral("Unknown"));
+  m_folderTitleLabel->setEnabled(set);
+  m_gameFoldersLabel->setEnabled(set);
 }
 
 void MultiGameBuilder::ShowRows() {
   const std::vector<GameRow>& rows = m_session->Rows();
   // Rebuilding the rows must not read as the user clearing the selection.
-  QSignalBlocker block(m_lvwGames->selectionModel());
+  QSignalBlocker block(m_gameList->selectionModel());
   m_model->removeRows(0, m_model->rowCount());
   for (const GameRow& row : rows) {
     auto* title = new QStandardItem(LogIconFor(kIconXbe), row.title);
@@ -292,9 +292,9 @@ void MultiGameBuilder::ShowRows() {
   if (m_selected >= static_cast<int>(rows.size()))
     m_selected = -1;
   if (m_selected >= 0)
-    m_lvwGames->setCurrentIndex(m_model->index(m_selected, 0));
-  m_lvwGames->resizeColumnToContents(0);
-  m_lvwGames->resizeColumnToContents(1);
+    m_gameList->setCurrentIndex(m_model->index(m_selected, 0));
+  m_gameList->resizeColumnToContents(0);
+  m_gameList->resizeColumnToContents(1);
   ShowFolder();
   ShowLayoutFrame();
   UpdateCommands();
@@ -303,39 +303,39 @@ void MultiGameBuilder::ShowRows() {
 void MultiGameBuilder::ShowLayoutFrame() {
   const std::vector<GameRow>& rows = m_session->Rows();
   const bool selected = m_selected >= 0 && m_selected < static_cast<int>(rows.size());
-  m_cmdButton[1]->setVisible(selected);
+  m_chooseButtons[1]->setVisible(selected);
   const GameRow* row = selected ? &rows[static_cast<size_t>(m_selected)] : nullptr;
   const bool facts = row && !row->layout.isEmpty();
-  m_lblLayoutName->SetValue(facts ? FileNamePart(row->layout) : QString());
-  m_lblLayoutName->setToolTip(facts ? row->layout : QString());
-  m_lblLTitle->SetValue(facts ? row->facts.title : QString());
-  m_lblLFolders->SetValue(facts ? QString::number(row->facts.folders) : QString());
-  m_lblLFiles->SetValue(facts ? QString::number(row->facts.files) : QString());
+  m_layoutNameLabel->SetValue(facts ? FileNamePart(row->layout) : QString());
+  m_layoutNameLabel->setToolTip(facts ? row->layout : QString());
+  m_layoutTitleLabel->SetValue(facts ? row->facts.title : QString());
+  m_layoutFoldersLabel->SetValue(facts ? QString::number(row->facts.folders) : QString());
+  m_layoutFilesLabel->SetValue(facts ? QString::number(row->facts.files) : QString());
   const QLocale locale;
-  m_lblLSize->SetValue(
+  m_layoutSizeLabel->SetValue(
       facts ? locale.toString(std::llround(static_cast<double>(row->facts.size) / 1024.0)) +
                   QStringLiteral(" KB")
             : QString());
-  m_lblLSize->setToolTip(facts ? locale.toString(row->facts.size) + QStringLiteral(" bytes")
-                               : QString());
+  m_layoutSizeLabel->setToolTip(facts ? locale.toString(row->facts.size) + QStringLiteral(" bytes")
+                                      : QString());
 }
 
 void MultiGameBuilder::UpdateCommands() {
   const bool busy = m_session->Busy();
-  m_cmdBuild->setEnabled(m_session->BuildEnabled());
-  m_fraMultiGameFolder->setEnabled(!busy);
-  m_fraLayoutFile->setEnabled(!busy);
-  m_lvwGames->setDragEnabled(!busy);
-  m_lvwGames->setAcceptDrops(!busy);
-  m_lvwGames->viewport()->setAcceptDrops(!busy);
+  m_buildButton->setEnabled(m_session->BuildEnabled());
+  m_folderGroup->setEnabled(!busy);
+  m_layoutGroup->setEnabled(!busy);
+  m_gameList->setDragEnabled(!busy);
+  m_gameList->setAcceptDrops(!busy);
+  m_gameList->viewport()->setAcceptDrops(!busy);
   m_progress->setVisible(busy);
   if (!busy)
-    m_lblProgress->ClearValue();
+    m_progressLabel->ClearValue();
 }
 
 void MultiGameBuilder::ShowProgress() {
   const qint64 folders = m_session->WalkedFolders();
-  m_lblProgress->SetValue(
+  m_progressLabel->SetValue(
       folders > 0 ? QStringLiteral("Unregistered files: %1 folders searched").arg(folders)
                   : QStringLiteral("Adding game layouts..."));
 }
@@ -343,12 +343,12 @@ void MultiGameBuilder::ShowProgress() {
 void MultiGameBuilder::SelectRow(int row) {
   m_selected = row;
   if (row < 0) {
-    QSignalBlocker block(m_lvwGames->selectionModel());
-    m_lvwGames->clearSelection();
-    m_lvwGames->setCurrentIndex(QModelIndex());
-  } else if (m_lvwGames->currentIndex().row() != row) {
-    QSignalBlocker block(m_lvwGames->selectionModel());
-    m_lvwGames->setCurrentIndex(m_model->index(row, 0));
+    QSignalBlocker block(m_gameList->selectionModel());
+    m_gameList->clearSelection();
+    m_gameList->setCurrentIndex(QModelIndex());
+  } else if (m_gameList->currentIndex().row() != row) {
+    QSignalBlocker block(m_gameList->selectionModel());
+    m_gameList->setCurrentIndex(m_model->index(row, 0));
   }
   ShowLayoutFrame();
 }

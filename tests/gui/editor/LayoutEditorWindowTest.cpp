@@ -28,8 +28,8 @@
 #include "gui/editor/LayoutEditor.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/layout/LayoutPanelController.h"
+#include "gui/mainwindow/LayoutFileTools.h"
 #include "gui/mainwindow/MainWindow.h"
-#include "gui/mainwindow/MainWindowLayout.h"
 #include "gui/workspace/Workspace.h"
 #include "tests/gui/support/AccessibilityReading.h"
 #include "tests/gui/support/GuiTestSupport.h"
@@ -77,7 +77,7 @@ class LayoutEditorWindowTest : public ::testing::Test {
   }
 
   fs::path Game() const { return f.dir / "game"; }
-  MainWindowLayout& Tools() { return f.Main().LayoutTools(); }
+  LayoutFileTools& Tools() { return f.Main().LayoutTools(); }
   LayoutFile& Layout() { return Tools().Layout(); }
   QString Write(const std::string& name, const std::string& text) {
     WriteText(f.dir / name, text);

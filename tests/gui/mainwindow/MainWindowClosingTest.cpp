@@ -28,11 +28,11 @@
 #include "gui/gametools/XbePatcher.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/layout/LayoutPanelController.h"
-#include "gui/mainwindow/IsoWizard.h"
+#include "gui/mainwindow/LayoutFileTools.h"
 #include "gui/mainwindow/MainWindow.h"
-#include "gui/mainwindow/MainWindowLayout.h"
 #include "gui/mainwindow/MakeISOPanelController.h"
 #include "gui/multigame/MultiGameBuilder.h"
+#include "gui/wizard/IsoWizard.h"
 #include "gui/workspace/Workspace.h"
 #include "tests/gui/support/GuiTestSupport.h"
 #include "tools/fixture/GameFolderFixture.h"
@@ -63,7 +63,7 @@ struct Program {
     EXPECT_TRUE(f.Main().Work().SetGameFolder(QPath(f.dir / "game")));
   }
 
-  MainWindowLayout& Tools() { return f.Main().LayoutTools(); }
+  LayoutFileTools& Tools() { return f.Main().LayoutTools(); }
   // As the title bar's close button does it.
   void CloseMain() {
     if (QWindow* window = f.Main().windowHandle())

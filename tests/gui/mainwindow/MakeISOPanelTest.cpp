@@ -17,7 +17,7 @@
 #include "gui/core/LogModel.h"
 #include "gui/core/Settings.h"
 #include "gui/jobs/DownloadHandOver.h"
-#include "gui/mainwindow/LogWindow.h"
+#include "gui/log/LogWindow.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/MakeISOPanelController.h"
 #include "gui/widgets/ValueLabel.h"

@@ -24,8 +24,8 @@
 #include "gui/editor/LayoutEditor.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/layout/LayoutPanelController.h"
+#include "gui/mainwindow/LayoutFileTools.h"
 #include "gui/mainwindow/MainWindow.h"
-#include "gui/mainwindow/MainWindowLayout.h"
 #include "gui/multigame/MultiGameBuilder.h"
 #include "gui/widgets/ActionButton.h"
 #include "gui/widgets/ValueLabel.h"
@@ -73,7 +73,7 @@ class OptimiserWindows : public ::testing::Test {
       e->close();
     }
   }
-  MainWindowLayout& Tools() { return f.Main().LayoutTools(); }
+  LayoutFileTools& Tools() { return f.Main().LayoutTools(); }
   QAction* Named(QObject& root, const QString& name) {
     QAction* a = root.findChild<QAction*>(name);
     EXPECT_NE(a, nullptr) << name.toStdString();

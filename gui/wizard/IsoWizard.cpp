@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gui/mainwindow/IsoWizard.h"
+#include "gui/wizard/IsoWizard.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -24,15 +24,13 @@
 #include "gui/core/Settings.h"
 #include "gui/core/UserInterface.h"
 #include "gui/jobs/WizardPages.h"
+#include "gui/layout/LayerOptimiser.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/layout/LayoutPanelController.h"
-#include "gui/mainwindow/MainPanels.h"
-#include "gui/mainwindow/MainWindow.h"
-#include "gui/mainwindow/MainWindowLayout.h"
-#include "gui/mainwindow/MakeISOPanelController.h"
 #include "gui/widgets/IconSet.h"
 #include "gui/widgets/ListViewStyle.h"
 #include "gui/widgets/PanelMenus.h"
+#include "gui/wizard/MakeISOSteps.h"
 #include "gui/workspace/Workspace.h"
 
 namespace tolvar {
@@ -55,25 +53,24 @@ void FillList(QListWidget& list, QLabel& label, const QStringList& paths, bool n
 }  // namespace
 
 const GameFolder& IsoWizard::Game() const {
-  return m_main.Work().Game();
+  return m_work.Game();
 }
 
 const LayoutFile& IsoWizard::Layout() const {
-  return m_main.Work().Layout();
+  return m_work.Layout();
 }
 
 void IsoWizard::Load() {
-  const Workspace& work = m_main.Work();
   {
-    const QSignalBlocker padBlock(m_chkPad);
-    const QSignalBlocker edgeBlock(m_chkEdgeBuffer);
-    const QSignalBlocker sizeBlock(m_txtEdgeBufferSize);
-    m_chkPad->setChecked(work.Pad());
-    m_chkEdgeBuffer->setChecked(work.EdgeBuffer());
-    m_txtEdgeBufferSize->setText(work.EdgeBufferSize());
+    const QSignalBlocker padBlock(m_padCheck);
+    const QSignalBlocker edgeBlock(m_edgeBufferCheck);
+    const QSignalBlocker sizeBlock(m_edgeBufferSizeEdit);
+    m_padCheck->setChecked(m_work.Pad());
+    m_edgeBufferCheck->setChecked(m_work.EdgeBuffer());
+    m_edgeBufferSizeEdit->setText(m_work.EdgeBufferSize());
   }
   UpdateEdgeBuffer();
-  for (QListWidget* list : {m_lstGameFolders, m_lstLayouts, m_lstISOFiles, m_lvwConfirm})
+  for (QListWidget* list : {m_gameFolderList, m_layoutList, m_imageFileList, m_confirmList})
     ApplyListViewStyle(*list, *m_context.settings);
   ShowPage(kPageWelcome);
 }
@@ -83,21 +80,21 @@ bool IsoWizard::CanOptimize() const {
 }
 
 int IsoWizard::OptType() const {
-  return m_optType[1]->isChecked() ? 2 : 1;
+  return m_typeButtons[1]->isChecked() ? 2 : 1;
 }
 
 void IsoWizard::SetNextEnabled(bool enabled) {
-  m_cmdNext->setEnabled(enabled);
+  m_nextButton->setEnabled(enabled);
 }
 
 void IsoWizard::ShowPage(int page) {
   m_page = page;
   m_pages->setCurrentIndex(page);
-  m_cmdPrevious->setEnabled(page != kPageWelcome && page != kPageFinished);
-  m_cmdCancel->setEnabled(page != kPageFinished);
-  m_cmdNext->setText(page == kPageConfirm    ? L("Make ISO")
-                     : page == kPageFinished ? L("Exit")
-                                             : L("&Next"));
+  m_previousButton->setEnabled(page != kPageWelcome && page != kPageFinished);
+  m_cancelButton->setEnabled(page != kPageFinished);
+  m_nextButton->setText(page == kPageConfirm    ? L("Make ISO")
+                        : page == kPageFinished ? L("Exit")
+                                                : L("&Next"));
   EnterPage(page);
 }
 
@@ -113,11 +110,11 @@ void IsoWizard::EnterPage(int page) {
       SetNextEnabled(Layout().LayoutIsSet());
       break;
     case kPageOptimize:
-      SetNextEnabled(m_optType[0]->isChecked() || m_optType[1]->isChecked());
+      SetNextEnabled(m_typeButtons[0]->isChecked() || m_typeButtons[1]->isChecked());
       break;
     case kPageImage:
       FillImageProposals();
-      SetNextEnabled(!m_main.Work().ImagePath().isEmpty());
+      SetNextEnabled(!m_work.ImagePath().isEmpty());
       break;
     case kPageConfirm:
       FillConfirmation();
@@ -136,10 +133,10 @@ void IsoWizard::GoNext() {
   }
   if (m_page == kPageConfirm) {
     const bool ok = RunJob();
-    m_lblStatus[0]->setText(ok ? L("Done") : L("Error"));
-    m_lblStatus[1]->setText(ok ? L("Ironloom is now running and creating your optimized ISO.")
-                               : L("There was an error during processing of the ISO. Refer to "
-                                   "the log window for more information on the error."));
+    m_statusLabels[0]->setText(ok ? L("Done") : L("Error"));
+    m_statusLabels[1]->setText(ok ? L("Ironloom is now running and creating your optimized ISO.")
+                                  : L("There was an error during processing of the ISO. Refer to "
+                                      "the log window for more information on the error."));
     ShowPage(kPageFinished);
     return;
   }
@@ -158,7 +155,7 @@ void IsoWizard::Oops(const QStringList& lines) {
 // ---- page 1 -------------------------------------------------------------
 
 void IsoWizard::FillGameFolders() {
-  FillList(*m_lstGameFolders, *m_lblGameFolders, GameFolders(*m_context.settings), true);
+  FillList(*m_gameFolderList, *m_gameFoldersLabel, GameFolders(*m_context.settings), true);
 }
 
 void IsoWizard::BrowseGameFolder() {
@@ -170,7 +167,7 @@ void IsoWizard::BrowseGameFolder() {
 }
 
 void IsoWizard::SetGameFolder(const QString& folder) {
-  if (!m_main.Work().SetGameFolder(folder))
+  if (!m_work.SetGameFolder(folder))
     return;
   // The panel's check refuses (and clears) a folder it cannot use; what it
   // was is known only before.
@@ -179,8 +176,8 @@ void IsoWizard::SetGameFolder(const QString& folder) {
   m_make.CheckMGameFolder();
   if (root || !xbe) {
     SetNextEnabled(false);
-    m_txtGameFolder->clear();
-    m_txtGameFolder->setToolTip(QString());
+    m_gameFolderEdit->clear();
+    m_gameFolderEdit->setToolTip(QString());
     Oops(root ? QStringList{L("Oops, the folder you selected was a root folder."),
                             L("I cannot use root folders when building an ISO."), QString(),
                             L("Please select another folder.")}
@@ -190,7 +187,7 @@ void IsoWizard::SetGameFolder(const QString& folder) {
     return;
   }
   SetNextEnabled(true);
-  ShowPathInBox(*m_txtGameFolder, Game().FolderFriendly());
+  ShowPathInBox(*m_gameFolderEdit, Game().FolderFriendly());
 }
 
 // ---- page 2 -------------------------------------------------------------
@@ -202,7 +199,7 @@ void IsoWizard::FillLayouts() {
     layouts = Game().FolderIsSet() ? LayoutsLike(settings, Game().DiscTitleForFilename())
                                    : RecentAndFolderLayouts(settings);
   }
-  FillList(*m_lstLayouts, *m_lblLayouts, layouts, true);
+  FillList(*m_layoutList, *m_layoutsLabel, layouts, true);
 }
 
 void IsoWizard::BrowseLayoutFile() {
@@ -214,15 +211,15 @@ void IsoWizard::BrowseLayoutFile() {
 }
 
 void IsoWizard::SetLayoutFile(const QString& file) {
-  m_main.LayoutTools().Controller().CheckMLayoutFile(file, QString(), true);
+  m_layouts.CheckMLayoutFile(file, QString(), true);
   if (Layout().LayoutIsSet()) {
     SetNextEnabled(true);
-    ShowPathInBox(*m_txtLayoutFile, Layout().Filename());
+    ShowPathInBox(*m_layoutFileEdit, Layout().Filename());
     return;
   }
   SetNextEnabled(false);
-  m_txtLayoutFile->clear();
-  m_txtLayoutFile->setToolTip(QString());
+  m_layoutFileEdit->clear();
+  m_layoutFileEdit->setToolTip(QString());
   Oops({L("Oops, there was an error while trying to load this layout file."),
         L("See the log window for more information regarding the error."), QString(),
         L("Please select another layout file.")});
@@ -240,7 +237,7 @@ void IsoWizard::FillImageProposals() {
         proposals << WithTrailingSeparator(folder) + base + L(".iso");
     }
   }
-  FillList(*m_lstISOFiles, *m_lblISOFiles, proposals, true);
+  FillList(*m_imageFileList, *m_imageFilesLabel, proposals, true);
 }
 
 void IsoWizard::BrowseImageFile() {
@@ -265,23 +262,22 @@ void IsoWizard::ChooseImageProposal(const QString& file) {
 void IsoWizard::SetImageFile(const QString& file) {
   m_make.CheckMSaveISOFile(file);
   SetNextEnabled(true);
-  ShowPathInBox(*m_txtSaveISO, file);
+  ShowPathInBox(*m_imageFileEdit, file);
 }
 
 // ---- page 5 -------------------------------------------------------------
 
 void IsoWizard::UpdateEdgeBuffer() {
   // The buffer is kept inside the padded area; without the pad there is none.
-  m_chkEdgeBuffer->setEnabled(m_chkPad->isChecked());
-  const bool on = m_chkPad->isChecked() && m_chkEdgeBuffer->isChecked();
-  m_txtEdgeBufferSize->setEnabled(on);
-  m_lblEdgeBufferMB->setEnabled(on);
+  m_edgeBufferCheck->setEnabled(m_padCheck->isChecked());
+  const bool on = m_padCheck->isChecked() && m_edgeBufferCheck->isChecked();
+  m_edgeBufferSizeEdit->setEnabled(on);
+  m_edgeBufferUnitLabel->setEnabled(on);
 }
 
-void IsoWizard::CopyOptionsToMain() {
-  Workspace& work = m_main.Work();
-  work.SetPad(m_chkPad->isChecked());
-  work.SetEdgeBuffer(m_chkEdgeBuffer->isChecked(), m_txtEdgeBufferSize->text());
+void IsoWizard::CopyOptionsToWork() {
+  m_work.SetPad(m_padCheck->isChecked());
+  m_work.SetEdgeBuffer(m_edgeBufferCheck->isChecked(), m_edgeBufferSizeEdit->text());
 }
 
 // ---- page 6 and the job -------------------------------------------------
@@ -292,13 +288,13 @@ void IsoWizard::FillConfirmation() {
   c.layout = Layout().Filename();
   c.canOptimize = CanOptimize();
   c.optType = OptType();
-  c.image = m_main.Work().ImagePath();
-  c.pad = m_chkPad->isChecked();
-  c.edgeBuffer = m_chkEdgeBuffer->isChecked();
-  c.edgeBufferSize = m_txtEdgeBufferSize->text();
-  m_lvwConfirm->clear();
+  c.image = m_work.ImagePath();
+  c.pad = m_padCheck->isChecked();
+  c.edgeBuffer = m_edgeBufferCheck->isChecked();
+  c.edgeBufferSize = m_edgeBufferSizeEdit->text();
+  m_confirmList->clear();
   for (const ConfirmationLine& line : ConfirmationLines(c)) {
-    auto* item = new QListWidgetItem(LogIconFor(line.icon), line.text, m_lvwConfirm);
+    auto* item = new QListWidgetItem(LogIconFor(line.icon), line.text, m_confirmList);
     item->setToolTip(line.toolTip);
     item->setFlags(Qt::ItemIsEnabled);
   }
@@ -312,7 +308,7 @@ bool IsoWizard::OptimizeLayout() {
   log.Comment(L("Optimizing Layout..."), kIconJob, CommentStyle().Bold().Separator());
   log.Comment(LogPathName(source), kIconLayoutFile, CommentStyle().Tip(source).Launch(kLaunchFile));
   log.Comment(OptimizationTitle(type), kIconTreeEnd, CommentStyle().Tip(OptimizationDetail(type)));
-  const bool ok = m_main.LayoutTools().CreateOptType(target, type);
+  const bool ok = CreateOptType(m_layoutContext, target, type);
   log.Comment(LogPathName(target), kIconLayoutFileNew,
               CommentStyle().Tip(target).Launch(kLaunchFile));
   if (!ok) {
@@ -322,7 +318,7 @@ bool IsoWizard::OptimizeLayout() {
     return false;
   }
   log.Comment(L("DONE"), kIconTreeEnd);
-  return m_main.LayoutTools().Controller().CheckMLayoutFile(target, source, false);
+  return m_layouts.CheckMLayoutFile(target, source, false);
 }
 
 bool IsoWizard::RunJob() {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The ISO creation wizard: eight pages that lead to a Make ISO job. It keeps
-// no selections of its own: every choice goes into the main window's game
-// folder, layout and Make ISO panel, through the panel's own checks.
+// no selections of its own: every choice goes into the work in hand (game
+// folder, layout, image and options), through the Make ISO panel's checks.
 #include <QDialog>
 
 class QCheckBox;
@@ -16,11 +16,12 @@ class QStackedWidget;
 
 namespace tolvar {
 
-class LayoutFile;
-class MakeISOPanelController;
 class GameFolder;
-class MainWindow;
-struct MakeISOPanel;
+class LayoutFile;
+class LayoutPanelController;
+class MakeISOSteps;
+class Workspace;
+struct LayoutContext;
 struct ProgramContext;
 
 class IsoWizard : public QDialog {
@@ -30,11 +31,14 @@ class IsoWizard : public QDialog {
   static constexpr int kPathRole = Qt::UserRole;
 
   // Shown without a parent window, as the main window is disabled while
-  // the wizard is open; the main window must outlive it.
-  IsoWizard(ProgramContext& context, MainWindow& main, MakeISOPanelController& make);
+  // the wizard is open; it takes that window's font and caption colour.
+  // Layouts open through `layouts`, optimised ones are written with
+  // `layoutContext`. Everything given must outlive the wizard.
+  IsoWizard(ProgramContext& context, const QWidget& mainWindow, Workspace& work,
+            LayoutPanelController& layouts, const LayoutContext& layoutContext, MakeISOSteps& make);
   ~IsoWizard() override;
 
-  // Options from the main window, page 0 shown.
+  // Options from the work in hand, page 0 shown.
   void Load();
 
   int CurrentPage() const { return m_page; }
@@ -51,7 +55,6 @@ class IsoWizard : public QDialog {
   void BrowseImageFile();
 
  private:
-  // The work in hand, as the main window holds it.
   const GameFolder& Game() const;
   const LayoutFile& Layout() const;
   QWidget* BuildPage(int index);
@@ -69,7 +72,7 @@ class IsoWizard : public QDialog {
   void FillLayouts();
   void FillImageProposals();
   void FillConfirmation();
-  void CopyOptionsToMain();
+  void CopyOptionsToWork();
   void UpdateEdgeBuffer();
   bool RunJob();
   bool OptimizeLayout();
@@ -79,30 +82,33 @@ class IsoWizard : public QDialog {
   void SetNextEnabled(bool enabled);
 
   ProgramContext& m_context;
-  MainWindow& m_main;
-  MakeISOPanelController& m_make;
+  const QWidget& m_mainWindow;
+  Workspace& m_work;
+  LayoutPanelController& m_layouts;
+  const LayoutContext& m_layoutContext;
+  MakeISOSteps& m_make;
   int m_page = 0;
 
   QStackedWidget* m_pages = nullptr;
-  QLineEdit* m_txtGameFolder = nullptr;
-  QLabel* m_lblGameFolders = nullptr;
-  QListWidget* m_lstGameFolders = nullptr;
-  QLineEdit* m_txtLayoutFile = nullptr;
-  QLabel* m_lblLayouts = nullptr;
-  QListWidget* m_lstLayouts = nullptr;
-  QRadioButton* m_optType[2] = {nullptr, nullptr};
-  QLineEdit* m_txtSaveISO = nullptr;
-  QLabel* m_lblISOFiles = nullptr;
-  QListWidget* m_lstISOFiles = nullptr;
-  QCheckBox* m_chkPad = nullptr;
-  QCheckBox* m_chkEdgeBuffer = nullptr;
-  QLineEdit* m_txtEdgeBufferSize = nullptr;
-  QLabel* m_lblEdgeBufferMB = nullptr;
-  QListWidget* m_lvwConfirm = nullptr;
-  QLabel* m_lblStatus[2] = {nullptr, nullptr};
-  QPushButton* m_cmdPrevious = nullptr;
-  QPushButton* m_cmdNext = nullptr;
-  QPushButton* m_cmdCancel = nullptr;
+  QLineEdit* m_gameFolderEdit = nullptr;
+  QLabel* m_gameFoldersLabel = nullptr;
+  QListWidget* m_gameFolderList = nullptr;
+  QLineEdit* m_layoutFileEdit = nullptr;
+  QLabel* m_layoutsLabel = nullptr;
+  QListWidget* m_layoutList = nullptr;
+  QRadioButton* m_typeButtons[2] = {nullptr, nullptr};
+  QLineEdit* m_imageFileEdit = nullptr;
+  QLabel* m_imageFilesLabel = nullptr;
+  QListWidget* m_imageFileList = nullptr;
+  QCheckBox* m_padCheck = nullptr;
+  QCheckBox* m_edgeBufferCheck = nullptr;
+  QLineEdit* m_edgeBufferSizeEdit = nullptr;
+  QLabel* m_edgeBufferUnitLabel = nullptr;
+  QListWidget* m_confirmList = nullptr;
+  QLabel* m_statusLabels[2] = {nullptr, nullptr};
+  QPushButton* m_previousButton = nullptr;
+  QPushButton* m_nextButton = nullptr;
+  QPushButton* m_cancelButton = nullptr;
 };
 
 }  // namespace tolvar

@@ -73,7 +73,7 @@ class LogWindow : public QWidget {
   // Enables the context menu's entries for the current selection and focus.
   void UpdateContextMenu();
 
-  QListView& List() const { return *m_lvwLog; }
+  QListView& List() const { return *m_logList; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -91,12 +91,12 @@ class LogWindow : public QWidget {
   std::function<QString(const QString&)> m_currentTitle;
   int m_fontSize = kMinFontSize;
   bool m_unloading = false;
-  QListView* m_lvwLog = nullptr;
-  QMenu* m_mnuPopup = nullptr;
-  QAction* m_mnuCopy = nullptr;
-  QAction* m_mnuCopyAll = nullptr;
-  QAction* m_mnuBrowseFolder = nullptr;
-  QAction* m_mnuOpenWith = nullptr;
+  QListView* m_logList = nullptr;
+  QMenu* m_popupMenu = nullptr;
+  QAction* m_copyAction = nullptr;
+  QAction* m_copyAllAction = nullptr;
+  QAction* m_browseFolderAction = nullptr;
+  QAction* m_openWithAction = nullptr;
   QActionGroup* m_fontSizes = nullptr;
 };
 

@@ -21,8 +21,8 @@
 #include "gui/layout/EditorHandOver.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/layout/LayoutPanelController.h"
+#include "gui/mainwindow/LayoutFileTools.h"
 #include "gui/mainwindow/MainWindow.h"
-#include "gui/mainwindow/MainWindowLayout.h"
 #include "gui/widgets/ActionButton.h"
 #include "gui/widgets/ValueLabel.h"
 #include "gui/workspace/Workspace.h"
@@ -57,7 +57,7 @@ T* Named(QObject& root, const QString& name) {
   return found;
 }
 
-class MainWindowLayoutTest : public ::testing::Test {
+class LayoutFileToolsTest : public ::testing::Test {
  protected:
   // Starts the program; the main window builds its layout tools itself.
   void Start(const QStringList& arguments = {}) {
@@ -73,7 +73,7 @@ class MainWindowLayoutTest : public ::testing::Test {
   bool Enabled(const char* name) { return Named(f.Main(), QString::fromLatin1(name))->isEnabled(); }
 
   ProgramFixture f;
-  MainWindowLayout* tools = nullptr;  // a child of the main window
+  LayoutFileTools* tools = nullptr;  // owned by the main window
   RecordingEditor editor;
 };
 
@@ -99,7 +99,7 @@ TEST(AccessibilityReading, FindsALabelHidingItsValueAndAControlWithoutAName) {
 
 // A screen reader hears each value with its field, and choosing a tab through
 // assistive technology shows that tab's panel.
-TEST_F(MainWindowLayoutTest, ThePanelsReadAsAScreenReaderHearsThem) {
+TEST_F(LayoutFileToolsTest, ThePanelsReadAsAScreenReaderHearsThem) {
   Start();
   f.ui.paths.push_back(Write("lyt/Demo.lyt", kDualLayer));
   QTest::mouseClick(Panel().cmdLayoutFile, Qt::LeftButton);
@@ -131,7 +131,7 @@ TEST_F(MainWindowLayoutTest, ThePanelsReadAsAScreenReaderHearsThem) {
   EXPECT_EQ(testing::AccessibilityProblems(&f.Main()), QStringList());
 }
 
-TEST_F(MainWindowLayoutTest, TheLayoutButtonOpensALayoutIntoThePanel) {
+TEST_F(LayoutFileToolsTest, TheLayoutButtonOpensALayoutIntoThePanel) {
   Start();
   EXPECT_FALSE(Enabled("mnuOptType(0)"));
   EXPECT_TRUE(Panel().cmdOptimizeVerifyGreyed->isVisibleTo(Panel().picPanel));
@@ -166,7 +166,7 @@ TEST_F(MainWindowLayoutTest, TheLayoutButtonOpensALayoutIntoThePanel) {
   EXPECT_EQ(Panel().txtMLayoutFile->text(), "Select a Layout File...");
 }
 
-TEST_F(MainWindowLayoutTest, ALayoutOnTheCommandLineOpensIntoTheViewer) {
+TEST_F(LayoutFileToolsTest, ALayoutOnTheCommandLineOpensIntoTheViewer) {
   const QString file = Write("Cmd.lyt", kDualLayer);
   Start({file});
   EXPECT_TRUE(QTest::qWaitFor([&] { return tools->Layout().LayoutIsSet(); }));
@@ -175,7 +175,7 @@ TEST_F(MainWindowLayoutTest, ALayoutOnTheCommandLineOpensIntoTheViewer) {
   EXPECT_EQ(editor.calls[0].first, kEditorViewer);
 }
 
-TEST_F(MainWindowLayoutTest, TypeOneFromTheMenuReopensTheResult) {
+TEST_F(LayoutFileToolsTest, TypeOneFromTheMenuReopensTheResult) {
   Start();
   const QString file = Write("Game.lyt", kDualLayer);
   ASSERT_TRUE(tools->Controller().OpenChosenLayout(file));
@@ -190,7 +190,7 @@ TEST_F(MainWindowLayoutTest, TypeOneFromTheMenuReopensTheResult) {
   EXPECT_FALSE(Enabled("mnuOptType(0)"));
 }
 
-TEST_F(MainWindowLayoutTest, TheQuickPickListsLayoutsOfThePreviousFolder) {
+TEST_F(LayoutFileToolsTest, TheQuickPickListsLayoutsOfThePreviousFolder) {
   Start();
   Settings& settings = *f.Context().settings;
   settings.SetPreviousLayoutFolder(QPath(f.dir / "missing"));
@@ -225,7 +225,7 @@ TEST_F(MainWindowLayoutTest, TheQuickPickListsLayoutsOfThePreviousFolder) {
   EXPECT_EQ(menu->findChild<QAction*>("mnuLayoutFilePick(1)"), nullptr);
 }
 
-TEST_F(MainWindowLayoutTest, VerificationAsksBeforeHandingMissingEntriesToTheEditor) {
+TEST_F(LayoutFileToolsTest, VerificationAsksBeforeHandingMissingEntriesToTheEditor) {
   Start();
   fixture::Tree tree;
   tree.files = {{"media/a.bik", 3}};

@@ -13,10 +13,9 @@
 
 #include "gui/core/Literal.h"
 #include "gui/jobs/WizardPages.h"
-#include "gui/mainwindow/IsoWizard.h"
-#include "gui/mainwindow/MainWindow.h"
 #include "gui/widgets/IconSet.h"
 #include "gui/widgets/ListViewStyle.h"
+#include "gui/wizard/IsoWizard.h"
 
 namespace tolvar {
 namespace {
@@ -56,12 +55,20 @@ QListWidget* PickList(const char* name, const char* spokenName, QWidget* parent)
 
 }  // namespace
 
-IsoWizard::IsoWizard(ProgramContext& context, MainWindow& main, MakeISOPanelController& make)
-    : QDialog(nullptr), m_context(context), m_main(main), m_make(make) {
+IsoWizard::IsoWizard(ProgramContext& context, const QWidget& mainWindow, Workspace& work,
+                     LayoutPanelController& layouts, const LayoutContext& layoutContext,
+                     MakeISOSteps& make)
+    : QDialog(nullptr),
+      m_context(context),
+      m_mainWindow(mainWindow),
+      m_work(work),
+      m_layouts(layouts),
+      m_layoutContext(layoutContext),
+      m_make(make) {
   setObjectName(QStringLiteral("frmWizardISO"));
   setWindowTitle(QStringLiteral("ISO Creation Wizard"));
   setWindowIcon(ButtonIcon(ButtonPicture::kWizard));
-  setFont(main.font());
+  setFont(mainWindow.font());
   auto* column = new QVBoxLayout(this);
   m_pages = new QStackedWidget(this);
   m_pages->setObjectName(QStringLiteral("picPages"));
@@ -76,19 +83,19 @@ IsoWizard::IsoWizard(ProgramContext& context, MainWindow& main, MakeISOPanelCont
     button->setAutoDefault(false);
     return button;
   };
-  m_cmdPrevious = Button("cmdPrevious", "&Previous");
-  m_cmdNext = Button("cmdNext", "&Next");
-  m_cmdCancel = Button("cmdCancel", "&Cancel");
-  m_cmdNext->setDefault(true);
+  m_previousButton = Button("cmdPrevious", "&Previous");
+  m_nextButton = Button("cmdNext", "&Next");
+  m_cancelButton = Button("cmdCancel", "&Cancel");
+  m_nextButton->setDefault(true);
   buttons->addStretch(1);
-  buttons->addWidget(m_cmdPrevious);
-  buttons->addWidget(m_cmdNext);
+  buttons->addWidget(m_previousButton);
+  buttons->addWidget(m_nextButton);
   buttons->addSpacing(8);
-  buttons->addWidget(m_cmdCancel);
+  buttons->addWidget(m_cancelButton);
   column->addLayout(buttons);
-  connect(m_cmdNext, &QPushButton::clicked, this, &IsoWizard::GoNext);
-  connect(m_cmdPrevious, &QPushButton::clicked, this, &IsoWizard::GoPrevious);
-  connect(m_cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+  connect(m_nextButton, &QPushButton::clicked, this, &IsoWizard::GoNext);
+  connect(m_previousButton, &QPushButton::clicked, this, &IsoWizard::GoPrevious);
+  connect(m_cancelButton, &QPushButton::clicked, this, &QWidget::close);
   resize(460, 360);
 }
 
@@ -130,7 +137,7 @@ QWidget* IsoWizard::BuildPage(int index) {
   big.setBold(true);
   caption->setFont(big);
   QPalette palette = caption->palette();
-  palette.setColor(QPalette::WindowText, ThemeGroupBoxTextColor(m_main));
+  palette.setColor(QPalette::WindowText, ThemeGroupBoxTextColor(m_mainWindow));
   caption->setPalette(palette);
   static_cast<QVBoxLayout*>(page->layout())->insertWidget(0, caption);
   return page;
@@ -156,15 +163,15 @@ QWidget* IsoWizard::BuildGameFolderPage() {
   auto* page = new QWidget;
   auto* column = new QVBoxLayout(page);
   QPushButton* browse = nullptr;
-  column->addLayout(PathRow(m_txtGameFolder, browse, "txtGameFolder", "cmdBrowseGameFolder",
+  column->addLayout(PathRow(m_gameFolderEdit, browse, "txtGameFolder", "cmdBrowseGameFolder",
                             "Select a Game Folder", page));
-  m_lblGameFolders =
+  m_gameFoldersLabel =
       Text(L("Or select one of these game folders I have found:"), page, "lblGameFolders");
-  m_lstGameFolders = PickList("lstGameFolders", "Game Folders Found", page);
-  column->addWidget(m_lblGameFolders);
-  column->addWidget(m_lstGameFolders, 1);
+  m_gameFolderList = PickList("lstGameFolders", "Game Folders Found", page);
+  column->addWidget(m_gameFoldersLabel);
+  column->addWidget(m_gameFolderList, 1);
   connect(browse, &QPushButton::clicked, this, &IsoWizard::BrowseGameFolder);
-  connect(m_lstGameFolders, &QListWidget::itemDoubleClicked, this,
+  connect(m_gameFolderList, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { SetGameFolder(item->data(kPathRole).toString()); });
   return page;
 }
@@ -173,14 +180,14 @@ QWidget* IsoWizard::BuildLayoutPage() {
   auto* page = new QWidget;
   auto* column = new QVBoxLayout(page);
   QPushButton* browse = nullptr;
-  column->addLayout(PathRow(m_txtLayoutFile, browse, "txtLayoutFile", "cmdBrowseLayoutFile",
+  column->addLayout(PathRow(m_layoutFileEdit, browse, "txtLayoutFile", "cmdBrowseLayoutFile",
                             "Select a Layout File", page));
-  m_lblLayouts = Text(L("Or select one of these layout files I have found:"), page, "lblLayouts");
-  m_lstLayouts = PickList("lstLayouts", "Layout Files Found", page);
-  column->addWidget(m_lblLayouts);
-  column->addWidget(m_lstLayouts, 1);
+  m_layoutsLabel = Text(L("Or select one of these layout files I have found:"), page, "lblLayouts");
+  m_layoutList = PickList("lstLayouts", "Layout Files Found", page);
+  column->addWidget(m_layoutsLabel);
+  column->addWidget(m_layoutList, 1);
   connect(browse, &QPushButton::clicked, this, &IsoWizard::BrowseLayoutFile);
-  connect(m_lstLayouts, &QListWidget::itemDoubleClicked, this,
+  connect(m_layoutList, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { SetLayoutFile(item->data(kPathRole).toString()); });
   return page;
 }
@@ -195,10 +202,10 @@ QWidget* IsoWizard::BuildOptimizePage() {
   const char* captions[] = {"Move Layer 1 First, Normal Order - Type 1",
                             "Move Layer 1 First, Reverse Order - Type 2"};
   for (int i = 0; i < 2; ++i) {
-    m_optType[i] = new QRadioButton(L(captions[i]), page);
-    m_optType[i]->setObjectName(QStringLiteral("optType(%1)").arg(i));
-    group->addButton(m_optType[i], i);
-    column->addWidget(m_optType[i]);
+    m_typeButtons[i] = new QRadioButton(L(captions[i]), page);
+    m_typeButtons[i]->setObjectName(QStringLiteral("optType(%1)").arg(i));
+    group->addButton(m_typeButtons[i], i);
+    column->addWidget(m_typeButtons[i]);
   }
   connect(group, &QButtonGroup::idClicked, this, [this] { SetNextEnabled(true); });
   column->addStretch(1);
@@ -209,14 +216,14 @@ QWidget* IsoWizard::BuildImagePage() {
   auto* page = new QWidget;
   auto* column = new QVBoxLayout(page);
   QPushButton* browse = nullptr;
-  column->addLayout(PathRow(m_txtSaveISO, browse, "txtSaveISO", "cmdBrowseSaveISO",
+  column->addLayout(PathRow(m_imageFileEdit, browse, "txtSaveISO", "cmdBrowseSaveISO",
                             "Select an ISO to Make", page));
-  m_lblISOFiles = Text(L("Or select one of these ISO files:"), page, "lblISOFiles");
-  m_lstISOFiles = PickList("lstISOFiles", "ISO Files Found", page);
-  column->addWidget(m_lblISOFiles);
-  column->addWidget(m_lstISOFiles, 1);
+  m_imageFilesLabel = Text(L("Or select one of these ISO files:"), page, "lblISOFiles");
+  m_imageFileList = PickList("lstISOFiles", "ISO Files Found", page);
+  column->addWidget(m_imageFilesLabel);
+  column->addWidget(m_imageFileList, 1);
   connect(browse, &QPushButton::clicked, this, &IsoWizard::BrowseImageFile);
-  connect(m_lstISOFiles, &QListWidget::itemDoubleClicked, this,
+  connect(m_imageFileList, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { ChooseImageProposal(item->data(kPathRole).toString()); });
   return page;
 }
@@ -224,47 +231,47 @@ QWidget* IsoWizard::BuildImagePage() {
 QWidget* IsoWizard::BuildOptionsPage() {
   auto* page = new QWidget;
   auto* column = new QVBoxLayout(page);
-  m_chkPad = new QCheckBox(L("Pad ISO to 4.38GB"), page);
-  m_chkPad->setObjectName(QStringLiteral("chkPad"));
-  m_chkPad->setToolTip(L("Increase performance by moving files to the outside of the disc"));
-  m_chkEdgeBuffer = new QCheckBox(L("Outer Edge Integrity Buffer"), page);
-  m_chkEdgeBuffer->setObjectName(QStringLiteral("chkEdgeBuffer"));
-  m_chkEdgeBuffer->setToolTip(L("Buffer the outside edge of disc, Use with poor quality media"));
-  m_txtEdgeBufferSize = new QLineEdit(page);
-  m_txtEdgeBufferSize->setObjectName(QStringLiteral("txtEdgeBufferSize"));
-  m_txtEdgeBufferSize->setAccessibleName(L("Outer Edge Integrity Buffer Size"));
-  m_txtEdgeBufferSize->setFixedWidth(40);
-  m_txtEdgeBufferSize->setMaxLength(4);
-  SetNumbersOnly(*m_txtEdgeBufferSize);
-  m_lblEdgeBufferMB = new QLabel(L("MB"), page);
-  m_lblEdgeBufferMB->setObjectName(QStringLiteral("lblEdgeBufferMB"));
-  column->addWidget(m_chkPad);
+  m_padCheck = new QCheckBox(L("Pad ISO to 4.38GB"), page);
+  m_padCheck->setObjectName(QStringLiteral("chkPad"));
+  m_padCheck->setToolTip(L("Increase performance by moving files to the outside of the disc"));
+  m_edgeBufferCheck = new QCheckBox(L("Outer Edge Integrity Buffer"), page);
+  m_edgeBufferCheck->setObjectName(QStringLiteral("chkEdgeBuffer"));
+  m_edgeBufferCheck->setToolTip(L("Buffer the outside edge of disc, Use with poor quality media"));
+  m_edgeBufferSizeEdit = new QLineEdit(page);
+  m_edgeBufferSizeEdit->setObjectName(QStringLiteral("txtEdgeBufferSize"));
+  m_edgeBufferSizeEdit->setAccessibleName(L("Outer Edge Integrity Buffer Size"));
+  m_edgeBufferSizeEdit->setFixedWidth(40);
+  m_edgeBufferSizeEdit->setMaxLength(4);
+  SetNumbersOnly(*m_edgeBufferSizeEdit);
+  m_edgeBufferUnitLabel = new QLabel(L("MB"), page);
+  m_edgeBufferUnitLabel->setObjectName(QStringLiteral("lblEdgeBufferMB"));
+  column->addWidget(m_padCheck);
   auto* edge = new QHBoxLayout;
-  edge->addWidget(m_chkEdgeBuffer);
-  edge->addWidget(m_txtEdgeBufferSize);
-  edge->addWidget(m_lblEdgeBufferMB);
+  edge->addWidget(m_edgeBufferCheck);
+  edge->addWidget(m_edgeBufferSizeEdit);
+  edge->addWidget(m_edgeBufferUnitLabel);
   edge->addStretch(1);
   column->addLayout(edge);
   column->addStretch(1);
-  connect(m_chkPad, &QCheckBox::toggled, this, [this] {
+  connect(m_padCheck, &QCheckBox::toggled, this, [this] {
     UpdateEdgeBuffer();
-    CopyOptionsToMain();
+    CopyOptionsToWork();
   });
-  connect(m_chkEdgeBuffer, &QCheckBox::toggled, this, [this] {
+  connect(m_edgeBufferCheck, &QCheckBox::toggled, this, [this] {
     UpdateEdgeBuffer();
-    CopyOptionsToMain();
+    CopyOptionsToWork();
   });
-  connect(m_txtEdgeBufferSize, &QLineEdit::textChanged, this, &IsoWizard::CopyOptionsToMain);
+  connect(m_edgeBufferSizeEdit, &QLineEdit::textChanged, this, &IsoWizard::CopyOptionsToWork);
   return page;
 }
 
 QWidget* IsoWizard::BuildConfirmPage() {
   auto* page = new QWidget;
   auto* column = new QVBoxLayout(page);
-  m_lvwConfirm = PickList("lvwConfirm", "Summary", page);
-  m_lvwConfirm->setSelectionMode(QAbstractItemView::NoSelection);
-  m_lvwConfirm->setFocusPolicy(Qt::NoFocus);
-  column->addWidget(m_lvwConfirm, 1);
+  m_confirmList = PickList("lvwConfirm", "Summary", page);
+  m_confirmList->setSelectionMode(QAbstractItemView::NoSelection);
+  m_confirmList->setFocusPolicy(Qt::NoFocus);
+  column->addWidget(m_confirmList, 1);
   column->addWidget(Text(L("Click Make ISO to start building."), page));
   return page;
 }
@@ -273,13 +280,13 @@ QWidget* IsoWizard::BuildFinishedPage() {
   auto* page = new QWidget;
   auto* column = new QVBoxLayout(page);
   for (int i = 0; i < 2; ++i) {
-    m_lblStatus[i] = Text(QString(), page);
-    m_lblStatus[i]->setObjectName(QStringLiteral("lblStatus(%1)").arg(i));
-    column->addWidget(m_lblStatus[i]);
+    m_statusLabels[i] = Text(QString(), page);
+    m_statusLabels[i]->setObjectName(QStringLiteral("lblStatus(%1)").arg(i));
+    column->addWidget(m_statusLabels[i]);
   }
-  QFont bold = m_lblStatus[0]->font();
+  QFont bold = m_statusLabels[0]->font();
   bold.setBold(true);
-  m_lblStatus[0]->setFont(bold);
+  m_statusLabels[0]->setFont(bold);
   column->addStretch(1);
   return page;
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gui/mainwindow/LogWindow.h"
+#include "gui/log/LogWindow.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -22,7 +22,7 @@
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"
 #include "gui/core/UserInterface.h"
-#include "gui/mainwindow/LogItemDelegate.h"
+#include "gui/log/LogItemDelegate.h"
 #include "gui/widgets/FormGeometry.h"
 #include "gui/widgets/ListViewStyle.h"
 
@@ -60,24 +60,24 @@ LogWindow::LogWindow(ProgramContext& context, QWidget& mainWindow)
     : QWidget(nullptr, Qt::Window), m_context(context), m_mainWindow(mainWindow) {
   setObjectName(QStringLiteral("frmLog"));
   setWindowTitle(QStringLiteral("TolvarGUI Log"));
-  m_lvwLog = new QListView(this);
-  m_lvwLog->setObjectName(QStringLiteral("lvwLog"));
-  m_lvwLog->setAccessibleName(QStringLiteral("Log"));
-  m_lvwLog->setModel(context.log);
-  m_lvwLog->setItemDelegate(new LogItemDelegate(m_lvwLog));
-  m_lvwLog->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  m_lvwLog->setUniformItemSizes(true);
-  m_lvwLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_lvwLog->setContextMenuPolicy(Qt::CustomContextMenu);
+  m_logList = new QListView(this);
+  m_logList->setObjectName(QStringLiteral("lvwLog"));
+  m_logList->setAccessibleName(QStringLiteral("Log"));
+  m_logList->setModel(context.log);
+  m_logList->setItemDelegate(new LogItemDelegate(m_logList));
+  m_logList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  m_logList->setUniformItemSizes(true);
+  m_logList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_logList->setContextMenuPolicy(Qt::CustomContextMenu);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(m_lvwLog);
+  layout->addWidget(m_logList);
   BuildMenus();
   setMinimumSize(context.PixelsX(kMinWidthTwips), context.PixelsY(kMinHeightTwips));
-  connect(context.log, &LogModel::entriesAdded, m_lvwLog, &QListView::scrollToBottom);
-  connect(m_lvwLog, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+  connect(context.log, &LogModel::entriesAdded, m_logList, &QListView::scrollToBottom);
+  connect(m_logList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     UpdateContextMenu();
-    m_mnuPopup->popup(m_lvwLog->viewport()->mapToGlobal(at));
+    m_popupMenu->popup(m_logList->viewport()->mapToGlobal(at));
   });
 }
 
@@ -110,16 +110,18 @@ void LogWindow::BuildMenus() {
     connect(action, &QAction::triggered, this, [this, size] { SetFontSize(size); });
   }
 
-  m_mnuPopup = new QMenu(this);
-  m_mnuPopup->setObjectName(QStringLiteral("mnuLogPopup"));
-  m_mnuCopy = AddAction(*m_mnuPopup, "mnuLogCopy", QStringLiteral("Copy"));
-  m_mnuCopyAll = AddAction(*m_mnuPopup, "mnuLogCopyAll", QStringLiteral("Copy All"));
-  m_mnuBrowseFolder = AddAction(*m_mnuPopup, "mnuLogBrowseFolder", QStringLiteral("Browse Folder"));
-  m_mnuOpenWith = AddAction(*m_mnuPopup, "mnuLogOpenWith", QStringLiteral("Open With Text Editor"));
-  connect(m_mnuCopy, &QAction::triggered, this, &LogWindow::CopySelected);
-  connect(m_mnuCopyAll, &QAction::triggered, this, &LogWindow::CopyAll);
-  connect(m_mnuBrowseFolder, &QAction::triggered, this, &LogWindow::BrowseFolder);
-  connect(m_mnuOpenWith, &QAction::triggered, this, &LogWindow::OpenWithEditor);
+  m_popupMenu = new QMenu(this);
+  m_popupMenu->setObjectName(QStringLiteral("mnuLogPopup"));
+  m_copyAction = AddAction(*m_popupMenu, "mnuLogCopy", QStringLiteral("Copy"));
+  m_copyAllAction = AddAction(*m_popupMenu, "mnuLogCopyAll", QStringLiteral("Copy All"));
+  m_browseFolderAction =
+      AddAction(*m_popupMenu, "mnuLogBrowseFolder", QStringLiteral("Browse Folder"));
+  m_openWithAction =
+      AddAction(*m_popupMenu, "mnuLogOpenWith", QStringLiteral("Open With Text Editor"));
+  connect(m_copyAction, &QAction::triggered, this, &LogWindow::CopySelected);
+  connect(m_copyAllAction, &QAction::triggered, this, &LogWindow::CopyAll);
+  connect(m_browseFolderAction, &QAction::triggered, this, &LogWindow::BrowseFolder);
+  connect(m_openWithAction, &QAction::triggered, this, &LogWindow::OpenWithEditor);
 }
 
 void LogWindow::SetCurrentTitle(std::function<QString(const QString&)> currentTitle) {
@@ -131,8 +133,9 @@ void LogWindow::Load() {
   SetFontSize(ClampLogFontSize(m_context.settings->ReadAttributeINT(
       QStringLiteral("/forms/frmlog/font"), QStringLiteral("size"), kMinFontSize)));
   if (m_context.settings->ExternalEditor())
-    m_mnuOpenWith->setText(QStringLiteral("Open With ") + m_context.settings->ExternalEditorName());
-  ApplyListViewStyle(*m_lvwLog, *m_context.settings);
+    m_openWithAction->setText(QStringLiteral("Open With ") +
+                              m_context.settings->ExternalEditorName());
+  ApplyListViewStyle(*m_logList, *m_context.settings);
 }
 
 void LogWindow::LoadPosition() {
@@ -187,9 +190,9 @@ void LogWindow::PlaceFrame(const QPoint& topLeft) {
 
 void LogWindow::SetFontSize(int size) {
   m_fontSize = ClampLogFontSize(size);
-  QFont font = m_lvwLog->font();
+  QFont font = m_logList->font();
   font.setPointSize(m_fontSize);
-  m_lvwLog->setFont(font);
+  m_logList->setFont(font);
   for (QAction* action : m_fontSizes->actions())
     action->setChecked(action->text() == QString::number(m_fontSize));
 }
@@ -224,7 +227,7 @@ bool LogWindow::WriteLogFile(const QString& path) {
 void LogWindow::CopySelected() {
   QStringList texts;
   const auto& entries = m_context.log->entries();
-  for (int row : SelectedRows(*m_lvwLog))
+  for (int row : SelectedRows(*m_logList))
     texts << entries[size_t(row - 1)].text;
   QGuiApplication::clipboard()->setText(texts.join(QStringLiteral("\r\n")));
 }
@@ -234,12 +237,12 @@ void LogWindow::CopyAll() {
 }
 
 QString LogWindow::FocusedToolTip() const {
-  const int row = FocusedRow(*m_lvwLog);
+  const int row = FocusedRow(*m_logList);
   return row > 0 ? m_context.log->entries()[size_t(row - 1)].toolTip : QString();
 }
 
 int LogWindow::FocusedLaunchKind() const {
-  const int row = FocusedRow(*m_lvwLog);
+  const int row = FocusedRow(*m_logList);
   return row > 0 ? m_context.log->entries()[size_t(row - 1)].launchAs : kLaunchNone;
 }
 
@@ -259,10 +262,10 @@ void LogWindow::OpenWithEditor() {
 
 void LogWindow::UpdateContextMenu() {
   const int kind = FocusedLaunchKind();
-  m_mnuCopy->setEnabled(SelectedCount(*m_lvwLog) > 0);
-  m_mnuCopyAll->setEnabled(m_context.log->rowCount() > 0);
-  m_mnuBrowseFolder->setEnabled(kind == kLaunchFolder || kind == kLaunchFile);
-  m_mnuOpenWith->setEnabled(kind == kLaunchFile);
+  m_copyAction->setEnabled(SelectedCount(*m_logList) > 0);
+  m_copyAllAction->setEnabled(m_context.log->rowCount() > 0);
+  m_browseFolderAction->setEnabled(kind == kLaunchFolder || kind == kLaunchFile);
+  m_openWithAction->setEnabled(kind == kLaunchFile);
 }
 
 }  // namespace tolvar

@@ -9,9 +9,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QMenu;
+class QWidget;
 
 namespace tolvar {
 
@@ -21,8 +23,12 @@ class MultiGameBuilder;
 class LayoutPanelController;
 class GameFolder;
 class LayoutFile;
+class ProgressHost;
 class Settings;
-class MainWindow;
+class Workspace;
+struct LayoutContext;
+struct MainMenus;
+struct MakeISOPanel;
 struct ProgramContext;
 
 // What the layout button's pop-up lists: layouts "like" the game's title
@@ -34,13 +40,26 @@ struct LayoutQuickPick {
 };
 LayoutQuickPick QuickPickLayouts(const Settings& settings, const GameFolder& gameFolder);
 
-class MainWindowLayout : public QObject {
+class LayoutFileTools : public QObject {
   Q_OBJECT
  public:
-  // Works on the window's Workspace and follows its signals; the object
-  // becomes the window's child.
-  MainWindowLayout(MainWindow& window, ProgramContext& context);
-  ~MainWindowLayout() override;
+  // What the tools use of the main window; all of it outlives them.
+  struct Window {
+    // Owner of their dialogs, pop-ups and tool windows; disabled while the
+    // multi-game builder is open.
+    QWidget& owner;
+    MakeISOPanel& panel;  // its "Layout File" group
+    const MainMenus& menus;
+    // The Make ISO panel in front; switching panels clears the work in hand.
+    std::function<void()> showMakePanel;
+    // The Make ISO panel's check of a game folder just set.
+    std::function<void()> checkGameFolder;
+  };
+
+  // Works on `work` and follows its signals; long operations report to
+  // `progress`.
+  LayoutFileTools(ProgramContext& context, Workspace& work, ProgressHost& progress, Window window);
+  ~LayoutFileTools() override;
 
   // Where the layout editor is handed over (nullptr: the editor window):
   // it takes the editor menu commands, the missing entries of a
@@ -51,6 +70,8 @@ class MainWindowLayout : public QObject {
 
   LayoutFile& Layout();
   LayoutPanelController& Controller();
+  // What the layout commands work on.
+  const LayoutContext& Context() const;
 
   // A layout named on the command line; shown in the viewer when the
   // settings ask for it.
@@ -79,7 +100,6 @@ class MainWindowLayout : public QObject {
   void ConnectOptimisers();
   void ShowQuickPick(const QPoint& at);
 
-  MainWindow& m_window;
   std::unique_ptr<Parts> m_parts;
 };
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gui/mainwindow/MainWindowLayout.h"
+#include "gui/mainwindow/LayoutFileTools.h"
 
 #include <QDir>
 
@@ -20,6 +20,7 @@
 #include "gui/core/GameFolder.h"
 #include "gui/core/PathNames.h"
 #include "gui/core/ProgramContext.h"
+#include "gui/core/ProgressHost.h"
 #include "gui/core/QuickPickLists.h"
 #include "gui/core/Settings.h"
 #include "gui/editor/EditorLauncher.h"
@@ -31,9 +32,8 @@
 #include "gui/layout/LayoutContext.h"
 #include "gui/layout/LayoutFile.h"
 #include "gui/layout/LayoutPanelController.h"
-#include "gui/mainwindow/LogWindow.h"
-#include "gui/mainwindow/MainWindow.h"
-#include "gui/mainwindow/MainWindowHost.h"
+#include "gui/mainwindow/MainMenus.h"
+#include "gui/mainwindow/MainPanels.h"
 #include "gui/multigame/MultiGameBuilder.h"
 #include "gui/widgets/ActionButton.h"
 #include "gui/widgets/ValueLabel.h"
@@ -79,10 +79,11 @@ void EnableEntries(const std::vector<QAction*>& entries, bool enabled) {
 // The "Layout File" group and the layout menus.
 class MakePanelView : public LayoutPanelView {
  public:
-  MakePanelView(MainWindow& window, ProgramContext& context) : m_window(window), m_ctx(context) {}
+  MakePanelView(MakeISOPanel& panel, const MainMenus& menus, ProgramContext& context)
+      : m_panel(panel), m_menus(menus), m_ctx(context) {}
 
   void ShowLayoutPanel(const LayoutPanelState& s) override {
-    MakeISOPanel& p = m_window.MakePanel();
+    MakeISOPanel& p = m_panel;
     const bool set = !s.path.isEmpty();
     QLineEdit& box = *p.txtMLayoutFile;
     box.setText(set ? CompactPath(s.path, box.contentsRect().width() * m_ctx.twipsPerPixelX,
@@ -96,14 +97,14 @@ class MakePanelView : public LayoutPanelView {
     p.lblMSize->setToolTip(s.sizeToolTip);
     p.cmdOptimizeVerify->setVisible(set);
     p.cmdOptimizeVerifyGreyed->setVisible(!set);
-    const MainMenus& menus = m_window.Menus();
-    EnableEntries(OptTypeEntries(menus), s.optType);
-    EnableEntries(LayoutToolEntries(menus), s.layoutTools);
-    EnableEntries(VerifyEntries(menus), s.verify);
+    EnableEntries(OptTypeEntries(m_menus), s.optType);
+    EnableEntries(LayoutToolEntries(m_menus), s.layoutTools);
+    EnableEntries(VerifyEntries(m_menus), s.verify);
   }
 
  private:
-  MainWindow& m_window;
+  MakeISOPanel& m_panel;
+  const MainMenus& m_menus;
   ProgramContext& m_ctx;
 };
 
@@ -120,22 +121,25 @@ LayoutQuickPick QuickPickLayouts(const Settings& settings, const GameFolder& gam
   return pick;
 }
 
-class MainWindowLayout::Parts {
+class LayoutFileTools::Parts {
  public:
-  Parts(MainWindow& window, ProgramContext& context)
+  Parts(ProgramContext& context, Workspace& work, ProgressHost& progress, Window window)
       : context(context),
-        view(window, context),
-        folder(window.Work().Game()),
-        layoutContext{window.Work().Layout(), folder,      *context.settings, *context.ui,
-                      window.Host(),          *context.log},
+        work(work),
+        window(std::move(window)),
+        view(this->window.panel, this->window.menus, context),
+        folder(work.Game()),
+        layoutContext{work.Layout(), folder,   *context.settings,
+                      *context.ui,   progress, *context.log},
         controller(layoutContext, view, editor),
-        tmrReloadLayout(new QTimer(&window)),
-        launcher(context, layoutContext, &window,
-                 EditorCallbacksFor(window, context, tmrReloadLayout)) {
+        reloadTimer(new QTimer(&this->window.owner)),
+        launcher(context, layoutContext, &this->window.owner, EditorCallbacksFor(progress)) {
     editor.target = &launcher;
   }
 
   ProgramContext& context;
+  Workspace& work;
+  Window window;
   MakePanelView view;
   GameFolderAdapter folder;
   LayoutContext layoutContext;
@@ -153,35 +157,37 @@ class MainWindowLayout::Parts {
   // Reopens a layout the editor wrote once the editor has gone; its "tag"
   // property is the file, its "source" the layout it derives from ("":
   // the current layout's).
-  QTimer* tmrReloadLayout;
+  QTimer* reloadTimer;
   EditorLauncher launcher;
   QPointer<MultiGameBuilder> multiGame;
 
-  static EditorCallbacks EditorCallbacksFor(MainWindow& window, ProgramContext& context,
-                                            QTimer* reload) {
+ private:
+  // Called while the members above are being built: it uses only those
+  // built before the launcher.
+  EditorCallbacks EditorCallbacksFor(ProgressHost& progress) {
     EditorCallbacks callbacks;
-    callbacks.reload = [reload](const QString& file) {
+    callbacks.reload = [reload = reloadTimer](const QString& file) {
       reload->setProperty("tag", file);
       reload->start();
     };
-    callbacks.selectGameFolder = [&window, &context] {
-      Workspace& work = window.Work();
-      if (work.SelectGameFolder(*context.ui, &window, QStringLiteral("Select a Game Folder:"),
+    callbacks.selectGameFolder = [this] {
+      if (work.SelectGameFolder(*context.ui, &window.owner, QStringLiteral("Select a Game Folder:"),
                                 context.settings->PreviousGameFolder())) {
-        window.CheckMGameFolder();
+        window.checkGameFolder();
       }
       const GameFolder& game = work.Game();
       return game.FolderIsSet() && game.FolderIsLocalPath() ? game.Folder() : QString();
     };
-    callbacks.showLog = [&window] { window.Host().ShowLog(); };
+    callbacks.showLog = [&progress] { progress.ShowLog(); };
     return callbacks;
   }
 };
 
-MainWindowLayout::MainWindowLayout(MainWindow& window, ProgramContext& context)
-    : QObject(&window), m_window(window), m_parts(std::make_unique<Parts>(window, context)) {
+LayoutFileTools::LayoutFileTools(ProgramContext& context, Workspace& work, ProgressHost& progress,
+                                 Window window)
+    : m_parts(std::make_unique<Parts>(context, work, progress, std::move(window))) {
   setObjectName(QStringLiteral("MainWindowLayout"));
-  QTimer* reload = m_parts->tmrReloadLayout;
+  QTimer* reload = m_parts->reloadTimer;
   reload->setObjectName(QStringLiteral("tmrReloadLayout"));
   reload->setSingleShot(true);
   reload->setInterval(0);
@@ -196,7 +202,6 @@ MainWindowLayout::MainWindowLayout(MainWindow& window, ProgramContext& context)
   });
   ConnectControls();
   m_parts->controller.ResetLayoutPanel();
-  Workspace& work = window.Work();
   // A cleared layout empties its group; a loaded one is shown by the
   // controller that loaded it.
   connect(&work, &Workspace::layoutChanged, this, [this] {
@@ -207,32 +212,36 @@ MainWindowLayout::MainWindowLayout(MainWindow& window, ProgramContext& context)
           [this] { m_parts->controller.RefreshLayoutPanel(); });
 }
 
-MainWindowLayout::~MainWindowLayout() = default;
+LayoutFileTools::~LayoutFileTools() = default;
 
-void MainWindowLayout::SetEditor(EditorHandOver* editor) {
+void LayoutFileTools::SetEditor(EditorHandOver* editor) {
   m_parts->editor.target = editor ? editor : &m_parts->launcher;
 }
 
-LayoutEditor* MainWindowLayout::Editor() const {
+LayoutEditor* LayoutFileTools::Editor() const {
   return m_parts->launcher.Current();
 }
 
-LayoutFile& MainWindowLayout::Layout() {
+LayoutFile& LayoutFileTools::Layout() {
   return m_parts->layoutContext.layout;
 }
 
-bool MainWindowLayout::CreateOptType(const QString& file, int type) {
+bool LayoutFileTools::CreateOptType(const QString& file, int type) {
   return tolvar::CreateOptType(m_parts->layoutContext, file, type);
 }
 
-LayoutPanelController& MainWindowLayout::Controller() {
+LayoutPanelController& LayoutFileTools::Controller() {
   return m_parts->controller;
 }
 
-void MainWindowLayout::ConnectControls() {
+const LayoutContext& LayoutFileTools::Context() const {
+  return m_parts->layoutContext;
+}
+
+void LayoutFileTools::ConnectControls() {
   LayoutPanelController* c = &m_parts->controller;
-  MakeISOPanel& panel = m_window.MakePanel();
-  const MainMenus& menus = m_window.Menus();
+  MakeISOPanel& panel = m_parts->window.panel;
+  const MainMenus& menus = m_parts->window.menus;
   const auto On = [this](QAction* action, auto slot) {
     connect(action, &QAction::triggered, this, slot);
   };
@@ -250,7 +259,7 @@ void MainWindowLayout::ConnectControls() {
     On(entry, [this] {
       ProgramContext& context = m_parts->context;
       OpenInEditorOrReport(*context.shell, *context.ui, *context.settings, *context.log,
-                           Layout().Filename(), &m_window);
+                           Layout().Filename(), &m_parts->window.owner);
     });
   }
   for (const OptimizeEntries* e : {&menus.mnuOptEntries, &menus.mnuOptContextEntries}) {
@@ -271,18 +280,18 @@ void MainWindowLayout::ConnectControls() {
   connect(panel.cmdLayoutFile, &QToolButton::clicked, this, [c] { c->ChooseLayoutFromDialog(); });
   connect(panel.cmdLayoutFile, &ActionButton::rightClicked, this,
           [this](const QPoint& at) { ShowQuickPick(at); });
-  QMenu* context = m_window.Menus().mnuOptContext;
+  QMenu* context = menus.mnuOptContext;
   panel.cmdOptimizeVerify->setEnabled(true);
   connect(panel.cmdOptimizeVerify, &QToolButton::clicked, this, [this, context] {
-    const ActionButton* button = m_window.MakePanel().cmdOptimizeVerify;
+    const ActionButton* button = m_parts->window.panel.cmdOptimizeVerify;
     context->popup(button->mapToGlobal(QPoint(0, button->height())));
   });
   connect(panel.cmdOptimizeVerify, &ActionButton::rightClicked, this,
           [context](const QPoint& at) { context->popup(at); });
 }
 
-void MainWindowLayout::ConnectOptimisers() {
-  const MainMenus& menus = m_window.Menus();
+void LayoutFileTools::ConnectOptimisers() {
+  const MainMenus& menus = m_parts->window.menus;
   ProgramContext& context = m_parts->context;
   const LayoutContext& ctx = m_parts->layoutContext;
   // The shipped scripts, then the user's own (one folder when run from the
@@ -311,7 +320,7 @@ void MainWindowLayout::ConnectOptimisers() {
     e->custom->setEnabled(true);
     connect(e->acl[0], &QAction::triggered, this, [this] {
       if (LayerOptimiseFirst(m_parts->layoutContext))
-        OpenAclFromDialog(m_parts->layoutContext, m_parts->editor, &m_window);
+        OpenAclFromDialog(m_parts->layoutContext, m_parts->editor, &m_parts->window.owner);
     });
     connect(e->acl[1], &QAction::triggered, this, [this, entry = e->acl[1]] {
       if (LayerOptimiseFirst(m_parts->layoutContext))
@@ -335,48 +344,47 @@ void MainWindowLayout::ConnectOptimisers() {
           [this] { OpenMultiGameBuilder(); });
 }
 
-MultiGameBuilder* MainWindowLayout::OpenMultiGameBuilder() {
+MultiGameBuilder* LayoutFileTools::OpenMultiGameBuilder() {
   if (m_parts->multiGame)
     return m_parts->multiGame;
-  // Switching panels clears the work in hand: only when it is needed.
-  if (m_window.CurrentPanel() != 0)
-    m_window.SwitchPanel(0);
+  m_parts->window.showMakePanel();
+  QWidget& owner = m_parts->window.owner;
   auto* builder = new MultiGameBuilder(
-      m_parts->context, m_window.Host(), &m_window,
+      m_parts->context, m_parts->layoutContext.progress, &owner,
       [this](const QString& folder, const QString& layout) {
         ProcessMultiGameLayout(folder, layout);
       },
       nullptr);
   builder->Session().LogIntroduction();
   m_parts->multiGame = builder;
-  m_window.setEnabled(false);
+  owner.setEnabled(false);
   builder->setEnabled(true);
   builder->show();
   return builder;
 }
 
-MultiGameBuilder* MainWindowLayout::MultiGame() const {
+MultiGameBuilder* LayoutFileTools::MultiGame() const {
   return m_parts->multiGame;
 }
 
-void MainWindowLayout::ProcessMultiGameLayout(const QString& gameFolder, const QString& layout) {
-  if (m_window.Work().SetGameFolder(gameFolder))
-    m_window.CheckMGameFolder();
-  QTimer* reload = m_parts->tmrReloadLayout;
+void LayoutFileTools::ProcessMultiGameLayout(const QString& gameFolder, const QString& layout) {
+  if (m_parts->work.SetGameFolder(gameFolder))
+    m_parts->window.checkGameFolder();
+  QTimer* reload = m_parts->reloadTimer;
   reload->setProperty("tag", layout);
   // A new layout of its own, tied to no earlier one.
   reload->setProperty("source", layout);
   reload->start();
 }
 
-void MainWindowLayout::StopReload() {
-  m_parts->tmrReloadLayout->stop();
+void LayoutFileTools::StopReload() {
+  m_parts->reloadTimer->stop();
 }
 
-std::unique_ptr<QMenu> MainWindowLayout::BuildQuickPickMenu() {
-  auto menu = std::make_unique<QMenu>(&m_window);
+std::unique_ptr<QMenu> LayoutFileTools::BuildQuickPickMenu() {
+  auto menu = std::make_unique<QMenu>(&m_parts->window.owner);
   menu->setObjectName(QStringLiteral("mnuLayoutFilePick"));
-  const LayoutQuickPick pick = QuickPickLayouts(*m_parts->context.settings, m_window.Work().Game());
+  const LayoutQuickPick pick = QuickPickLayouts(*m_parts->context.settings, m_parts->work.Game());
   LayoutPanelController* c = &m_parts->controller;
   for (qsizetype i = 0; i < pick.layouts.size(); ++i) {
     const QString path = pick.layouts[i];
@@ -397,13 +405,13 @@ std::unique_ptr<QMenu> MainWindowLayout::BuildQuickPickMenu() {
   return menu;
 }
 
-void MainWindowLayout::ShowQuickPick(const QPoint& at) {
+void LayoutFileTools::ShowQuickPick(const QPoint& at) {
   QMenu* menu = BuildQuickPickMenu().release();
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(at);
 }
 
-void MainWindowLayout::OpenFromCommandLine(const QString& path) {
+void LayoutFileTools::OpenFromCommandLine(const QString& path) {
   LayoutPanelController& c = m_parts->controller;
   if (c.CheckMLayoutFile(path, QString(), true) && m_parts->context.settings->OpenToViewer())
     m_parts->editor.HandOver(kEditorViewer, {}, QString());

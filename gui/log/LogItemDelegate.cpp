@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gui/mainwindow/LogItemDelegate.h"
+#include "gui/log/LogItemDelegate.h"
 
 #include <QFontDatabase>
 

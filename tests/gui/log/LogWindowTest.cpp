@@ -17,7 +17,7 @@
 #include "gui/core/ConfigurationDocument.h"
 #include "gui/core/LogModel.h"
 #include "gui/layout/LayoutFile.h"
-#include "gui/mainwindow/LogWindow.h"
+#include "gui/log/LogWindow.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/widgets/FormGeometry.h"
 #include "gui/workspace/Workspace.h"
