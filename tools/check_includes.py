@@ -24,6 +24,7 @@ import sys
 DEPENDS = {
     "platform": [],
     "xdvdfs": [],
+    "container": ["platform"],
     "layoutfile": ["platform", "xdvdfs"],
     "builder": ["extractor", "layoutfile", "xdvdfs", "platform"],
     "extractor": ["xdvdfs", "platform"],
