@@ -47,7 +47,7 @@ BlockEncoder::BlockEncoder(Format format, int level)
     : format_(format),
       level_(std::clamp(level, kMinLevel, kMaxLevel)),
       stream_(LZ4_createStreamHC()),
-      payload_(kBlockBytes) {
+      payload_(LZ4_COMPRESSBOUND(kBlockBytes)) {
   if (stream_ == nullptr)
     throw std::bad_alloc();
 }
@@ -58,12 +58,14 @@ bool BlockEncoder::Encode(std::span<const unsigned char, kBlockBytes> block,
                           std::vector<unsigned char>& out) {
   const int limit = format_ == Format::kCso ? kCsoMaxPayload : kCciMaxPayload;
   // A fast reset forgets earlier blocks, so each block is compressed on its
-  // own, without clearing the whole state every time.
+  // own without clearing the whole state every time. Room for any result
+  // keeps it so: a compression that runs out of room leaves the state to be
+  // cleared in full, which costs more than the room saves.
   LZ4_resetStreamHC_fast(Stream(stream_), level_);
-  const int size =
-      LZ4_compress_HC_continue(Stream(stream_), reinterpret_cast<const char*>(block.data()),
-                               payload_.data(), kBlockBytes, limit);
-  if (size <= 0) {
+  const int size = LZ4_compress_HC_continue(
+      Stream(stream_), reinterpret_cast<const char*>(block.data()), payload_.data(), kBlockBytes,
+      static_cast<int>(payload_.size()));
+  if (size <= 0 || size > limit) {
     out.insert(out.end(), block.begin(), block.end());
     return false;
   }

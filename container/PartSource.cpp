@@ -41,6 +41,8 @@ class MemoryPartSource final : public PartSource {
   bool ReadAt(uint64_t offset, std::span<unsigned char> out) override {
     if (offset > bytes_.size() || out.size() > bytes_.size() - offset)
       return false;
+    if (out.empty())
+      return true;  // an empty part has no bytes to copy from
     std::memcpy(out.data(), bytes_.data() + offset, out.size());
     return true;
   }

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+// Compression speed and size of the container writer: levels 1 to 12 on
+// every core, then one worker against two at one level, over a sample of
+// each image (evenly spaced 1 MiB runs, so the sample has the image's mix).
+// The set goes to a sink that only counts, so the disk plays no part.
+// usage: container_bench IMAGE... [--sample-mib N] [--rounds R] [--format cso|cci] [--level L]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "container/ContainerWriter.h"
+
+namespace {
+
+using container::Format;
+using container::kBlockBytes;
+
+class CountingSink final : public container::OutputSink {
+ public:
+  bool OpenPart(unsigned, std::string&) override { return true; }
+  bool Append(unsigned, std::span<const unsigned char> bytes, std::string&) override {
+    bytes_ += bytes.size();
+    return true;
+  }
+  bool Overwrite(unsigned, uint64_t, std::span<const unsigned char>, std::string&) override {
+    return true;
+  }
+  bool ClosePart(unsigned, std::string&) override { return true; }
+  bool Finish(unsigned, std::string&) override { return true; }
+  void Abandon() override {}
+  uint64_t bytes() const { return bytes_; }
+
+ private:
+  uint64_t bytes_ = 0;
+};
+
+std::vector<unsigned char> Sample(const std::string& path, uint64_t mib) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const uint64_t size = static_cast<uint64_t>(in.tellg()) / (1 << 20) * (1 << 20);
+  const uint64_t runs = std::min(mib, size >> 20);
+  std::vector<unsigned char> sample(runs << 20);
+  for (uint64_t i = 0; i < runs; ++i) {
+    // The runs spread over the whole image, on 1 MiB boundaries.
+    const uint64_t at = (size >> 20) * i / runs << 20;
+    in.seekg(static_cast<std::streamoff>(at));
+    in.read(reinterpret_cast<char*>(sample.data() + (i << 20)), 1 << 20);
+  }
+  return sample;
+}
+
+struct Run {
+  double seconds;
+  uint64_t bytes;
+};
+
+Run Compress(const std::vector<unsigned char>& image, Format format, int level, unsigned workers) {
+  CountingSink sink;
+  std::string error;
+  const auto start = std::chrono::steady_clock::now();
+  {
+    container::ContainerWriter writer(sink, image.size() / kBlockBytes,
+                                      {.format = format, .level = level, .workers = workers});
+    for (size_t at = 0; at < image.size(); at += 1 << 20) {
+      const size_t n = std::min<size_t>(1 << 20, image.size() - at);
+      if (!writer.Write(std::span(image).subspan(at, n), error))
+        break;
+    }
+    if (!error.empty() || !writer.Finish(error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      std::exit(1);
+    }
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return {seconds, sink.bytes()};
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> images;
+  uint64_t mib = 128;
+  int rounds = 3;
+  int level = container::kDefaultLevel;
+  Format format = Format::kCso;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--sample-mib" && i + 1 < argc)
+      mib = std::strtoull(argv[++i], nullptr, 10);
+    else if (arg == "--rounds" && i + 1 < argc)
+      rounds = std::max(1, std::atoi(argv[++i]));
+    else if (arg == "--level" && i + 1 < argc)
+      level = std::atoi(argv[++i]);
+    else if (arg == "--format" && i + 1 < argc)
+      format = std::string(argv[++i]) == "cci" ? Format::kCci : Format::kCso;
+    else
+      images.push_back(arg);
+  }
+  if (images.empty()) {
+    std::fputs("usage: container_bench IMAGE... [--sample-mib N] [--rounds R] "
+               "[--format cso|cci] [--level L]\n",
+               stderr);
+    return 2;
+  }
+  for (const std::string& path : images) {
+    const auto image = Sample(path, mib);
+    const double mb = static_cast<double>(image.size()) / 1e6;
+    std::printf("%s: %.0f MB sample\n", path.c_str(), mb);
+    std::printf("level  MB/s (all cores, median of %d)  size %%  vs level 12: size  speed\n", rounds);
+    std::vector<Run> byLevel;
+    for (int l = 1; l <= 12; ++l) {
+      std::vector<double> times;
+      Run run{};
+      for (int r = 0; r < rounds; ++r) {
+        run = Compress(image, format, l, 0);
+        times.push_back(run.seconds);
+      }
+      byLevel.push_back({Median(times), run.bytes});
+    }
+    const Run& top = byLevel.back();
+    for (int l = 1; l <= 12; ++l) {
+      const Run& run = byLevel[static_cast<size_t>(l - 1)];
+      std::printf("%5d  %8.1f  %6.2f  %+6.2f%%  %5.2fx\n", l, mb / run.seconds,
+                  100.0 * static_cast<double>(run.bytes) / static_cast<double>(image.size()),
+                  100.0 * (static_cast<double>(run.bytes) / static_cast<double>(top.bytes) - 1),
+                  top.seconds / run.seconds);
+    }
+    // One worker against two, interleaved so a change of load hits both.
+    std::vector<double> one, two, ratios;
+    for (int r = 0; r < rounds; ++r) {
+      one.push_back(Compress(image, format, level, 1).seconds);
+      two.push_back(Compress(image, format, level, 2).seconds);
+      ratios.push_back(one.back() / two.back());
+    }
+    std::printf("level %d: 1 worker %.1f MB/s, 2 workers %.1f MB/s, 2 over 1 (median of the "
+                "rounds' ratios) %.2fx\n\n",
+                level, mb / Median(one), mb / Median(two), Median(ratios));
+  }
+  return 0;
+}
