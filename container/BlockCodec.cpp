@@ -45,7 +45,7 @@ bool Decompress(std::span<const unsigned char> payload, std::span<unsigned char,
 
 BlockEncoder::BlockEncoder(Format format, int level)
     : format_(format),
-      level_(std::clamp(level, kMinLevel, kMaxLevel)),
+      level_(level),
       stream_(LZ4_createStreamHC()),
       payload_(LZ4_COMPRESSBOUND(kBlockBytes)) {
   if (stream_ == nullptr)

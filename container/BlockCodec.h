@@ -29,6 +29,7 @@ inline constexpr int kMaxLevel = 12;
 // state, so each thread needs its own encoder.
 class BlockEncoder {
  public:
+  // `level` from kMinLevel to kMaxLevel.
   BlockEncoder(Format format, int level);
   ~BlockEncoder();
   BlockEncoder(const BlockEncoder&) = delete;

@@ -35,7 +35,20 @@ bool IndexFits(uint64_t offset, uint64_t count, uint64_t size) {
   return offset <= size && count <= (size - offset) / 4;
 }
 
+// By the magic of an open part, else by the name.
+Format FormatOf(PartSource& source, const std::string& path) {
+  std::array<unsigned char, 4> magic{};
+  const Format format = source.ReadAt(0, magic) ? FormatFromMagic(magic) : Format::kNone;
+  return format != Format::kNone ? format : FormatFromExtension(path);
+}
+
 }  // namespace
+
+Format DetectFormat(const std::string& path) {
+  std::string error;
+  const auto source = OpenFilePart(path, error);
+  return source ? FormatOf(*source, path) : Format::kNone;
+}
 
 std::unique_ptr<ContainerReader> ContainerReader::Open(const std::string& path,
                                                        std::string& error) {
@@ -48,12 +61,7 @@ std::unique_ptr<ContainerReader> ContainerReader::Open(const std::string& path,
       error = path + ": no such file";
     return nullptr;
   }
-  std::array<unsigned char, 4> magic{};
-  Format format = Format::kNone;
-  if (parts[0].source->ReadAt(0, magic))
-    format = FormatFromMagic(magic);
-  if (format == Format::kNone)
-    format = FormatFromExtension(path);
+  const Format format = FormatOf(*parts[0].source, path);
   if (format == Format::kNone) {
     error = path + ": neither a CSO nor a CCI file (no \"CISO\" or \"CCIM\" magic)";
     return nullptr;

@@ -14,6 +14,10 @@
 
 namespace container {
 
+// The format of the file at `path`: by its magic, else by its extension;
+// kNone for anything else, also when it cannot be read.
+Format DetectFormat(const std::string& path);
+
 class ContainerReader {
  public:
   // Opens `path`, or the whole set when it is "<name>.1.cso" or

@@ -25,6 +25,18 @@ struct ContainerWriter::Batch {
 
 ContainerWriter::ContainerWriter(OutputSink& sink, uint64_t blocks, const WriterOptions& options)
     : sink_(sink) {
+  // Refused at the first Write or Finish, so a caller has one place to hear it.
+  if (options.format == Format::kNone) {
+    failed_ = true;
+    failure_ = "no container format given";
+    return;
+  }
+  if (options.level < kMinLevel || options.level > kMaxLevel) {
+    failed_ = true;
+    failure_ = "compression level " + std::to_string(options.level) + " is not from " +
+               std::to_string(kMinLevel) + " to " + std::to_string(kMaxLevel);
+    return;
+  }
   uint64_t splitBytes = 0;
   if (options.split)
     splitBytes = options.splitBytes != 0 ? options.splitBytes : SplitBytes(options.format);

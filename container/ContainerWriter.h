@@ -38,7 +38,8 @@ struct WriterOptions {
 class ContainerWriter {
  public:
   // `blocks` is the image's length in 2,048-byte blocks: a CSO index comes
-  // before the data, so its size must be known first.
+  // before the data, so its size must be known first. Options out of range
+  // (no format, a level outside 1 to 12) fail the first Write or Finish.
   ContainerWriter(OutputSink& sink, uint64_t blocks, const WriterOptions& options);
   // Abandons the sink's set unless Finish succeeded.
   ~ContainerWriter();

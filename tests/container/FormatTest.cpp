@@ -6,6 +6,7 @@
 #include <array>
 
 #include "ContainerFiles.h"
+#include "container/ContainerReader.h"
 #include "container/Format.h"
 #include "container/PartNames.h"
 #include "tests/support/TempDir.h"
@@ -110,6 +111,16 @@ TEST(ContainerDetection, ByExtensionAndMagic) {
                 {{}, Format::kNone}};
   for (const auto& c : magics)
     EXPECT_EQ(FormatFromMagic(c.bytes), c.format);
+
+  // A file: the magic decides over the name; the name serves a file too
+  // short to carry one.
+  tolvar::testing::TempDir dir;
+  WriteFile(dir / "game.iso", {'C', 'C', 'I', 'M', 0x20});
+  WriteFile(dir / "game.cso", {'C', 'C', 'I', 'M', 0x20});
+  WriteFile(dir / "short.cso", {'C', 'I'});
+  EXPECT_EQ(DetectFormat(dir / "game.iso"), Format::kCci);
+  EXPECT_EQ(DetectFormat(dir / "game.cso"), Format::kCci);
+  EXPECT_EQ(DetectFormat(dir / "short.cso"), Format::kCso);
 }
 
 TEST(ContainerPartNames, SetAndSiblings) {

@@ -232,6 +232,8 @@ TEST(ContainerHostile, NotAContainer) {
   tolvar::testing::TempDir dir;
   WriteFile(dir / "g.iso", Bytes(4096, 0));
   std::string error;
+  EXPECT_EQ(DetectFormat(dir / "g.iso"), Format::kNone);
+  EXPECT_EQ(DetectFormat(dir / "none.cso"), Format::kNone);
   EXPECT_FALSE(ContainerReader::Open(dir / "g.iso", error));
   EXPECT_NE(error.find("neither a CSO nor a CCI file"), std::string::npos) << error;
   EXPECT_FALSE(ContainerReader::Open(dir / "none.cso", error));

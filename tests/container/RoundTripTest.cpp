@@ -175,6 +175,9 @@ TEST(ContainerWriterRefusals, LeaveNoFiles) {
       {"CSO over two parts", 300, 300,
        {.format = Format::kCso, .split = true, .splitBytes = 64 * 1024},
        "does not fit in the two parts"},
+      {"level 0", 300, 300, {.format = Format::kCso, .level = 0}, "level 0 is not from 1 to 12"},
+      {"level 13", 300, 300, {.format = Format::kCci, .level = 13}, "level 13 is not from 1 to 12"},
+      {"no format", 300, 300, {.format = Format::kNone}, "no container format given"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
