@@ -196,6 +196,25 @@ TEST(ContainerWriterRefusals, LeaveNoFiles) {
   }
 }
 
+TEST(ContainerWriterRefusals, ImageReadFails) {
+  tolvar::testing::TempDir dir;
+  FileSink sink(dir / "g.cci");
+  uint64_t blocksRead = 0;
+  const auto read = [&](std::span<unsigned char> bytes, std::string& error) {
+    if (blocksRead > 1000) {
+      error = "image.iso: read error";
+      return false;
+    }
+    std::fill(bytes.begin(), bytes.end(), 0);
+    blocksRead += bytes.size() / kBlockBytes;
+    return true;
+  };
+  std::string error;
+  EXPECT_FALSE(WriteContainer(sink, 5000, {.format = Format::kCci}, read, error));
+  EXPECT_EQ(error, "image.iso: read error");
+  EXPECT_TRUE(FileNames(dir.path()).empty());
+}
+
 TEST(ContainerWriterRefusals, UnwritableFolder) {
   tolvar::testing::TempDir dir;
   std::string error;
