@@ -106,16 +106,18 @@ int main(int argc, char** argv) {
       images.push_back(arg);
   }
   if (images.empty()) {
-    std::fputs("usage: container_bench IMAGE... [--sample-mib N] [--rounds R] "
-               "[--format cso|cci] [--level L]\n",
-               stderr);
+    std::fputs(
+        "usage: container_bench IMAGE... [--sample-mib N] [--rounds R] "
+        "[--format cso|cci] [--level L]\n",
+        stderr);
     return 2;
   }
   for (const std::string& path : images) {
     const auto image = Sample(path, mib);
     const double mb = static_cast<double>(image.size()) / 1e6;
     std::printf("%s: %.0f MB sample\n", path.c_str(), mb);
-    std::printf("level  MB/s (all cores, median of %d)  size %%  vs level 12: size  speed\n", rounds);
+    std::printf("level  MB/s (all cores, median of %d)  size %%  vs level 12: size  speed\n",
+                rounds);
     std::vector<Run> byLevel;
     for (int l = 1; l <= 12; ++l) {
       std::vector<double> times;
@@ -141,9 +143,10 @@ int main(int argc, char** argv) {
       two.push_back(Compress(image, format, level, 2).seconds);
       ratios.push_back(one.back() / two.back());
     }
-    std::printf("level %d: 1 worker %.1f MB/s, 2 workers %.1f MB/s, 2 over 1 (median of the "
-                "rounds' ratios) %.2fx\n\n",
-                level, mb / Median(one), mb / Median(two), Median(ratios));
+    std::printf(
+        "level %d: 1 worker %.1f MB/s, 2 workers %.1f MB/s, 2 over 1 (median of the "
+        "rounds' ratios) %.2fx\n\n",
+        level, mb / Median(one), mb / Median(two), Median(ratios));
   }
   return 0;
 }

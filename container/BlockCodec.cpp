@@ -14,9 +14,13 @@ namespace container {
 
 namespace {
 
-LZ4_streamHC_t* Stream(void* p) { return static_cast<LZ4_streamHC_t*>(p); }
+LZ4_streamHC_t* Stream(void* p) {
+  return static_cast<LZ4_streamHC_t*>(p);
+}
 
-size_t PaddingTo4(size_t bytes) { return (4 - bytes % 4) % 4; }
+size_t PaddingTo4(size_t bytes) {
+  return (4 - bytes % 4) % 4;
+}
 
 // LZ4 expands at most 255 times; a damaged block may decode to far more than 2,048 bytes.
 constexpr size_t kMaxDecoded = size_t{255} * LZ4_COMPRESSBOUND(kBlockBytes);
@@ -52,7 +56,9 @@ BlockEncoder::BlockEncoder(Format format, int level)
     throw std::bad_alloc();
 }
 
-BlockEncoder::~BlockEncoder() { LZ4_freeStreamHC(Stream(stream_)); }
+BlockEncoder::~BlockEncoder() {
+  LZ4_freeStreamHC(Stream(stream_));
+}
 
 bool BlockEncoder::Encode(std::span<const unsigned char, kBlockBytes> block,
                           std::vector<unsigned char>& out) {
@@ -62,9 +68,9 @@ bool BlockEncoder::Encode(std::span<const unsigned char, kBlockBytes> block,
   // keeps it so: a compression that runs out of room leaves the state to be
   // cleared in full, which costs more than the room saves.
   LZ4_resetStreamHC_fast(Stream(stream_), level_);
-  const int size = LZ4_compress_HC_continue(
-      Stream(stream_), reinterpret_cast<const char*>(block.data()), payload_.data(), kBlockBytes,
-      static_cast<int>(payload_.size()));
+  const int size =
+      LZ4_compress_HC_continue(Stream(stream_), reinterpret_cast<const char*>(block.data()),
+                               payload_.data(), kBlockBytes, static_cast<int>(payload_.size()));
   if (size <= 0 || size > limit) {
     out.insert(out.end(), block.begin(), block.end());
     return false;

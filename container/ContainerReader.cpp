@@ -17,7 +17,9 @@ bool Refuse(std::string& error, const std::string& name, const std::string& why)
   return false;
 }
 
-std::string Block(uint64_t n) { return "block " + std::to_string(n) + ": "; }
+std::string Block(uint64_t n) {
+  return "block " + std::to_string(n) + ": ";
+}
 
 // Reads `count` index entries at `offset` of `source`.
 bool ReadEntries(PartSource& source, uint64_t offset, uint64_t count,
@@ -150,9 +152,9 @@ bool ContainerReader::IndexCso(bool namedAsSet, std::string& error) {
   }
   if (restart != 0) {
     if (parts_.size() < 2)
-      return Refuse(error, SiblingPartPath(first.name, 2),
-                    "second part missing: the index continues there from block " +
-                        std::to_string(restart));
+      return Refuse(
+          error, SiblingPartPath(first.name, 2),
+          "second part missing: the index continues there from block " + std::to_string(restart));
     first.blocks = restart;
     first.endEntry = false;
     Part& second = parts_[1];
@@ -169,9 +171,10 @@ bool ContainerReader::IndexCso(bool namedAsSet, std::string& error) {
         break;
       if (EntryOffset(entries_[part.entryBase + i]) <= part.source->Size())
         continue;
-      return Refuse(error, part.name,
-                    (i < part.blocks ? Block(part.firstBlock + i) + "its data lies" : "the data ends") +
-                        std::string(" past the end of the file: the file is short"));
+      return Refuse(
+          error, part.name,
+          (i < part.blocks ? Block(part.firstBlock + i) + "its data lies" : "the data ends") +
+              std::string(" past the end of the file: the file is short"));
     }
   }
   return true;

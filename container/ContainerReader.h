@@ -27,9 +27,9 @@ class ContainerReader {
   static std::unique_ptr<ContainerReader> Open(const std::string& path, std::string& error);
   // The same over parts in memory, first part first; messages call them
   // "<name>.1<ext>", "<name>.2<ext>"...
-  static std::unique_ptr<ContainerReader> OpenMemory(
-      Format format, std::vector<std::vector<unsigned char>> parts, const std::string& name,
-      std::string& error);
+  static std::unique_ptr<ContainerReader> OpenMemory(Format format,
+                                                     std::vector<std::vector<unsigned char>> parts,
+                                                     const std::string& name, std::string& error);
 
   Format format() const { return format_; }
   uint64_t SectorCount() const { return blocks_; }
@@ -47,8 +47,8 @@ class ContainerReader {
     std::string name;
     uint64_t firstBlock = 0;
     uint64_t blocks = 0;
-    size_t entryBase = 0;   // where its blocks' entries start in entries_
-    bool endEntry = true;   // false: its last block runs to the end of the file
+    size_t entryBase = 0;  // where its blocks' entries start in entries_
+    bool endEntry = true;  // false: its last block runs to the end of the file
   };
 
   explicit ContainerReader(Format format) : format_(format) {}

@@ -161,8 +161,8 @@ bool ContainerWriter::EmitOldest(std::string& error) {
   size_t at = 0;
   for (const uint32_t stored : batch.stored) {
     const size_t size = stored & ~kCompressedBit;
-    if (!assembler_->Add(std::span(batch.output).subspan(at, size),
-                         (stored & kCompressedBit) != 0, error))
+    if (!assembler_->Add(std::span(batch.output).subspan(at, size), (stored & kCompressedBit) != 0,
+                         error))
       return Fail(error);
     at += size;
   }

@@ -116,8 +116,9 @@ Format FormatFromExtension(std::string_view path) {
   if (path.size() < 4)
     return Format::kNone;
   std::string ext(path.substr(path.size() - 4));
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  });
   if (ext == ".cso")
     return Format::kCso;
   if (ext == ".cci")

@@ -22,7 +22,9 @@ inline constexpr uint32_t kCompressedBit = 0x80000000u;
 inline constexpr uint64_t EntryOffset(uint32_t entry) {
   return uint64_t{entry & ~kCompressedBit} << 2;
 }
-inline constexpr bool EntryCompressed(uint32_t entry) { return (entry & kCompressedBit) != 0; }
+inline constexpr bool EntryCompressed(uint32_t entry) {
+  return (entry & kCompressedBit) != 0;
+}
 // The largest byte offset an entry holds.
 inline constexpr uint64_t kMaxEntryOffset = uint64_t{~kCompressedBit} << 2;
 

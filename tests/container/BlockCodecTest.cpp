@@ -21,9 +21,9 @@ struct Edge {
 // CSO: u32 + LZ4 block + 12 below 2,048, so 2,031 is the longest; stored
 // 4 + 2,031 + 1 zero. CCI: shorter than 2,040; 1 + 2,039 and no padding.
 const Edge kEdges[] = {
-    {Format::kCso, 2031, true, 2036},  {Format::kCso, 2032, false, 2048},
-    {Format::kCci, 2039, true, 2040},  {Format::kCci, 2040, false, 2048},
-    {Format::kCso, 2030, true, 2036},  {Format::kCci, 2038, true, 2040},
+    {Format::kCso, 2031, true, 2036}, {Format::kCso, 2032, false, 2048},
+    {Format::kCci, 2039, true, 2040}, {Format::kCci, 2040, false, 2048},
+    {Format::kCso, 2030, true, 2036}, {Format::kCci, 2038, true, 2040},
 };
 
 TEST(ContainerBlockCodec, CompressedOnlyBelowTheLimit) {
@@ -35,16 +35,16 @@ TEST(ContainerBlockCodec, CompressedOnlyBelowTheLimit) {
       ASSERT_FALSE(block.empty());
       BlockEncoder encoder(edge.format, level);
       Bytes stored;
-      EXPECT_EQ(encoder.Encode(std::span<const unsigned char, kBlockBytes>(block.data(), kBlockBytes),
-                               stored),
+      EXPECT_EQ(encoder.Encode(
+                    std::span<const unsigned char, kBlockBytes>(block.data(), kBlockBytes), stored),
                 edge.compressed);
       EXPECT_EQ(stored.size(), edge.storedBytes);
 
       std::array<unsigned char, kBlockBytes> back{};
       std::string why;
       ASSERT_TRUE(DecodeBlock(edge.format, edge.compressed, stored.size(),
-                              std::span(stored).first(std::min<size_t>(stored.size(),
-                                                                      MaxCompressedStoredBytes(edge.format))),
+                              std::span(stored).first(std::min<size_t>(
+                                  stored.size(), MaxCompressedStoredBytes(edge.format))),
                               back, why))
           << why;
       EXPECT_TRUE(std::equal(back.begin(), back.end(), block.begin()));
@@ -63,9 +63,8 @@ TEST(ContainerBlockCodec, EachBlockIsTheOneShotLz4Block) {
       const bool compressed = encoder.Encode(
           std::span<const unsigned char, kBlockBytes>(block.data(), kBlockBytes), stored);
       std::vector<char> expected(LZ4_COMPRESSBOUND(kBlockBytes));
-      const int size = LZ4_compress_HC(reinterpret_cast<const char*>(block.data()),
-                                       expected.data(), kBlockBytes,
-                                       static_cast<int>(expected.size()), 9);
+      const int size = LZ4_compress_HC(reinterpret_cast<const char*>(block.data()), expected.data(),
+                                       kBlockBytes, static_cast<int>(expected.size()), 9);
       const int limit = format == Format::kCso ? kCsoMaxPayload : kCciMaxPayload;
       ASSERT_EQ(compressed, size <= limit) << n;
       if (!compressed) {

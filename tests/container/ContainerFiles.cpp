@@ -57,9 +57,8 @@ Bytes BlockCompressingTo(int lz4Bytes, int level) {
       std::mt19937 random(seed);
       for (size_t i = 0; i < k; ++i)
         block[i] = static_cast<unsigned char>(random());
-      const int size =
-          LZ4_compress_HC(reinterpret_cast<const char*>(block.data()), out.data(), kBlockBytes,
-                          static_cast<int>(out.size()), level);
+      const int size = LZ4_compress_HC(reinterpret_cast<const char*>(block.data()), out.data(),
+                                       kBlockBytes, static_cast<int>(out.size()), level);
       if (size == lz4Bytes)
         return block;
     }
@@ -98,7 +97,8 @@ Bytes ReadFile(const std::filesystem::path& path) {
 
 void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 uint32_t GetU32(const Bytes& bytes, uint64_t offset) {

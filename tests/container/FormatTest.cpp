@@ -17,9 +17,9 @@ namespace {
 TEST(ContainerHeader, CsoBytes) {
   std::array<unsigned char, CsoHeader::kSize> bytes{};
   CsoHeader{0x123456800}.Encode(bytes);
-  const std::array<unsigned char, 24> expected = {
-      'C', 'I', 'S', 'O', 0x18, 0, 0, 0, 0x00, 0x68, 0x45, 0x23,
-      0x01, 0, 0, 0,     0x00, 0x08, 0, 0, 0x02, 0x02, 0, 0};
+  const std::array<unsigned char, 24> expected = {'C',  'I',  'S',  'O',  0x18, 0,    0, 0,
+                                                  0x00, 0x68, 0x45, 0x23, 0x01, 0,    0, 0,
+                                                  0x00, 0x08, 0,    0,    0x02, 0x02, 0, 0};
   EXPECT_EQ(bytes, expected);
   std::string why;
   const auto decoded = CsoHeader::Decode(bytes, why);
@@ -31,8 +31,8 @@ TEST(ContainerHeader, CciBytes) {
   std::array<unsigned char, CciHeader::kSize> bytes{};
   CciHeader{0x10000, 0x1234}.Encode(bytes);
   const std::array<unsigned char, 32> expected = {
-      'C', 'C', 'I', 'M', 0x20, 0, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0,
-      0x34, 0x12, 0, 0, 0, 0, 0, 0, 0x00, 0x08, 0, 0, 0x01, 0x02, 0, 0};
+      'C',  'C',  'I', 'M', 0x20, 0, 0, 0, 0,    0,    0x01, 0, 0,    0,    0, 0,
+      0x34, 0x12, 0,   0,   0,    0, 0, 0, 0x00, 0x08, 0,    0, 0x01, 0x02, 0, 0};
   EXPECT_EQ(bytes, expected);
   std::string why;
   const auto decoded = CciHeader::Decode(bytes, why);
@@ -95,9 +95,10 @@ TEST(ContainerDetection, ByExtensionAndMagic) {
   const struct {
     const char* path;
     Format format;
-  } names[] = {{"game.cso", Format::kCso}, {"/x/GAME.CSO", Format::kCso},
-               {"game.1.cci", Format::kCci}, {"game.Cci", Format::kCci},
-               {"game.iso", Format::kNone}, {"cso", Format::kNone}, {"game.cso.iso", Format::kNone}};
+  } names[] = {{"game.cso", Format::kCso},     {"/x/GAME.CSO", Format::kCso},
+               {"game.1.cci", Format::kCci},   {"game.Cci", Format::kCci},
+               {"game.iso", Format::kNone},    {"cso", Format::kNone},
+               {"game.cso.iso", Format::kNone}};
   for (const auto& c : names)
     EXPECT_EQ(FormatFromExtension(c.path), c.format) << c.path;
 

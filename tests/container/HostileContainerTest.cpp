@@ -29,8 +29,12 @@ void Edit(const fs::path& path, const std::function<void(Bytes&)>& edit) {
   WriteFile(path, bytes);
 }
 
-uint64_t CsoEntryAt(uint64_t block) { return 24 + 4 * block; }
-uint64_t CciEntryAt(const Bytes& file, uint64_t block) { return GetU32(file, 16) + 4 * block; }
+uint64_t CsoEntryAt(uint64_t block) {
+  return 24 + 4 * block;
+}
+uint64_t CciEntryAt(const Bytes& file, uint64_t block) {
+  return GetU32(file, 16) + 4 * block;
+}
 
 // Where block n's data starts in a single-file set.
 uint64_t DataAt(Format format, const Bytes& file, uint64_t block) {
@@ -42,7 +46,8 @@ uint64_t DataAt(Format format, const Bytes& file, uint64_t block) {
 Bytes Lz4Zeros(int bytes) {
   std::vector<char> zeros(static_cast<size_t>(bytes), 0);
   std::vector<char> out(static_cast<size_t>(LZ4_compressBound(bytes)));
-  const int size = LZ4_compress_default(zeros.data(), out.data(), bytes, static_cast<int>(out.size()));
+  const int size =
+      LZ4_compress_default(zeros.data(), out.data(), bytes, static_cast<int>(out.size()));
   return Bytes(out.begin(), out.begin() + size);
 }
 
@@ -58,8 +63,8 @@ struct Case {
   Format format;
   uint64_t splitBytes;  // 0: one file
   Damage damage;
-  std::string message;  // part of the refusal, after the file's name
-  const char* file;     // the file the refusal names
+  std::string message;         // part of the refusal, after the file's name
+  const char* file;            // the file the refusal names
   const char* open = nullptr;  // what to open instead of the first part
 };
 
@@ -69,15 +74,19 @@ const Case kCases[] = {
      "no \"CISO\" magic", "g.cso"},
     {"version", Format::kCso, 0, [](auto& p) { Edit(p[0], [](Bytes& f) { f[20] = 1; }); },
      "version 1, not 2", "g.cso"},
-    {"block size", Format::kCci, 0, [](auto& p) { Edit(p[0], [](Bytes& f) { PutU32(f, 24, 4096); }); },
+    {"block size", Format::kCci, 0,
+     [](auto& p) { Edit(p[0], [](Bytes& f) { PutU32(f, 24, 4096); }); },
      "block size 4096, not 2048", "g.cci"},
-    {"header size", Format::kCci, 0, [](auto& p) { Edit(p[0], [](Bytes& f) { PutU32(f, 4, 24); }); },
-     "header size 24, not 32", "g.cci"},
+    {"header size", Format::kCci, 0,
+     [](auto& p) { Edit(p[0], [](Bytes& f) { PutU32(f, 4, 24); }); }, "header size 24, not 32",
+     "g.cci"},
     {"alignment", Format::kCso, 0, [](auto& p) { Edit(p[0], [](Bytes& f) { f[21] = 0; }); },
      "index alignment 0, not 2", "g.cso"},
-    {"image size", Format::kCso, 0, [](auto& p) { Edit(p[0], [](Bytes& f) { PutU32(f, 8, 1000); }); },
+    {"image size", Format::kCso, 0,
+     [](auto& p) { Edit(p[0], [](Bytes& f) { PutU32(f, 8, 1000); }); },
      "image size 1000 is not a whole number of blocks", "g.cso"},
-    {"index offset", Format::kCci, 0, [](auto& p) { Edit(p[0], [](Bytes& f) { PutU32(f, 16, 8); }); },
+    {"index offset", Format::kCci, 0,
+     [](auto& p) { Edit(p[0], [](Bytes& f) { PutU32(f, 16, 8); }); },
      "index offset 8 is inside the header", "g.cci"},
     {"header cut", Format::kCso, 0, [](auto& p) { fs::resize_file(p[0], 20); },
      "too short for a CSO header", "g.cso"},
@@ -90,7 +99,9 @@ const Case kCases[] = {
      [](auto& p) { Edit(p[0], [](Bytes& f) { PutU32(f, CsoEntryAt(0), 8); }); },
      "block 0: its data starts inside the header or index", "g.cso"},
     {"cso out of order", Format::kCso, 0,
-     [](auto& p) { Edit(p[0], [](Bytes& f) { PutU32(f, CsoEntryAt(5), GetU32(f, CsoEntryAt(4)) - 1); }); },
+     [](auto& p) {
+       Edit(p[0], [](Bytes& f) { PutU32(f, CsoEntryAt(5), GetU32(f, CsoEntryAt(4)) - 1); });
+     },
      "block 5: index out of order", "g.cso"},
     {"cso block past the end", Format::kCso, 0,
      [](auto& p) {
@@ -108,7 +119,9 @@ const Case kCases[] = {
      },
      "block 7: index out of order", "g.cci"},
     {"cci data into the index", Format::kCci, 0,
-     [](auto& p) { Edit(p[0], [](Bytes& f) { PutU32(f, CciEntryAt(f, 12), GetU32(f, 16) / 4 + 1); }); },
+     [](auto& p) {
+       Edit(p[0], [](Bytes& f) { PutU32(f, CciEntryAt(f, 12), GetU32(f, 16) / 4 + 1); });
+     },
      "the data ends past the end of the data, in the index", "g.cci"},
     {"cci cut short", Format::kCci, 0,
      [](auto& p) { fs::resize_file(p[0], fs::file_size(p[0]) - 8); },
@@ -130,7 +143,8 @@ const Case kCases[] = {
          const uint64_t at = DataAt(Format::kCso, f, 3);
          PutU32(f, CsoEntryAt(3), GetU32(f, CsoEntryAt(3)) | kCompressedBit);
          PutU32(f, at, 16);
-         std::fill(f.begin() + static_cast<long>(at + 4), f.begin() + static_cast<long>(at + 20), 0xF0);
+         std::fill(f.begin() + static_cast<long>(at + 4), f.begin() + static_cast<long>(at + 20),
+                   0xF0);
        });
      },
      "block 3: is not valid LZ4 data", "g.cso"},
@@ -153,15 +167,15 @@ const Case kCases[] = {
          const uint64_t at = DataAt(Format::kCci, f, 3);
          PutU32(f, CciEntryAt(f, 3), GetU32(f, CciEntryAt(f, 3)) | kCompressedBit);
          f[at] = 0;
-         std::fill(f.begin() + static_cast<long>(at + 1), f.begin() + static_cast<long>(at + 20), 0xF0);
+         std::fill(f.begin() + static_cast<long>(at + 1), f.begin() + static_cast<long>(at + 20),
+                   0xF0);
        });
      },
      "block 3: is not valid LZ4 data", "g.cci"},
 
     // Sets.
-    {"cso second part missing", Format::kCso, 6 * 1024,
-     [](auto& p) { fs::remove(p[1]); }, "second part missing: the index continues there from block",
-     "g.2.cso"},
+    {"cso second part missing", Format::kCso, 6 * 1024, [](auto& p) { fs::remove(p[1]); },
+     "second part missing: the index continues there from block", "g.2.cso"},
     {"cso second part short", Format::kCso, 6 * 1024,
      [](auto& p) { fs::resize_file(p[1], fs::file_size(p[1]) - 2048); },
      "the data ends past the end of the file: the file is short", "g.2.cso"},
@@ -170,8 +184,7 @@ const Case kCases[] = {
      "h.cso", "h.cso"},
     {"cci middle part missing", Format::kCci, 2 * 1024, [](auto& p) { fs::remove(p[1]); },
      "missing, but", "g.2.cci"},
-    {"cci second part short", Format::kCci, 2 * 1024,
-     [](auto& p) { fs::resize_file(p[1], 100); },
+    {"cci second part short", Format::kCci, 2 * 1024, [](auto& p) { fs::resize_file(p[1], 100); },
      "the index runs past the end of the file: the file is short", "g.2.cci"},
 };
 
@@ -181,10 +194,9 @@ TEST(ContainerHostile, RefusedWithTheBlockNamed) {
     tolvar::testing::TempDir dir;
     std::string error;
     const std::string name = "g" + std::string(Extension(c.format));
-    const auto written =
-        WriteSet(dir / name, MakeImage(kBlocks),
-                 {.format = c.format, .split = c.splitBytes != 0, .splitBytes = c.splitBytes},
-                 error);
+    const auto written = WriteSet(
+        dir / name, MakeImage(kBlocks),
+        {.format = c.format, .split = c.splitBytes != 0, .splitBytes = c.splitBytes}, error);
     ASSERT_FALSE(written.empty()) << error;
     ASSERT_EQ(written.size() > 1, c.splitBytes != 0);
     std::vector<fs::path> parts(written.begin(), written.end());

@@ -35,7 +35,9 @@ const Case kCases[] = {
     {"cso one block", Format::kCso, 1, true, 64, {"g.cso"}},
 };
 
-std::string SetName(Format format) { return "g" + std::string(Extension(format)); }
+std::string SetName(Format format) {
+  return "g" + std::string(Extension(format));
+}
 
 TEST(ContainerRoundTrip, ReadsBackWhatWasWritten) {
   for (const Case& c : kCases) {
@@ -44,8 +46,11 @@ TEST(ContainerRoundTrip, ReadsBackWhatWasWritten) {
       tolvar::testing::TempDir dir;
       const Bytes image = MakeImage(c.blocks, 3);
       std::string error;
-      const WriterOptions options{.format = c.format, .level = 4, .workers = workers,
-                                  .split = c.split, .splitBytes = c.splitBytes};
+      const WriterOptions options{.format = c.format,
+                                  .level = 4,
+                                  .workers = workers,
+                                  .split = c.split,
+                                  .splitBytes = c.splitBytes};
       const auto paths = WriteSet(dir / SetName(c.format), image, options, error);
       ASSERT_FALSE(paths.empty()) << error;
       EXPECT_EQ(FileNames(dir.path()), c.files);
@@ -97,9 +102,9 @@ TEST(ContainerSplit, CsoSecondPartRestartsTheOffsets) {
   const Bytes image = MakeImage(400, 5);
   const uint64_t splitBytes = 300 * 1024;
   std::string error;
-  const auto paths = WriteSet(dir / "g.cso", image,
-                              {.format = Format::kCso, .split = true, .splitBytes = splitBytes},
-                              error);
+  const auto paths =
+      WriteSet(dir / "g.cso", image,
+               {.format = Format::kCso, .split = true, .splitBytes = splitBytes}, error);
   ASSERT_EQ(paths.size(), 2u) << error;
   const Bytes first = ReadFile(paths[0]);
   const Bytes second = ReadFile(paths[1]);
@@ -120,9 +125,9 @@ TEST(ContainerSplit, CsoSecondPartRestartsTheOffsets) {
   // data written had not yet passed it; the restart block's would have.
   const uint32_t last = GetU32(first, 24 + 4 * (restart - 1));
   EXPECT_LE(EntryOffset(last), splitBytes);
-  const uint64_t lastEnd = EntryOffset(last) + (EntryCompressed(last)
-                                                    ? (4 + GetU32(first, EntryOffset(last)) + 3) / 4 * 4
-                                                    : kBlockBytes);
+  const uint64_t lastEnd =
+      EntryOffset(last) +
+      (EntryCompressed(last) ? (4 + GetU32(first, EntryOffset(last)) + 3) / 4 * 4 : kBlockBytes);
   EXPECT_GT(lastEnd, splitBytes);
   EXPECT_EQ((lastEnd + 1023) / 1024 * 1024, first.size());
 }
@@ -134,9 +139,9 @@ TEST(ContainerSplit, CciPartsAreWholeFiles) {
   const Bytes image = MakeImage(500, 6);
   const uint64_t splitBytes = 150 * 1024;
   std::string error;
-  const auto paths = WriteSet(dir / "g.cci", image,
-                              {.format = Format::kCci, .split = true, .splitBytes = splitBytes},
-                              error);
+  const auto paths =
+      WriteSet(dir / "g.cci", image,
+               {.format = Format::kCci, .split = true, .splitBytes = splitBytes}, error);
   ASSERT_GE(paths.size(), 3u) << error;
   uint64_t blocks = 0;
   for (size_t i = 0; i < paths.size(); ++i) {
@@ -172,7 +177,9 @@ TEST(ContainerWriterRefusals, LeaveNoFiles) {
   } cases[] = {
       {"short image", 300, 200, {.format = Format::kCso}, "ended after 200 of its 300 blocks"},
       {"long image", 200, 300, {.format = Format::kCci}, "more blocks than the 200"},
-      {"CSO over two parts", 300, 300,
+      {"CSO over two parts",
+       300,
+       300,
        {.format = Format::kCso, .split = true, .splitBytes = 64 * 1024},
        "does not fit in the two parts"},
       {"level 0", 300, 300, {.format = Format::kCso, .level = 0}, "level 0 is not from 1 to 12"},
@@ -186,9 +193,8 @@ TEST(ContainerWriterRefusals, LeaveNoFiles) {
     {
       FileSink sink(dir / "g.cso");
       ContainerWriter writer(sink, c.declared, c.options);
-      const bool wrote =
-          writer.Write(std::span(image).first(c.written * kBlockBytes), error) &&
-          writer.Finish(error);
+      const bool wrote = writer.Write(std::span(image).first(c.written * kBlockBytes), error) &&
+                         writer.Finish(error);
       EXPECT_FALSE(wrote);
     }
     EXPECT_NE(error.find(c.message), std::string::npos) << error;

@@ -34,10 +34,10 @@ int main(int argc, char** argv) {
     fs::remove_all(work);
     fs::create_directories(work);
     std::string error;
-    const auto paths =
-        WriteSet((work / seed.name).string(), image,
-                 {.format = seed.format, .split = seed.splitBytes != 0, .splitBytes = seed.splitBytes},
-                 error);
+    const auto paths = WriteSet(
+        (work / seed.name).string(), image,
+        {.format = seed.format, .split = seed.splitBytes != 0, .splitBytes = seed.splitBytes},
+        error);
     if (paths.empty() || paths.size() > 3) {
       std::fprintf(stderr, "%s: %s (%zu parts)\n", seed.name, error.c_str(), paths.size());
       return 1;
