@@ -3,16 +3,22 @@
 // every core, then one worker against two at one level, over a sample of
 // each image (evenly spaced 1 MiB runs, so the sample has the image's mix).
 // The set goes to a sink that only counts, so the disk plays no part.
+// With --work DIR, the sample is also written there as a set and read back
+// through the reader in 32-sector requests, as an image reader asks.
 // usage: container_bench IMAGE... [--sample-mib N] [--rounds R] [--format cso|cci] [--level L]
+//                        [--work DIR]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "container/ContainerReader.h"
 #include "container/ContainerWriter.h"
+#include "container/FileSink.h"
 
 namespace {
 
@@ -79,6 +85,27 @@ Run Compress(const std::vector<unsigned char>& image, Format format, int level, 
   return {seconds, sink.bytes()};
 }
 
+// Seconds to read the whole set at `path` in 32-sector requests.
+double ReadBack(const std::string& path, const std::vector<unsigned char>& image) {
+  std::string error;
+  const auto start = std::chrono::steady_clock::now();
+  const auto reader = container::ContainerReader::Open(path, error);
+  std::vector<unsigned char> buffer(32 * kBlockBytes);
+  for (uint64_t s = 0; reader && s < reader->SectorCount(); s += 32) {
+    const uint64_t n = std::min<uint64_t>(32, reader->SectorCount() - s);
+    if (!reader->ReadSectors(s, n, buffer.data(), &error) ||
+        std::memcmp(buffer.data(), image.data() + s * kBlockBytes, n * kBlockBytes) != 0) {
+      std::fprintf(stderr, "read back: %s\n", error.empty() ? "bytes differ" : error.c_str());
+      std::exit(1);
+    }
+  }
+  if (!reader) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    std::exit(1);
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -92,6 +119,7 @@ int main(int argc, char** argv) {
   int rounds = 3;
   int level = container::kDefaultLevel;
   Format format = Format::kCso;
+  std::string work;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--sample-mib" && i + 1 < argc)
@@ -100,6 +128,8 @@ int main(int argc, char** argv) {
       rounds = std::max(1, std::atoi(argv[++i]));
     else if (arg == "--level" && i + 1 < argc)
       level = std::atoi(argv[++i]);
+    else if (arg == "--work" && i + 1 < argc)
+      work = argv[++i];
     else if (arg == "--format" && i + 1 < argc)
       format = std::string(argv[++i]) == "cci" ? Format::kCci : Format::kCso;
     else
@@ -145,8 +175,30 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "level %d: 1 worker %.1f MB/s, 2 workers %.1f MB/s, 2 over 1 (median of the "
-        "rounds' ratios) %.2fx\n\n",
+        "rounds' ratios) %.2fx\n",
         level, mb / Median(one), mb / Median(two), Median(ratios));
+    if (!work.empty()) {
+      const std::string path = work + "/sample" + std::string(container::Extension(format));
+      container::FileSink sink(path);
+      std::string error;
+      size_t at = 0;
+      const auto read = [&](std::span<unsigned char> bytes, std::string&) {
+        std::memcpy(bytes.data(), image.data() + at, bytes.size());
+        at += bytes.size();
+        return true;
+      };
+      if (!container::WriteContainer(sink, image.size() / kBlockBytes,
+                                     {.format = format, .level = level}, read, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+      }
+      std::vector<double> reads;
+      for (int r = 0; r < rounds; ++r)
+        reads.push_back(ReadBack(path, image));
+      std::printf("read back in 32-sector requests: %.1f MB/s\n", mb / Median(reads));
+      std::remove(path.c_str());
+    }
+    std::printf("\n");
   }
   return 0;
 }

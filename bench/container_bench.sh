@@ -35,5 +35,5 @@ fi
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 "$BENCH_BIN/container_bench" "$WORK/synthetic.iso" "$WORK/libraries.iso" \
-  --sample-mib "$SAMPLE" --rounds "$ROUNDS"
+  --sample-mib "$SAMPLE" --rounds "$ROUNDS" --work "$WORK"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -230,17 +230,19 @@ bool ContainerReader::ReadSectors(uint64_t first, uint64_t count, unsigned char*
       *error = parts_[0].name + ": " + why;
     return false;
   }
-  for (uint64_t i = 0; i < count; ++i) {
-    if (!ReadBlock(first + i, buffer + i * kBlockBytes, why)) {
+  for (uint64_t done = 0; done < count;) {
+    const uint64_t read = ReadRun(first + done, count - done, buffer + done * kBlockBytes, why);
+    if (read == 0) {
       if (error != nullptr)
         *error = why;
       return false;
     }
+    done += read;
   }
   return true;
 }
 
-bool ContainerReader::ReadBlock(uint64_t block, unsigned char* out, std::string& error) {
+bool ContainerReader::Locate(uint64_t block, Stored& at, std::string& error) const {
   const auto part = std::find_if(parts_.begin(), parts_.end(), [block](const Part& p) {
     return block >= p.firstBlock && block - p.firstBlock < p.blocks;
   });
@@ -248,23 +250,61 @@ bool ContainerReader::ReadBlock(uint64_t block, unsigned char* out, std::string&
     return Refuse(error, parts_[0].name, Block(block) + "in no part");
   const uint64_t i = block - part->firstBlock;
   const uint32_t entry = entries_[part->entryBase + i];
-  const uint64_t start = EntryOffset(entry);
+  at.part = &*part;
+  at.start = EntryOffset(entry);
   const uint64_t end = i + 1 < part->blocks || part->endEntry
                            ? EntryOffset(entries_[part->entryBase + i + 1])
                            : part->source->Size();
-  if (end < start)
+  if (end < at.start)
     return Refuse(error, part->name, Block(block) + "index out of order");
-  const bool compressed = EntryCompressed(entry);
-  const uint64_t most = compressed ? MaxCompressedStoredBytes(format_) : kBlockBytes;
-  head_.resize(static_cast<size_t>(std::min(end - start, most)));
-  if (!part->source->ReadAt(start, head_))
-    return Refuse(error, part->name,
-                  Block(block) + "cannot read its data at offset " + std::to_string(start));
-  std::string why;
-  if (!DecodeBlock(format_, compressed, end - start, head_,
-                   std::span<unsigned char, kBlockBytes>(out, kBlockBytes), why))
-    return Refuse(error, part->name, Block(block) + why);
+  at.span = end - at.start;
+  at.compressed = EntryCompressed(entry);
+  const uint64_t most = at.compressed ? MaxCompressedStoredBytes(format_) : kBlockBytes;
+  at.head = static_cast<size_t>(std::min(at.span, most));
   return true;
+}
+
+uint64_t ContainerReader::ReadRun(uint64_t first, uint64_t count, unsigned char* out,
+                                  std::string& error) {
+  // One read for the blocks that lie together in a part, not one per block.
+  constexpr uint64_t kRunBytes = 1 << 20;
+  run_.resize(1);
+  if (!Locate(first, run_[0], error))
+    return 0;
+  const Stored lead = run_[0];  // a copy: the run grows
+  uint64_t runEnd = lead.start + lead.head;
+  std::string ignored;  // a block that cannot join is read, and reported, on its own
+  for (Stored next; run_.size() < count && Locate(first + run_.size(), next, ignored);) {
+    const uint64_t end = next.start + next.head;
+    if (next.part != lead.part || next.start < lead.start || end - lead.start > kRunBytes)
+      break;
+    runEnd = std::max(runEnd, end);
+    run_.push_back(next);
+  }
+  bytes_.resize(static_cast<size_t>(runEnd - lead.start));
+  if (!lead.part->source->ReadAt(lead.start, bytes_)) {
+    // Short or unreadable somewhere: the first block alone says whether it is to blame.
+    run_.resize(1);
+    bytes_.resize(lead.head);
+    if (!lead.part->source->ReadAt(lead.start, bytes_)) {
+      Refuse(error, lead.part->name,
+             Block(first) + "cannot read its data at offset " + std::to_string(lead.start));
+      return 0;
+    }
+  }
+  for (size_t k = 0; k < run_.size(); ++k) {
+    const Stored& at = run_[k];
+    const auto head =
+        std::span(bytes_).subspan(static_cast<size_t>(at.start - lead.start), at.head);
+    std::string why;
+    if (!DecodeBlock(format_, at.compressed, at.span, head,
+                     std::span<unsigned char, kBlockBytes>(out + k * kBlockBytes, kBlockBytes),
+                     why)) {
+      Refuse(error, at.part->name, Block(first + k) + why);
+      return 0;
+    }
+  }
+  return run_.size();
 }
 
 }  // namespace container

@@ -56,13 +56,25 @@ class ContainerReader {
                                                 bool namedAsSet, std::string& error);
   bool IndexCso(bool namedAsSet, std::string& error);
   bool IndexCci(std::string& error);
-  bool ReadBlock(uint64_t block, unsigned char* out, std::string& error);
+  // Where a block's stored form lies.
+  struct Stored {
+    const Part* part = nullptr;
+    uint64_t start = 0;  // byte offset in the part
+    uint64_t span = 0;   // the bytes the index gives it
+    size_t head = 0;     // the bytes of it decoding needs
+    bool compressed = false;
+  };
+  bool Locate(uint64_t block, Stored& at, std::string& error) const;
+  // Reads and decodes blocks from `first` on, up to `count`, as many as one
+  // read brings; how many, or 0 with `error` set.
+  uint64_t ReadRun(uint64_t first, uint64_t count, unsigned char* out, std::string& error);
 
   Format format_;
   std::vector<Part> parts_;
   std::vector<uint32_t> entries_;
   uint64_t blocks_ = 0;
-  std::vector<unsigned char> head_;
+  std::vector<Stored> run_;
+  std::vector<unsigned char> bytes_;
 };
 
 }  // namespace container
