@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "container/ContainerReader.h"
 #include "container/ContainerWriter.h"
 #include "container/FileSink.h"
@@ -61,12 +63,23 @@ std::vector<unsigned char> Sample(const std::string& path, uint64_t mib) {
 struct Run {
   double seconds;
   uint64_t bytes;
+  double cpuSeconds;  // of the whole process, every thread
 };
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 Run Compress(const std::vector<unsigned char>& image, Format format, int level, unsigned workers) {
   CountingSink sink;
   std::string error;
   const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = CpuSeconds();
   {
     container::ContainerWriter writer(sink, image.size() / kBlockBytes,
                                       {.format = format, .level = level, .workers = workers});
@@ -82,7 +95,7 @@ Run Compress(const std::vector<unsigned char>& image, Format format, int level, 
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return {seconds, sink.bytes()};
+  return {seconds, sink.bytes(), CpuSeconds() - cpuStart};
 }
 
 // Seconds to read the whole set at `path` in 32-sector requests.
@@ -148,16 +161,17 @@ int main(int argc, char** argv) {
     std::printf("%s: %.0f MB sample\n", path.c_str(), mb);
     std::printf("level  MB/s (all cores, median of %d)  size %%  vs level 12: size  speed\n",
                 rounds);
-    std::vector<Run> byLevel;
-    for (int l = 1; l <= 12; ++l) {
-      std::vector<double> times;
-      Run run{};
-      for (int r = 0; r < rounds; ++r) {
-        run = Compress(image, format, l, 0);
-        times.push_back(run.seconds);
+    // Every level once per round, so a change of load falls on all of them.
+    std::vector<std::vector<double>> times(12);
+    std::vector<Run> byLevel(12);
+    for (int r = 0; r < rounds; ++r) {
+      for (int l = 1; l <= 12; ++l) {
+        byLevel[static_cast<size_t>(l - 1)] = Compress(image, format, l, 0);
+        times[static_cast<size_t>(l - 1)].push_back(byLevel[static_cast<size_t>(l - 1)].seconds);
       }
-      byLevel.push_back({Median(times), run.bytes});
     }
+    for (size_t l = 0; l < 12; ++l)
+      byLevel[l].seconds = Median(times[l]);
     const Run& top = byLevel.back();
     for (int l = 1; l <= 12; ++l) {
       const Run& run = byLevel[static_cast<size_t>(l - 1)];
@@ -167,16 +181,22 @@ int main(int argc, char** argv) {
                   top.seconds / run.seconds);
     }
     // One worker against two, interleaved so a change of load hits both.
-    std::vector<double> one, two, ratios;
+    // CPU time tells what the load of other programs hides: two workers
+    // spending what one spends are held back only by the cores they get.
+    std::vector<double> one, two, ratios, cpu;
     for (int r = 0; r < rounds; ++r) {
-      one.push_back(Compress(image, format, level, 1).seconds);
-      two.push_back(Compress(image, format, level, 2).seconds);
-      ratios.push_back(one.back() / two.back());
+      const Run single = Compress(image, format, level, 1);
+      const Run pair = Compress(image, format, level, 2);
+      one.push_back(single.seconds);
+      two.push_back(pair.seconds);
+      ratios.push_back(single.seconds / pair.seconds);
+      cpu.push_back(pair.cpuSeconds / single.cpuSeconds);
     }
     std::printf(
         "level %d: 1 worker %.1f MB/s, 2 workers %.1f MB/s, 2 over 1 (median of the "
         "rounds' ratios) %.2fx\n",
         level, mb / Median(one), mb / Median(two), Median(ratios));
+    std::printf("CPU time of 2 workers over 1 worker's: %.2f\n", Median(cpu));
     if (!work.empty()) {
       const std::string path = work + "/sample" + std::string(container::Extension(format));
       container::FileSink sink(path);

@@ -23,9 +23,11 @@ namespace container {
 class BlockEncoder;
 class SetAssembler;
 
-// The level written when none is asked for: the benchmark's choice of the
-// best size for the time.
-inline constexpr int kDefaultLevel = 4;
+// The level written when none is asked for (bench/container_bench.sh): on
+// an image of executables about 0.15% larger than level 12 at nearly five
+// times its speed; levels 10 to 12 cost three to five times the time for
+// under 0.2%, and level 12 crawls over runs of zeros.
+inline constexpr int kDefaultLevel = 7;
 
 struct WriterOptions {
   Format format = Format::kCso;
