@@ -95,6 +95,41 @@ TEST(ContainerRoundTrip, SameBytesOnAnyNumberOfWorkers) {
   }
 }
 
+// Batches form inside the writer; how the caller cuts the image changes nothing.
+TEST(ContainerRoundTrip, SameBytesWhateverTheWriteSizes) {
+  const Bytes image = MakeImage(700, 12);
+  std::vector<Bytes> files;
+  for (const size_t step : {size_t{700}, size_t{1}, size_t{7}, size_t{129}}) {
+    tolvar::testing::TempDir dir;
+    std::string error;
+    {
+      FileSink sink(dir / "g.cso");
+      ContainerWriter writer(sink, 700, {.format = Format::kCso, .workers = 2});
+      for (size_t at = 0; at < 700; at += step) {
+        const size_t n = std::min<size_t>(step, 700 - at);
+        ASSERT_TRUE(
+            writer.Write(std::span(image).subspan(at * kBlockBytes, n * kBlockBytes), error))
+            << error;
+      }
+      ASSERT_TRUE(writer.Finish(error)) << error;
+    }
+    files.push_back(ReadFile(dir / "g.cso"));
+  }
+  for (size_t i = 1; i < files.size(); ++i)
+    EXPECT_TRUE(files[i] == files[0]) << i;
+
+  // Part of a block is not an image's bytes.
+  tolvar::testing::TempDir dir;
+  std::string error;
+  {
+    FileSink sink(dir / "g.cso");
+    ContainerWriter writer(sink, 700, {.format = Format::kCso});
+    EXPECT_FALSE(writer.Write(std::span(image).first(3000), error));
+  }
+  EXPECT_NE(error.find("whole blocks"), std::string::npos) << error;
+  EXPECT_TRUE(FileNames(dir.path()).empty());
+}
+
 // A CSO's second part has no header; the index in the first part lists its
 // blocks from offset 0, and both parts are padded to 1,024 bytes.
 TEST(ContainerSplit, CsoSecondPartRestartsTheOffsets) {
