@@ -24,6 +24,7 @@ import sys
 DEPENDS = {
     "platform": [],
     "xdvdfs": [],
+    "container": ["platform"],
     "image": ["xdvdfs", "platform"],
     "layoutfile": ["platform", "xdvdfs"],
     "builder": ["image", "layoutfile", "xdvdfs", "platform"],

@@ -8,7 +8,7 @@ PACKAGES="
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libpugixml-dev libarchive-dev libssl-dev
+  libpugixml-dev libarchive-dev libssl-dev liblz4-dev
   python3 python3-pyftpdlib
   xvfb xauth xdotool imagemagick x11-utils xterm openbox
   hyperfine time clang libclang-rt-14-dev

@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: MIT
+#include "ContainerWriter.h"
+
+#include <algorithm>
+
+#include "BlockCodec.h"
+#include "SetAssembler.h"
+
+namespace container {
+
+namespace {
+
+// Blocks a worker takes at once: large enough that handing over costs
+// nothing, small enough that every worker has some of a small image.
+constexpr size_t kBatchBlocks = 128;
+
+}  // namespace
+
+struct ContainerWriter::Batch {
+  std::vector<unsigned char> input;   // whole blocks
+  std::vector<unsigned char> output;  // their stored forms, one after another
+  std::vector<uint32_t> stored;       // each block's stored size, kCompressedBit when LZ4
+  bool done = false;                  // guarded by mutex_
+};
+
+ContainerWriter::ContainerWriter(OutputSink& sink, uint64_t blocks, const WriterOptions& options)
+    : sink_(sink) {
+  // Refused at the first Write or Finish, so a caller has one place to hear it.
+  if (options.format == Format::kNone) {
+    failed_ = true;
+    failure_ = "no container format given";
+    return;
+  }
+  if (options.level < kMinLevel || options.level > kMaxLevel) {
+    failed_ = true;
+    failure_ = "compression level " + std::to_string(options.level) + " is not from " +
+               std::to_string(kMinLevel) + " to " + std::to_string(kMaxLevel);
+    return;
+  }
+  uint64_t splitBytes = 0;
+  if (options.split)
+    splitBytes = options.splitBytes != 0 ? options.splitBytes : SplitBytes(options.format);
+  assembler_ = MakeSetAssembler(options.format, sink, blocks, splitBytes);
+  unsigned workers = options.workers;
+  if (workers == 0)
+    workers = std::max(1u, std::thread::hardware_concurrency());
+  maxInFlight_ = 4 * size_t{workers};
+  for (unsigned i = 0; i < workers; ++i)
+    encoders_.push_back(std::make_unique<BlockEncoder>(options.format, options.level));
+  for (auto& encoder : encoders_)
+    threads_.emplace_back([this, e = encoder.get()] { Work(*e); });
+}
+
+ContainerWriter::~ContainerWriter() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  workReady_.notify_all();
+  for (auto& thread : threads_)
+    thread.join();
+  if (!finished_ && !failed_)
+    sink_.Abandon();
+}
+
+void ContainerWriter::Work(BlockEncoder& encoder) {
+  for (;;) {
+    Batch* batch = nullptr;
+    {
+      std::unique_lock lock(mutex_);
+      workReady_.wait(lock, [this] { return stopping_ || !todo_.empty(); });
+      if (stopping_)
+        return;
+      batch = todo_.front();
+      todo_.pop_front();
+    }
+    batch->output.clear();
+    batch->stored.clear();
+    for (size_t at = 0; at < batch->input.size(); at += kBlockBytes) {
+      const size_t before = batch->output.size();
+      const std::span<const unsigned char, kBlockBytes> block(batch->input.data() + at,
+                                                              kBlockBytes);
+      const bool compressed = encoder.Encode(block, batch->output);
+      batch->stored.push_back(static_cast<uint32_t>(batch->output.size() - before) |
+                              (compressed ? kCompressedBit : 0));
+    }
+    {
+      std::lock_guard lock(mutex_);
+      batch->done = true;
+    }
+    batchDone_.notify_all();
+  }
+}
+
+bool ContainerWriter::Fail(std::string& error) {
+  if (!failed_) {
+    failed_ = true;
+    failure_ = error;
+    sink_.Abandon();
+  }
+  error = failure_;
+  return false;
+}
+
+bool ContainerWriter::Write(std::span<const unsigned char> bytes, std::string& error) {
+  if (failed_ || finished_) {
+    error = failed_ ? failure_ : "the set is already finished";
+    return false;
+  }
+  if (bytes.size() % kBlockBytes != 0) {
+    error = "the image's bytes come in whole blocks of 2048";
+    return Fail(error);
+  }
+  if (!begun_) {
+    begun_ = true;
+    if (!assembler_->Begin(error))
+      return Fail(error);
+  }
+  const size_t batchBytes = kBatchBlocks * kBlockBytes;
+  while (!bytes.empty()) {
+    if (!filling_) {
+      if (spare_.empty()) {
+        filling_ = std::make_unique<Batch>();
+      } else {
+        filling_ = std::move(spare_.back());
+        spare_.pop_back();
+      }
+      filling_->input.clear();
+      filling_->input.reserve(batchBytes);
+    }
+    const size_t take = std::min(bytes.size(), batchBytes - filling_->input.size());
+    filling_->input.insert(filling_->input.end(), bytes.begin(), bytes.begin() + take);
+    bytes = bytes.subspan(take);
+    if (filling_->input.size() == batchBytes && !Submit(error))
+      return false;
+  }
+  return true;
+}
+
+bool ContainerWriter::Submit(std::string& error) {
+  {
+    std::lock_guard lock(mutex_);
+    filling_->done = false;
+    todo_.push_back(filling_.get());
+  }
+  inFlight_.push_back(std::move(filling_));
+  workReady_.notify_one();
+  while (inFlight_.size() >= maxInFlight_) {
+    if (!EmitOldest(error))
+      return false;
+  }
+  return true;
+}
+
+bool ContainerWriter::EmitOldest(std::string& error) {
+  Batch& batch = *inFlight_.front();
+  {
+    std::unique_lock lock(mutex_);
+    batchDone_.wait(lock, [&batch] { return batch.done; });
+  }
+  size_t at = 0;
+  for (const uint32_t stored : batch.stored) {
+    const size_t size = stored & ~kCompressedBit;
+    if (!assembler_->Add(std::span(batch.output).subspan(at, size), (stored & kCompressedBit) != 0,
+                         error))
+      return Fail(error);
+    at += size;
+  }
+  spare_.push_back(std::move(inFlight_.front()));
+  inFlight_.pop_front();
+  return true;
+}
+
+bool ContainerWriter::Finish(std::string& error) {
+  if (!Write({}, error))
+    return false;
+  if (filling_ && !filling_->input.empty() && !Submit(error))
+    return false;
+  while (!inFlight_.empty()) {
+    if (!EmitOldest(error))
+      return false;
+  }
+  if (!assembler_->Finish(error))
+    return Fail(error);
+  finished_ = true;
+  return true;
+}
+
+bool WriteContainer(OutputSink& sink, uint64_t blocks, const WriterOptions& options,
+                    const ImageReadFn& read, std::string& error) {
+  ContainerWriter writer(sink, blocks, options);
+  std::vector<unsigned char> buffer(512 * size_t{kBlockBytes});
+  for (uint64_t done = 0; done < blocks;) {
+    const uint64_t take = std::min<uint64_t>(blocks - done, buffer.size() / kBlockBytes);
+    const std::span<unsigned char> bytes(buffer.data(), take * kBlockBytes);
+    if (!read(bytes, error))
+      return false;
+    if (!writer.Write(bytes, error))
+      return false;
+    done += take;
+  }
+  return writer.Finish(error);
+}
+
+}  // namespace container
