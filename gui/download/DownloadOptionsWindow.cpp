@@ -42,7 +42,7 @@ DownloadOptionsWindow::DownloadOptionsWindow(ProgramContext& context, Connection
   setObjectName(L("frmDownloadOptions"));
   setWindowTitle(L("Download Options"));
   BuildWindow(request, layoutLoaded);
-  const QString previous = m_context.settings->PreviousDownFolderFTP();
+  const QString previous = m_context.settings->PreviousDownloadFolder();
   if (!previous.isEmpty() && QFileInfo(previous).isDir())
     SetBaseFolder(previous);
   UpdateDownloadButton();
@@ -212,7 +212,7 @@ void DownloadOptionsWindow::FillShortcutMenu() {
 
 void DownloadOptionsWindow::FillBaseFolderMenu() {
   m_mnuFolderPC->clear();
-  const QString previous = m_context.settings->PreviousDownFolderFTP();
+  const QString previous = m_context.settings->PreviousDownloadFolder();
   if (!previous.isEmpty() && QFileInfo(previous).isDir()) {
     QAction* action = m_mnuFolderPC->addAction(QDir::toNativeSeparators(previous));
     connect(action, &QAction::triggered, this, [this, previous] { SetBaseFolder(previous); });
@@ -231,7 +231,7 @@ void DownloadOptionsWindow::SetBaseFolder(const QString& folder) {
   if (folder.isEmpty() || !QFileInfo(folder).isDir())
     return;
   m_baseFolder = folder;
-  m_context.settings->SetPreviousDownFolderFTP(folder);
+  m_context.settings->SetPreviousDownloadFolder(folder);
   m_txtFolderPC->setText(QDir::toNativeSeparators(folder));
   m_txtFolderPC->setToolTip(QDir::toNativeSeparators(folder));
   m_lblFreeSpace->SetValue(FormatKB(DriveFreeBytes(folder)));

@@ -407,19 +407,19 @@ void LayoutEditor::SetFontSize(int size) {
 
 void LayoutEditor::LoadViewSettings() {
   const Settings& s = *m_program.settings;
-  SetFontSize(s.ReadAttributeINT(Form() + QStringLiteral("/font"), QStringLiteral("size"),
-                                 kDefaultFontSize));
+  SetFontSize(s.ReadAttribute(Form() + QStringLiteral("/font"), QStringLiteral("size"),
+                              qint16{kDefaultFontSize}));
   const bool explorer =
-      s.ReadAttributeBLN(Form() + QStringLiteral("/explorer"), QStringLiteral("visible"), true);
+      s.ReadAttribute(Form() + QStringLiteral("/explorer"), QStringLiteral("visible"), true);
   QAction* explorerEntry = Action(QStringLiteral("mnuViewExplorer"));
   explorerEntry->setChecked(explorer);
   ShowExplorer(explorer);
   const int tree =
-      m_program.PixelsX(s.ReadAttributeLNG(Form(), QStringLiteral("width"), kDefaultExplorerTwips));
-  const int name = m_program.PixelsX(s.ReadAttributeLNG(
-      Form() + QStringLiteral("/columnname"), QStringLiteral("width"), kDefaultNameTwips));
-  const int size = m_program.PixelsX(s.ReadAttributeLNG(
-      Form() + QStringLiteral("/columnsize"), QStringLiteral("width"), kDefaultSizeTwips));
+      m_program.PixelsX(s.ReadAttribute(Form(), QStringLiteral("width"), kDefaultExplorerTwips));
+  const int name = m_program.PixelsX(s.ReadAttribute(Form() + QStringLiteral("/columnname"),
+                                                     QStringLiteral("width"), kDefaultNameTwips));
+  const int size = m_program.PixelsX(s.ReadAttribute(Form() + QStringLiteral("/columnsize"),
+                                                     QStringLiteral("width"), kDefaultSizeTwips));
   for (EditorListView* list : {m_lvwEditor, m_lvwFiles}) {
     list->setColumnWidth(EntryListModel::kNameColumn, name);
     list->setColumnWidth(EntryListModel::kSizeColumn, size);

@@ -107,8 +107,8 @@ GameListWindow::GameListWindow(ProgramContext& context, Workspace& work, QWidget
       m_context);
   for (int column = 0; column < kColumnCount; ++column) {
     const qint32 twips =
-        m_context.settings->ReadAttributeLNG(L("/forms/frmmainftp/") + L(kColumns[column].key),
-                                             L("width"), kColumns[column].defaultTwips);
+        m_context.settings->ReadAttribute(L("/forms/frmmainftp/") + L(kColumns[column].key),
+                                          L("width"), kColumns[column].defaultTwips);
     m_games->setColumnWidth(column, m_context.PixelsX(twips));
   }
   ApplyListViewStyle(*m_games, *m_context.settings);

@@ -128,7 +128,7 @@ TEST_F(DownloadWindowsTest, OptionsWindowRules) {
   Profile().SetBoostMode(true);
   Profile().AddShortcut(QStringLiteral("Dashboard"), QStringLiteral("C:\\evoxdash.xbe"));
   fs::create_directories(m_dir / "base");
-  m_jobs->Context().settings->SetPreviousDownFolderFTP(QString());
+  m_jobs->Context().settings->SetPreviousDownloadFolder(QString());
   DownloadOptionsWindow window(m_jobs->Context(), Profile(), PackRequest(), true, &Main());
   window.show();
   auto* download = Named<QPushButton>(window, "cmdDownload");
@@ -150,7 +150,7 @@ TEST_F(DownloadWindowsTest, OptionsWindowRules) {
   ASSERT_NE(fromDialog, nullptr);
   window.BaseFolderMenu().hide();
   fromDialog->trigger();
-  EXPECT_EQ(m_jobs->Context().settings->PreviousDownFolderFTP(), Local("base"));
+  EXPECT_EQ(m_jobs->Context().settings->PreviousDownloadFolder(), Local("base"));
   EXPECT_TRUE(download->isEnabled());
 
   // Refused characters typed have no effect; pasted ones are dropped.

@@ -472,9 +472,9 @@ TEST_F(LayoutEditorWindowTest, ViewSettingsAreKeptInTheConfiguration) {
   EXPECT_FALSE(e.Explorer().isVisible());
   EXPECT_TRUE(e.close());
   Settings& s = *f.Context().settings;
-  EXPECT_EQ(s.ReadAttributeINT("/forms/frmeditor/font", "size", 0), 10);
-  EXPECT_FALSE(s.ReadAttributeBLN("/forms/frmeditor/explorer", "visible", true));
-  EXPECT_GT(s.ReadAttributeLNG("/forms/frmeditor/columnname", "width", 0), 0);
+  EXPECT_EQ(s.ReadAttribute("/forms/frmeditor/font", "size", qint16{0}), 10);
+  EXPECT_FALSE(s.ReadAttribute("/forms/frmeditor/explorer", "visible", true));
+  EXPECT_GT(s.ReadAttribute("/forms/frmeditor/columnname", "width", 0), 0);
 
   LayoutEditor& again = OpenEditor("mnuOptEdit(0)");
   EXPECT_FALSE(again.Explorer().isVisible());

@@ -161,7 +161,7 @@ TEST_F(MainWindowTest, ShutdownWritesItsSettings) {
   const std::string saved = f_->CloseAndReadConfiguration();
 
   ConfigurationDocument config;
-  ASSERT_TRUE(config.OpenConfigurationXMF(QPath(f_->ConfigFile()), "tolvargui", "1.2.0"));
+  ASSERT_TRUE(config.Open(QPath(f_->ConfigFile()), "tolvargui", "1.2.0"));
   const struct {
     const char* path;
     const char* attribute;
