@@ -124,7 +124,7 @@ QString BuildLayoutFromGameFolder(const LayoutContext& ctx) {
   else if (!AppendLocalEntries(ctx, lines))
     return QString();
   QString error;
-  if (!WriteLayoutFile(file, lines, error)) {
+  if (!WriteLayoutFile(file, lines, &error)) {
     ctx.log.Comment(QStringLiteral("The layout file could not be written.\r\n") + error, kIconError,
                     CommentStyle().Tip(file).Launch(kLaunchFolder).Bold().TreeLines().Separator());
     return QString();
