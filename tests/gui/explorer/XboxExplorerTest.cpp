@@ -189,9 +189,10 @@ TEST_F(XboxExplorerTest, ThreeFilesWithNoToAll) {
 
   window->List().setColumnWidth(0, 200);
   window->close();
-  EXPECT_EQ(f_.program.Context().settings->ReadAttribute(
-                QStringLiteral("/forms/frmbrowseftp/columnfile"), QStringLiteral("width"), {}),
-            QStringLiteral("3000"));
+  EXPECT_EQ(
+      f_.program.Context().settings->ReadAttribute(QStringLiteral("/forms/frmbrowseftp/columnfile"),
+                                                   QStringLiteral("width"), QString()),
+      QStringLiteral("3000"));
 }
 
 // A plain "No" skips that one file and asks again for the next; nothing runs
