@@ -459,7 +459,8 @@ void GameListWindow::UpdateControls() {
   m_addButton->setEnabled(!busy && (m_actions.detectConnection || m_actions.newConnection));
   m_deleteButton->setEnabled(!busy && named && bool(m_actions.deleteConnection));
   m_folderButton->setEnabled(!busy && bool(m_actions.openExplorer) &&
-                             m_work.ActiveConnection().VerifyGameFolderConnection() == 0);
+                             m_work.ActiveConnection().VerifyGameFolderConnection() ==
+                                 ConnectionProfile::kGameFoldersReady);
   m_shortcutsButton->setEnabled(!busy && named && (m_actions.launchXbe || m_actions.shutdownXbox));
   const int index = SelectedRecord();
   bool pickable = false;

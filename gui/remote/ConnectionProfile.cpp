@@ -103,10 +103,10 @@ QString ConnectionProfile::Password() const {
   return m_password.isEmpty() ? m_defaults.password : m_password;
 }
 
-int ConnectionProfile::VerifyGameFolderConnection() const {
+ConnectionProfile::GameFolderReach ConnectionProfile::VerifyGameFolderConnection() const {
   if (m_ipAddress.isEmpty())
-    return 2;
-  return m_gameFolders.isEmpty() ? 1 : 0;
+    return kNoAddress;
+  return m_gameFolders.isEmpty() ? kNoGameFolder : kGameFoldersReady;
 }
 
 QString ConnectionProfile::GameFolder(int index) const {
