@@ -54,30 +54,30 @@ ConnectionPicker::ConnectionPicker(ConsoleServices& services, QWidget* parent)
   setAccessibleName(L("Xbox Connections"));
   auto* column = new QVBoxLayout(this);
   auto* caption = Named(new QLabel(L("Active connection:"), this), "lblXbox", "Active connection:");
-  m_cmbXbox = Named(new QComboBox(this), "cmbXbox", "Xbox connection");
-  caption->setBuddy(m_cmbXbox);
+  m_connections = Named(new QComboBox(this), "cmbXbox", "Xbox connection");
+  caption->setBuddy(m_connections);
   auto* bar = new QHBoxLayout;
-  m_cmdEdit = ToolButton(this, "cmdEdit", "Edit");
-  m_cmdAdd = ToolButton(this, "cmdAdd", "Add");
-  m_cmdDelete = ToolButton(this, "cmdDelete", "Delete");
-  m_cmdDelete->installEventFilter(new LeftButtonOnly(m_cmdDelete));
-  m_mnuEdit = MakePopupMenu(this, L("mnuEdit"));
-  QAction* editConnection = AddMenuEntry(*m_mnuEdit, L("mnuEditConnection"), L("Connection"));
-  QAction* editShortcuts = AddMenuEntry(*m_mnuEdit, L("mnuEditShortcuts"), L("Shortcuts"));
-  m_mnuAdd = MakePopupMenu(this, L("mnuAdd"));
-  QAction* detect = AddMenuEntry(*m_mnuAdd, L("mnuAddDetect"), L("Auto Detect Connection"));
-  QAction* fresh = AddMenuEntry(*m_mnuAdd, L("mnuAddNew"), L("New Connection"));
-  m_cmdEdit->setMenu(m_mnuEdit);
-  m_cmdEdit->setPopupMode(QToolButton::InstantPopup);
-  m_cmdAdd->setMenu(m_mnuAdd);
-  m_cmdAdd->setPopupMode(QToolButton::InstantPopup);
-  bar->addWidget(m_cmdEdit);
-  bar->addWidget(m_cmdAdd);
-  bar->addWidget(m_cmdDelete);
+  m_editButton = ToolButton(this, "cmdEdit", "Edit");
+  m_addButton = ToolButton(this, "cmdAdd", "Add");
+  m_deleteButton = ToolButton(this, "cmdDelete", "Delete");
+  m_deleteButton->installEventFilter(new LeftButtonOnly(m_deleteButton));
+  m_editMenu = MakePopupMenu(this, L("mnuEdit"));
+  QAction* editConnection = AddMenuEntry(*m_editMenu, L("mnuEditConnection"), L("Connection"));
+  QAction* editShortcuts = AddMenuEntry(*m_editMenu, L("mnuEditShortcuts"), L("Shortcuts"));
+  m_addMenu = MakePopupMenu(this, L("mnuAdd"));
+  QAction* detect = AddMenuEntry(*m_addMenu, L("mnuAddDetect"), L("Auto Detect Connection"));
+  QAction* fresh = AddMenuEntry(*m_addMenu, L("mnuAddNew"), L("New Connection"));
+  m_editButton->setMenu(m_editMenu);
+  m_editButton->setPopupMode(QToolButton::InstantPopup);
+  m_addButton->setMenu(m_addMenu);
+  m_addButton->setPopupMode(QToolButton::InstantPopup);
+  bar->addWidget(m_editButton);
+  bar->addWidget(m_addButton);
+  bar->addWidget(m_deleteButton);
   bar->addStretch(1);
   column->addLayout(bar);
   column->addWidget(caption);
-  column->addWidget(m_cmbXbox);
+  column->addWidget(m_connections);
   column->addStretch(1);
   resize(300, 110);
   console::RestorePosition(*this, kFormName, parent, services.context);
@@ -93,8 +93,8 @@ ConnectionPicker::ConnectionPicker(ConsoleServices& services, QWidget* parent)
           [this, refillWith] { refillWith(DetectConnection(m_services, this)); });
   connect(fresh, &QAction::triggered, this,
           [this, refillWith] { refillWith(NewConnection(m_services, this)); });
-  connect(m_cmdDelete, &QToolButton::clicked, this, &ConnectionPicker::DeleteSelected);
-  connect(m_cmbXbox, &QComboBox::activated, this, &ConnectionPicker::Choose);
+  connect(m_deleteButton, &QToolButton::clicked, this, &ConnectionPicker::DeleteSelected);
+  connect(m_connections, &QComboBox::activated, this, &ConnectionPicker::Choose);
 
   FillList(QString());
 }
@@ -107,35 +107,35 @@ void ConnectionPicker::FillList(const QString& name) {
   const QStringList names = ConnectionNames(*m_services.context.settings);
   const int index = ConnectionToSelect(names, name, *m_services.context.settings);
   {
-    const QSignalBlocker quiet(m_cmbXbox);
-    m_cmbXbox->clear();
-    m_cmbXbox->addItems(names);
-    m_cmbXbox->setCurrentIndex(index);
+    const QSignalBlocker quiet(m_connections);
+    m_connections->clear();
+    m_connections->addItems(names);
+    m_connections->setCurrentIndex(index);
   }
   Choose(index);
 }
 
 QStringList ConnectionPicker::Names() const {
   QStringList names;
-  for (int i = 0; i < m_cmbXbox->count(); ++i)
-    names << m_cmbXbox->itemText(i);
+  for (int i = 0; i < m_connections->count(); ++i)
+    names << m_connections->itemText(i);
   return names;
 }
 
 QString ConnectionPicker::SelectedName() const {
-  return m_cmbXbox->currentIndex() >= 0 ? m_cmbXbox->currentText() : QString();
+  return m_connections->currentIndex() >= 0 ? m_connections->currentText() : QString();
 }
 
 void ConnectionPicker::Choose(int index) {
   ChooseConnection(m_services.workspace, *m_services.context.settings,
-                   index >= 0 ? m_cmbXbox->itemText(index) : QString());
+                   index >= 0 ? m_connections->itemText(index) : QString());
   UpdateButtons();
 }
 
 void ConnectionPicker::UpdateButtons() {
-  const bool selected = m_cmbXbox->currentIndex() >= 0;
-  m_cmdEdit->setEnabled(selected);
-  m_cmdDelete->setEnabled(selected);
+  const bool selected = m_connections->currentIndex() >= 0;
+  m_editButton->setEnabled(selected);
+  m_deleteButton->setEnabled(selected);
 }
 
 void ConnectionPicker::DeleteSelected() {

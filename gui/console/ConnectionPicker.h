@@ -27,8 +27,8 @@ class ConnectionPicker : public QDialog {
   QString SelectedName() const;
 
   // The entries of the tool bar's menus and the Delete button, for tests.
-  QMenu& EditMenu() { return *m_mnuEdit; }
-  QMenu& AddMenu() { return *m_mnuAdd; }
+  QMenu& EditMenu() { return *m_editMenu; }
+  QMenu& AddMenu() { return *m_addMenu; }
   void DeleteSelected();
 
  private:
@@ -36,12 +36,12 @@ class ConnectionPicker : public QDialog {
   void UpdateButtons();
 
   ConsoleServices& m_services;
-  QComboBox* m_cmbXbox = nullptr;
-  QToolButton* m_cmdEdit = nullptr;
-  QToolButton* m_cmdAdd = nullptr;
-  QToolButton* m_cmdDelete = nullptr;
-  QMenu* m_mnuEdit = nullptr;
-  QMenu* m_mnuAdd = nullptr;
+  QComboBox* m_connections = nullptr;
+  QToolButton* m_editButton = nullptr;
+  QToolButton* m_addButton = nullptr;
+  QToolButton* m_deleteButton = nullptr;
+  QMenu* m_editMenu = nullptr;
+  QMenu* m_addMenu = nullptr;
 };
 
 }  // namespace tolvar

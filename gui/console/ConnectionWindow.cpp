@@ -54,33 +54,32 @@ ConnectionWindow::ConnectionWindow(ConsoleServices& services, ConnectionProfile&
 
   // A name a console gave in its discovery answer may hold what a profile
   // name may not.
-  m_txtConnection->setText(SafeNameForm(m_form.name));
-  m_txtIPAddress->setText(m_form.ipAddress);
-  m_txtPort->setText(m_form.portText);
-  m_txtUserID->setText(m_form.userID);
-  m_txtPassword->setText(m_form.password);
-  m_chkPassiveMode->setChecked(m_form.passiveMode);
-  m_chkBoostMode->setChecked(m_form.boostMode);
-  m_chkDownloadIcons->setChecked(m_form.downloadIcons);
-  m_chkVerifyMD5->setChecked(m_form.verifyMD5);
-  m_chkAutoDetectOnFail->setChecked(m_form.autoDetectOnFail);
-  m_txtNickname->setText(m_form.nickname);
-  m_txtNickname->setEnabled(m_form.autoDetectOnFail);
+  m_nameEdit->setText(SafeNameForm(m_form.name));
+  m_addressEdit->setText(m_form.ipAddress);
+  m_portEdit->setText(m_form.portText);
+  m_userEdit->setText(m_form.userID);
+  m_passwordEdit->setText(m_form.password);
+  m_passiveMode->setChecked(m_form.passiveMode);
+  m_boostMode->setChecked(m_form.boostMode);
+  m_downloadIcons->setChecked(m_form.downloadIcons);
+  m_verifyMD5->setChecked(m_form.verifyMD5);
+  m_autoDetectOnFail->setChecked(m_form.autoDetectOnFail);
+  m_nicknameEdit->setText(m_form.nickname);
+  m_nicknameEdit->setEnabled(m_form.autoDetectOnFail);
   ShowGameFolders(-1);
   ShowLayoutFolder();
 
-  console::KeepSafeName(*m_txtConnection);
-  for (QLineEdit* box : {m_txtConnection, m_txtIPAddress, m_txtPort})
+  console::KeepSafeName(*m_nameEdit);
+  for (QLineEdit* box : {m_nameEdit, m_addressEdit, m_portEdit})
     connect(box, &QLineEdit::textChanged, this, &ConnectionWindow::UpdateButtons);
-  connect(m_chkAutoDetectOnFail, &QCheckBox::toggled, m_txtNickname, &QWidget::setEnabled);
-  connect(m_lvwGameFolders, &QListWidget::currentRowChanged, this,
-          &ConnectionWindow::UpdateButtons);
-  connect(m_cmdAddFolder[0], &QPushButton::clicked, this, &ConnectionWindow::AddGameFolder);
-  connect(m_cmdAddFolder[1], &QPushButton::clicked, this, &ConnectionWindow::SetLayoutFolder);
-  connect(m_cmdRemoveFolder, &QPushButton::clicked, this, &ConnectionWindow::RemoveGameFolder);
-  connect(m_cmdDefault, &QPushButton::clicked, this, &ConnectionWindow::SetDefaultFolder);
-  connect(m_cmdOK, &QPushButton::clicked, this, &ConnectionWindow::Save);
-  connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(m_autoDetectOnFail, &QCheckBox::toggled, m_nicknameEdit, &QWidget::setEnabled);
+  connect(m_gameFolders, &QListWidget::currentRowChanged, this, &ConnectionWindow::UpdateButtons);
+  connect(m_addFolderButtons[0], &QPushButton::clicked, this, &ConnectionWindow::AddGameFolder);
+  connect(m_addFolderButtons[1], &QPushButton::clicked, this, &ConnectionWindow::SetLayoutFolder);
+  connect(m_removeFolderButton, &QPushButton::clicked, this, &ConnectionWindow::RemoveGameFolder);
+  connect(m_defaultButton, &QPushButton::clicked, this, &ConnectionWindow::SetDefaultFolder);
+  connect(m_okButton, &QPushButton::clicked, this, &ConnectionWindow::Save);
+  connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
   console::RestorePosition(*this, kFormName, parent, services.context);
   UpdateButtons();
@@ -95,146 +94,146 @@ void ConnectionWindow::BuildWindow() {
 
   auto* server = Named(new QGroupBox(L("Xbox FTP Server"), this), "fraServer", "Xbox FTP Server");
   auto* fields = new QFormLayout(server);
-  m_txtConnection = Box(server, "txtConnection", "Description:", ConnectionForm::kMaxName);
-  m_txtIPAddress = Box(server, "txtIPAddress", "IP Address:", ConnectionForm::kMaxAddress);
-  m_txtPort = Box(server, "txtPort", "Port:", ConnectionForm::kMaxPort);
-  m_txtPort->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(L("[0-9]{0,5}")), m_txtPort));
-  m_txtUserID = Box(server, "txtUserID", "Login:", ConnectionForm::kMaxLogin);
-  m_txtPassword = Box(server, "txtPassword", "Password:", ConnectionForm::kMaxLogin);
-  m_txtPassword->setEchoMode(QLineEdit::Password);
-  m_chkPassiveMode =
+  m_nameEdit = Box(server, "txtConnection", "Description:", ConnectionForm::kMaxName);
+  m_addressEdit = Box(server, "txtIPAddress", "IP Address:", ConnectionForm::kMaxAddress);
+  m_portEdit = Box(server, "txtPort", "Port:", ConnectionForm::kMaxPort);
+  m_portEdit->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(L("[0-9]{0,5}")), m_portEdit));
+  m_userEdit = Box(server, "txtUserID", "Login:", ConnectionForm::kMaxLogin);
+  m_passwordEdit = Box(server, "txtPassword", "Password:", ConnectionForm::kMaxLogin);
+  m_passwordEdit->setEchoMode(QLineEdit::Password);
+  m_passiveMode =
       Named(new QCheckBox(L("Use Passive FTP"), server), "chkPassiveMode", "Use Passive FTP");
-  fields->addRow(L("Description:"), m_txtConnection);
-  fields->addRow(L("IP Address:"), m_txtIPAddress);
-  fields->addRow(L("Port:"), m_txtPort);
-  fields->addRow(L("Login:"), m_txtUserID);
-  fields->addRow(L("Password:"), m_txtPassword);
-  fields->addRow(QString(), m_chkPassiveMode);
+  fields->addRow(L("Description:"), m_nameEdit);
+  fields->addRow(L("IP Address:"), m_addressEdit);
+  fields->addRow(L("Port:"), m_portEdit);
+  fields->addRow(L("Login:"), m_userEdit);
+  fields->addRow(L("Password:"), m_passwordEdit);
+  fields->addRow(QString(), m_passiveMode);
   column->addWidget(server);
 
-  m_tabFolders = Named(new QTabWidget(this), "tabFolders", "Folders and options");
-  auto* games = Named(new QWidget(m_tabFolders), "fraGameFolders", "Game Folders");
+  m_folderTabs = Named(new QTabWidget(this), "tabFolders", "Folders and options");
+  auto* games = Named(new QWidget(m_folderTabs), "fraGameFolders", "Game Folders");
   auto* gamesRow = new QHBoxLayout(games);
-  m_lvwGameFolders = Named(new QListWidget(games), "lvwGameFolders", "Game Folders");
+  m_gameFolders = Named(new QListWidget(games), "lvwGameFolders", "Game Folders");
   auto* gameButtons = new QVBoxLayout;
-  m_cmdAddFolder[0] = Button(games, "cmdAddFolder(0)", L("Add"), "Add game folder");
-  m_cmdRemoveFolder = Button(games, "cmdRemoveFolder", L("Remove"), "Remove game folder");
-  m_cmdDefault = Button(games, "cmdDefault", L("Set Default"), "Set default game folder");
-  gameButtons->addWidget(m_cmdAddFolder[0]);
-  gameButtons->addWidget(m_cmdRemoveFolder);
-  gameButtons->addWidget(m_cmdDefault);
+  m_addFolderButtons[0] = Button(games, "cmdAddFolder(0)", L("Add"), "Add game folder");
+  m_removeFolderButton = Button(games, "cmdRemoveFolder", L("Remove"), "Remove game folder");
+  m_defaultButton = Button(games, "cmdDefault", L("Set Default"), "Set default game folder");
+  gameButtons->addWidget(m_addFolderButtons[0]);
+  gameButtons->addWidget(m_removeFolderButton);
+  gameButtons->addWidget(m_defaultButton);
   gameButtons->addStretch(1);
-  gamesRow->addWidget(m_lvwGameFolders, 1);
+  gamesRow->addWidget(m_gameFolders, 1);
   gamesRow->addLayout(gameButtons);
-  m_tabFolders->addTab(games, L("Game Folders"));
+  m_folderTabs->addTab(games, L("Game Folders"));
 
-  auto* layout = Named(new QWidget(m_tabFolders), "fraLayoutFolder", "Layout Folder");
+  auto* layout = Named(new QWidget(m_folderTabs), "fraLayoutFolder", "Layout Folder");
   auto* layoutColumn = new QVBoxLayout(layout);
   auto* layoutRow = new QHBoxLayout;
-  m_lvwLayoutFolder = Named(new QListWidget(layout), "lvwLayoutFolder", "Layout Folder");
-  m_lvwLayoutFolder->setMaximumHeight(48);
-  m_cmdAddFolder[1] = Button(layout, "cmdAddFolder(1)", L("\u2026"), "Choose layout folder");
-  layoutRow->addWidget(m_lvwLayoutFolder, 1);
-  layoutRow->addWidget(m_cmdAddFolder[1], 0, Qt::AlignTop);
-  m_lblLayoutFolder =
+  m_layoutFolder = Named(new QListWidget(layout), "lvwLayoutFolder", "Layout Folder");
+  m_layoutFolder->setMaximumHeight(48);
+  m_addFolderButtons[1] = Button(layout, "cmdAddFolder(1)", L("\u2026"), "Choose layout folder");
+  layoutRow->addWidget(m_layoutFolder, 1);
+  layoutRow->addWidget(m_addFolderButtons[1], 0, Qt::AlignTop);
+  m_layoutFolderNote =
       Named(new QLabel(L("The folder on the Xbox where the layout dumping program on the console "
                          "saves its layout files."),
                        layout),
             "lblLayoutFolder", "Layout folder note");
-  m_lblLayoutFolder->setWordWrap(true);
+  m_layoutFolderNote->setWordWrap(true);
   layoutColumn->addLayout(layoutRow);
-  layoutColumn->addWidget(m_lblLayoutFolder);
+  layoutColumn->addWidget(m_layoutFolderNote);
   layoutColumn->addStretch(1);
-  m_tabFolders->addTab(layout, L("Layout Folder"));
+  m_folderTabs->addTab(layout, L("Layout Folder"));
 
-  auto* options = Named(new QWidget(m_tabFolders), "fraOptions", "Options");
+  auto* options = Named(new QWidget(m_folderTabs), "fraOptions", "Options");
   auto* optionColumn = new QVBoxLayout(options);
-  m_chkBoostMode = Named(new QCheckBox(L("Download with boost mode"), options), "chkBoostMode",
-                         "Download with boost mode");
-  m_chkDownloadIcons =
+  m_boostMode = Named(new QCheckBox(L("Download with boost mode"), options), "chkBoostMode",
+                      "Download with boost mode");
+  m_downloadIcons =
       Named(new QCheckBox(L("Download icons"), options), "chkDownloadIcons", "Download icons");
-  m_chkVerifyMD5 = Named(new QCheckBox(L("Verify MD5 after download"), options), "chkVerifyMD5",
-                         "Verify MD5 after download");
-  m_chkAutoDetectOnFail = Named(new QCheckBox(L("Auto detect on login failure"), options),
-                                "chkAutoDetectOnFail", "Auto detect on login failure");
-  m_txtNickname = Box(options, "txtNickname", "Xbox Nickname", ConnectionForm::kMaxNickname);
-  m_txtNickname->setToolTip(L("Xbox Nickname"));
-  for (QWidget* w : std::initializer_list<QWidget*>{m_chkBoostMode, m_chkDownloadIcons,
-                                                    m_chkVerifyMD5, m_chkAutoDetectOnFail})
+  m_verifyMD5 = Named(new QCheckBox(L("Verify MD5 after download"), options), "chkVerifyMD5",
+                      "Verify MD5 after download");
+  m_autoDetectOnFail = Named(new QCheckBox(L("Auto detect on login failure"), options),
+                             "chkAutoDetectOnFail", "Auto detect on login failure");
+  m_nicknameEdit = Box(options, "txtNickname", "Xbox Nickname", ConnectionForm::kMaxNickname);
+  m_nicknameEdit->setToolTip(L("Xbox Nickname"));
+  for (QWidget* w : std::initializer_list<QWidget*>{m_boostMode, m_downloadIcons, m_verifyMD5,
+                                                    m_autoDetectOnFail})
     optionColumn->addWidget(w);
   auto* nickRow = new QHBoxLayout;
   nickRow->addSpacing(20);
-  nickRow->addWidget(m_txtNickname);
+  nickRow->addWidget(m_nicknameEdit);
   optionColumn->addLayout(nickRow);
   optionColumn->addStretch(1);
-  m_tabFolders->addTab(options, L("Options"));
-  column->addWidget(m_tabFolders, 1);
+  m_folderTabs->addTab(options, L("Options"));
+  column->addWidget(m_folderTabs, 1);
 
   auto* buttons = new QHBoxLayout;
-  m_cmdOK = Button(this, "cmdOK", L("OK"), "OK");
-  m_cmdOK->setDefault(true);
-  m_cmdCancel = Button(this, "cmdCancel", L("Cancel"), "Cancel");
+  m_okButton = Button(this, "cmdOK", L("OK"), "OK");
+  m_okButton->setDefault(true);
+  m_cancelButton = Button(this, "cmdCancel", L("Cancel"), "Cancel");
   buttons->addStretch(1);
-  buttons->addWidget(m_cmdOK);
-  buttons->addWidget(m_cmdCancel);
+  buttons->addWidget(m_okButton);
+  buttons->addWidget(m_cancelButton);
   column->addLayout(buttons);
 
-  ApplyListViewStyle(*m_lvwGameFolders, *m_services.context.settings);
-  ApplyListViewStyle(*m_lvwLayoutFolder, *m_services.context.settings);
+  ApplyListViewStyle(*m_gameFolders, *m_services.context.settings);
+  ApplyListViewStyle(*m_layoutFolder, *m_services.context.settings);
   resize(360, 440);
 }
 
 void ConnectionWindow::ReadFields() {
-  m_form.name = m_txtConnection->text();
-  m_form.ipAddress = m_txtIPAddress->text().trimmed();
-  m_form.portText = m_txtPort->text();
-  m_form.userID = m_txtUserID->text();
-  m_form.password = m_txtPassword->text();
-  m_form.passiveMode = m_chkPassiveMode->isChecked();
-  m_form.boostMode = m_chkBoostMode->isChecked();
-  m_form.downloadIcons = m_chkDownloadIcons->isChecked();
-  m_form.verifyMD5 = m_chkVerifyMD5->isChecked();
-  m_form.autoDetectOnFail = m_chkAutoDetectOnFail->isChecked();
-  m_form.nickname = m_txtNickname->text();
+  m_form.name = m_nameEdit->text();
+  m_form.ipAddress = m_addressEdit->text().trimmed();
+  m_form.portText = m_portEdit->text();
+  m_form.userID = m_userEdit->text();
+  m_form.password = m_passwordEdit->text();
+  m_form.passiveMode = m_passiveMode->isChecked();
+  m_form.boostMode = m_boostMode->isChecked();
+  m_form.downloadIcons = m_downloadIcons->isChecked();
+  m_form.verifyMD5 = m_verifyMD5->isChecked();
+  m_form.autoDetectOnFail = m_autoDetectOnFail->isChecked();
+  m_form.nickname = m_nicknameEdit->text();
 }
 
 void ConnectionWindow::UpdateButtons() {
   ReadFields();
   const bool canSave = m_form.CanSave();
-  m_cmdOK->setEnabled(canSave);
+  m_okButton->setEnabled(canSave);
   // Adding a folder browses the console through the Xbox explorer; until
   // that explorer is part of the program (pickConsoleFolder unset) the two
   // "Add" buttons stay disabled rather than doing nothing.
   const bool canPick = canSave && bool(m_services.pickConsoleFolder);
-  m_cmdAddFolder[0]->setEnabled(canPick);
-  m_cmdAddFolder[1]->setEnabled(canPick);
-  const int row = m_lvwGameFolders->currentRow();
-  m_cmdRemoveFolder->setEnabled(row >= 0);
-  m_cmdDefault->setEnabled(row >= 0 && !m_form.IsDefault(row));
+  m_addFolderButtons[0]->setEnabled(canPick);
+  m_addFolderButtons[1]->setEnabled(canPick);
+  const int row = m_gameFolders->currentRow();
+  m_removeFolderButton->setEnabled(row >= 0);
+  m_defaultButton->setEnabled(row >= 0 && !m_form.IsDefault(row));
 }
 
 void ConnectionWindow::ShowGameFolders(int select) {
-  const QSignalBlocker quiet(m_lvwGameFolders);
-  m_lvwGameFolders->clear();
+  const QSignalBlocker quiet(m_gameFolders);
+  m_gameFolders->clear();
   const QIcon folder = style()->standardIcon(QStyle::SP_DirIcon);
   const QIcon marked = style()->standardIcon(QStyle::SP_DialogApplyButton);
   for (int i = 0; i < m_form.gameFolders.size(); ++i) {
     auto* item = new QListWidgetItem(m_form.IsDefault(i) ? marked : folder, m_form.gameFolders[i],
-                                     m_lvwGameFolders);
+                                     m_gameFolders);
     if (m_form.IsDefault(i)) {
       item->setData(Qt::AccessibleTextRole, m_form.gameFolders[i] + L(" (default)"));
       item->setToolTip(L("Default game folder"));
     }
   }
-  m_lvwGameFolders->setCurrentRow(select);
+  m_gameFolders->setCurrentRow(select);
 }
 
 void ConnectionWindow::ShowLayoutFolder() {
-  m_lvwLayoutFolder->clear();
+  m_layoutFolder->clear();
   if (!m_form.layoutFolder.isEmpty()) {
     new QListWidgetItem(style()->standardIcon(QStyle::SP_DirOpenIcon), m_form.layoutFolder,
-                        m_lvwLayoutFolder);
+                        m_layoutFolder);
   }
 }
 
@@ -269,7 +268,7 @@ void ConnectionWindow::SetLayoutFolder() {
 }
 
 void ConnectionWindow::RemoveGameFolder() {
-  const int row = m_lvwGameFolders->currentRow();
+  const int row = m_gameFolders->currentRow();
   if (row < 0)
     return;
   m_form.RemoveGameFolder(row);
@@ -278,7 +277,7 @@ void ConnectionWindow::RemoveGameFolder() {
 }
 
 void ConnectionWindow::SetDefaultFolder() {
-  const int row = m_lvwGameFolders->currentRow();
+  const int row = m_gameFolders->currentRow();
   m_form.SetDefaultFolder(row);
   ShowGameFolders(row);
   UpdateButtons();

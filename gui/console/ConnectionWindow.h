@@ -56,26 +56,26 @@ class ConnectionWindow : public QDialog {
   ConnectionForm m_form;
   bool m_saved = false;
 
-  QLineEdit* m_txtConnection = nullptr;
-  QLineEdit* m_txtIPAddress = nullptr;
-  QLineEdit* m_txtPort = nullptr;
-  QLineEdit* m_txtUserID = nullptr;
-  QLineEdit* m_txtPassword = nullptr;
-  QCheckBox* m_chkPassiveMode = nullptr;
-  QTabWidget* m_tabFolders = nullptr;
-  QListWidget* m_lvwGameFolders = nullptr;
-  QPushButton* m_cmdAddFolder[2] = {nullptr, nullptr};
-  QPushButton* m_cmdRemoveFolder = nullptr;
-  QPushButton* m_cmdDefault = nullptr;
-  QListWidget* m_lvwLayoutFolder = nullptr;
-  QLabel* m_lblLayoutFolder = nullptr;
-  QCheckBox* m_chkBoostMode = nullptr;
-  QCheckBox* m_chkDownloadIcons = nullptr;
-  QCheckBox* m_chkVerifyMD5 = nullptr;
-  QCheckBox* m_chkAutoDetectOnFail = nullptr;
-  QLineEdit* m_txtNickname = nullptr;
-  QPushButton* m_cmdOK = nullptr;
-  QPushButton* m_cmdCancel = nullptr;
+  QLineEdit* m_nameEdit = nullptr;
+  QLineEdit* m_addressEdit = nullptr;
+  QLineEdit* m_portEdit = nullptr;
+  QLineEdit* m_userEdit = nullptr;
+  QLineEdit* m_passwordEdit = nullptr;
+  QCheckBox* m_passiveMode = nullptr;
+  QTabWidget* m_folderTabs = nullptr;
+  QListWidget* m_gameFolders = nullptr;
+  QPushButton* m_addFolderButtons[2] = {nullptr, nullptr};
+  QPushButton* m_removeFolderButton = nullptr;
+  QPushButton* m_defaultButton = nullptr;
+  QListWidget* m_layoutFolder = nullptr;
+  QLabel* m_layoutFolderNote = nullptr;
+  QCheckBox* m_boostMode = nullptr;
+  QCheckBox* m_downloadIcons = nullptr;
+  QCheckBox* m_verifyMD5 = nullptr;
+  QCheckBox* m_autoDetectOnFail = nullptr;
+  QLineEdit* m_nicknameEdit = nullptr;
+  QPushButton* m_okButton = nullptr;
+  QPushButton* m_cancelButton = nullptr;
 };
 
 }  // namespace tolvar

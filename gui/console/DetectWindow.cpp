@@ -31,44 +31,45 @@ DetectWindow::DetectWindow(ProgramContext& context, QWidget* parent)
     : QDialog(parent),
       m_context(context),
       m_probe(new DiscoveryProbe(remote::LoadDiscoverySettings(*context.settings), this)),
-      m_tmrRefresh(new QTimer(this)) {
+      m_refreshTimer(new QTimer(this)) {
   setObjectName(L("frmAutoDetect"));
   setWindowTitle(L("Auto Detect Connection"));
   setAccessibleName(L("Auto Detect Connection"));
   auto* column = new QVBoxLayout(this);
-  m_lvwDetect = Named(new QTreeWidget(this), "lvwDetect", "Consoles found");
-  m_lvwDetect->setRootIsDecorated(false);
-  m_lvwDetect->setColumnCount(5);
-  m_lvwDetect->setHeaderLabels(
+  m_answers = Named(new QTreeWidget(this), "lvwDetect", "Consoles found");
+  m_answers->setRootIsDecorated(false);
+  m_answers->setColumnCount(5);
+  m_answers->setHeaderLabels(
       {L("Connection"), L("IP Address"), L("Port"), L("Login"), L("Password")});
-  m_lvwDetect->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_answers->setSelectionMode(QAbstractItemView::SingleSelection);
   const int widths[] = {130, 100, 55, 70, 70};
   for (int c = 0; c < 5; ++c)
-    m_lvwDetect->setColumnWidth(c, widths[c]);
-  m_lvwDetect->viewport()->installEventFilter(this);
-  column->addWidget(m_lvwDetect, 1);
+    m_answers->setColumnWidth(c, widths[c]);
+  m_answers->viewport()->installEventFilter(this);
+  column->addWidget(m_answers, 1);
   auto* buttons = new QHBoxLayout;
-  m_cmdRefresh = Named(new QPushButton(L("Refresh"), this), "cmdRefresh", "Refresh");
-  m_cmdOK = Named(new QPushButton(L("OK"), this), "cmdOK", "OK");
-  m_cmdCancel = Named(new QPushButton(L("Cancel"), this), "cmdCancel", "Cancel");
-  buttons->addWidget(m_cmdRefresh);
+  m_refreshButton = Named(new QPushButton(L("Refresh"), this), "cmdRefresh", "Refresh");
+  m_okButton = Named(new QPushButton(L("OK"), this), "cmdOK", "OK");
+  m_cancelButton = Named(new QPushButton(L("Cancel"), this), "cmdCancel", "Cancel");
+  buttons->addWidget(m_refreshButton);
   buttons->addStretch(1);
-  buttons->addWidget(m_cmdOK);
-  buttons->addWidget(m_cmdCancel);
+  buttons->addWidget(m_okButton);
+  buttons->addWidget(m_cancelButton);
   column->addLayout(buttons);
-  ApplyListViewStyle(*m_lvwDetect, *context.settings);
+  ApplyListViewStyle(*m_answers, *context.settings);
   resize(460, 240);
 
-  m_tmrRefresh->setSingleShot(true);
-  m_tmrRefresh->setInterval(kRefreshPauseMs);
-  connect(m_tmrRefresh, &QTimer::timeout, m_cmdRefresh, [this] { m_cmdRefresh->setEnabled(true); });
-  connect(m_cmdRefresh, &QPushButton::clicked, this, &DetectWindow::Refresh);
-  connect(m_cmdOK, &QPushButton::clicked, this, &DetectWindow::Choose);
-  connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(m_lvwDetect, &QTreeWidget::itemSelectionChanged, this,
-          [this] { m_cmdOK->setEnabled(!m_lvwDetect->selectedItems().isEmpty()); });
+  m_refreshTimer->setSingleShot(true);
+  m_refreshTimer->setInterval(kRefreshPauseMs);
+  connect(m_refreshTimer, &QTimer::timeout, m_refreshButton,
+          [this] { m_refreshButton->setEnabled(true); });
+  connect(m_refreshButton, &QPushButton::clicked, this, &DetectWindow::Refresh);
+  connect(m_okButton, &QPushButton::clicked, this, &DetectWindow::Choose);
+  connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(m_answers, &QTreeWidget::itemSelectionChanged, this,
+          [this] { m_okButton->setEnabled(!m_answers->selectedItems().isEmpty()); });
   connect(m_probe, &DiscoveryProbe::answered, this, &DetectWindow::AddAnswer);
-  m_cmdOK->setEnabled(false);
+  m_okButton->setEnabled(false);
 
   console::RestorePosition(*this, kFormName, parent, context);
   // A port that cannot be bound leaves the list empty.
@@ -82,15 +83,15 @@ DetectWindow::~DetectWindow() {
 }
 
 void DetectWindow::Refresh() {
-  m_lvwDetect->clear();
+  m_answers->clear();
   m_probe->Ping();
-  m_cmdRefresh->setEnabled(false);
-  m_tmrRefresh->start();
+  m_refreshButton->setEnabled(false);
+  m_refreshTimer->start();
 }
 
 void DetectWindow::AddAnswer(const remote::DiscoveryAnswer& answer) {
   // A console that answers twice is listed twice.
-  auto* row = new QTreeWidgetItem(m_lvwDetect);
+  auto* row = new QTreeWidgetItem(m_answers);
   row->setText(kName, answer.name);
   row->setText(kAddress, answer.ipAddress);
   row->setText(kPort, answer.portText);
@@ -101,7 +102,7 @@ void DetectWindow::AddAnswer(const remote::DiscoveryAnswer& answer) {
 }
 
 void DetectWindow::Choose() {
-  const QList<QTreeWidgetItem*> rows = m_lvwDetect->selectedItems();
+  const QList<QTreeWidgetItem*> rows = m_answers->selectedItems();
   if (rows.isEmpty())
     return;
   const QTreeWidgetItem& row = *rows.first();
@@ -116,10 +117,10 @@ void DetectWindow::Choose() {
 }
 
 bool DetectWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_lvwDetect->viewport() && event->type() == QEvent::MouseButtonPress) {
+  if (watched == m_answers->viewport() && event->type() == QEvent::MouseButtonPress) {
     const auto* press = static_cast<QMouseEvent*>(event);
-    if (m_lvwDetect->itemAt(press->position().toPoint()) == nullptr)
-      m_lvwDetect->clearSelection();
+    if (m_answers->itemAt(press->position().toPoint()) == nullptr)
+      m_answers->clearSelection();
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -47,11 +47,11 @@ class DetectWindow : public QDialog {
 
   ProgramContext& m_context;
   DiscoveryProbe* m_probe;
-  QTimer* m_tmrRefresh;
-  QTreeWidget* m_lvwDetect = nullptr;
-  QPushButton* m_cmdRefresh = nullptr;
-  QPushButton* m_cmdOK = nullptr;
-  QPushButton* m_cmdCancel = nullptr;
+  QTimer* m_refreshTimer;
+  QTreeWidget* m_answers = nullptr;
+  QPushButton* m_refreshButton = nullptr;
+  QPushButton* m_okButton = nullptr;
+  QPushButton* m_cancelButton = nullptr;
   bool m_selected = false;
   remote::DiscoveryAnswer m_chosen;
 };

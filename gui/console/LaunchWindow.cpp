@@ -48,17 +48,17 @@ LaunchWindow::~LaunchWindow() {
 void LaunchWindow::BuildProgress(const QString& caption, const QString& task) {
   setWindowTitle(caption);
   setAccessibleName(caption);
-  m_lblTask = new ValueLabel(L("lblTask"), L("Task"), this);
-  QFont bold = m_lblTask->font();
+  m_task = new ValueLabel(L("lblTask"), L("Task"), this);
+  QFont bold = m_task->font();
   bold.setBold(true);
-  m_lblTask->setFont(bold);
-  m_lblTask->SetValue(task);
-  m_lblDetail = new ValueLabel(L("lblDetail"), L("Details"), this);
-  m_lblDetail->setWordWrap(true);
-  m_lblDetail->setMinimumHeight(60);
-  m_lblDetail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  m_column->addWidget(m_lblTask);
-  m_column->addWidget(m_lblDetail, 1);
+  m_task->setFont(bold);
+  m_task->SetValue(task);
+  m_detail = new ValueLabel(L("lblDetail"), L("Details"), this);
+  m_detail->setWordWrap(true);
+  m_detail->setMinimumHeight(60);
+  m_detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  m_column->addWidget(m_task);
+  m_column->addWidget(m_detail, 1);
   BuildButtons(false);
   resize(340, 150);
   console::RestorePosition(*this, kFormName, parentWidget(), m_services.context);
@@ -68,14 +68,14 @@ void LaunchWindow::BuildButtons(bool withOK) {
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   if (withOK) {
-    m_cmdOK = Named(new QPushButton(L("OK"), this), "cmdOK", "OK");
-    m_cmdOK->setDefault(true);
-    connect(m_cmdOK, &QPushButton::clicked, this, &LaunchWindow::SaveShortcuts);
-    buttons->addWidget(m_cmdOK);
+    m_okButton = Named(new QPushButton(L("OK"), this), "cmdOK", "OK");
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &LaunchWindow::SaveShortcuts);
+    buttons->addWidget(m_okButton);
   }
-  m_cmdCancel = Named(new QPushButton(L("Cancel"), this), "cmdCancel", "Cancel");
-  connect(m_cmdCancel, &QPushButton::clicked, this, &LaunchWindow::reject);
-  buttons->addWidget(m_cmdCancel);
+  m_cancelButton = Named(new QPushButton(L("Cancel"), this), "cmdCancel", "Cancel");
+  connect(m_cancelButton, &QPushButton::clicked, this, &LaunchWindow::reject);
+  buttons->addWidget(m_cancelButton);
   m_column->addLayout(buttons);
 }
 
@@ -105,15 +105,15 @@ void LaunchWindow::CreateShortcut(const QString& title, const QString& xbePath) 
   heading->setFont(bold);
   auto* prompt = Named(new QLabel(L("Enter a name for this shortcut"), this), "lblPrompt",
                        "Enter a name for this shortcut");
-  m_txtTitle = Named(new QLineEdit(this), "txtTitle", "Shortcut name");
-  m_txtTitle->setText(SafeNameForm(title));
-  console::KeepSafeName(*m_txtTitle);
-  prompt->setBuddy(m_txtTitle);
+  m_titleEdit = Named(new QLineEdit(this), "txtTitle", "Shortcut name");
+  m_titleEdit->setText(SafeNameForm(title));
+  console::KeepSafeName(*m_titleEdit);
+  prompt->setBuddy(m_titleEdit);
   auto* path = new ValueLabel(L("lblPath"), L("XBE"), this);
   path->SetValue(xbePath);
   m_column->addWidget(heading);
   m_column->addWidget(prompt);
-  m_column->addWidget(m_txtTitle);
+  m_column->addWidget(m_titleEdit);
   m_column->addWidget(path);
   m_column->addStretch(1);
   BuildButtons(true);
@@ -140,48 +140,46 @@ void LaunchWindow::EditShortcut() {
     m_column->addWidget(hint);
     m_column->addStretch(1);
     BuildButtons(false);
-    m_cmdCancel->setText(L("Close"));
-    m_cmdCancel->setAccessibleName(L("Close"));
+    m_cancelButton->setText(L("Close"));
+    m_cancelButton->setAccessibleName(L("Close"));
   } else {
     auto* note = Named(new QLabel(L("Edit the names of any shortcuts you want to change."), this),
                        "lblNote", "Edit the names of any shortcuts you want to change.");
-    m_lvwFiles = Named(new QTreeWidget(this), "lvwFiles", "Shortcuts");
-    m_lvwFiles->setRootIsDecorated(false);
-    m_lvwFiles->setHeaderLabels({L("Name"), L("XBE")});
-    m_lvwFiles->setDragDropMode(QAbstractItemView::InternalMove);
-    m_lvwFiles->setEditTriggers(QAbstractItemView::DoubleClicked |
-                                QAbstractItemView::EditKeyPressed |
-                                QAbstractItemView::SelectedClicked);
+    m_files = Named(new QTreeWidget(this), "lvwFiles", "Shortcuts");
+    m_files->setRootIsDecorated(false);
+    m_files->setHeaderLabels({L("Name"), L("XBE")});
+    m_files->setDragDropMode(QAbstractItemView::InternalMove);
+    m_files->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::SelectedClicked);
     for (int i = 1; i <= profile.ShortcutCount(); ++i) {
-      auto* row =
-          new QTreeWidgetItem(m_lvwFiles, {profile.ShortcutName(i), profile.ShortcutXBE(i)});
+      auto* row = new QTreeWidgetItem(m_files, {profile.ShortcutName(i), profile.ShortcutXBE(i)});
       // Rows move, but never nest under one another.
       row->setFlags((row->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled) &
                     ~Qt::ItemIsDropEnabled);
     }
-    m_lvwFiles->invisibleRootItem()->setFlags(m_lvwFiles->invisibleRootItem()->flags() |
-                                              Qt::ItemIsDropEnabled);
-    m_lvwFiles->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    ApplyListViewStyle(*m_lvwFiles, *m_services.context.settings);
-    connect(m_lvwFiles, &QTreeWidget::itemChanged, this, [](QTreeWidgetItem* row, int column) {
+    m_files->invisibleRootItem()->setFlags(m_files->invisibleRootItem()->flags() |
+                                           Qt::ItemIsDropEnabled);
+    m_files->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    ApplyListViewStyle(*m_files, *m_services.context.settings);
+    connect(m_files, &QTreeWidget::itemChanged, this, [](QTreeWidgetItem* row, int column) {
       if (column != 0)
         return;
       const QString safe = SafeNameForm(row->text(0));
       if (safe != row->text(0))
         row->setText(0, safe);
     });
-    m_cmdRemove = Named(new QPushButton(L("Remove"), this), "cmdRemove", "Remove");
-    m_cmdRemove->setEnabled(false);
-    connect(m_lvwFiles, &QTreeWidget::itemSelectionChanged, this,
-            [this] { m_cmdRemove->setEnabled(!m_lvwFiles->selectedItems().isEmpty()); });
-    connect(m_cmdRemove, &QPushButton::clicked, this, [this] {
-      for (QTreeWidgetItem* row : m_lvwFiles->selectedItems())
+    m_removeButton = Named(new QPushButton(L("Remove"), this), "cmdRemove", "Remove");
+    m_removeButton->setEnabled(false);
+    connect(m_files, &QTreeWidget::itemSelectionChanged, this,
+            [this] { m_removeButton->setEnabled(!m_files->selectedItems().isEmpty()); });
+    connect(m_removeButton, &QPushButton::clicked, this, [this] {
+      for (QTreeWidgetItem* row : m_files->selectedItems())
         delete row;
     });
     m_column->addWidget(note);
-    m_column->addWidget(m_lvwFiles, 1);
+    m_column->addWidget(m_files, 1);
     auto* removeRow = new QHBoxLayout;
-    removeRow->addWidget(m_cmdRemove);
+    removeRow->addWidget(m_removeButton);
     removeRow->addStretch(1);
     m_column->addLayout(removeRow);
     BuildButtons(true);
@@ -191,11 +189,11 @@ void LaunchWindow::EditShortcut() {
 }
 
 QString LaunchWindow::TaskLine() const {
-  return m_lblTask != nullptr ? m_lblTask->text() : QString();
+  return m_task != nullptr ? m_task->text() : QString();
 }
 
 QString LaunchWindow::DetailText() const {
-  return m_lblDetail != nullptr ? m_lblDetail->text() : QString();
+  return m_detail != nullptr ? m_detail->text() : QString();
 }
 
 void LaunchWindow::showEvent(QShowEvent* event) {
@@ -216,7 +214,7 @@ void LaunchWindow::RunTask() {
         LaunchXbe(*m_ftp, profile, m_session, &updater, m_xbePath, m_title);
     m_launched = outcome.launched;
     if (m_launched) {
-      m_lblTask->SetValue(L("Launched ") + m_title);
+      m_task->SetValue(L("Launched ") + m_title);
       ShowDetail(outcome.reply);
     } else {
       ShowMessage(outcome.message);
@@ -236,21 +234,21 @@ void LaunchWindow::ShowMessage(const QString& message) {
   if (message.isEmpty())
     return;
   const remote::FtpMessageParts parts = remote::SplitFtpMessage(message);
-  m_lblTask->SetValue(parts.task);
+  m_task->SetValue(parts.task);
   ShowDetail(parts.detail);
 }
 
 void LaunchWindow::ShowDetail(const QString& text) {
   // A message keeps its own lines; the window grows until every one shows,
   // within the screen, and stays centred where it was.
-  m_lblDetail->setWordWrap(false);
-  m_lblDetail->SetValue(text);
+  m_detail->setWordWrap(false);
+  m_detail->SetValue(text);
   const QPoint centre = frameGeometry().center();
   QSize wanted = sizeHint().expandedTo(size());
   if (const QScreen* shown = screen()) {
     const QSize room = shown->availableGeometry().size();
     if (wanted.width() > room.width()) {
-      m_lblDetail->setWordWrap(true);
+      m_detail->setWordWrap(true);
       wanted = wanted.boundedTo(room);
     }
   }
@@ -261,20 +259,20 @@ void LaunchWindow::ShowDetail(const QString& text) {
 
 void LaunchWindow::EndTask() {
   m_done = true;
-  m_cmdCancel->setText(L("Close"));
-  m_cmdCancel->setAccessibleName(L("Close"));
+  m_cancelButton->setText(L("Close"));
+  m_cancelButton->setAccessibleName(L("Close"));
   emit taskEnded();
 }
 
 void LaunchWindow::SaveShortcuts() {
   ConnectionProfile& profile = m_services.workspace.ActiveConnection();
   if (m_mode == Mode::kCreateShortcut) {
-    if (!tolvar::CreateShortcut(profile, m_txtTitle->text(), m_xbePath))
+    if (!tolvar::CreateShortcut(profile, m_titleEdit->text(), m_xbePath))
       return;
-  } else if (m_mode == Mode::kEditShortcuts && m_lvwFiles != nullptr) {
+  } else if (m_mode == Mode::kEditShortcuts && m_files != nullptr) {
     ShortcutRows rows;
-    for (int i = 0; i < m_lvwFiles->topLevelItemCount(); ++i) {
-      const QTreeWidgetItem* row = m_lvwFiles->topLevelItem(i);
+    for (int i = 0; i < m_files->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* row = m_files->topLevelItem(i);
       rows.Add(row->text(0), row->text(kPathColumn));
     }
     rows.ApplyTo(profile);

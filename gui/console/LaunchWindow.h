@@ -81,13 +81,13 @@ class LaunchWindow : public QDialog {
   std::unique_ptr<remote::ClosingGuard> m_guard;
 
   QVBoxLayout* m_column = nullptr;
-  ValueLabel* m_lblTask = nullptr;
-  ValueLabel* m_lblDetail = nullptr;
-  QLineEdit* m_txtTitle = nullptr;
-  QTreeWidget* m_lvwFiles = nullptr;
-  QPushButton* m_cmdRemove = nullptr;
-  QPushButton* m_cmdOK = nullptr;
-  QPushButton* m_cmdCancel = nullptr;
+  ValueLabel* m_task = nullptr;
+  ValueLabel* m_detail = nullptr;
+  QLineEdit* m_titleEdit = nullptr;
+  QTreeWidget* m_files = nullptr;
+  QPushButton* m_removeButton = nullptr;
+  QPushButton* m_okButton = nullptr;
+  QPushButton* m_cancelButton = nullptr;
 };
 
 }  // namespace tolvar

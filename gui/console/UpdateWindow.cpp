@@ -18,51 +18,51 @@ UpdateWindow::UpdateWindow(ProgramContext& context, ConnectionProfile& profile, 
       m_context(context),
       m_profile(profile),
       m_probe(new DiscoveryProbe(remote::LoadDiscoverySettings(*context.settings), this)),
-      m_tmrTimeout(new QTimer(this)),
-      m_tmrUnload(new QTimer(this)) {
+      m_timeoutTimer(new QTimer(this)),
+      m_unloadTimer(new QTimer(this)) {
   setObjectName(L("frmAutoUpdate"));
   setWindowTitle(L("Auto Connection Update"));
   setAccessibleName(L("Auto Connection Update"));
   auto* column = new QVBoxLayout(this);
-  m_lblTask = new ValueLabel(L("lblTask"), L("Task"), this);
-  m_lblTask->SetValue(L("Updating Connection..."));
-  column->addWidget(m_lblTask);
+  m_task = new ValueLabel(L("lblTask"), L("Task"), this);
+  m_task->SetValue(L("Updating Connection..."));
+  column->addWidget(m_task);
   auto* buttons = new QHBoxLayout;
-  m_cmdCancel = Named(new QPushButton(L("Cancel"), this), "cmdCancel", "Cancel");
+  m_cancelButton = Named(new QPushButton(L("Cancel"), this), "cmdCancel", "Cancel");
   buttons->addStretch(1);
-  buttons->addWidget(m_cmdCancel);
+  buttons->addWidget(m_cancelButton);
   column->addLayout(buttons);
   resize(300, 90);
   console::RestorePosition(*this, kFormName, parent, context);
 
-  m_tmrTimeout->setSingleShot(true);
-  m_tmrTimeout->setInterval(kTimeoutMs);
-  m_tmrUnload->setSingleShot(true);
-  m_tmrUnload->setInterval(kCloseDelayMs);
-  connect(m_tmrTimeout, &QTimer::timeout, this, &UpdateWindow::OnTimeout);
-  connect(m_tmrUnload, &QTimer::timeout, this, [this] { done(m_updated ? Accepted : Rejected); });
-  connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+  m_timeoutTimer->setSingleShot(true);
+  m_timeoutTimer->setInterval(kTimeoutMs);
+  m_unloadTimer->setSingleShot(true);
+  m_unloadTimer->setInterval(kCloseDelayMs);
+  connect(m_timeoutTimer, &QTimer::timeout, this, &UpdateWindow::OnTimeout);
+  connect(m_unloadTimer, &QTimer::timeout, this, [this] { done(m_updated ? Accepted : Rejected); });
+  connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_probe, &DiscoveryProbe::answered, this, &UpdateWindow::OnAnswer);
 
   // A port that cannot be bound ends, like silence, with "Update Failed".
   if (m_probe->Open())
     m_probe->Ping();
-  m_tmrTimeout->start();
+  m_timeoutTimer->start();
 }
 
 UpdateWindow::~UpdateWindow() {
-  m_tmrTimeout->stop();
-  m_tmrUnload->stop();
+  m_timeoutTimer->stop();
+  m_unloadTimer->stop();
   m_probe->Close();
   console::StorePosition(*this, kFormName, m_context);
 }
 
 QString UpdateWindow::TaskLine() const {
-  return m_lblTask->text();
+  return m_task->text();
 }
 
 void UpdateWindow::OnAnswer(const remote::DiscoveryAnswer& answer) {
-  if (m_updated || m_tmrUnload->isActive() || !UpdateFromAnswer(m_profile, answer))
+  if (m_updated || m_unloadTimer->isActive() || !UpdateFromAnswer(m_profile, answer))
     return;
   m_probe->Close();
   m_updated = true;
@@ -74,14 +74,14 @@ void UpdateWindow::OnTimeout() {
 }
 
 void UpdateWindow::EndSearch(const QString& task, bool bold) {
-  m_tmrTimeout->stop();
-  m_lblTask->SetValue(task);
-  QFont font = m_lblTask->font();
+  m_timeoutTimer->stop();
+  m_task->SetValue(task);
+  QFont font = m_task->font();
   font.setBold(bold);
-  m_lblTask->setFont(font);
-  m_cmdCancel->setText(L("Close"));
-  m_cmdCancel->setAccessibleName(L("Close"));
-  m_tmrUnload->start();
+  m_task->setFont(font);
+  m_cancelButton->setText(L("Close"));
+  m_cancelButton->setAccessibleName(L("Close"));
+  m_unloadTimer->start();
   emit searchEnded();
 }
 

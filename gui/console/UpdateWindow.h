@@ -45,10 +45,10 @@ class UpdateWindow : public QDialog {
   ProgramContext& m_context;
   ConnectionProfile& m_profile;
   DiscoveryProbe* m_probe;
-  QTimer* m_tmrTimeout;
-  QTimer* m_tmrUnload;
-  ValueLabel* m_lblTask = nullptr;
-  QPushButton* m_cmdCancel = nullptr;
+  QTimer* m_timeoutTimer;
+  QTimer* m_unloadTimer;
+  ValueLabel* m_task = nullptr;
+  QPushButton* m_cancelButton = nullptr;
   bool m_updated = false;
 };
 

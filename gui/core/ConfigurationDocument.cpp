@@ -222,8 +222,8 @@ ConfigurationDocument::ConfigurationDocument()
     : m_document(std::make_unique<pugi::xml_document>()) {}
 ConfigurationDocument::~ConfigurationDocument() = default;
 
-bool ConfigurationDocument::OpenConfigurationXMF(const QString& path, const QString& rootName,
-                                                 const QString& versionText) {
+bool ConfigurationDocument::Open(const QString& path, const QString& rootName,
+                                 const QString& versionText) {
   m_root = rootName;
   m_file = path;
   m_error.clear();
@@ -265,8 +265,8 @@ bool ConfigurationDocument::OpenConfigurationXMF(const QString& path, const QStr
   return true;
 }
 
-bool ConfigurationDocument::CreateConfigurationXMF(const QString& file, const QString& rootName,
-                                                   const QString& version) {
+bool ConfigurationDocument::CreateEmpty(const QString& file, const QString& rootName,
+                                        const QString& version) {
   const std::string root = Utf8(rootName);
   if (!IsConfigName(root))
     return false;
@@ -318,8 +318,13 @@ QString ConfigurationDocument::ReadAttribute(const QString& path, const QString&
   return value.isEmpty() ? defaultValue : value;
 }
 
-bool ConfigurationDocument::ReadAttributeBLN(const QString& path, const QString& attribute,
-                                             bool isDefault) const {
+QString ConfigurationDocument::ReadAttribute(const QString& path, const QString& attribute,
+                                             const char* defaultValue) const {
+  return ReadAttribute(path, attribute, QString::fromUtf8(defaultValue));
+}
+
+bool ConfigurationDocument::ReadAttribute(const QString& path, const QString& attribute,
+                                          bool isDefault) const {
   const QString value = ReadAttribute(path, attribute, QString());
   if (value == QLatin1String("1"))
     return true;
@@ -328,8 +333,8 @@ bool ConfigurationDocument::ReadAttributeBLN(const QString& path, const QString&
   return isDefault;
 }
 
-qint16 ConfigurationDocument::ReadAttributeOPT(const QString& path, const QString& attribute,
-                                               qint16 defaultValue) const {
+qint16 ConfigurationDocument::ReadOption(const QString& path, const QString& attribute,
+                                         qint16 defaultValue) const {
   const QString value = ReadAttribute(path, attribute, QString());
   if (value == QLatin1String("1"))
     return 1;
@@ -338,15 +343,15 @@ qint16 ConfigurationDocument::ReadAttributeOPT(const QString& path, const QStrin
   return defaultValue;
 }
 
-qint16 ConfigurationDocument::ReadAttributeINT(const QString& path, const QString& attribute,
-                                               qint16 defaultValue) const {
+qint16 ConfigurationDocument::ReadAttribute(const QString& path, const QString& attribute,
+                                            qint16 defaultValue) const {
   bool ok = false;
   const qint16 value = ReadAttribute(path, attribute, QString()).toShort(&ok, 10);
   return ok ? value : defaultValue;
 }
 
-qint32 ConfigurationDocument::ReadAttributeLNG(const QString& path, const QString& attribute,
-                                               qint32 defaultValue) const {
+qint32 ConfigurationDocument::ReadAttribute(const QString& path, const QString& attribute,
+                                            qint32 defaultValue) const {
   bool ok = false;
   const qint32 value = ReadAttribute(path, attribute, QString()).toInt(&ok, 10);
   return ok ? value : defaultValue;

@@ -33,11 +33,11 @@ class ConfigurationDocument {
   // Loads file; true only when it parses, its root element is named root
   // and its "ver" attribute is exactly version. Otherwise ConfigurationError
   // holds the text to show. Never creates the file.
-  bool OpenConfigurationXMF(const QString& file, const QString& root, const QString& version);
+  bool Open(const QString& file, const QString& root, const QString& version);
 
   // Writes a fresh document (declaration, empty root with "ver") to file.
   // Leaves the open document alone. True when the file was written.
-  bool CreateConfigurationXMF(const QString& file, const QString& root, const QString& version);
+  bool CreateEmpty(const QString& file, const QString& root, const QString& version);
 
   // Replaces the opened file atomically (a sibling file, then a rename).
   // False when nothing was opened or the file could not be written; the
@@ -64,13 +64,21 @@ class ConfigurationDocument {
   // or the value is empty.
   QString ReadAttribute(const QString& path, const QString& attribute,
                         const QString& defaultValue) const;
+  // Spelled out so a string literal default is a text, not a flag.
+  QString ReadAttribute(const QString& path, const QString& attribute,
+                        const char* defaultValue) const;
   // "1" gives true, "0" false, anything else isDefault.
-  bool ReadAttributeBLN(const QString& path, const QString& attribute, bool isDefault) const;
-  // "1" gives 1, "0" gives 0, anything else defaultValue.
-  qint16 ReadAttributeOPT(const QString& path, const QString& attribute, qint16 defaultValue) const;
-  // Decimal number in range, else the default.
-  qint16 ReadAttributeINT(const QString& path, const QString& attribute, qint16 defaultValue) const;
-  qint32 ReadAttributeLNG(const QString& path, const QString& attribute, qint32 defaultValue) const;
+  bool ReadAttribute(const QString& path, const QString& attribute, bool isDefault) const;
+  // Decimal number in the range of the default's type, else the default.
+  qint16 ReadAttribute(const QString& path, const QString& attribute, qint16 defaultValue) const;
+  qint32 ReadAttribute(const QString& path, const QString& attribute, qint32 defaultValue) const;
+  // Any other default type would convert silently to one of the above and
+  // change the range checked; say the type at the call instead.
+  template <typename T>
+  void ReadAttribute(const QString& path, const QString& attribute, T defaultValue) const = delete;
+  // An option button's value: "1" gives 1, "0" gives 0, anything else
+  // defaultValue.
+  qint16 ReadOption(const QString& path, const QString& attribute, qint16 defaultValue) const;
 
   // Removes every child of the target matching section. True unless the
   // path or section is malformed; a missing target counts as done.

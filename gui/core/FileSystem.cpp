@@ -160,29 +160,39 @@ QString UserRuntimeFolder() {
   return runtime.isEmpty() ? QDir::tempPath() : runtime;
 }
 
-QString OpenRegularFileForReading(QFile& file, const QString& path) {
+bool OpenRegularFileForReading(QFile& file, const QString& path, QString* error) {
 #ifdef Q_OS_UNIX
   // The type is checked on the open descriptor, so a file swapped for a pipe
   // after a listing is still caught.
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0)
-    return QString::fromLocal8Bit(std::strerror(errno));
+  if (fd < 0) {
+    *error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(fd);
-    return QStringLiteral("it is not a regular file");
+    *error = QStringLiteral("it is not a regular file");
+    return false;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     ::close(fd);
-    return file.errorString();
+    *error = file.errorString();
+    return false;
   }
-  return QString();
+  return true;
 #else
-  if (!QFileInfo(path).isFile())
-    return QStringLiteral("it is not a regular file");
+  if (!QFileInfo(path).isFile()) {
+    *error = QStringLiteral("it is not a regular file");
+    return false;
+  }
   file.setFileName(path);
-  return file.open(QIODevice::ReadOnly) ? QString() : file.errorString();
+  if (!file.open(QIODevice::ReadOnly)) {
+    *error = file.errorString();
+    return false;
+  }
+  return true;
 #endif
 }
 

@@ -52,7 +52,8 @@ int TimeZoneBias();
 QString UserRuntimeFolder();
 
 // Opens path for reading only when it is a regular file, without ever
-// waiting on it (a pipe would wait for a writer); "" when open, else why not.
-QString OpenRegularFileForReading(QFile& file, const QString& path);
+// waiting on it (a pipe would wait for a writer). False, with the reason in
+// error, when it is not opened.
+bool OpenRegularFileForReading(QFile& file, const QString& path, QString* error);
 
 }  // namespace tolvar

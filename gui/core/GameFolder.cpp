@@ -235,20 +235,20 @@ QString GameFolder::DriveFreeSpaceFriendlyKB() const {
 }
 
 const GameFolder::Entry* GameFolder::EntryAt(int line) const {
-  return line >= 1 && line <= TotalCountFTP() ? &m_listing[size_t(line - 1)] : nullptr;
+  return line >= 1 && line <= ConsoleEntryCount() ? &m_listing[size_t(line - 1)] : nullptr;
 }
 
-qint64 GameFolder::GetSizeFTP(int line) const {
+qint64 GameFolder::ConsoleEntrySize(int line) const {
   const Entry* e = EntryAt(line);
   return e ? e->size : 0;
 }
 
-QString GameFolder::GetFileFTP(int line) const {
+QString GameFolder::ConsoleEntryPath(int line) const {
   const Entry* e = EntryAt(line);
   return e ? e->path : QString();
 }
 
-QString GameFolder::GetTypeFTP(int line) const {
+QString GameFolder::ConsoleEntryType(int line) const {
   const Entry* e = EntryAt(line);
   return e ? QString(e->type) : QString();
 }
@@ -261,11 +261,11 @@ bool GameFolder::HasEntry(QChar type, const QString& path) const {
   return false;
 }
 
-bool GameFolder::FileExistsFTP(const QString& path) const {
+bool GameFolder::ConsoleFileExists(const QString& path) const {
   return HasEntry(QLatin1Char('F'), path);
 }
 
-bool GameFolder::FolderExistsFTP(const QString& path) const {
+bool GameFolder::ConsoleFolderExists(const QString& path) const {
   return HasEntry(QLatin1Char('D'), path);
 }
 

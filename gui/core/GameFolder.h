@@ -74,12 +74,12 @@ class GameFolder {
   bool FolderIsLocalPath() const { return m_local; }
 
   // The Xbox listing, 1-based; entry 1 is the folder itself ("D", "\").
-  int TotalCountFTP() const { return int(m_listing.size()); }
-  qint64 GetSizeFTP(int line) const;
-  QString GetFileFTP(int line) const;
-  QString GetTypeFTP(int line) const;
-  bool FileExistsFTP(const QString& path) const;
-  bool FolderExistsFTP(const QString& path) const;
+  int ConsoleEntryCount() const { return int(m_listing.size()); }
+  qint64 ConsoleEntrySize(int line) const;
+  QString ConsoleEntryPath(int line) const;
+  QString ConsoleEntryType(int line) const;
+  bool ConsoleFileExists(const QString& path) const;
+  bool ConsoleFolderExists(const QString& path) const;
 
   bool Downloaded() const { return m_downloaded; }
   void SetDownloaded(bool value) { m_downloaded = value; }

@@ -62,7 +62,7 @@ QString WithoutTrailingSeparator(QString folder) {
 
 Settings::Settings(const QString& configFile, const QString& installFolder,
                    const QString& startFolder) {
-  if (!OpenConfigurationXMF(configFile, Q(kRootName), Q(kVersion)))
+  if (!Open(configFile, Q(kRootName), Q(kVersion)))
     return;
   LoadPreviousFolders(startFolder.isEmpty() ? QDir::currentPath() : startFolder);
   QStringList layouts;
@@ -71,10 +71,10 @@ Settings::Settings(const QString& configFile, const QString& installFolder,
     m_layoutMRU[i] = layouts[i];
   LoadPreferences(installFolder);
   for (int i = 0; i < 6; ++i) {
-    m_popupDisabled[i] = ReadAttributeBLN(Q(kPopupKeys[i]), Q("disable"), false);
+    m_popupDisabled[i] = ReadAttribute(Q(kPopupKeys[i]), Q("disable"), false);
   }
   LoadExternalEditor();
-  m_ledgerView = ReadAttributeBLN(Q("/preferences/listviewdisplay"), Q("asledger"), true);
+  m_ledgerView = ReadAttribute(Q("/preferences/listviewdisplay"), Q("asledger"), true);
   m_listViewForeColor = ReadColorAttribute(Q("/preferences/listviewdisplay/listviewtext"),
                                            Q("color"), kSystemWindowText);
   m_listViewBackColor =
@@ -95,10 +95,10 @@ void Settings::LoadPreviousFolders(const QString& startFolder) {
 void Settings::LoadPreferences(const QString& installFolder) {
   m_optimizer = ReadAttribute(Q("/preferences/optimizer"), Q("name"), QString());
   m_verifyGameFolder =
-      ReadAttributeBLN(Q("/preferences/verifygamefolder"), Q("beforecreatingiso"), true);
-  m_clearLogOnNew = ReadAttributeBLN(Q("/preferences/clearlog"), Q("whenopeningnewlayout"), true);
-  m_askFilename = ReadAttributeBLN(Q("/preferences/whensavinglayout"), Q("askforfilename"), true);
-  m_openToViewer = ReadAttributeBLN(Q("/preferences/opento"), Q("viewer"), true);
+      ReadAttribute(Q("/preferences/verifygamefolder"), Q("beforecreatingiso"), true);
+  m_clearLogOnNew = ReadAttribute(Q("/preferences/clearlog"), Q("whenopeningnewlayout"), true);
+  m_askFilename = ReadAttribute(Q("/preferences/whensavinglayout"), Q("askforfilename"), true);
+  m_openToViewer = ReadAttribute(Q("/preferences/opento"), Q("viewer"), true);
   const QString folder = installFolder + QLatin1Char('/');
   m_makerEXE = ReadText(Q("/preferences/loomkit/makerexe"), folder + Q("ironloom") + kExeSuffix);
   m_extractEXE = ReadText(Q("/preferences/loomkit/extractexe"), folder + Q("unloom") + kExeSuffix);
@@ -107,7 +107,7 @@ void Settings::LoadPreferences(const QString& installFolder) {
 
 void Settings::LoadExternalEditor() {
   m_externalEditor = false;
-  if (!ReadAttributeBLN(Q("/preferences/externaleditor"), Q("enabled"), false))
+  if (!ReadAttribute(Q("/preferences/externaleditor"), Q("enabled"), false))
     return;
   QString name = ReadText(Q("/preferences/externaleditor/displayname"), QString());
   name = name.remove(QLatin1Char('&')).trimmed();
@@ -251,11 +251,11 @@ FormPosition Settings::LoadFormPosition(const QString& formName, bool all,
                                         const FormPosition& defaults) const {
   const QString path = QStringLiteral("/forms/") + formName + QStringLiteral("/position");
   FormPosition position = defaults;
-  position.left = ReadAttributeLNG(path, Q("left"), defaults.left);
-  position.top = ReadAttributeLNG(path, Q("top"), defaults.top);
+  position.left = ReadAttribute(path, Q("left"), defaults.left);
+  position.top = ReadAttribute(path, Q("top"), defaults.top);
   if (all) {
-    position.width = ReadAttributeLNG(path, Q("width"), defaults.width);
-    position.height = ReadAttributeLNG(path, Q("height"), defaults.height);
+    position.width = ReadAttribute(path, Q("width"), defaults.width);
+    position.height = ReadAttribute(path, Q("height"), defaults.height);
   }
   return position;
 }

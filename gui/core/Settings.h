@@ -47,10 +47,7 @@ class Settings : private ConfigurationDocument {
   using ConfigurationDocument::ConfigurationLoaded;
   using ConfigurationDocument::DeleteSection;
   using ConfigurationDocument::ReadAttribute;
-  using ConfigurationDocument::ReadAttributeBLN;
-  using ConfigurationDocument::ReadAttributeINT;
-  using ConfigurationDocument::ReadAttributeLNG;
-  using ConfigurationDocument::ReadAttributeOPT;
+  using ConfigurationDocument::ReadOption;
   using ConfigurationDocument::ReadSectionNames;
   using ConfigurationDocument::ReadText;
   using ConfigurationDocument::ReadTextSection;
@@ -124,8 +121,8 @@ class Settings : private ConfigurationDocument {
   void SetPreviousExtractFolder(const QString& value) { m_previousFolder[3] = value; }
   const QString& PreviousACLFolder() const { return m_previousFolder[4]; }
   void SetPreviousACLFolder(const QString& value) { m_previousFolder[4] = value; }
-  const QString& PreviousDownFolderFTP() const { return m_previousFolder[5]; }
-  void SetPreviousDownFolderFTP(const QString& value) { m_previousFolder[5] = value; }
+  const QString& PreviousDownloadFolder() const { return m_previousFolder[5]; }
+  void SetPreviousDownloadFolder(const QString& value) { m_previousFolder[5] = value; }
 
   // Recent layouts, newest first. Adding a file already listed (letter case
   // ignored) moves it to the front with the new spelling; otherwise the

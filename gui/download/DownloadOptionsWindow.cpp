@@ -60,7 +60,7 @@ DownloadOptionsWindow::DownloadOptionsWindow(ProgramContext& context, Connection
   setObjectName(L("frmDownloadOptions"));
   setWindowTitle(L("Download Options"));
   BuildWindow(request, layoutLoaded);
-  const QString previous = m_context.settings->PreviousDownFolderFTP();
+  const QString previous = m_context.settings->PreviousDownloadFolder();
   if (!previous.isEmpty() && QFileInfo(previous).isDir())
     SetBaseFolder(previous);
   UpdateDownloadButton();
@@ -220,7 +220,7 @@ void DownloadOptionsWindow::FillShortcutMenu() {
 
 void DownloadOptionsWindow::FillBaseFolderMenu() {
   m_baseFolderMenu->clear();
-  const QString previous = m_context.settings->PreviousDownFolderFTP();
+  const QString previous = m_context.settings->PreviousDownloadFolder();
   if (!previous.isEmpty() && QFileInfo(previous).isDir()) {
     QAction* action = m_baseFolderMenu->addAction(QDir::toNativeSeparators(previous));
     connect(action, &QAction::triggered, this, [this, previous] { SetBaseFolder(previous); });
@@ -239,7 +239,7 @@ void DownloadOptionsWindow::SetBaseFolder(const QString& folder) {
   if (folder.isEmpty() || !QFileInfo(folder).isDir())
     return;
   m_baseFolder = folder;
-  m_context.settings->SetPreviousDownFolderFTP(folder);
+  m_context.settings->SetPreviousDownloadFolder(folder);
   m_baseFolderEdit->setText(QDir::toNativeSeparators(folder));
   m_baseFolderEdit->setToolTip(QDir::toNativeSeparators(folder));
   m_freeSpaceLabel->SetValue(FormatKB(DriveFreeBytes(folder)));

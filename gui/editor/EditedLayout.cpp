@@ -68,7 +68,7 @@ QStringList EditedLayoutLines(const LayoutContext& ctx, int mode, const std::vec
 bool WriteEditedLayout(const LayoutContext& ctx, const QString& file, int mode,
                        const std::vector<qint32>& rows) {
   QString error;
-  if (WriteLayoutFile(file, EditedLayoutLines(ctx, mode, rows), error))
+  if (WriteLayoutFile(file, EditedLayoutLines(ctx, mode, rows), &error))
     return true;
   ctx.log.Comment(error, kIconTreeBranch, CommentStyle().Tip(file).Launch(kLaunchFolder));
   return false;

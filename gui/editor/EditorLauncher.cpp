@@ -46,13 +46,12 @@ EditorLauncher::EditorLauncher(ProgramContext& program, const LayoutContext& ctx
                                EditorCallbacks callbacks)
     : m_program(program), m_ctx(ctx), m_owner(owner), m_callbacks(std::move(callbacks)) {}
 
-EditorLauncher::~EditorLauncher() {
-  delete m_editor.data();
-}
+EditorLauncher::~EditorLauncher() = default;
 
 LayoutEditor* EditorLauncher::Current() const {
   // A closed window is deleted a moment later.
-  return m_editor && m_editor->isVisible() ? m_editor.data() : nullptr;
+  LayoutEditor* editor = m_editor.Get();
+  return editor && editor->isVisible() ? editor : nullptr;
 }
 
 void EditorLauncher::HandOver(int mode, const std::vector<qint32>& fileList,
@@ -71,7 +70,7 @@ void EditorLauncher::HandOver(int mode, const std::vector<qint32>& fileList,
       closed();
   };
   auto* editor = new LayoutEditor(m_program, m_ctx, callbacks, owner);
-  m_editor = editor;
+  m_editor.Hold(editor);
   switch (mode) {
     case kEditorLayout:
       editor->LoadLayoutEditor(base);

@@ -3,7 +3,6 @@
 // The main window's side of the layout editor: the layer-optimise-first
 // pre-check, the layout editor menu commands, and the hand-over that opens
 // an editor window in one of its modes with the main window disabled.
-#include <QPointer>
 #include <QString>
 
 #include <vector>
@@ -11,6 +10,7 @@
 #include "gui/editor/LayoutEditor.h"
 #include "gui/layout/EditorHandOver.h"
 #include "gui/layout/LayoutContext.h"
+#include "gui/widgets/OpenWindow.h"
 
 class QWidget;
 
@@ -47,7 +47,7 @@ class EditorLauncher : public EditorHandOver {
   LayoutContext m_ctx;
   QWidget* m_owner;
   EditorCallbacks m_callbacks;
-  QPointer<LayoutEditor> m_editor;
+  OpenWindow<LayoutEditor> m_editor;
 };
 
 }  // namespace tolvar

@@ -81,11 +81,11 @@ LayoutEditor::LayoutEditor(ProgramContext& program, const LayoutContext& ctx,
   BuildPopups();
   connect(&m_session, &EditorSession::modeChanged, this, [this] { ApplyMode(); });
   connect(&m_session, &EditorSession::treeChanged, this,
-          [this] { m_tvwExplorer->expand(m_session.Tree().RootIndex()); });
+          [this] { m_explorer->expand(m_session.Tree().RootIndex()); });
   connect(&m_session.Upper(), &QAbstractItemModel::modelReset, this, [this] { UpdateMeter(); });
   // Shortcuts and menus act at once: each command's state follows the rows,
   // the selections and the marks.
-  for (EditorListView* list : {m_lvwEditor, m_lvwFiles}) {
+  for (EditorListView* list : {m_upperList, m_lowerList}) {
     QAbstractItemModel* model = list->model();
     connect(model, &QAbstractItemModel::modelReset, this, [this] { UpdateCommands(); });
     connect(model, &QAbstractItemModel::dataChanged, this, [this] { UpdateCommands(); });
@@ -101,85 +101,86 @@ void LayoutEditor::BuildWindow() {
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(2, 2, 2, 2);
-  m_picSplitter = new QSplitter(Qt::Horizontal, central);
-  m_picSplitter->setObjectName(QStringLiteral("picSplitter"));
-  m_picSplitter->setAccessibleName(QStringLiteral("Explorer and lists"));
-  m_tvwExplorer = new QTreeView(m_picSplitter);
-  m_tvwExplorer->setObjectName(QStringLiteral("tvwExplorer"));
-  m_tvwExplorer->setAccessibleName(QStringLiteral("Layout Explorer"));
-  m_tvwExplorer->setHeaderHidden(true);
-  m_tvwExplorer->setUniformRowHeights(true);
-  m_tvwExplorer->setDragEnabled(true);
-  m_tvwExplorer->setDragDropMode(QAbstractItemView::DragOnly);
-  m_tvwExplorer->setModel(&m_session.Tree());
-  m_tvwExplorer->setItemDelegate(new ExplorerDelegate(m_tvwExplorer));
-  m_tvwExplorer->setContextMenuPolicy(Qt::CustomContextMenu);
+  m_splitter = new QSplitter(Qt::Horizontal, central);
+  m_splitter->setObjectName(QStringLiteral("picSplitter"));
+  m_splitter->setAccessibleName(QStringLiteral("Explorer and lists"));
+  m_explorer = new QTreeView(m_splitter);
+  m_explorer->setObjectName(QStringLiteral("tvwExplorer"));
+  m_explorer->setAccessibleName(QStringLiteral("Layout Explorer"));
+  m_explorer->setHeaderHidden(true);
+  m_explorer->setUniformRowHeights(true);
+  m_explorer->setDragEnabled(true);
+  m_explorer->setDragDropMode(QAbstractItemView::DragOnly);
+  m_explorer->setModel(&m_session.Tree());
+  m_explorer->setItemDelegate(new ExplorerDelegate(m_explorer));
+  m_explorer->setContextMenuPolicy(Qt::CustomContextMenu);
 
-  m_picListSplitter = new QSplitter(Qt::Vertical, m_picSplitter);
-  m_picListSplitter->setObjectName(QStringLiteral("picListSplitter"));
-  m_picListSplitter->setAccessibleName(QStringLiteral("Lists"));
-  m_lvwEditor = new EditorListView(m_picListSplitter);
-  m_lvwEditor->setObjectName(QStringLiteral("lvwEditor"));
-  m_lvwEditor->setModel(&m_session.Upper());
-  m_lvwEditor->setContextMenuPolicy(Qt::CustomContextMenu);
-  m_lvwFiles = new EditorListView(m_picListSplitter);
-  m_lvwFiles->setObjectName(QStringLiteral("lvwFiles"));
-  m_lvwFiles->setModel(&m_session.Lower());
-  m_lvwFiles->setContextMenuPolicy(Qt::CustomContextMenu);
-  m_picSplitter->setStretchFactor(1, 1);
-  layout->addWidget(m_picSplitter, 1);
+  m_listSplitter = new QSplitter(Qt::Vertical, m_splitter);
+  m_listSplitter->setObjectName(QStringLiteral("picListSplitter"));
+  m_listSplitter->setAccessibleName(QStringLiteral("Lists"));
+  m_upperList = new EditorListView(m_listSplitter);
+  m_upperList->setObjectName(QStringLiteral("lvwEditor"));
+  m_upperList->setModel(&m_session.Upper());
+  m_upperList->setContextMenuPolicy(Qt::CustomContextMenu);
+  m_lowerList = new EditorListView(m_listSplitter);
+  m_lowerList->setObjectName(QStringLiteral("lvwFiles"));
+  m_lowerList->setModel(&m_session.Lower());
+  m_lowerList->setContextMenuPolicy(Qt::CustomContextMenu);
+  m_splitter->setStretchFactor(1, 1);
+  layout->addWidget(m_splitter, 1);
 
-  m_picMeter = new QProgressBar(central);
-  m_picMeter->setObjectName(QStringLiteral("picMeter"));
-  m_picMeter->setAccessibleName(QStringLiteral("Fill meter"));
-  m_picMeter->setRange(0, kMeterSteps);
-  m_picMeter->setTextVisible(true);
-  layout->addWidget(m_picMeter);
+  m_meter = new QProgressBar(central);
+  m_meter->setObjectName(QStringLiteral("picMeter"));
+  m_meter->setAccessibleName(QStringLiteral("Fill meter"));
+  m_meter->setRange(0, kMeterSteps);
+  m_meter->setTextVisible(true);
+  layout->addWidget(m_meter);
   setCentralWidget(central);
 
-  for (EditorListView* list : {m_lvwEditor, m_lvwFiles})
+  for (EditorListView* list : {m_upperList, m_lowerList})
     ApplyListViewStyle(*list, *m_program.settings);
-  m_lvwEditor->SetDropHandler([this](const QMimeData& data, int row, const QPoint& at) {
+  m_upperList->SetDropHandler([this](const QMimeData& data, int row, const QPoint& at) {
     return HandleDrop(data, row, at);
   });
 }
 
 void LayoutEditor::BuildMenus() {
-  m_mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
-  m_mnuFile->setObjectName(QStringLiteral("mnuFile"));
-  connect(AddAction(*m_mnuFile, "mnuFileSave", QStringLiteral("Save Layout")), &QAction::triggered,
+  m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+  m_fileMenu->setObjectName(QStringLiteral("mnuFile"));
+  connect(AddAction(*m_fileMenu, "mnuFileSave", QStringLiteral("Save Layout")), &QAction::triggered,
           this, [this] { Save(); });
-  connect(AddAction(*m_mnuFile, "mnuFileReload", QStringLiteral("Reload")), &QAction::triggered,
+  connect(AddAction(*m_fileMenu, "mnuFileReload", QStringLiteral("Reload")), &QAction::triggered,
           this, [this] {
             if (m_session.Reload())
               UpdateMeter();
           });
-  connect(AddAction(*m_mnuFile, "mnuFileSwitch", QStringLiteral("Switch Editor Mode")),
+  connect(AddAction(*m_fileMenu, "mnuFileSwitch", QStringLiteral("Switch Editor Mode")),
           &QAction::triggered, this, [this] { m_session.SwitchMode(); });
-  m_mnuFile->addSeparator()->setObjectName(QStringLiteral("mnuFileSep1"));
-  connect(AddAction(*m_mnuFile, "mnuFileSelectGameFolder", QStringLiteral("Select Game Folder...")),
-          &QAction::triggered, this, [this] {
-            if (!m_callbacks.selectGameFolder)
-              return;
-            const QString folder = m_callbacks.selectGameFolder();
-            if (!folder.isEmpty())
-              m_session.SetBaseFolder(folder);
-            UpdateCommands();
-          });
-  m_mnuFile->addSeparator()->setObjectName(QStringLiteral("mnuFileSep2"));
-  connect(AddAction(*m_mnuFile, "mnuFileExit", QStringLiteral("Exit")), &QAction::triggered, this,
+  m_fileMenu->addSeparator()->setObjectName(QStringLiteral("mnuFileSep1"));
+  connect(
+      AddAction(*m_fileMenu, "mnuFileSelectGameFolder", QStringLiteral("Select Game Folder...")),
+      &QAction::triggered, this, [this] {
+        if (!m_callbacks.selectGameFolder)
+          return;
+        const QString folder = m_callbacks.selectGameFolder();
+        if (!folder.isEmpty())
+          m_session.SetBaseFolder(folder);
+        UpdateCommands();
+      });
+  m_fileMenu->addSeparator()->setObjectName(QStringLiteral("mnuFileSep2"));
+  connect(AddAction(*m_fileMenu, "mnuFileExit", QStringLiteral("Exit")), &QAction::triggered, this,
           [this] { RequestClose(); });
 
-  m_mnuView = menuBar()->addMenu(QStringLiteral("&View"));
-  m_mnuView->setObjectName(QStringLiteral("mnuView"));
-  QAction* explorer = AddAction(*m_mnuView, "mnuViewExplorer", QStringLiteral("Layout Explorer"));
+  m_viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+  m_viewMenu->setObjectName(QStringLiteral("mnuView"));
+  QAction* explorer = AddAction(*m_viewMenu, "mnuViewExplorer", QStringLiteral("Layout Explorer"));
   explorer->setCheckable(true);
   connect(explorer, &QAction::toggled, this, [this](bool on) { ShowExplorer(on); });
-  QAction* files = AddAction(*m_mnuView, "mnuViewFiles", QStringLiteral("Layout Files"));
+  QAction* files = AddAction(*m_viewMenu, "mnuViewFiles", QStringLiteral("Layout Files"));
   files->setCheckable(true);
   connect(files, &QAction::toggled, this, [this](bool on) { ShowLower(on); });
-  m_mnuView->addSeparator();
-  connect(AddAction(*m_mnuView, "mnuViewBrowse", QStringLiteral("Browse Game Folder")),
+  m_viewMenu->addSeparator();
+  connect(AddAction(*m_viewMenu, "mnuViewBrowse", QStringLiteral("Browse Game Folder")),
           &QAction::triggered, this, [this] {
             BrowseFolderOrReport(*m_program.shell, *m_program.ui, *m_program.settings,
                                  *m_program.log, NearestExistingFolder(m_session.BaseFolder()),
@@ -189,25 +190,25 @@ void LayoutEditor::BuildMenus() {
   const QString openWith = settings.ExternalEditor()
                                ? QStringLiteral("Open With ") + settings.ExternalEditorName()
                                : QStringLiteral("Open With Notepad");
-  connect(AddAction(*m_mnuView, "mnuViewNotepad", openWith), &QAction::triggered, this, [this] {
+  connect(AddAction(*m_viewMenu, "mnuViewNotepad", openWith), &QAction::triggered, this, [this] {
     const LayoutContext& c = m_session.Context();
     OpenInEditorOrReport(*m_program.shell, c.ui, c.settings, c.log, c.layout.Filename(), this);
   });
-  connect(AddAction(*m_mnuView, "mnuViewComments", QStringLiteral("Script Comments")),
+  connect(AddAction(*m_viewMenu, "mnuViewComments", QStringLiteral("Script Comments")),
           &QAction::triggered, this, [this] {
             m_session.Context().ui.MessageBox(this, m_session.Comments(),
                                               QString::fromLatin1(kAppTitle), MsgButtons::kOK,
                                               MsgIcon::kInformation);
           });
-  connect(AddAction(*m_mnuView, "mnuViewLog", QStringLiteral("Log Window")), &QAction::triggered,
+  connect(AddAction(*m_viewMenu, "mnuViewLog", QStringLiteral("Log Window")), &QAction::triggered,
           this, [this] {
             if (m_callbacks.showLog)
               m_callbacks.showLog();
           });
 
-  m_mnuOptions = menuBar()->addMenu(QStringLiteral("&Options"));
-  m_mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
-  QMenu* font = m_mnuOptions->addMenu(QStringLiteral("Font Size"));
+  m_optionsMenu = menuBar()->addMenu(QStringLiteral("&Options"));
+  m_optionsMenu->setObjectName(QStringLiteral("mnuOptions"));
+  QMenu* font = m_optionsMenu->addMenu(QStringLiteral("Font Size"));
   font->setObjectName(QStringLiteral("mnuFontSize"));
   m_fontSizes = new QActionGroup(this);
   for (int size : {8, 9, 10}) {
@@ -221,49 +222,49 @@ void LayoutEditor::BuildMenus() {
 }
 
 void LayoutEditor::BuildPopups() {
-  m_mnuEditorPopup = new QMenu(this);
-  m_mnuEditorPopup->setObjectName(QStringLiteral("mnuEditorPopup"));
-  QMenu& up = *m_mnuEditorPopup;
-  const auto rowsUp = [this] { return Selected(*m_lvwEditor); };
+  m_upperListMenu = new QMenu(this);
+  m_upperListMenu->setObjectName(QStringLiteral("mnuEditorPopup"));
+  QMenu& up = *m_upperListMenu;
+  const auto rowsUp = [this] { return Selected(*m_upperList); };
   connect(AddAction(up, "mnuEditorCut", QStringLiteral("Cut")), &QAction::triggered, this,
           [this, rowsUp] { m_session.Cut(rowsUp(), false); });
   connect(AddAction(up, "mnuEditorCutAdd", QStringLiteral("Cut Add")), &QAction::triggered, this,
           [this, rowsUp] { m_session.Cut(rowsUp(), true); });
   connect(AddAction(up, "mnuEditorPaste", QStringLiteral("Paste")), &QAction::triggered, this,
           [this] {
-            const QModelIndex current = m_lvwEditor->currentIndex();
-            SelectRows(*m_lvwEditor, m_session.Paste(current.isValid() ? current.row() : -1));
+            const QModelIndex current = m_upperList->currentIndex();
+            SelectRows(*m_upperList, m_session.Paste(current.isValid() ? current.row() : -1));
           });
   up.addSeparator();
   connect(AddAction(up, "mnuEditorFindParent", QStringLiteral("Find Parent")), &QAction::triggered,
           this, [this] {
-            const QModelIndex current = m_lvwEditor->currentIndex();
+            const QModelIndex current = m_upperList->currentIndex();
             const int row = m_session.FindParent(m_session.Upper(), current.row());
             if (row >= 0)
-              SelectRows(*m_lvwEditor, {row});
+              SelectRows(*m_upperList, {row});
           });
   up.addSeparator();
   connect(AddAction(up, "mnuEditorMoveFirst", QStringLiteral("Move First")), &QAction::triggered,
-          this, [this, rowsUp] { SelectRows(*m_lvwEditor, m_session.MoveFirst(rowsUp())); });
+          this, [this, rowsUp] { SelectRows(*m_upperList, m_session.MoveFirst(rowsUp())); });
   connect(AddAction(up, "mnuEditorMoveLast", QStringLiteral("Move Last")), &QAction::triggered,
-          this, [this, rowsUp] { SelectRows(*m_lvwEditor, m_session.MoveLast(rowsUp())); });
+          this, [this, rowsUp] { SelectRows(*m_upperList, m_session.MoveLast(rowsUp())); });
   up.addSeparator();
   QAction* del = AddAction(up, "mnuEditorDelete", QStringLiteral("Delete"));
   del->setShortcut(QKeySequence::Delete);
   del->setShortcutContext(Qt::WidgetShortcut);
-  m_lvwEditor->addAction(del);
+  m_upperList->addAction(del);
   connect(del, &QAction::triggered, this, [this, rowsUp] { m_session.Delete(rowsUp()); });
   connect(AddAction(up, "mnuEditorDeleteAll", QStringLiteral("Delete All")), &QAction::triggered,
           this, [this] { m_session.DeleteAll(); });
-  connect(m_lvwEditor, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+  connect(m_upperList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     UpdateCommands();
-    m_mnuEditorPopup->popup(m_lvwEditor->viewport()->mapToGlobal(at));
+    m_upperListMenu->popup(m_upperList->viewport()->mapToGlobal(at));
   });
 
-  m_mnuFilesPopup = new QMenu(this);
-  m_mnuFilesPopup->setObjectName(QStringLiteral("mnuFilesPopup"));
-  QMenu& low = *m_mnuFilesPopup;
-  const auto rowsLow = [this] { return Selected(*m_lvwFiles); };
+  m_lowerListMenu = new QMenu(this);
+  m_lowerListMenu->setObjectName(QStringLiteral("mnuFilesPopup"));
+  QMenu& low = *m_lowerListMenu;
+  const auto rowsLow = [this] { return Selected(*m_lowerList); };
   connect(AddAction(low, "mnuFilesCopy", QStringLiteral("Copy")), &QAction::triggered, this,
           [this, rowsLow] { m_session.Copy(rowsLow(), false); });
   connect(AddAction(low, "mnuFilesCopyAdd", QStringLiteral("Copy Add")), &QAction::triggered, this,
@@ -272,36 +273,36 @@ void LayoutEditor::BuildPopups() {
   connect(AddAction(low, "mnuFilesFindParent", QStringLiteral("Find Parent")), &QAction::triggered,
           this, [this] {
             const int row =
-                m_session.FindParent(m_session.Lower(), m_lvwFiles->currentIndex().row());
+                m_session.FindParent(m_session.Lower(), m_lowerList->currentIndex().row());
             if (row >= 0)
-              SelectRows(*m_lvwFiles, {row});
+              SelectRows(*m_lowerList, {row});
           });
-  connect(m_lvwFiles, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+  connect(m_lowerList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     UpdateCommands();
-    m_mnuFilesPopup->popup(m_lvwFiles->viewport()->mapToGlobal(at));
+    m_lowerListMenu->popup(m_lowerList->viewport()->mapToGlobal(at));
   });
 
-  m_mnuTreePopup = new QMenu(this);
-  m_mnuTreePopup->setObjectName(QStringLiteral("mnuTreePopup"));
-  connect(AddAction(*m_mnuTreePopup, "mnuTreeFindInEditor", QStringLiteral("Find In Editor")),
+  m_explorerMenu = new QMenu(this);
+  m_explorerMenu->setObjectName(QStringLiteral("mnuTreePopup"));
+  connect(AddAction(*m_explorerMenu, "mnuTreeFindInEditor", QStringLiteral("Find In Editor")),
           &QAction::triggered, this, [this] { FindFromTree(true); });
-  connect(AddAction(*m_mnuTreePopup, "mnuTreeFindInLayout", QStringLiteral("Find In Layout")),
+  connect(AddAction(*m_explorerMenu, "mnuTreeFindInLayout", QStringLiteral("Find In Layout")),
           &QAction::triggered, this, [this] { FindFromTree(false); });
-  connect(m_tvwExplorer, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    const QModelIndex node = m_tvwExplorer->indexAt(at);
+  connect(m_explorer, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    const QModelIndex node = m_explorer->indexAt(at);
     if (!node.isValid() ||
         node.data(LayoutTreeModel::kKindRole).toInt() == LayoutTreeModel::kFileNode) {
       return;
     }
-    m_tvwExplorer->setCurrentIndex(node);
+    m_explorer->setCurrentIndex(node);
     UpdateCommands();
-    m_mnuTreePopup->popup(m_tvwExplorer->viewport()->mapToGlobal(at));
+    m_explorerMenu->popup(m_explorer->viewport()->mapToGlobal(at));
   });
 
-  m_mnuInsertFromLayout = new QMenu(this);
-  m_mnuInsertFromLayout->setObjectName(QStringLiteral("mnuInsertFromLayout"));
+  m_insertMenu = new QMenu(this);
+  m_insertMenu->setObjectName(QStringLiteral("mnuInsertFromLayout"));
   for (const InsertChoice& c : kInsertChoices) {
-    QAction* a = AddAction(*m_mnuInsertFromLayout, c.name, QString::fromLatin1(c.caption));
+    QAction* a = AddAction(*m_insertMenu, c.name, QString::fromLatin1(c.caption));
     const TreeInsert choice = c.choice;
     connect(a, &QAction::triggered, this, [this, choice] { InsertFromTree(choice); });
   }
@@ -329,23 +330,23 @@ void LayoutEditor::LoadLayoutViewer() {
 
 void LayoutEditor::AfterLoad() {
   const bool viewer = m_session.Viewer();
-  m_tvwExplorer->expand(m_session.Tree().RootIndex());
-  for (EditorListView* list : {m_lvwEditor, m_lvwFiles}) {
+  m_explorer->expand(m_session.Tree().RootIndex());
+  for (EditorListView* list : {m_upperList, m_lowerList}) {
     list->setSelectionMode(viewer ? QAbstractItemView::SingleSelection
                                   : QAbstractItemView::ExtendedSelection);
     list->setDragEnabled(!viewer);
   }
   if (viewer) {
-    m_lvwEditor->SetDropHandler({});
-    m_tvwExplorer->setDragEnabled(false);
+    m_upperList->SetDropHandler({});
+    m_explorer->setDragEnabled(false);
   }
-  m_mnuFile->menuAction()->setVisible(!viewer);
+  m_fileMenu->menuAction()->setVisible(!viewer);
   Action(QStringLiteral("mnuViewBrowse"))->setVisible(!viewer);
   Action(QStringLiteral("mnuViewComments"))->setVisible(!viewer);
   Action(QStringLiteral("mnuTreeFindInEditor"))->setVisible(!viewer);
-  for (QAction* a : m_mnuEditorPopup->actions())
+  for (QAction* a : m_upperListMenu->actions())
     a->setVisible(!viewer);
-  for (QAction* a : m_mnuFilesPopup->actions())
+  for (QAction* a : m_lowerListMenu->actions())
     a->setVisible(!viewer || a->objectName() == QStringLiteral("mnuFilesFindParent"));
   Action(QStringLiteral("mnuEditorFindParent"))->setVisible(true);
   Action(QStringLiteral("mnuViewFiles"))
@@ -356,8 +357,8 @@ void LayoutEditor::AfterLoad() {
 
 void LayoutEditor::ApplyMode() {
   setWindowTitle(m_session.WindowTitle());
-  m_lvwEditor->setAccessibleName(m_session.Upper().Title());
-  m_lvwFiles->setAccessibleName(m_session.Lower().Title());
+  m_upperList->setAccessibleName(m_session.Upper().Title());
+  m_lowerList->setAccessibleName(m_session.Lower().Title());
   const bool lower = m_session.LowerAvailable();
   QAction* files = Action(QStringLiteral("mnuViewFiles"));
   files->setEnabled(lower);
@@ -375,19 +376,19 @@ void LayoutEditor::ApplyMode() {
 void LayoutEditor::ShowLower(bool show) {
   if (show && m_session.LowerAvailable()) {
     if (!m_session.LowerFilled()) {
-      m_lvwFiles->hide();
+      m_lowerList->hide();
       setEnabled(false);
       m_session.FillLower();
       setEnabled(true);
     }
-    m_lvwFiles->show();
+    m_lowerList->show();
   } else {
-    m_lvwFiles->hide();
+    m_lowerList->hide();
   }
 }
 
 void LayoutEditor::ShowExplorer(bool show) {
-  m_tvwExplorer->setVisible(show);
+  m_explorer->setVisible(show);
 }
 
 void LayoutEditor::SetFontSize(int size) {
@@ -398,7 +399,7 @@ void LayoutEditor::SetFontSize(int size) {
     font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   font.setPointSize(m_fontSize);
   for (QAbstractItemView* view :
-       std::initializer_list<QAbstractItemView*>{m_tvwExplorer, m_lvwEditor, m_lvwFiles}) {
+       std::initializer_list<QAbstractItemView*>{m_explorer, m_upperList, m_lowerList}) {
     view->setFont(font);
   }
   for (QAction* a : m_fontSizes->actions())
@@ -407,20 +408,20 @@ void LayoutEditor::SetFontSize(int size) {
 
 void LayoutEditor::LoadViewSettings() {
   const Settings& s = *m_program.settings;
-  SetFontSize(s.ReadAttributeINT(Form() + QStringLiteral("/font"), QStringLiteral("size"),
-                                 kDefaultFontSize));
+  SetFontSize(s.ReadAttribute(Form() + QStringLiteral("/font"), QStringLiteral("size"),
+                              qint16{kDefaultFontSize}));
   const bool explorer =
-      s.ReadAttributeBLN(Form() + QStringLiteral("/explorer"), QStringLiteral("visible"), true);
+      s.ReadAttribute(Form() + QStringLiteral("/explorer"), QStringLiteral("visible"), true);
   QAction* explorerEntry = Action(QStringLiteral("mnuViewExplorer"));
   explorerEntry->setChecked(explorer);
   ShowExplorer(explorer);
   const int tree =
-      m_program.PixelsX(s.ReadAttributeLNG(Form(), QStringLiteral("width"), kDefaultExplorerTwips));
-  const int name = m_program.PixelsX(s.ReadAttributeLNG(
-      Form() + QStringLiteral("/columnname"), QStringLiteral("width"), kDefaultNameTwips));
-  const int size = m_program.PixelsX(s.ReadAttributeLNG(
-      Form() + QStringLiteral("/columnsize"), QStringLiteral("width"), kDefaultSizeTwips));
-  for (EditorListView* list : {m_lvwEditor, m_lvwFiles}) {
+      m_program.PixelsX(s.ReadAttribute(Form(), QStringLiteral("width"), kDefaultExplorerTwips));
+  const int name = m_program.PixelsX(s.ReadAttribute(Form() + QStringLiteral("/columnname"),
+                                                     QStringLiteral("width"), kDefaultNameTwips));
+  const int size = m_program.PixelsX(s.ReadAttribute(Form() + QStringLiteral("/columnsize"),
+                                                     QStringLiteral("width"), kDefaultSizeTwips));
+  for (EditorListView* list : {m_upperList, m_lowerList}) {
     list->setColumnWidth(EntryListModel::kNameColumn, name);
     list->setColumnWidth(EntryListModel::kSizeColumn, size);
   }
@@ -431,7 +432,7 @@ void LayoutEditor::LoadViewSettings() {
     defaults.top = m_program.TwipsY(main.top()) + kOffsetTwips;
   }
   LoadFormPosition(*this, QStringLiteral("frmeditor"), true, defaults, m_program);
-  m_picSplitter->setSizes({tree, std::max(width() - tree, 1)});
+  m_splitter->setSizes({tree, std::max(width() - tree, 1)});
   {
     QSignalBlocker block(Action(QStringLiteral("mnuViewFiles")));
     // Shown where the upper list starts as a choice from it: MOVE FIRST and
@@ -452,12 +453,12 @@ void LayoutEditor::SaveViewSettings() {
   s.WriteAttribute(Form(), QStringLiteral("explorer"), QStringLiteral("visible"),
                    Action(QStringLiteral("mnuViewExplorer"))->isChecked() ? QStringLiteral("1")
                                                                           : QStringLiteral("0"));
-  if (m_tvwExplorer->isVisible())
-    write(QStringLiteral("frmeditor"), "width", m_program.TwipsX(m_tvwExplorer->width()));
+  if (m_explorer->isVisible())
+    write(QStringLiteral("frmeditor"), "width", m_program.TwipsX(m_explorer->width()));
   s.WriteAttribute(Form(), QStringLiteral("columnname"), QStringLiteral("width"),
-                   QString::number(m_program.TwipsX(m_lvwEditor->columnWidth(0))));
+                   QString::number(m_program.TwipsX(m_upperList->columnWidth(0))));
   s.WriteAttribute(Form(), QStringLiteral("columnsize"), QStringLiteral("width"),
-                   QString::number(m_program.TwipsX(m_lvwEditor->columnWidth(1))));
+                   QString::number(m_program.TwipsX(m_upperList->columnWidth(1))));
   tolvar::SaveFormPosition(*this, QStringLiteral("frmeditor"), true, m_program);
 }
 
@@ -467,15 +468,14 @@ void LayoutEditor::UpdateMeter() {
   for (qint32 e : m_session.Upper().Entries())
     listed += lyt.GetSize(e);
   const qint64 total = std::max<qint64>(lyt.DiscSize(), 1);
-  m_picMeter->setValue(
-      static_cast<int>(std::min<qint64>(listed * kMeterSteps / total, kMeterSteps)));
+  m_meter->setValue(static_cast<int>(std::min<qint64>(listed * kMeterSteps / total, kMeterSteps)));
   const QLocale locale;
   const QString text = QStringLiteral("%1 of %2 KB, %3 rows")
                            .arg(locale.toString((listed + 1023) / 1024),
                                 locale.toString((lyt.DiscSize() + 1023) / 1024),
                                 locale.toString(m_session.Upper().rowCount()));
-  m_picMeter->setFormat(text);
-  m_picMeter->setAccessibleDescription(text);
+  m_meter->setFormat(text);
+  m_meter->setAccessibleDescription(text);
 }
 
 void LayoutEditor::UpdateCommands() {
@@ -483,9 +483,9 @@ void LayoutEditor::UpdateCommands() {
   const bool edit = !viewer;
   const bool upperRows = m_session.Upper().rowCount() > 0;
   const bool upperSelected =
-      m_lvwEditor->selectionModel() && m_lvwEditor->selectionModel()->hasSelection();
+      m_upperList->selectionModel() && m_upperList->selectionModel()->hasSelection();
   const bool lowerSelected =
-      m_lvwFiles->selectionModel() && m_lvwFiles->selectionModel()->hasSelection();
+      m_lowerList->selectionModel() && m_lowerList->selectionModel()->hasSelection();
   Action(QStringLiteral("mnuFileSave"))->setEnabled(edit && upperRows);
   Action(QStringLiteral("mnuFileReload"))->setEnabled(m_session.CanReload());
   Action(QStringLiteral("mnuFileSwitch"))->setEnabled(m_session.CanSwitchMode());
@@ -500,10 +500,10 @@ void LayoutEditor::UpdateCommands() {
   }
   Action(QStringLiteral("mnuEditorPaste"))->setEnabled(edit && m_session.CanPaste());
   Action(QStringLiteral("mnuEditorDeleteAll"))->setEnabled(edit && upperRows);
-  Action(QStringLiteral("mnuEditorFindParent"))->setEnabled(m_lvwEditor->currentIndex().isValid());
+  Action(QStringLiteral("mnuEditorFindParent"))->setEnabled(m_upperList->currentIndex().isValid());
   Action(QStringLiteral("mnuFilesCopy"))->setEnabled(edit && lowerSelected);
   Action(QStringLiteral("mnuFilesCopyAdd"))->setEnabled(edit && lowerSelected);
-  Action(QStringLiteral("mnuFilesFindParent"))->setEnabled(m_lvwFiles->currentIndex().isValid());
+  Action(QStringLiteral("mnuFilesFindParent"))->setEnabled(m_lowerList->currentIndex().isValid());
   Action(QStringLiteral("mnuTreeFindInLayout"))->setEnabled(viewer || m_session.LowerAvailable());
   for (int i = 0; i < 6; ++i) {
     Action(QStringLiteral("mnuInsertFromLayout(%1)").arg(i))
@@ -559,9 +559,9 @@ bool LayoutEditor::HandleDrop(const QMimeData& data, int row, const QPoint& glob
         if (r >= 0)
           rows.push_back(r);
       }
-      SelectRows(*m_lvwEditor, m_session.MoveRows(rows, row));
+      SelectRows(*m_upperList, m_session.MoveRows(rows, row));
     } else {
-      SelectRows(*m_lvwEditor, m_session.InsertEntries(entries, row));
+      SelectRows(*m_upperList, m_session.InsertEntries(entries, row));
     }
     return true;
   }
@@ -571,14 +571,14 @@ bool LayoutEditor::HandleDrop(const QMimeData& data, int row, const QPoint& glob
     if (!m_session.TreeDropAllowed(path))
       return false;
     if (!m_session.TreeNodeIsFolder(path)) {
-      SelectRows(*m_lvwEditor,
+      SelectRows(*m_upperList,
                  m_session.InsertEntries(m_session.TreeEntries(path, TreeInsert::kFolder), row));
       return true;
     }
     m_pendingTreePath = path;
     m_pendingRow = row;
     UpdateCommands();
-    m_mnuInsertFromLayout->popup(globalPos);
+    m_insertMenu->popup(globalPos);
     return true;
   }
   if (data.hasUrls()) {
@@ -588,7 +588,7 @@ bool LayoutEditor::HandleDrop(const QMimeData& data, int row, const QPoint& glob
         paths << url.toLocalFile();
     }
     const std::vector<int> placed = m_session.DropHostPaths(paths, row);
-    SelectRows(*m_lvwEditor, placed);
+    SelectRows(*m_upperList, placed);
     return !placed.empty();
   }
   return false;
@@ -600,22 +600,22 @@ void LayoutEditor::InsertFromTree(TreeInsert choice) {
   const std::vector<qint32> entries = m_session.TreeEntries(m_pendingTreePath, choice);
   const int row = m_pendingRow;
   m_pendingTreePath.clear();
-  SelectRows(*m_lvwEditor, m_session.InsertEntries(entries, row));
+  SelectRows(*m_upperList, m_session.InsertEntries(entries, row));
 }
 
 void LayoutEditor::FindFromTree(bool inUpper) {
-  const QString path = m_tvwExplorer->currentIndex().data(LayoutTreeModel::kPathRole).toString();
+  const QString path = m_explorer->currentIndex().data(LayoutTreeModel::kPathRole).toString();
   if (path.isEmpty())
     return;
   if (!inUpper && m_session.Viewer()) {
     // The viewer finds the folder in whichever layer holds it.
     const int row = m_session.RowOfPath(m_session.Upper(), path);
     if (row >= 0) {
-      SelectRows(*m_lvwEditor, {row});
+      SelectRows(*m_upperList, {row});
       return;
     }
   }
-  EditorListView& list = inUpper ? *m_lvwEditor : *m_lvwFiles;
+  EditorListView& list = inUpper ? *m_upperList : *m_lowerList;
   if (!inUpper)
     Action(QStringLiteral("mnuViewFiles"))->setChecked(true);
   const int row = m_session.RowOfPath(inUpper ? m_session.Upper() : m_session.Lower(), path);

@@ -51,11 +51,11 @@ class LayoutEditor : public QMainWindow {
   void LoadLayoutViewer();
 
   EditorSession& Session() { return m_session; }
-  EditorListView& UpperList() { return *m_lvwEditor; }
-  EditorListView& LowerList() { return *m_lvwFiles; }
-  QTreeView& Explorer() { return *m_tvwExplorer; }
+  EditorListView& UpperList() { return *m_upperList; }
+  EditorListView& LowerList() { return *m_lowerList; }
+  QTreeView& Explorer() { return *m_explorer; }
   // The pop-up offered when a tree folder is dropped (mnuInsertFromLayout).
-  QMenu& InsertMenu() { return *m_mnuInsertFromLayout; }
+  QMenu& InsertMenu() { return *m_insertMenu; }
   QAction* Action(const QString& objectName) const;
 
   // The close check, then close; false when the window stays.
@@ -90,19 +90,19 @@ class LayoutEditor : public QMainWindow {
   QPointer<QWidget> m_owner;
   EditorSession m_session;
   EditorCallbacks m_callbacks;
-  QSplitter* m_picSplitter = nullptr;
-  QSplitter* m_picListSplitter = nullptr;
-  QTreeView* m_tvwExplorer = nullptr;
-  EditorListView* m_lvwEditor = nullptr;
-  EditorListView* m_lvwFiles = nullptr;
-  QProgressBar* m_picMeter = nullptr;
-  QMenu* m_mnuFile = nullptr;
-  QMenu* m_mnuView = nullptr;
-  QMenu* m_mnuOptions = nullptr;
-  QMenu* m_mnuEditorPopup = nullptr;
-  QMenu* m_mnuFilesPopup = nullptr;
-  QMenu* m_mnuTreePopup = nullptr;
-  QMenu* m_mnuInsertFromLayout = nullptr;
+  QSplitter* m_splitter = nullptr;
+  QSplitter* m_listSplitter = nullptr;
+  QTreeView* m_explorer = nullptr;
+  EditorListView* m_upperList = nullptr;
+  EditorListView* m_lowerList = nullptr;
+  QProgressBar* m_meter = nullptr;
+  QMenu* m_fileMenu = nullptr;
+  QMenu* m_viewMenu = nullptr;
+  QMenu* m_optionsMenu = nullptr;
+  QMenu* m_upperListMenu = nullptr;
+  QMenu* m_lowerListMenu = nullptr;
+  QMenu* m_explorerMenu = nullptr;
+  QMenu* m_insertMenu = nullptr;
   QActionGroup* m_fontSizes = nullptr;
   QString m_pendingTreePath;
   int m_pendingRow = -1;

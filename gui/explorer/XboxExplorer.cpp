@@ -771,7 +771,7 @@ void XboxExplorer::UpdateActions() {
     downloadFolder = !driveRoot || path[0].toUpper() == QLatin1Char('D');
   }
   m_downloadItem->setEnabled(downloadFiles || downloadFolder);
-  const QString previous = m_context.settings->PreviousDownFolderFTP();
+  const QString previous = m_context.settings->PreviousDownloadFolder();
   const bool previousExists = !previous.isEmpty() && QFileInfo(previous).isDir();
   m_downloadToItem->setText(L("...To  ") + previous);
   m_downloadToItem->setVisible(previousExists);
@@ -813,7 +813,7 @@ void XboxExplorer::DownloadSelection() {
   QStringList names;
   for (QTreeWidgetItem* row : rows)
     names << row->text(0);
-  const QString previous = m_context.settings->PreviousDownFolderFTP();
+  const QString previous = m_context.settings->PreviousDownloadFolder();
   if (names.size() == 1) {
     FileDialogRequest request;
     request.filter = L("All files (*.*)|*.*");
@@ -824,14 +824,14 @@ void XboxExplorer::DownloadSelection() {
     if (target.isEmpty())
       return;
     const QString folder = QFileInfo(target).absolutePath();
-    m_context.settings->SetPreviousDownFolderFTP(folder);
+    m_context.settings->SetPreviousDownloadFolder(folder);
     DownloadFiles(names, folder, target);
     return;
   }
   const QString folder = m_context.ui->BrowseForFolder(this, L("Select a Folder:"), previous);
   if (folder.isEmpty())
     return;
-  m_context.settings->SetPreviousDownFolderFTP(folder);
+  m_context.settings->SetPreviousDownloadFolder(folder);
   DownloadFiles(names, folder, QString());
 }
 
@@ -842,7 +842,7 @@ void XboxExplorer::DownloadSelectionToPrevious() {
   QStringList names;
   for (QTreeWidgetItem* row : m_fileList->selectedItems())
     names << row->text(0);
-  DownloadFiles(names, m_context.settings->PreviousDownFolderFTP(), QString());
+  DownloadFiles(names, m_context.settings->PreviousDownloadFolder(), QString());
 }
 
 void XboxExplorer::DownloadFiles(const QStringList& names, const QString& folder,
@@ -975,7 +975,7 @@ void XboxExplorer::ReadColumnWidths() {
   const Settings& settings = *m_context.settings;
   const auto Width = [&](const char* column, int defaultTwips) {
     const qint32 twips =
-        settings.ReadAttributeLNG(L("/forms/frmbrowseftp/") + L(column), L("width"), defaultTwips);
+        settings.ReadAttribute(L("/forms/frmbrowseftp/") + L(column), L("width"), defaultTwips);
     return std::max(m_context.PixelsX(std::clamp(twips, 300, 30000)), 20);
   };
   m_fileList->setColumnWidth(0, Width("columnfile", 3600));

@@ -107,8 +107,8 @@ GameListWindow::GameListWindow(ProgramContext& context, Workspace& work, QWidget
       m_context);
   for (int column = 0; column < kColumnCount; ++column) {
     const qint32 twips =
-        m_context.settings->ReadAttributeLNG(L("/forms/frmmainftp/") + L(kColumns[column].key),
-                                             L("width"), kColumns[column].defaultTwips);
+        m_context.settings->ReadAttribute(L("/forms/frmmainftp/") + L(kColumns[column].key),
+                                          L("width"), kColumns[column].defaultTwips);
     m_games->setColumnWidth(column, m_context.PixelsX(twips));
   }
   ApplyListViewStyle(*m_games, *m_context.settings);
@@ -459,7 +459,8 @@ void GameListWindow::UpdateControls() {
   m_addButton->setEnabled(!busy && (m_actions.detectConnection || m_actions.newConnection));
   m_deleteButton->setEnabled(!busy && named && bool(m_actions.deleteConnection));
   m_folderButton->setEnabled(!busy && bool(m_actions.openExplorer) &&
-                             m_work.ActiveConnection().VerifyGameFolderConnection() == 0);
+                             m_work.ActiveConnection().VerifyGameFolderConnection() ==
+                                 ConnectionProfile::kGameFoldersReady);
   m_shortcutsButton->setEnabled(!busy && named && (m_actions.launchXbe || m_actions.shutdownXbox));
   const int index = SelectedRecord();
   bool pickable = false;

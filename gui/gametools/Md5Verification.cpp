@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include "digest/tolvarmd5.h"
 #include "gui/core/Hex.h"
 #include "gui/core/Literal.h"
 #include "gui/core/LogModel.h"
@@ -37,23 +38,23 @@ struct DigestOutcome {
 }  // namespace
 
 QString DigestErrorText(int result) {
-  if (result == 6)
+  if (result == kDigestCancelled)
     return L("MD5 Cancelled|");
   QString detail;
   switch (result) {
-    case 1:
+    case kDigestNoFolder:
       detail = L("[ERR_NOPCPATHSPECIFIED] No base path specified");
       break;
-    case 2:
+    case kDigestNoOutputFile:
       detail = L("[ERR_NOFILESPECIFIED] No output file specified");
       break;
-    case 3:
+    case kDigestCannotWriteOutput:
       detail = L("[ERR_INVALIDFILE] Cannot open or create output file");
       break;
-    case 4:
+    case kDigestCannotGetSize:
       detail = L("[ERR_CANTGETSIZE] Error retrieving file size");
       break;
-    case 5:
+    case kDigestCannotReadFile:
       detail = L("[ERR_CANTOPENFILE] Error opening file");
       break;
     default:
@@ -63,15 +64,16 @@ QString DigestErrorText(int result) {
          detail;
 }
 
-std::vector<std::pair<QString, QString>> ReadDigestFile(const QString& digestFile,
-                                                        QString* problem) {
+bool ReadDigestFile(const QString& digestFile, std::vector<std::pair<QString, QString>>* records,
+                    QString* error) {
   std::vector<std::pair<QString, QString>> digests;
+  records->clear();
   const QString parsingError = L("MD5 Parsing Error|");
   const QString tail = L("|There was an error while parsing|") + digestFile;
   QFile file(digestFile);
   if (!file.open(QIODevice::ReadOnly)) {
-    *problem = parsingError + L("Cannot open file") + tail;
-    return digests;
+    *error = parsingError + L("Cannot open file") + tail;
+    return false;
   }
   const QByteArray bytes = file.readAll();
   qsizetype at = 0;
@@ -79,17 +81,19 @@ std::vector<std::pair<QString, QString>> ReadDigestFile(const QString& digestFil
     const qsizetype left = bytes.size() - at;
     const int length = left > 16 ? quint8(bytes[at + 16]) : 0;
     if (left < 17 || length == 0 || left < 17 + length) {
-      *problem = parsingError + L("Structure mismatch") + tail;
-      digests.clear();
-      return digests;
+      *error = parsingError + L("Structure mismatch") + tail;
+      return false;
     }
     digests.emplace_back(remote::DecodeWire(bytes.mid(at + 17, length)),
                          BytesToHex(bytes.mid(at, 16)));
     at += 17 + length;
   }
-  if (digests.empty())
-    *problem = parsingError + L("No content") + tail;
-  return digests;
+  if (digests.empty()) {
+    *error = parsingError + L("No content") + tail;
+    return false;
+  }
+  *records = std::move(digests);
+  return true;
 }
 
 Md5Verification::Md5Verification(ConnectionProfile& profile, LogModel& log,
@@ -157,14 +161,14 @@ void Md5Verification::Start() {
 }
 
 void Md5Verification::OnDigestDone(int result, const QString& loadProblem) {
-  if (result == 0 && !m_cancelRequested)
+  if (result == kDigestOk && !m_cancelRequested)
     return CompareWithXbox();
   if (result == kDigestLibraryMissing) {
     m_errorCode = Md5Outcome::kDigestError;
     ShowResult(L("MD5 DLL Error|The digest library tolvarmd5 could not be loaded.|") + loadProblem);
-  } else if (result == 6 || m_cancelRequested) {
+  } else if (result == kDigestCancelled || m_cancelRequested) {
     m_errorCode = Md5Outcome::kCancelled;
-    ShowResult(DigestErrorText(6));
+    ShowResult(DigestErrorText(kDigestCancelled));
   } else {
     m_errorCode = Md5Outcome::kDigestError;
     ShowResult(DigestErrorText(result));
@@ -179,16 +183,16 @@ void Md5Verification::EndRun() {
 }
 
 void Md5Verification::CompareWithXbox() {
-  QString problem;
-  m_digests = ReadDigestFile(m_digestFile, &problem);
+  QString error;
+  const bool read = ReadDigestFile(m_digestFile, &m_digests, &error);
   if (m_cancelRequested) {
     m_errorCode = Md5Outcome::kCancelled;
-    ShowResult(DigestErrorText(6));
+    ShowResult(DigestErrorText(kDigestCancelled));
     return EndRun();
   }
-  if (!problem.isEmpty()) {
+  if (!read) {
     m_errorCode = Md5Outcome::kDigestFileError;
-    ShowResult(problem);
+    ShowResult(error);
     return EndRun();
   }
   m_position = 0;

@@ -36,11 +36,11 @@ constexpr int kFtpFailure = 4;
 // or, for 6, "MD5 Cancelled|".
 QString DigestErrorText(int result);
 
-// Records of a digest file as (relative path, 32 upper-case hex digits);
-// `problem` gets the message when the file is unreadable, a record is cut
-// short, or there is none.
-std::vector<std::pair<QString, QString>> ReadDigestFile(const QString& digestFile,
-                                                        QString* problem);
+// Records of a digest file as (relative path, 32 upper-case hex digits).
+// False, with no records and the message in error, when the file is
+// unreadable, a record is cut short, or there is none.
+bool ReadDigestFile(const QString& digestFile, std::vector<std::pair<QString, QString>>* records,
+                    QString* error);
 
 class Md5Verification : public QObject {
   Q_OBJECT

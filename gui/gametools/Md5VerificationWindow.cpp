@@ -25,51 +25,51 @@ Md5VerificationWindow::Md5VerificationWindow(ProgramContext& context, Connection
                                     context.GetTempFolder() + L("MD5_PC.bin"), this)) {
   setObjectName(L("frmMD5"));
   setWindowTitle(L("Verify MD5"));
-  m_imgAction = new QLabel(this);
-  m_imgAction->setObjectName(L("imgAction"));
-  m_imgAction->setPixmap(LogIconFor(kIconJob).pixmap(32, 32));
-  m_imgAction->setAccessibleName(L("Working"));
-  m_lblTask = new ValueLabel(L("lblTask"), L("Task"), this);
-  m_lblTask->SetValue(L("Creating MD5 Info..."));
-  m_lblStatus = new ValueLabel(L("lblStatus"), L("Status"), this);
-  m_lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  m_lblStatus->hide();
-  m_prgTotal = new QProgressBar(this);
-  m_prgTotal->setObjectName(L("prgTotal"));
-  m_prgTotal->setAccessibleName(L("Progress"));
-  m_prgTotal->setTextVisible(false);
-  m_cmdCancel = new QPushButton(L("Cancel"), this);
-  m_cmdCancel->setObjectName(L("cmdCancel"));
+  m_actionIcon = new QLabel(this);
+  m_actionIcon->setObjectName(L("imgAction"));
+  m_actionIcon->setPixmap(LogIconFor(kIconJob).pixmap(32, 32));
+  m_actionIcon->setAccessibleName(L("Working"));
+  m_task = new ValueLabel(L("lblTask"), L("Task"), this);
+  m_task->SetValue(L("Creating MD5 Info..."));
+  m_status = new ValueLabel(L("lblStatus"), L("Status"), this);
+  m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  m_status->hide();
+  m_progress = new QProgressBar(this);
+  m_progress->setObjectName(L("prgTotal"));
+  m_progress->setAccessibleName(L("Progress"));
+  m_progress->setTextVisible(false);
+  m_cancelButton = new QPushButton(L("Cancel"), this);
+  m_cancelButton->setObjectName(L("cmdCancel"));
 
   auto* words = new QVBoxLayout;
-  words->addWidget(m_lblTask);
-  words->addWidget(m_prgTotal);
-  words->addWidget(m_lblStatus);
+  words->addWidget(m_task);
+  words->addWidget(m_progress);
+  words->addWidget(m_status);
   auto* top = new QHBoxLayout;
-  top->addWidget(m_imgAction, 0, Qt::AlignTop);
+  top->addWidget(m_actionIcon, 0, Qt::AlignTop);
   top->addLayout(words, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(m_cmdCancel);
+  buttons->addWidget(m_cancelButton);
   buttons->addStretch(1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addLayout(buttons);
   setMinimumWidth(context.PixelsX(3495) + 60);
 
-  connect(m_session, &Md5Verification::taskChanged, m_lblTask, &ValueLabel::SetValue);
+  connect(m_session, &Md5Verification::taskChanged, m_task, &ValueLabel::SetValue);
   connect(m_session, &Md5Verification::progressChanged, this, [this](int value, int maximum) {
-    m_prgTotal->setRange(0, std::max(maximum, 1));
-    m_prgTotal->setValue(value);
+    m_progress->setRange(0, std::max(maximum, 1));
+    m_progress->setValue(value);
   });
   connect(m_session, &Md5Verification::resultShown, this, &Md5VerificationWindow::ShowResult);
   connect(m_session, &Md5Verification::closeButtonShown, this,
-          [this] { m_cmdCancel->setText(L("Close")); });
+          [this] { m_cancelButton->setText(L("Close")); });
   connect(m_session, &Md5Verification::windowClosing, this, [this] {
     m_unloading = true;
     close();
   });
-  connect(m_cmdCancel, &QPushButton::clicked, this, [this] {
+  connect(m_cancelButton, &QPushButton::clicked, this, [this] {
     if (m_session->Cancel()) {
       m_unloading = true;
       close();
@@ -100,22 +100,22 @@ void Md5VerificationWindow::closeEvent(QCloseEvent* event) {
 }
 
 void Md5VerificationWindow::ShowResult(const QString& text) {
-  m_imgAction->setPixmap(LogIconFor(kIconError).pixmap(32, 32));
-  m_imgAction->setAccessibleName(L("Result"));
-  m_prgTotal->hide();
-  QFont bold = m_lblTask->font();
+  m_actionIcon->setPixmap(LogIconFor(kIconError).pixmap(32, 32));
+  m_actionIcon->setAccessibleName(L("Result"));
+  m_progress->hide();
+  QFont bold = m_task->font();
   bold.setBold(true);
-  m_lblTask->setFont(bold);
+  m_task->setFont(bold);
   const qsizetype bar = text.indexOf(QLatin1Char('|'));
   if (bar >= 0) {
-    m_lblTask->SetValue(text.left(bar));
-    m_lblStatus->SetValue(text.mid(bar + 1).replace(QLatin1Char('|'), QLatin1Char('\n')));
+    m_task->SetValue(text.left(bar));
+    m_status->SetValue(text.mid(bar + 1).replace(QLatin1Char('|'), QLatin1Char('\n')));
   } else {
-    m_lblTask->SetValue(L("Error"));
-    m_lblStatus->SetValue(text);
+    m_task->SetValue(L("Error"));
+    m_status->SetValue(text);
   }
-  m_lblStatus->show();
-  m_cmdCancel->setText(L("Close"));
+  m_status->show();
+  m_cancelButton->setText(L("Close"));
   adjustSize();
 }
 

@@ -36,11 +36,11 @@ class Md5VerificationWindow : public QDialog {
   Md5Verification* m_session;
   bool m_started = false;
   bool m_unloading = false;
-  QLabel* m_imgAction;
-  ValueLabel* m_lblTask;
-  ValueLabel* m_lblStatus;
-  QProgressBar* m_prgTotal;
-  QPushButton* m_cmdCancel;
+  QLabel* m_actionIcon;
+  ValueLabel* m_task;
+  ValueLabel* m_status;
+  QProgressBar* m_progress;
+  QPushButton* m_cancelButton;
 };
 
 }  // namespace tolvar

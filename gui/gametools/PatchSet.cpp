@@ -29,8 +29,8 @@ int PatchError(const QString& find, const QString& replace) {
 }  // namespace
 
 int PatchSearchDepth(const Settings& settings) {
-  return settings.ReadAttributeINT(kPatches + QStringLiteral("/patchescan"),
-                                   QStringLiteral("depth"), 2);
+  return settings.ReadAttribute(kPatches + QStringLiteral("/patchescan"), QStringLiteral("depth"),
+                                qint16{2});
 }
 
 std::vector<Patch> LoadPatches(const Settings& settings, LogModel& log) {

@@ -39,17 +39,12 @@ QString StartPatcherLog(LogModel& log, const GameFolder& mainGameFolder) {
 }
 
 PatcherSession::PatcherSession(Settings& settings, LogModel& log, QObject* parent)
-    : QObject(parent),
-      m_settings(settings),
-      m_log(log),
-      m_files(new XbeFileList(this)),
-      m_step(new BackgroundStep(this)) {
+    : QObject(parent), m_settings(settings), m_log(log), m_files(new XbeFileList(this)) {
   connect(m_files, &XbeFileList::checksChanged, this, &PatcherSession::stateChanged);
 }
 
 PatcherSession::~PatcherSession() {
   m_cancel->store(true);
-  delete m_step;
 }
 
 void PatcherSession::SetBaseGameFolder(const QString& folder) {
@@ -103,7 +98,7 @@ void PatcherSession::FillFileList() {
   const QString folder = m_game.Folder();
   const int depth = m_searchDepth;
   const auto cancel = m_cancel;
-  m_step->Start<QStringList>(
+  m_step.Start<QStringList>(
       [folder, depth, cancel] { return FindXbes(folder, depth, [cancel] { return !*cancel; }); },
       [this, folder](QStringList found) {
         m_files->Fill(folder, found);
@@ -162,24 +157,24 @@ void PatcherSession::PatchNextFile() {
   m_log.Comment(text, kIconXbe);
   const auto cancel = m_cancel;
   const KeepGoing keepGoing = [cancel] { return !*cancel; };
-  m_step->Start<XbeRead>([path = path, patches = m_patches,
-                          keepGoing] { return ReadAndPatchXbe(path, patches, keepGoing); },
-                         [this, path = path, keepGoing](XbeRead read) {
-                           LogXbeRead(read, m_log);
-                           if (read.state != XbeRead::kChanged) {
-                             FileDone(false);
-                             return;
-                           }
-                           m_step->Start<XbeWrite>(
-                               [path, bytes = read.bytes, keepGoing] {
-                                 return WritePatchedXbe(path, bytes, keepGoing);
-                               },
-                               [this](XbeWrite write) {
-                                 if (!write.written)
-                                   LogXbeWriteFailure(write, m_log);
-                                 FileDone(write.written);
-                               });
-                         });
+  m_step.Start<XbeRead>([path = path, patches = m_patches,
+                         keepGoing] { return ReadAndPatchXbe(path, patches, keepGoing); },
+                        [this, path = path, keepGoing](XbeRead read) {
+                          LogXbeRead(read, m_log);
+                          if (read.state != XbeRead::kChanged) {
+                            FileDone(false);
+                            return;
+                          }
+                          m_step.Start<XbeWrite>(
+                              [path, bytes = read.bytes, keepGoing] {
+                                return WritePatchedXbe(path, bytes, keepGoing);
+                              },
+                              [this](XbeWrite write) {
+                                if (!write.written)
+                                  LogXbeWriteFailure(write, m_log);
+                                FileDone(write.written);
+                              });
+                        });
 }
 
 void PatcherSession::FileDone(bool patched) {

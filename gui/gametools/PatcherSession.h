@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "gui/core/GameFolder.h"
+#include "gui/gametools/BackgroundStep.h"
 #include "gui/gametools/PatchSet.h"
 
 class QWidget;
 
 namespace tolvar {
 
-class BackgroundStep;
 class IUserInterface;
 class LogModel;
 class Settings;
@@ -94,7 +94,9 @@ class PatcherSession : public QObject {
   std::vector<std::pair<QString, QString>> m_run;  // checked rows: path, text
   int m_next = 0;
   int m_patched = 0;
-  BackgroundStep* m_step = nullptr;
+  // Last, so it goes first: it waits for the file in hand while everything
+  // its result would touch is still here.
+  BackgroundStep m_step{this};
 };
 
 }  // namespace tolvar

@@ -64,19 +64,19 @@ XbePatcher::XbePatcher(ProgramContext& context, QWidget& owner)
   connect(m_session, &PatcherSession::gameFolderChanged, this, &XbePatcher::ShowGameFolder);
   connect(m_session, &PatcherSession::stateChanged, this, &XbePatcher::UpdateControls);
   connect(m_session, &PatcherSession::fileProgress, this, &XbePatcher::ShowProgress);
-  connect(m_cmdButton, &ActionButton::clicked, this,
+  connect(m_pickFolderButton, &ActionButton::clicked, this,
           [this] { m_session->SelectGameFolderFromDialog(*m_context.ui, this); });
-  connect(m_cmdButton, &ActionButton::rightClicked, this, &XbePatcher::ShowGameFolderMenu);
-  connect(m_cmdBrowseFolder, &ActionButton::clicked, this, [this] {
+  connect(m_pickFolderButton, &ActionButton::rightClicked, this, &XbePatcher::ShowGameFolderMenu);
+  connect(m_browseButton, &ActionButton::clicked, this, [this] {
     BrowseFolderOrReport(*m_context.shell, *m_context.ui, *m_context.settings, *m_context.log,
                          NearestExistingFolder(m_context.settings->PreviousGameFolder()), this);
   });
-  connect(m_lvwFiles, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { ShowEditMenu(m_lvwFiles->viewport()->mapToGlobal(at)); });
-  connect(m_mnuEditSelectAll, &QAction::triggered, this, [this] { m_session->Files().CheckAll(); });
-  connect(m_cmdViewPatches, &QPushButton::clicked, m_session, &PatcherSession::ViewPatches);
-  connect(m_cmdPatch, &QPushButton::clicked, m_session, &PatcherSession::PatchCheckedFiles);
-  connect(m_cmdCancel, &QPushButton::clicked, this, [this] {
+  connect(m_files, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { ShowEditMenu(m_files->viewport()->mapToGlobal(at)); });
+  connect(m_selectAllAction, &QAction::triggered, this, [this] { m_session->Files().CheckAll(); });
+  connect(m_viewPatchesButton, &QPushButton::clicked, m_session, &PatcherSession::ViewPatches);
+  connect(m_patchButton, &QPushButton::clicked, m_session, &PatcherSession::PatchCheckedFiles);
+  connect(m_cancelButton, &QPushButton::clicked, this, [this] {
     if (m_session->Busy())
       m_session->RequestCancel();
     else
@@ -88,7 +88,7 @@ XbePatcher::XbePatcher(ProgramContext& context, QWidget& owner)
                    {m_context.TwipsX(corner.x()) + kOffsetTwips,
                     m_context.TwipsY(corner.y()) + kOffsetTwips, 0, 0},
                    m_context);
-  ApplyListViewStyle(*m_lvwFiles, *m_context.settings);
+  ApplyListViewStyle(*m_files, *m_context.settings);
   ShowGameFolder();
   UpdateControls();
 }
@@ -98,61 +98,61 @@ XbePatcher::~XbePatcher() = default;
 void XbePatcher::BuildWindow() {
   auto* column = new QVBoxLayout(this);
 
-  m_fraGameFolder = Named(new QGroupBox(L("Game Folder"), this), "fraGameFolder", "Game Folder");
-  auto* grid = new QGridLayout(m_fraGameFolder);
-  m_txtGameFolder = Named(new QLineEdit(m_fraGameFolder), "txtGameFolder", "Game Folder");
-  m_txtGameFolder->setReadOnly(true);
-  m_txtGameFolder->setFocusPolicy(Qt::ClickFocus);
-  m_txtGameFolder->installEventFilter(this);
-  m_cmdButton =
-      new ActionButton(L("cmdButton(0)"), L("..."), L("Select a Game Folder"), m_fraGameFolder);
-  m_cmdButton->setFixedWidth(24);
-  m_cmdBrowseFolder =
-      new ActionButton(L("cmdBrowseFolder(0)"), QString(), L("Browse Folder"), m_fraGameFolder);
-  m_cmdBrowseFolder->setIcon(ButtonIcon(ButtonPicture::kBrowseFolder));
-  m_cmdBrowseFolder->setIconSize(QSize(16, 16));
-  m_cmdBrowseFolder->setFixedWidth(24);
-  m_cmdBrowseFolder->setToolTip(L("Browse Folder"));
-  m_capGDiscTitle = Named(new QLabel(L("Title:"), m_fraGameFolder), "capGDiscTitle", "Title:");
-  m_lblGDiscTitle = new ValueLabel(L("lblGDiscTitle"), L("Title"), m_fraGameFolder);
-  m_capGDiscTitle->setBuddy(m_lblGDiscTitle);
-  grid->addWidget(m_txtGameFolder, 0, 0, 1, 2);
-  grid->addWidget(m_cmdButton, 0, 2);
-  grid->addWidget(m_cmdBrowseFolder, 0, 3);
-  grid->addWidget(m_capGDiscTitle, 1, 0);
-  grid->addWidget(m_lblGDiscTitle, 1, 1, 1, 3);
+  m_gameFolderFrame = Named(new QGroupBox(L("Game Folder"), this), "fraGameFolder", "Game Folder");
+  auto* grid = new QGridLayout(m_gameFolderFrame);
+  m_gameFolderEdit = Named(new QLineEdit(m_gameFolderFrame), "txtGameFolder", "Game Folder");
+  m_gameFolderEdit->setReadOnly(true);
+  m_gameFolderEdit->setFocusPolicy(Qt::ClickFocus);
+  m_gameFolderEdit->installEventFilter(this);
+  m_pickFolderButton =
+      new ActionButton(L("cmdButton(0)"), L("..."), L("Select a Game Folder"), m_gameFolderFrame);
+  m_pickFolderButton->setFixedWidth(24);
+  m_browseButton =
+      new ActionButton(L("cmdBrowseFolder(0)"), QString(), L("Browse Folder"), m_gameFolderFrame);
+  m_browseButton->setIcon(ButtonIcon(ButtonPicture::kBrowseFolder));
+  m_browseButton->setIconSize(QSize(16, 16));
+  m_browseButton->setFixedWidth(24);
+  m_browseButton->setToolTip(L("Browse Folder"));
+  m_discTitleCaption = Named(new QLabel(L("Title:"), m_gameFolderFrame), "capGDiscTitle", "Title:");
+  m_discTitle = new ValueLabel(L("lblGDiscTitle"), L("Title"), m_gameFolderFrame);
+  m_discTitleCaption->setBuddy(m_discTitle);
+  grid->addWidget(m_gameFolderEdit, 0, 0, 1, 2);
+  grid->addWidget(m_pickFolderButton, 0, 2);
+  grid->addWidget(m_browseButton, 0, 3);
+  grid->addWidget(m_discTitleCaption, 1, 0);
+  grid->addWidget(m_discTitle, 1, 1, 1, 3);
   grid->setColumnStretch(1, 1);
-  column->addWidget(m_fraGameFolder);
+  column->addWidget(m_gameFolderFrame);
 
-  m_lvwFiles = Named(new QListView(this), "lvwFiles", "XBE Files");
-  m_lvwFiles->setModel(&m_session->Files());
-  m_lvwFiles->setContextMenuPolicy(Qt::CustomContextMenu);
-  m_lvwFiles->setUniformItemSizes(true);
-  m_lvwFiles->setMinimumHeight(140);
-  column->addWidget(m_lvwFiles, 1);
+  m_files = Named(new QListView(this), "lvwFiles", "XBE Files");
+  m_files->setModel(&m_session->Files());
+  m_files->setContextMenuPolicy(Qt::CustomContextMenu);
+  m_files->setUniformItemSizes(true);
+  m_files->setMinimumHeight(140);
+  column->addWidget(m_files, 1);
 
-  m_prgFiles = Named(new QProgressBar(this), "prgFiles", "Files patched");
-  m_prgFiles->setRange(0, 1);
-  m_prgFiles->setValue(0);
-  m_prgFiles->setFormat(L("%v of %m files"));
+  m_progress = Named(new QProgressBar(this), "prgFiles", "Files patched");
+  m_progress->setRange(0, 1);
+  m_progress->setValue(0);
+  m_progress->setFormat(L("%v of %m files"));
   // Empty until a run starts.
-  m_prgFiles->setTextVisible(false);
-  column->addWidget(m_prgFiles);
+  m_progress->setTextVisible(false);
+  column->addWidget(m_progress);
 
   auto* buttons = new QHBoxLayout;
-  m_cmdViewPatches =
+  m_viewPatchesButton =
       Named(new QPushButton(L("View Patches"), this), "cmdViewPatches", "View Patches");
-  m_cmdPatch = Named(new QPushButton(L("Patch"), this), "cmdPatch", "Patch");
-  m_cmdCancel = Named(new QPushButton(L("Cancel"), this), "cmdCancel", "Cancel");
-  buttons->addWidget(m_cmdViewPatches);
+  m_patchButton = Named(new QPushButton(L("Patch"), this), "cmdPatch", "Patch");
+  m_cancelButton = Named(new QPushButton(L("Cancel"), this), "cmdCancel", "Cancel");
+  buttons->addWidget(m_viewPatchesButton);
   buttons->addStretch(1);
-  buttons->addWidget(m_cmdPatch);
-  buttons->addWidget(m_cmdCancel);
+  buttons->addWidget(m_patchButton);
+  buttons->addWidget(m_cancelButton);
   column->addLayout(buttons);
 
-  m_mnuGameFolder = MakePopupMenu(this, L("mnuGameFolder"));
-  m_mnuEdit = MakePopupMenu(this, L("mnuEdit"));
-  m_mnuEditSelectAll = AddMenuEntry(*m_mnuEdit, L("mnuEditSelectAll"), L("Select All"));
+  m_gameFolderMenu = MakePopupMenu(this, L("mnuGameFolder"));
+  m_editMenu = MakePopupMenu(this, L("mnuEdit"));
+  m_selectAllAction = AddMenuEntry(*m_editMenu, L("mnuEditSelectAll"), L("Select All"));
   resize(420, 360);
 }
 
@@ -164,32 +164,32 @@ void XbePatcher::ShowGameFolder() {
   const GameFolder& game = m_session->Game();
   const bool set = game.FolderIsSet();
   if (set) {
-    ShowPathInBox(*m_txtGameFolder, game.FolderFriendly());
+    ShowPathInBox(*m_gameFolderEdit, game.FolderFriendly());
   } else {
-    m_txtGameFolder->setText(L("Select a Game Folder..."));
-    m_txtGameFolder->setToolTip(QString());
+    m_gameFolderEdit->setText(L("Select a Game Folder..."));
+    m_gameFolderEdit->setToolTip(QString());
   }
-  m_lblGDiscTitle->SetValue(set ? game.DiscTitle() : L("Unknown"));
-  m_capGDiscTitle->setEnabled(set);
-  m_lblGDiscTitle->setEnabled(set);
+  m_discTitle->SetValue(set ? game.DiscTitle() : L("Unknown"));
+  m_discTitleCaption->setEnabled(set);
+  m_discTitle->setEnabled(set);
 }
 
 void XbePatcher::UpdateControls() {
   const bool busy = m_session->Busy();
-  m_fraGameFolder->setEnabled(!busy);
-  m_cmdPatch->setEnabled(m_session->PatchEnabled());
+  m_gameFolderFrame->setEnabled(!busy);
+  m_patchButton->setEnabled(m_session->PatchEnabled());
 }
 
 void XbePatcher::ShowProgress(int done, int total) {
-  m_prgFiles->setRange(0, qMax(total, 1));
-  m_prgFiles->setValue(done);
-  m_prgFiles->setTextVisible(true);
+  m_progress->setRange(0, qMax(total, 1));
+  m_progress->setValue(done);
+  m_progress->setTextVisible(true);
 }
 
 void XbePatcher::ShowGameFolderMenu(const QPoint& globalPos) {
   if (m_session->Busy())
     return;
-  QMenu& menu = *m_mnuGameFolder;
+  QMenu& menu = *m_gameFolderMenu;
   menu.clear();
   AddPathEntries(
       menu, L("mnuGameFolderPath"), m_session->NearbyGameFolders(),
@@ -209,12 +209,12 @@ void XbePatcher::ShowGameFolderMenu(const QPoint& globalPos) {
 void XbePatcher::ShowEditMenu(const QPoint& globalPos) {
   if (m_session->Busy())
     return;
-  m_mnuEditSelectAll->setEnabled(m_session->Files().Count() > 0);
-  m_mnuEdit->popup(globalPos);
+  m_selectAllAction->setEnabled(m_session->Files().Count() > 0);
+  m_editMenu->popup(globalPos);
 }
 
 bool XbePatcher::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_txtGameFolder && event->type() == QEvent::Resize)
+  if (watched == m_gameFolderEdit && event->type() == QEvent::Resize)
     ShowGameFolder();
   return QWidget::eventFilter(watched, event);
 }

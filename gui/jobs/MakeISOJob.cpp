@@ -228,19 +228,19 @@ qint32 MakeISOJob::GetFileListForDownload(QStringList& fileList) const {
   fileList.clear();
   const GameFolder& game = Game();
   const LayoutFile& lyt = m_workspace.Layout();
-  const qint32 total = game.TotalCountFTP();
+  const qint32 total = game.ConsoleEntryCount();
   if (total <= 1)
     return 0;
   const QString folder = game.Folder();
   fileList << L("D,") + folder;
   for (qint32 i = 2; i <= total; ++i) {
-    const QString path = game.GetFileFTP(i);
-    if (game.GetTypeFTP(i) == QLatin1String("D")) {
+    const QString path = game.ConsoleEntryPath(i);
+    if (game.ConsoleEntryType(i) == QLatin1String("D")) {
       if (lyt.FolderExistsLayout(path))
         fileList << L("D,") + folder + path;
     } else if (lyt.FileExistsLayout(path)) {
       fileList << L("F,") + ConsoleName(path) + QLatin1Char(',') +
-                      QString::number(game.GetSizeFTP(i));
+                      QString::number(game.ConsoleEntrySize(i));
     }
   }
   return qint32(fileList.size());

@@ -34,8 +34,7 @@ constexpr qsizetype kInfoLines = 6;
 // The lines of the file without their line ends; CR LF or LF alone.
 QStringList ReadLines(const QString& file, bool& ok) {
   std::string bytes;
-  QString error;
-  ok = ReadLayoutBytes(file, bytes, error);
+  ok = ReadLayoutBytes(file, bytes);
   QStringList lines = QString::fromStdString(Utf8FromCp1252(bytes)).split(QLatin1Char('\n'));
   if (!lines.isEmpty() && lines.back().isEmpty())
     lines.removeLast();

@@ -17,13 +17,15 @@ class GameFolderAdapter : public GameFolderView {
   QString DiscTitle() const override { return m_folder.DiscTitle(); }
   QString DiscTitleID() const override { return m_folder.DiscTitleID(); }
   bool DefaultXBEExists() const override { return m_folder.DefaultXBEExists(); }
-  qint32 TotalCountFTP() const override { return m_folder.TotalCountFTP(); }
-  QString GetTypeFTP(qint32 line) const override { return m_folder.GetTypeFTP(line); }
-  QString GetFileFTP(qint32 line) const override { return m_folder.GetFileFTP(line); }
-  qint64 GetSizeFTP(qint32 line) const override { return m_folder.GetSizeFTP(line); }
-  bool FileExistsFTP(const QString& path) const override { return m_folder.FileExistsFTP(path); }
-  bool FolderExistsFTP(const QString& path) const override {
-    return m_folder.FolderExistsFTP(path);
+  qint32 ConsoleEntryCount() const override { return m_folder.ConsoleEntryCount(); }
+  QString ConsoleEntryType(qint32 line) const override { return m_folder.ConsoleEntryType(line); }
+  QString ConsoleEntryPath(qint32 line) const override { return m_folder.ConsoleEntryPath(line); }
+  qint64 ConsoleEntrySize(qint32 line) const override { return m_folder.ConsoleEntrySize(line); }
+  bool ConsoleFileExists(const QString& path) const override {
+    return m_folder.ConsoleFileExists(path);
+  }
+  bool ConsoleFolderExists(const QString& path) const override {
+    return m_folder.ConsoleFolderExists(path);
   }
 
  private:

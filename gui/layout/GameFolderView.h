@@ -19,15 +19,15 @@ class GameFolderView {
   virtual QString DiscTitleID() const = 0;
   virtual bool DefaultXBEExists() const = 0;
 
-  // Console listing, entries 1 to TotalCountFTP(); entry 1 is the folder
+  // Console listing, entries 1 to ConsoleEntryCount(); entry 1 is the folder
   // itself ("\"). Paths are relative and begin with a backslash.
-  virtual qint32 TotalCountFTP() const = 0;
-  virtual QString GetTypeFTP(qint32 line) const = 0;
-  virtual QString GetFileFTP(qint32 line) const = 0;
-  virtual qint64 GetSizeFTP(qint32 line) const = 0;
+  virtual qint32 ConsoleEntryCount() const = 0;
+  virtual QString ConsoleEntryType(qint32 line) const = 0;
+  virtual QString ConsoleEntryPath(qint32 line) const = 0;
+  virtual qint64 ConsoleEntrySize(qint32 line) const = 0;
   // Letter case ignored.
-  virtual bool FileExistsFTP(const QString& path) const = 0;
-  virtual bool FolderExistsFTP(const QString& path) const = 0;
+  virtual bool ConsoleFileExists(const QString& path) const = 0;
+  virtual bool ConsoleFolderExists(const QString& path) const = 0;
 };
 
 }  // namespace tolvar

@@ -69,7 +69,7 @@ bool CreateOptType(const LayoutContext& ctx, const QString& file, int type) {
   AddMarker(lines, layoutfile::kLayer0Begins);
   append(std::span(order).subspan(count - split));
   QString error;
-  if (!WriteLayoutFile(file, lines, error)) {
+  if (!WriteLayoutFile(file, lines, &error)) {
     ctx.log.Comment(error, kIconTreeBranch, CommentStyle().Tip(file).Launch(kLaunchFolder));
     return false;
   }

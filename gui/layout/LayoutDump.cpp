@@ -27,11 +27,11 @@ void LogError(const LayoutContext& ctx, int n) {
 }
 
 void AppendConsoleEntries(const GameFolderView& folder, QStringList& lines) {
-  for (qint32 i = 2; i <= folder.TotalCountFTP(); ++i) {
-    if (folder.GetTypeFTP(i) == u"D") {
-      lines << EntryLine(u'D', folder.GetFileFTP(i), 0);
+  for (qint32 i = 2; i <= folder.ConsoleEntryCount(); ++i) {
+    if (folder.ConsoleEntryType(i) == u"D") {
+      lines << EntryLine(u'D', folder.ConsoleEntryPath(i), 0);
     } else {
-      lines << EntryLine(u'F', folder.GetFileFTP(i), folder.GetSizeFTP(i));
+      lines << EntryLine(u'F', folder.ConsoleEntryPath(i), folder.ConsoleEntrySize(i));
     }
   }
 }
@@ -124,7 +124,7 @@ QString BuildLayoutFromGameFolder(const LayoutContext& ctx) {
   else if (!AppendLocalEntries(ctx, lines))
     return QString();
   QString error;
-  if (!WriteLayoutFile(file, lines, error)) {
+  if (!WriteLayoutFile(file, lines, &error)) {
     ctx.log.Comment(QStringLiteral("The layout file could not be written.\r\n") + error, kIconError,
                     CommentStyle().Tip(file).Launch(kLaunchFolder).Bold().TreeLines().Separator());
     return QString();

@@ -43,7 +43,7 @@ bool LayoutFile::Load(const QString& file) {
   }
   std::string text;
   QString error;
-  if (HasLayoutExtension(file) && !ReadLayoutBytes(file, text, error)) {
+  if (HasLayoutExtension(file) && !ReadLayoutBytes(file, text, &error)) {
     m_log.Comment(QStringLiteral("The layout file could not be read.\r\n") + error, kIconError,
                   CommentStyle().Tip(file).Launch(kLaunchFolder).Bold().TreeLines().Separator());
     m_host.ShowLog();

@@ -84,7 +84,7 @@ bool VerifyLayout(const LayoutContext& ctx, EditorHandOver& editor, bool offerRe
     const bool directory = lyt.GetType(i) == u'D';
     const bool exists =
         local ? local->Exists(path, directory)
-              : (directory ? folder.FolderExistsFTP(path) : folder.FileExistsFTP(path));
+              : (directory ? folder.ConsoleFolderExists(path) : folder.ConsoleFileExists(path));
     if (exists)
       continue;
     missing.push_back(i);
@@ -147,9 +147,9 @@ bool VerifyGameFolder(const LayoutContext& ctx) {
         report(item.directory, item.path);
     }
   } else {
-    for (qint32 i = 1; i <= folder.TotalCountFTP(); ++i) {
-      const QString path = folder.GetFileFTP(i);
-      const bool directory = folder.GetTypeFTP(i) == u"D";
+    for (qint32 i = 1; i <= folder.ConsoleEntryCount(); ++i) {
+      const QString path = folder.ConsoleEntryPath(i);
+      const bool directory = folder.ConsoleEntryType(i) == u"D";
       if (!(directory ? lyt.FolderExistsLayout(path) : lyt.FileExistsLayout(path)))
         report(directory, path);
     }

@@ -130,8 +130,8 @@ void LogWindow::SetCurrentTitle(std::function<QString(const QString&)> currentTi
 
 void LogWindow::Load() {
   setWindowIcon(m_mainWindow.windowIcon());
-  SetFontSize(ClampLogFontSize(m_context.settings->ReadAttributeINT(
-      QStringLiteral("/forms/frmlog/font"), QStringLiteral("size"), kMinFontSize)));
+  SetFontSize(ClampLogFontSize(m_context.settings->ReadAttribute(
+      QStringLiteral("/forms/frmlog/font"), QStringLiteral("size"), qint16{kMinFontSize})));
   if (m_context.settings->ExternalEditor())
     m_openWithAction->setText(QStringLiteral("Open With ") +
                               m_context.settings->ExternalEditorName());

@@ -420,10 +420,9 @@ void MainWindow::Load(const QStringList& arguments) {
   m_log->Load();
 
   ReadStoredOptions();
-  int panel = settings.ReadAttributeOPT(kFormKey + QStringLiteral("/last"),
-                                        QStringLiteral("window"), 0) == 1
-                  ? 1
-                  : 0;
+  int panel =
+      settings.ReadOption(kFormKey + QStringLiteral("/last"), QStringLiteral("window"), 0) == 1 ? 1
+                                                                                                : 0;
   NameEditorEntries(m_menus, settings.ExternalEditor() ? settings.ExternalEditorName() : QString());
   const QColor caption = ThemeGroupBoxTextColor(*this);
   for (QGroupBox* frame : findChildren<QGroupBox*>()) {
@@ -445,9 +444,9 @@ void MainWindow::Load(const QStringList& arguments) {
 void MainWindow::ReadStoredOptions() {
   const Settings& s = *m_context.settings;
   const bool pad =
-      s.ReadAttributeOPT(kFormKey + QStringLiteral("/pad"), QStringLiteral("enabled"), 1) == 1;
-  const bool edgeBuffer = s.ReadAttributeOPT(kFormKey + QStringLiteral("/edgebuffer"),
-                                             QStringLiteral("enabled"), 0) == 1;
+      s.ReadOption(kFormKey + QStringLiteral("/pad"), QStringLiteral("enabled"), 1) == 1;
+  const bool edgeBuffer =
+      s.ReadOption(kFormKey + QStringLiteral("/edgebuffer"), QStringLiteral("enabled"), 0) == 1;
   const QString size = s.ReadAttribute(kFormKey + QStringLiteral("/edgebuffer"),
                                        QStringLiteral("size"), QStringLiteral("20"));
   m_workspace->SetPad(pad);

@@ -103,10 +103,10 @@ QString ConnectionProfile::Password() const {
   return m_password.isEmpty() ? m_defaults.password : m_password;
 }
 
-int ConnectionProfile::VerifyGameFolderConnection() const {
+ConnectionProfile::GameFolderReach ConnectionProfile::VerifyGameFolderConnection() const {
   if (m_ipAddress.isEmpty())
-    return 2;
-  return m_gameFolders.isEmpty() ? 1 : 0;
+    return kNoAddress;
+  return m_gameFolders.isEmpty() ? kNoGameFolder : kGameFoldersReady;
 }
 
 QString ConnectionProfile::GameFolder(int index) const {
@@ -139,11 +139,11 @@ void ConnectionProfile::LoadConnection(const QString& xbox) {
   m_port = StoredNumber(s.ReadText(base + Q("/port"), QString()));
   m_userID = s.ReadText(base + Q("/userid"), QString());
   m_password = s.ReadText(base + Q("/password"), QString());
-  m_passiveMode = s.ReadAttributeBLN(base + Q("/passivemode"), Q("enabled"), false);
-  m_boostMode = s.ReadAttributeBLN(base + Q("/boostmode"), Q("enabled"), true);
-  m_downloadIcons = s.ReadAttributeBLN(base + Q("/downloadicons"), Q("enabled"), true);
-  m_verifyMD5 = s.ReadAttributeBLN(base + Q("/verifymd5"), Q("enabled"), false);
-  m_autoDetectOnFail = s.ReadAttributeBLN(base + Q("/autodetectonfail"), Q("enabled"), false);
+  m_passiveMode = s.ReadAttribute(base + Q("/passivemode"), Q("enabled"), false);
+  m_boostMode = s.ReadAttribute(base + Q("/boostmode"), Q("enabled"), true);
+  m_downloadIcons = s.ReadAttribute(base + Q("/downloadicons"), Q("enabled"), true);
+  m_verifyMD5 = s.ReadAttribute(base + Q("/verifymd5"), Q("enabled"), false);
+  m_autoDetectOnFail = s.ReadAttribute(base + Q("/autodetectonfail"), Q("enabled"), false);
   m_nickname = s.ReadAttribute(base + Q("/autodetectonfail"), Q("nickname"), QString());
   m_layoutFolder = s.ReadText(base + Q("/layoutfolder"), QString());
 

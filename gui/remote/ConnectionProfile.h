@@ -34,8 +34,9 @@ class ConnectionProfile {
   // Rewrites only the shortcuts of the profile's element.
   void SaveShortcuts();
 
-  // 2: no IP address; 1: no game folder; 0: both present.
-  int VerifyGameFolderConnection() const;
+  // Whether game folders on the console can be reached through the profile.
+  enum GameFolderReach : int { kGameFoldersReady = 0, kNoGameFolder = 1, kNoAddress = 2 };
+  GameFolderReach VerifyGameFolderConnection() const;
 
   const QString& Connection() const { return m_connection; }
   void SetConnection(const QString& value) { m_connection = value; }

@@ -17,11 +17,11 @@ DiscoverySettings LoadDiscoverySettings(const Settings& settings) {
   DiscoverySettings discovery;
   const QString path = QStringLiteral("/ftp/discovery");
   discovery.address = settings.ReadAttribute(path, QStringLiteral("address"), discovery.address);
-  const qint32 port = settings.ReadAttributeLNG(path, QStringLiteral("port"), discovery.port);
+  const qint32 port = settings.ReadAttribute(path, QStringLiteral("port"), qint32{discovery.port});
   if (port >= 1 && port <= 65535)
     discovery.port = static_cast<quint16>(port);
   const qint32 localPort =
-      settings.ReadAttributeLNG(path, QStringLiteral("localport"), discovery.port);
+      settings.ReadAttribute(path, QStringLiteral("localport"), qint32{discovery.port});
   if (localPort >= 0 && localPort <= 65535)
     discovery.localPort = static_cast<quint16>(localPort);
   return discovery;

@@ -75,12 +75,12 @@ qint64 TcpClient::Receive(QByteArray* buffer) {
 int TcpClient::State() const {
   switch (m_socket->state()) {
     case QAbstractSocket::ConnectedState:
-      return 2;
+      return kConnected;
     case QAbstractSocket::HostLookupState:
     case QAbstractSocket::ConnectingState:
-      return 1;
+      return kConnecting;
     default:
-      return 0;
+      return kUnconnected;
   }
 }
 

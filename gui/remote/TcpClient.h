@@ -32,7 +32,8 @@ class TcpClient : public QObject {
   // content) and returns their count. Call it until it returns 0: more may
   // wait than one call takes, and DataArrived only tells of new bytes.
   qint64 Receive(QByteArray* buffer);
-  // Nonzero while connected (2), or connecting (1).
+  // Nonzero while connecting or connected; StateChanged carries the same.
+  enum ConnectionState : int { kUnconnected = 0, kConnecting = 1, kConnected = 2 };
   int State() const;
   // Drops the connection at once; Close lets sent data go first.
   void Abort();

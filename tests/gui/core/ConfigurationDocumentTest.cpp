@@ -23,13 +23,13 @@ class ConfigurationDocumentTest : public ::testing::Test {
   // Writes body as the whole file and opens it; the test fails if it does not load.
   void Load(const std::string& body) {
     file_ = folder_.Write(body);
-    ASSERT_TRUE(config_.OpenConfigurationXMF(QPath(file_), kRoot, kVersion))
+    ASSERT_TRUE(config_.Open(QPath(file_), kRoot, kVersion))
         << config_.ConfigurationError().toStdString();
   }
   // Saves, then opens the saved file in a second object.
   void SaveAndReload(ConfigurationDocument& reloaded) {
     ASSERT_TRUE(config_.SaveConfiguration());
-    ASSERT_TRUE(reloaded.OpenConfigurationXMF(QPath(file_), kRoot, kVersion))
+    ASSERT_TRUE(reloaded.Open(QPath(file_), kRoot, kVersion))
         << reloaded.ConfigurationError().toStdString();
   }
   std::string Saved() {
@@ -60,7 +60,7 @@ TEST_F(ConfigurationDocumentTest, RejectsWrongRootOrVersion) {
   };
   for (const auto& c : cases) {
     ConfigurationDocument config;
-    const bool loaded = config.OpenConfigurationXMF(QPath(folder_.Write(c.body)), kRoot, kVersion);
+    const bool loaded = config.Open(QPath(folder_.Write(c.body)), kRoot, kVersion);
     EXPECT_EQ(loaded, c.error.isEmpty()) << c.body;
     EXPECT_EQ(config.ConfigurationLoaded(), loaded) << c.body;
     EXPECT_EQ(config.ConfigurationError(), c.error) << c.body;
@@ -72,7 +72,7 @@ TEST_F(ConfigurationDocumentTest, ParseErrorNamesReasonLineAndPosition) {
   const auto file =
       folder_.Write("<tolvargui ver=\"1.2.0\">\r\n\t<a>\xE9</a>\r\n\t\t<b>\xE9</c>\r\n");
   ConfigurationDocument config;
-  ASSERT_FALSE(config.OpenConfigurationXMF(QPath(file), kRoot, kVersion));
+  ASSERT_FALSE(config.Open(QPath(file), kRoot, kVersion));
   EXPECT_FALSE(config.ConfigurationLoaded());
   EXPECT_EQ(config.ConfigurationError(),
             kHeading + QStringLiteral("[ERR_XMLPARSE14] Start-end tags mismatch\r\n") +
@@ -81,7 +81,7 @@ TEST_F(ConfigurationDocumentTest, ParseErrorNamesReasonLineAndPosition) {
 
 TEST_F(ConfigurationDocumentTest, MissingFileIsReportedAndNotCreated) {
   const auto file = folder_ / "absent.xml";
-  ASSERT_FALSE(config_.OpenConfigurationXMF(QPath(file), kRoot, kVersion));
+  ASSERT_FALSE(config_.Open(QPath(file), kRoot, kVersion));
   EXPECT_EQ(
       config_.ConfigurationError(),
       kHeading + QStringLiteral("[ERR_XMLPARSE1] File was not found\r\n") + QPath(file) +
@@ -168,11 +168,11 @@ TEST_F(ConfigurationDocumentTest, TypedReadsFallBackOnAnythingElse) {
   } bools[] = {{"one", 1, 1},  {"zero", 0, 0},  {"yes", 1, 0},    {"spaced", 1, 0},
                {"true", 1, 0}, {"empty", 1, 0}, {"missing", 1, 0}};
   for (const auto& c : bools) {
-    EXPECT_EQ(config_.ReadAttributeBLN(flags, Q(c.attribute), true), c.whenTrue == 1)
+    EXPECT_EQ(config_.ReadAttribute(flags, Q(c.attribute), true), c.whenTrue == 1)
         << c.attribute;
-    EXPECT_EQ(config_.ReadAttributeBLN(flags, Q(c.attribute), false), c.whenFalse == 1)
+    EXPECT_EQ(config_.ReadAttribute(flags, Q(c.attribute), false), c.whenFalse == 1)
         << c.attribute;
-    EXPECT_EQ(config_.ReadAttributeOPT(flags, Q(c.attribute), 7),
+    EXPECT_EQ(config_.ReadOption(flags, Q(c.attribute), 7),
               c.whenTrue == c.whenFalse ? c.whenTrue : 7)
         << c.attribute;
   }
@@ -187,8 +187,8 @@ TEST_F(ConfigurationDocumentTest, TypedReadsFallBackOnAnythingElse) {
               {"big", -1, 2147483647}, {"bigger", -1, -1},  {"neg", -15, -15},
               {"missing", -1, -1},     {"", -1, -1}};
   for (const auto& c : ints) {
-    EXPECT_EQ(config_.ReadAttributeINT(numbers, Q(c.attribute), -1), c.asInt) << c.attribute;
-    EXPECT_EQ(config_.ReadAttributeLNG(numbers, Q(c.attribute), -1), c.asLong) << c.attribute;
+    EXPECT_EQ(config_.ReadAttribute(numbers, Q(c.attribute), qint16{-1}), c.asInt) << c.attribute;
+    EXPECT_EQ(config_.ReadAttribute(numbers, Q(c.attribute), -1), c.asLong) << c.attribute;
   }
 }
 
@@ -323,7 +323,7 @@ TEST_F(ConfigurationDocumentTest, ListRewrittenEveryRunKeepsItsShape) {
   std::string first;
   for (int run = 0; run < 3; ++run) {
     ConfigurationDocument config;
-    ASSERT_TRUE(config.OpenConfigurationXMF(QPath(file_), kRoot, kVersion));
+    ASSERT_TRUE(config.Open(QPath(file_), kRoot, kVersion));
     config.DeleteSection(mru, QStringLiteral("layout"));
     for (const char* path : {"/a.lyt", "/b.lyt"})
       config.WriteText(mru, QStringLiteral("layout"), Q(path), true);
@@ -386,7 +386,7 @@ TEST_F(ConfigurationDocumentTest, SaveKeepsALinkedFileAndItsPermissions) {
   fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
   const auto link = folder_ / "TolvarGUI.xml";
   fs::create_symlink(real, link);
-  ASSERT_TRUE(config_.OpenConfigurationXMF(QPath(link), kRoot, kVersion));
+  ASSERT_TRUE(config_.Open(QPath(link), kRoot, kVersion));
   ASSERT_TRUE(config_.WriteText(QString(), QStringLiteral("a"), QStringLiteral("saved")));
   ASSERT_TRUE(config_.SaveConfiguration());
   EXPECT_TRUE(fs::is_symlink(link));
@@ -400,7 +400,7 @@ TEST_F(ConfigurationDocumentTest, SavedFileIsReadableByItsOwnerOnly) {
   const auto file = folder_.Write("<tolvargui ver=\"1.2.0\"/>", "TolvarGUI.xml");
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                             fs::perms::others_read);
-  ASSERT_TRUE(config_.OpenConfigurationXMF(QPath(file), kRoot, kVersion));
+  ASSERT_TRUE(config_.Open(QPath(file), kRoot, kVersion));
   ASSERT_TRUE(config_.SaveConfiguration());
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
@@ -413,7 +413,7 @@ TEST_F(ConfigurationDocumentTest, NameTheCodePageCannotHoldIsNeverSaved) {
   const std::string original =
       "\xEF\xBB\xBF<tolvargui ver=\"1.2.0\"><\xE6\x97\xA5 v=\"1\"/></tolvargui>";
   testing::WriteText(file, original);
-  ASSERT_TRUE(config_.OpenConfigurationXMF(QPath(file), kRoot, kVersion));
+  ASSERT_TRUE(config_.Open(QPath(file), kRoot, kVersion));
   EXPECT_FALSE(config_.SaveConfiguration());
   EXPECT_EQ(ReadAll(file), original);
 }
@@ -439,7 +439,7 @@ TEST_F(ConfigurationDocumentTest, DeeplyNestedDocumentReadsAndSaves) {
       "\xEF\xBB\xBF<tolvargui ver=\"1.2.0\">" + open + "<\xE6\x97\xA5/>" + close + "</tolvargui>";
   testing::WriteText(file_, original);
   ConfigurationDocument foreign;
-  ASSERT_TRUE(foreign.OpenConfigurationXMF(QPath(file_), kRoot, kVersion));
+  ASSERT_TRUE(foreign.Open(QPath(file_), kRoot, kVersion));
   EXPECT_FALSE(foreign.SaveConfiguration());
   EXPECT_EQ(ReadAll(file_), original);
 }
@@ -448,7 +448,7 @@ TEST_F(ConfigurationDocumentTest, FailedSaveKeepsTheDocument) {
   const auto folder = folder_ / "gone";
   const auto file = folder / "TolvarGUI.xml";
   testing::WriteText(file, std::string(kDeclaration) + "<tolvargui ver=\"1.2.0\"/>");
-  ASSERT_TRUE(config_.OpenConfigurationXMF(QPath(file), kRoot, kVersion));
+  ASSERT_TRUE(config_.Open(QPath(file), kRoot, kVersion));
   ASSERT_TRUE(config_.WriteText(QString(), QStringLiteral("a"), QStringLiteral("kept")));
   std::filesystem::remove_all(folder);
   EXPECT_FALSE(config_.SaveConfiguration());
@@ -457,10 +457,10 @@ TEST_F(ConfigurationDocumentTest, FailedSaveKeepsTheDocument) {
 
 TEST_F(ConfigurationDocumentTest, CreatedDocumentOpens) {
   const auto file = folder_ / "new.xml";
-  ASSERT_TRUE(config_.CreateConfigurationXMF(QPath(file), kRoot, kVersion));
+  ASSERT_TRUE(config_.CreateEmpty(QPath(file), kRoot, kVersion));
   EXPECT_EQ(ReadAll(file),
             std::string(kDeclaration) + "<tolvargui ver=\"1.2.0\">\r\n</tolvargui>\r\n");
-  EXPECT_TRUE(config_.OpenConfigurationXMF(QPath(file), kRoot, kVersion));
+  EXPECT_TRUE(config_.Open(QPath(file), kRoot, kVersion));
 }
 
 TEST_F(ConfigurationDocumentTest, ReadsFilesSavedInOtherEncodings) {
@@ -482,7 +482,7 @@ TEST_F(ConfigurationDocumentTest, ReadsFilesSavedInOtherEncodings) {
     const auto file = folder_ / "enc.xml";
     testing::WriteText(file, c.bytes);
     ConfigurationDocument config;
-    ASSERT_TRUE(config.OpenConfigurationXMF(QPath(file), kRoot, kVersion))
+    ASSERT_TRUE(config.Open(QPath(file), kRoot, kVersion))
         << config.ConfigurationError().toStdString();
     EXPECT_EQ(config.ReadAttribute(QString(), QStringLiteral("v"), QString()),
               QString::fromUtf8("Caf\xC3\xA9"));

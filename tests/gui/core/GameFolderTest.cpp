@@ -154,8 +154,8 @@ TEST_F(XboxFolder, ContentFileResults) {
     EXPECT_EQ(Set(c.content), c.result) << c.what;
   // The backslash is not part of the folder's name.
   ASSERT_EQ(Set("D,F:\\Games\\Demo\\\r\nD,F:\\Games\\Demo\\Media\\\r\nF,a.bin,1\r\n"), 0);
-  EXPECT_EQ(folder_.GetFileFTP(2), QStringLiteral("\\Media"));
-  EXPECT_EQ(folder_.GetFileFTP(3), QStringLiteral("\\Media\\a.bin"));
+  EXPECT_EQ(folder_.ConsoleEntryPath(2), QStringLiteral("\\Media"));
+  EXPECT_EQ(folder_.ConsoleEntryPath(3), QStringLiteral("\\Media\\a.bin"));
 }
 
 TEST_F(XboxFolder, ListingAndFacts) {
@@ -170,7 +170,7 @@ TEST_F(XboxFolder, ListingAndFacts) {
   EXPECT_TRUE(folder_.DefaultXBEExists());
   EXPECT_EQ(folder_.DriveFreeSpace(), 0);
   EXPECT_EQ(folder_.DriveFreeSpaceFriendlyKB(), QStringLiteral("Unknown"));
-  ASSERT_EQ(folder_.TotalCountFTP(), 5);
+  ASSERT_EQ(folder_.ConsoleEntryCount(), 5);
   const struct {
     const char* type;
     const char* path;
@@ -181,19 +181,19 @@ TEST_F(XboxFolder, ListingAndFacts) {
                  {"D", "\\Media", 0},
                  {"F", "\\Media\\Intro.wmv", 3000000000LL}};
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(folder_.GetTypeFTP(i + 1), QString::fromLatin1(listing[i].type)) << i;
-    EXPECT_EQ(folder_.GetFileFTP(i + 1), QString::fromLatin1(listing[i].path)) << i;
-    EXPECT_EQ(folder_.GetSizeFTP(i + 1), listing[i].size) << i;
+    EXPECT_EQ(folder_.ConsoleEntryType(i + 1), QString::fromLatin1(listing[i].type)) << i;
+    EXPECT_EQ(folder_.ConsoleEntryPath(i + 1), QString::fromLatin1(listing[i].path)) << i;
+    EXPECT_EQ(folder_.ConsoleEntrySize(i + 1), listing[i].size) << i;
   }
-  EXPECT_TRUE(folder_.FileExistsFTP(QStringLiteral("\\media\\intro.WMV")));
-  EXPECT_FALSE(folder_.FileExistsFTP(QStringLiteral("\\Media")));
-  EXPECT_TRUE(folder_.FolderExistsFTP(QStringLiteral("\\MEDIA")));
-  EXPECT_TRUE(folder_.GetFileFTP(6).isEmpty());
+  EXPECT_TRUE(folder_.ConsoleFileExists(QStringLiteral("\\media\\intro.WMV")));
+  EXPECT_FALSE(folder_.ConsoleFileExists(QStringLiteral("\\Media")));
+  EXPECT_TRUE(folder_.ConsoleFolderExists(QStringLiteral("\\MEDIA")));
+  EXPECT_TRUE(folder_.ConsoleEntryPath(6).isEmpty());
 
   // A failing content file leaves the folder as it was.
   EXPECT_EQ(Set("D,F:\\Other\n", "F:\\Other"), 3);
   EXPECT_EQ(folder_.Folder(), QStringLiteral("F:\\Games\\Demo"));
-  EXPECT_EQ(folder_.TotalCountFTP(), 5);
+  EXPECT_EQ(folder_.ConsoleEntryCount(), 5);
 }
 
 TEST_F(XboxFolder, DriveRootAndFriendlyName) {

@@ -66,7 +66,7 @@ inline const Key kCatalogue[] = {
     {"PreviousISOFolder", [](const Settings& s) { return s.PreviousISOFolder(); }},
     {"PreviousExtractFolder", [](const Settings& s) { return s.PreviousExtractFolder(); }},
     {"PreviousACLFolder", [](const Settings& s) { return s.PreviousACLFolder(); }},
-    {"PreviousDownFolderFTP", [](const Settings& s) { return s.PreviousDownFolderFTP(); }},
+    {"PreviousDownloadFolder", [](const Settings& s) { return s.PreviousDownloadFolder(); }},
     {"LayoutFileMRU", [](const Settings& s) { return RecentLayouts(s); }},
 };
 
@@ -102,7 +102,7 @@ inline std::map<std::string, QString> CatalogueDefaults() {
           {"PreviousISOFolder", "/home/user/start"},
           {"PreviousExtractFolder", "/home/user/start"},
           {"PreviousACLFolder", "/home/user/start"},
-          {"PreviousDownFolderFTP", "/home/user/start"},
+          {"PreviousDownloadFolder", "/home/user/start"},
           {"LayoutFileMRU", "||||"}};
 }
 

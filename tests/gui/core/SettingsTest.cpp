@@ -87,7 +87,7 @@ TEST_F(SettingsTest, EveryKeySurvivesShutdownAndReload) {
     settings->SetPreviousISOFolder(QStringLiteral("/iso"));
     settings->SetPreviousExtractFolder(QStringLiteral("/extract"));
     settings->SetPreviousACLFolder(QStringLiteral("/acl"));
-    settings->SetPreviousDownFolderFTP(QString::fromUtf8("/ftp/\xE6\x97\xA5"));
+    settings->SetPreviousDownloadFolder(QString::fromUtf8("/ftp/\xE6\x97\xA5"));
     for (const char* layout : {"/a.lyt", "/b.lyt", "/c.lyt"})
       settings->AddLayoutFileMRU(Q(layout));
   }
@@ -115,7 +115,7 @@ TEST_F(SettingsTest, EveryKeySurvivesShutdownAndReload) {
       {"PreviousISOFolder", "/iso"},
       {"PreviousExtractFolder", "/extract"},
       {"PreviousACLFolder", "/acl"},
-      {"PreviousDownFolderFTP", QString::fromUtf8("/ftp/\xE6\x97\xA5")},
+      {"PreviousDownloadFolder", QString::fromUtf8("/ftp/\xE6\x97\xA5")},
       {"LayoutFileMRU", "/c.lyt|/b.lyt|/a.lyt||"}};
   ExpectCatalogue(*Reopen(), expected, "after one run");
   const std::string once = ReadAll(file_);

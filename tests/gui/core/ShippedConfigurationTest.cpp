@@ -73,8 +73,8 @@ TEST_F(ShippedConfiguration, ExamplePatchWritesBackWhatItFinds) {
   EXPECT_EQ(CheckHexString(find), 0);
   EXPECT_EQ(HexToBytes(find), QByteArray("XBEH"));
   EXPECT_EQ(settings.ReadText(patch + QStringLiteral("replace"), QString()), find);
-  EXPECT_EQ(settings.ReadAttributeINT(QStringLiteral("/preferences/patches/patchescan"),
-                                      QStringLiteral("depth"), -1),
+  EXPECT_EQ(settings.ReadAttribute(QStringLiteral("/preferences/patches/patchescan"),
+                                   QStringLiteral("depth"), qint16{-1}),
             2);
 }
 

@@ -41,7 +41,7 @@ namespace tolvar::download {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Named;
+using testing::FindControl;
 using testing::WaitFor;
 
 const QString kPack = QStringLiteral("F:\\Games\\Pack");
@@ -103,10 +103,10 @@ class DownloadWindowsTest : public testing::ConsoleFixture {
     auto* options = qobject_cast<DownloadOptionsWindow*>(flow.CurrentWindow());
     ASSERT_NE(options, nullptr);
     options->SetBaseFolder(base);
-    Named<QCheckBox>(*options, "chkBoostMode")->setChecked(boost);
-    Named<QCheckBox>(*options, "chkVerifyMD5")->setChecked(verify);
+    FindControl<QCheckBox>(*options, "chkBoostMode")->setChecked(boost);
+    FindControl<QCheckBox>(*options, "chkVerifyMD5")->setChecked(verify);
     ExpectReadable(*options, "download-options");
-    testing::Click(Named<QPushButton>(*options, "cmdDownload"));
+    testing::Click(FindControl<QPushButton>(*options, "cmdDownload"));
   }
 
   // The content file of the Pack folder, through the folder info window.
@@ -128,17 +128,17 @@ TEST_F(DownloadWindowsTest, OptionsWindowRules) {
   Profile().SetBoostMode(true);
   Profile().AddShortcut(QStringLiteral("Dashboard"), QStringLiteral("C:\\evoxdash.xbe"));
   fs::create_directories(m_dir / "base");
-  m_jobs->Context().settings->SetPreviousDownFolderFTP(QString());
+  m_jobs->Context().settings->SetPreviousDownloadFolder(QString());
   DownloadOptionsWindow window(m_jobs->Context(), Profile(), PackRequest(), true, &Main());
   window.show();
-  auto* download = Named<QPushButton>(window, "cmdDownload");
-  auto* name = Named<QLineEdit>(window, "txtNewFolder");
+  auto* download = FindControl<QPushButton>(window, "cmdDownload");
+  auto* name = FindControl<QLineEdit>(window, "txtNewFolder");
   EXPECT_EQ(name->text(), QStringLiteral("Pack Game"));
   EXPECT_FALSE(download->isEnabled()) << "no base folder yet";
-  EXPECT_EQ(Named<QLineEdit>(window, "txtFolderPC")->text(),
+  EXPECT_EQ(FindControl<QLineEdit>(window, "txtFolderPC")->text(),
             QStringLiteral("Select a Base Folder..."));
-  EXPECT_TRUE(Named<QCheckBox>(window, "chkBoostMode")->isChecked());
-  EXPECT_EQ(Named<QLabel>(window, "lblSize")->text(), QStringLiteral("3,140 KB"));
+  EXPECT_TRUE(FindControl<QCheckBox>(window, "chkBoostMode")->isChecked());
+  EXPECT_EQ(FindControl<QLabel>(window, "lblSize")->text(), QStringLiteral("3,140 KB"));
 
   // The base folder from the dialog, remembered at once.
   m_jobs->Ui().paths.push_back(Local("base"));
@@ -150,7 +150,7 @@ TEST_F(DownloadWindowsTest, OptionsWindowRules) {
   ASSERT_NE(fromDialog, nullptr);
   window.BaseFolderMenu().hide();
   fromDialog->trigger();
-  EXPECT_EQ(m_jobs->Context().settings->PreviousDownFolderFTP(), Local("base"));
+  EXPECT_EQ(m_jobs->Context().settings->PreviousDownloadFolder(), Local("base"));
   EXPECT_TRUE(download->isEnabled());
 
   // Refused characters typed have no effect; pasted ones are dropped.
@@ -164,7 +164,7 @@ TEST_F(DownloadWindowsTest, OptionsWindowRules) {
   name->setText(QStringLiteral(" New Copy "));
 
   // Layout-only stays in its grey state whatever the user does.
-  auto* layoutOnly = Named<QCheckBox>(window, "chkLayoutOnly");
+  auto* layoutOnly = FindControl<QCheckBox>(window, "chkLayoutOnly");
   EXPECT_TRUE(layoutOnly->isEnabled());
   testing::Click(layoutOnly);
   EXPECT_EQ(layoutOnly->checkState(), Qt::PartiallyChecked);
@@ -178,10 +178,10 @@ TEST_F(DownloadWindowsTest, OptionsWindowRules) {
   window.SetShortcutLauncher([&](const QString&, const QString& xbe) { launched = xbe; });
   window.ShortcutMenu().actions()[0]->trigger();
   EXPECT_EQ(launched, QStringLiteral("C:\\evoxdash.xbe"));
-  EXPECT_FALSE(Named<QPushButton>(window, "cmdBrowseFTP")->isEnabled());
+  EXPECT_FALSE(FindControl<QPushButton>(window, "cmdBrowseFTP")->isEnabled());
 
   ExpectReadable(window, "download-options-rules");
-  Named<QCheckBox>(window, "chkBoostMode")->setChecked(false);
+  FindControl<QCheckBox>(window, "chkBoostMode")->setChecked(false);
   testing::Click(download);
   EXPECT_TRUE(window.DownloadConfirmed());
   EXPECT_TRUE(window.DownloadLayoutOnly());
@@ -242,12 +242,12 @@ TEST_F(DownloadWindowsTest, ErrorsAndCancelInTheProgressWindows) {
     window.show();
     ASSERT_TRUE(WaitFor(
         [&] { return window.Session()->Figures().currentSpeed == QStringLiteral("Calculating"); }));
-    testing::Click(Named<QPushButton>(window, "cmdCancel"));
-    EXPECT_EQ(Named<QLabel>(window, "lblTask")->text(), QStringLiteral("Cancelled"));
-    EXPECT_EQ(Named<QPushButton>(window, "cmdCancel")->text(), QStringLiteral("Close"));
+    testing::Click(FindControl<QPushButton>(window, "cmdCancel"));
+    EXPECT_EQ(FindControl<QLabel>(window, "lblTask")->text(), QStringLiteral("Cancelled"));
+    EXPECT_EQ(FindControl<QPushButton>(window, "cmdCancel")->text(), QStringLiteral("Close"));
     EXPECT_TRUE(window.isVisible());
     ExpectReadable(window, "download-cancelled");
-    testing::Click(Named<QPushButton>(window, "cmdCancel"));
+    testing::Click(FindControl<QPushButton>(window, "cmdCancel"));
     EXPECT_FALSE(window.isVisible());
   }
   // A boost stream that stops midway: the catalogue's text, then what was
@@ -260,9 +260,9 @@ TEST_F(DownloadWindowsTest, ErrorsAndCancelInTheProgressWindows) {
                                   {kPack, Local("stopped"), false, content, {}}, &Main());
     window.Session()->SetTickInterval(20);
     window.show();
-    auto* status = Named<QLabel>(window, "lblStatus");
+    auto* status = FindControl<QLabel>(window, "lblStatus");
     ASSERT_TRUE(WaitFor([&] { return status->isVisible(); }));
-    EXPECT_EQ(Named<QLabel>(window, "lblTask")->text(), QStringLiteral("FTP Connection Timeout"));
+    EXPECT_EQ(FindControl<QLabel>(window, "lblTask")->text(), QStringLiteral("FTP Connection Timeout"));
     EXPECT_TRUE(status->text().endsWith(QStringLiteral("Cause: No data for 0.2 s; the boost stream "
                                                        "stopped after ") +
                                         QLocale().toString(5000) + QStringLiteral(" of ") +
@@ -279,11 +279,11 @@ TEST_F(DownloadWindowsTest, ErrorsAndCancelInTheProgressWindows) {
     DownloadProgressWindow window(Profile(), *m_jobs->Context().log,
                                   {kPack, Local("bad"), false, Local("bad.txt"), {}}, &Main());
     window.show();
-    ASSERT_TRUE(WaitFor([&] { return Named<QLabel>(window, "lblStatus")->isVisible(); }));
-    EXPECT_EQ(Named<QLabel>(window, "lblTask")->text(), QStringLiteral("FTP Parsing Error"));
+    ASSERT_TRUE(WaitFor([&] { return FindControl<QLabel>(window, "lblStatus")->isVisible(); }));
+    EXPECT_EQ(FindControl<QLabel>(window, "lblTask")->text(), QStringLiteral("FTP Parsing Error"));
     EXPECT_TRUE(
-        Named<QLabel>(window, "lblStatus")->text().endsWith(QStringLiteral("[ERR_PARSEERROR]")));
-    EXPECT_FALSE(Named<QProgressBar>(window, "prgTotal")->isVisible());
+        FindControl<QLabel>(window, "lblStatus")->text().endsWith(QStringLiteral("[ERR_PARSEERROR]")));
+    EXPECT_FALSE(FindControl<QProgressBar>(window, "prgTotal")->isVisible());
     EXPECT_TRUE(emulator->Commands().filter(QStringLiteral("USER")).isEmpty());
     ExpectReadable(window, "download-error");
   }
@@ -299,15 +299,15 @@ TEST_F(DownloadWindowsTest, Md5WindowShowsMismatches) {
   window.show();
   ASSERT_TRUE(WaitFor([&] { return !window.Session().Busy(); }));
   EXPECT_EQ(window.Session().MismatchCount(), 1);
-  EXPECT_EQ(Named<QLabel>(window, "lblTask")->text(), QStringLiteral("MD5 Mismatch Errors"));
-  EXPECT_TRUE(Named<QLabel>(window, "lblStatus")
+  EXPECT_EQ(FindControl<QLabel>(window, "lblTask")->text(), QStringLiteral("MD5 Mismatch Errors"));
+  EXPECT_TRUE(FindControl<QLabel>(window, "lblStatus")
                   ->text()
                   .endsWith(QStringLiteral("Files compared: 16\nMismatch errors: 1\nNot on the "
                                            "Xbox: 1\nNot on this computer: 0")))
-      << Named<QLabel>(window, "lblStatus")->text().toStdString();
-  EXPECT_EQ(Named<QPushButton>(window, "cmdCancel")->text(), QStringLiteral("Close"));
+      << FindControl<QLabel>(window, "lblStatus")->text().toStdString();
+  EXPECT_EQ(FindControl<QPushButton>(window, "cmdCancel")->text(), QStringLiteral("Close"));
   ExpectReadable(window, "md5-mismatch");
-  testing::Click(Named<QPushButton>(window, "cmdCancel"));
+  testing::Click(FindControl<QPushButton>(window, "cmdCancel"));
   EXPECT_FALSE(window.isVisible());
 }
 
@@ -342,7 +342,7 @@ TEST_F(DownloadWindowsTest, MakeISOFromAConsoleFolder) {
   Main().CheckMGameFolder();
   m_jobs->ChooseLayout(m_dir / "Pack.lyt");
   m_jobs->ChooseImage(m_dir / "Pack.iso");
-  Named<QCheckBox>(Main(), "chkPad")->setChecked(false);
+  FindControl<QCheckBox>(Main(), "chkPad")->setChecked(false);
   m_jobs->Context().settings->SetVerifyGameFolder(false);
 
   DownloadFlow& flow = Main().Downloads();

@@ -195,7 +195,8 @@ TEST_F(Md5Test, DigestFileRecordsCutShortAreRefused) {
     SCOPED_TRACE(c.name);
     testing::WriteBytes(m_dir / "digest.bin", c.bytes);
     QString problem;
-    const auto records = ReadDigestFile(file, &problem);
+    std::vector<std::pair<QString, QString>> records;
+    EXPECT_EQ(ReadDigestFile(file, &records, &problem), c.records != 0);
     EXPECT_EQ(records.size(), c.records);
     if (c.records == 0) {
       EXPECT_TRUE(problem.startsWith(QStringLiteral("MD5 Parsing Error|Structure mismatch|")))

@@ -33,7 +33,7 @@ TEST(EditorSession, LayoutModeSavedAtOnceWritesEveryEntryInOrderAndAsksNothingOn
   EXPECT_EQ(EditorWorld::EntryLines(w.Output()), w.LinesOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   std::string bytes;
   QString error;
-  ASSERT_TRUE(ReadLayoutBytes(w.Output(), bytes, error));
+  ASSERT_TRUE(ReadLayoutBytes(w.Output(), bytes, &error));
   const QString text = FromLayoutBytes(bytes);
   EXPECT_TRUE(text.startsWith(QStringLiteral("# OPTIMIZER   : ")));
   EXPECT_TRUE(text.contains(QStringLiteral("# OPT-TYPE    : USER-OPT\r\n")));

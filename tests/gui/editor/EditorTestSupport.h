@@ -42,7 +42,7 @@ class EditorWorld : public LayoutWorld {
     std::string bytes;
     QString error;
     QStringList lines;
-    if (!ReadLayoutBytes(file, bytes, error))
+    if (!ReadLayoutBytes(file, bytes, &error))
       return lines;
     for (const QString& line : FromLayoutBytes(bytes).split(QStringLiteral("\r\n"))) {
       if (line.startsWith(u'F') || line.startsWith(u'D'))

@@ -89,14 +89,14 @@ class LayoutEditorWindowTest : public ::testing::Test {
       ASSERT_TRUE(f.Main().Work().SetGameFolder(QPath(Game())));
     }
   }
-  QAction* Named(QObject& root, const char* name) {
+  QAction* FindControl(QObject& root, const char* name) {
     QAction* a = root.findChild<QAction*>(QString::fromLatin1(name));
     EXPECT_NE(a, nullptr) << name;
     return a;
   }
   // Opens the editor through the main window's menu entry.
   LayoutEditor& OpenEditor(const char* entry) {
-    Named(f.Main(), entry)->trigger();
+    FindControl(f.Main(), entry)->trigger();
     LayoutEditor* e = Tools().Editor();
     EXPECT_NE(e, nullptr);
     return *e;
@@ -202,7 +202,7 @@ TEST_F(LayoutEditorWindowTest, LayerOptimisableLayoutAsksFirstAndNoOpensNothing)
   OpenLayout(
       "D,\\,0,100\r\nF,\\default.xbe,1,200\r\nD,\\media,0,300\r\nF,\\media\\a.bik,3,1715632\r\n");
   f.ui.answers.push_back(MsgResult::kNo);
-  Named(f.Main(), "mnuOptEdit(0)")->trigger();
+  FindControl(f.Main(), "mnuOptEdit(0)")->trigger();
   EXPECT_EQ(Tools().Editor(), nullptr);
   EXPECT_TRUE(f.Main().isEnabled());
   EXPECT_TRUE(f.Context().log->AllText().contains("Recommendation: Layer Optimize First"));
@@ -241,7 +241,7 @@ TEST_F(LayoutEditorWindowTest, DragsWithinFromTheLowerListFromTheTreeAndFromTheF
   Drop(upper, tree.model()->mimeData({media}), 1);
   QMenu& choices = e.InsertMenu();
   EXPECT_TRUE(QTest::qWaitFor([&] { return choices.isVisible(); }));
-  Named(choices, "mnuInsertFromLayout(3)")->trigger();
+  FindControl(choices, "mnuInsertFromLayout(3)")->trigger();
   choices.hide();
   EXPECT_EQ(Rows(e), (std::vector<qint32>{1, 3, 4, 5, 6, 7, 2}));
 
@@ -257,7 +257,7 @@ TEST_F(LayoutEditorWindowTest, DragsWithinFromTheLowerListFromTheTreeAndFromTheF
   // Marked rows are shown ghosted until the paste.
   upper.selectionModel()->select(upper.model()->index(2, 0),
                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  Named(e, "mnuEditorCut")->trigger();
+  FindControl(e, "mnuEditorCut")->trigger();
   EXPECT_TRUE(e.Session().Upper().index(2, 0).data(EntryListModel::kMarkedRole).toBool());
 
   // Closing without saving asks; Cancel keeps it open, No drops the added entry.
@@ -274,14 +274,14 @@ TEST_F(LayoutEditorWindowTest, DragsWithinFromTheLowerListFromTheTreeAndFromTheF
 TEST_F(LayoutEditorWindowTest, MissingEntryRemovedThroughVerificationBuildsAnImageOfTheFolder) {
   OpenLayout(std::string(kLayout) + "F,\\media\\gone.bik,9,0\r\n");
   f.ui.answers.push_back(MsgResult::kYes);  // question 8: remove them now
-  Named(f.Main(), "mnuVerifySelect(0)")->trigger();
+  FindControl(f.Main(), "mnuVerifySelect(0)")->trigger();
   LayoutEditor* e = Tools().Editor();
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->Session().Mode(), kEditorRemove);
   EXPECT_EQ(Rows(*e), std::vector<qint32>{8});
   EXPECT_FALSE(e->LowerList().isVisible());
 
-  Named(*e, "mnuFileSave")->trigger();
+  FindControl(*e, "mnuFileSave")->trigger();
   (void)QTest::qWaitFor([&] { return Layout().Filename() == QPath(f.dir / "Game OPT.lyt"); });
   EXPECT_EQ(Layout().Filename(), QPath(f.dir / "Game OPT.lyt"));
   EXPECT_EQ(Tools().Editor(), nullptr);
@@ -308,19 +308,19 @@ TEST_F(LayoutEditorWindowTest, FindCommandsAndTheGameFolderChoice) {
 
   QTreeView& tree = e.Explorer();
   tree.setCurrentIndex(e.Session().Tree().FolderIndex(QStringLiteral("\\media\\sub")));
-  Named(e, "mnuTreeFindInEditor")->trigger();
+  FindControl(e, "mnuTreeFindInEditor")->trigger();
   EXPECT_EQ(e.UpperList().currentIndex().row(), 5);
   EXPECT_EQ(e.UpperList().selectionModel()->selectedRows().size(), 1);
-  Named(e, "mnuTreeFindInLayout")->trigger();
+  FindControl(e, "mnuTreeFindInLayout")->trigger();
   EXPECT_TRUE(e.LowerList().isVisible());
   EXPECT_EQ(e.LowerList().currentIndex().row(), 5);
 
   e.UpperList().setCurrentIndex(e.UpperList().model()->index(4, 0));  // \media\b.bik
-  Named(e, "mnuEditorFindParent")->trigger();
+  FindControl(e, "mnuEditorFindParent")->trigger();
   EXPECT_EQ(e.UpperList().currentIndex().row(), 2);
 
   f.ui.paths.push_back(QPath(Game()));
-  Named(e, "mnuFileSelectGameFolder")->trigger();
+  FindControl(e, "mnuFileSelectGameFolder")->trigger();
   EXPECT_EQ(e.Session().BaseFolder(), QPath(Game()));
   EXPECT_EQ(f.Main().Work().Game().Folder(), QPath(Game()));
   ASSERT_TRUE(e.Action(QStringLiteral("mnuViewBrowse"))->isEnabled());
@@ -339,7 +339,7 @@ TEST_F(LayoutEditorWindowTest, FindCommandsAndTheGameFolderChoice) {
 
 TEST_F(LayoutEditorWindowTest, NotepadEntryOpensTheFileAndNoEditorWindow) {
   OpenLayout();
-  Named(f.Main(), "mnuViewLayout(1)")->trigger();
+  FindControl(f.Main(), "mnuViewLayout(1)")->trigger();
   EXPECT_EQ(Tools().Editor(), nullptr);
   EXPECT_TRUE(f.Main().isEnabled());
 }
@@ -444,7 +444,7 @@ TEST_F(LayoutEditorWindowTest, ChoosingAnExistingFileAsksOnceByTheProgramsOwnRul
     f.ui.fileDialogs.clear();
     f.ui.paths.push_back(QPath(f.dir / c.chosen));
     f.ui.answers.assign(c.answers.begin(), c.answers.end());
-    Named(e, "mnuFileSave")->trigger();
+    FindControl(e, "mnuFileSave")->trigger();
     ASSERT_EQ(f.ui.fileDialogs.size(), 1u);
     EXPECT_FALSE(f.ui.fileDialogs[0].confirmOverwrite) << "the dialog asks nothing itself";
     ASSERT_EQ(f.ui.messages.size(), 1u);
@@ -467,14 +467,14 @@ TEST_F(LayoutEditorWindowTest, ChoosingAnExistingFileAsksOnceByTheProgramsOwnRul
 TEST_F(LayoutEditorWindowTest, ViewSettingsAreKeptInTheConfiguration) {
   OpenLayout();
   LayoutEditor& e = OpenEditor("mnuOptEdit(0)");
-  Named(e, "mnuFontSize(10)")->trigger();
+  FindControl(e, "mnuFontSize(10)")->trigger();
   e.Action(QStringLiteral("mnuViewExplorer"))->setChecked(false);
   EXPECT_FALSE(e.Explorer().isVisible());
   EXPECT_TRUE(e.close());
   Settings& s = *f.Context().settings;
-  EXPECT_EQ(s.ReadAttributeINT("/forms/frmeditor/font", "size", 0), 10);
-  EXPECT_FALSE(s.ReadAttributeBLN("/forms/frmeditor/explorer", "visible", true));
-  EXPECT_GT(s.ReadAttributeLNG("/forms/frmeditor/columnname", "width", 0), 0);
+  EXPECT_EQ(s.ReadAttribute("/forms/frmeditor/font", "size", qint16{0}), 10);
+  EXPECT_FALSE(s.ReadAttribute("/forms/frmeditor/explorer", "visible", true));
+  EXPECT_GT(s.ReadAttribute("/forms/frmeditor/columnname", "width", 0), 0);
 
   LayoutEditor& again = OpenEditor("mnuOptEdit(0)");
   EXPECT_FALSE(again.Explorer().isVisible());

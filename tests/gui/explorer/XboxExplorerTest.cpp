@@ -57,7 +57,7 @@ class XboxExplorerTest : public ::testing::Test {
     testing::WriteFile(f_.drives / "F" / "Files" / "big.bin", std::string(200000, 'x'));
     const fs::path target = f_.program.dir / "down";
     fs::create_directories(target);
-    f_.program.Context().settings->SetPreviousDownFolderFTP(QPath(target));
+    f_.program.Context().settings->SetPreviousDownloadFolder(QPath(target));
     f_.StartConsole({"--stall-after", "20000"});
     auto window = Open(true, QStringLiteral("F:\\Files"));
     window->SelectFiles({"big.bin"});
@@ -174,7 +174,7 @@ TEST_F(XboxExplorerTest, ThreeFilesWithNoToAll) {
   EXPECT_EQ(testing::ReadFile(target / "a.txt"), std::string(3000, 'a'));
   EXPECT_EQ(testing::ReadFile(target / "b.txt"), "old");
   EXPECT_EQ(testing::ReadFile(target / "c.txt"), std::string(3000, 'c'));
-  EXPECT_EQ(f_.program.Context().settings->PreviousDownFolderFTP(), QPath(target));
+  EXPECT_EQ(f_.program.Context().settings->PreviousDownloadFolder(), QPath(target));
   EXPECT_TRUE(f_.program.ui.messages.empty());
   EXPECT_EQ(window->StatusText(2), QStringLiteral("8.79 KB"));  // the folder listed again
 
@@ -189,9 +189,10 @@ TEST_F(XboxExplorerTest, ThreeFilesWithNoToAll) {
 
   window->List().setColumnWidth(0, 200);
   window->close();
-  EXPECT_EQ(f_.program.Context().settings->ReadAttribute(
-                QStringLiteral("/forms/frmbrowseftp/columnfile"), QStringLiteral("width"), {}),
-            QStringLiteral("3000"));
+  EXPECT_EQ(
+      f_.program.Context().settings->ReadAttribute(QStringLiteral("/forms/frmbrowseftp/columnfile"),
+                                                   QStringLiteral("width"), QString()),
+      QStringLiteral("3000"));
 }
 
 // A plain "No" skips that one file and asks again for the next; nothing runs

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString file = tolvar::fuzz::InputFile("TolvarGUI.xml");
   tolvar::fuzz::WriteInput(file, data, size);
   tolvar::ConfigurationDocument config;
-  if (!config.OpenConfigurationXMF(file, kRoot, kVersion)) {
+  if (!config.Open(file, kRoot, kVersion)) {
     if (config.ConfigurationError().isEmpty())
       __builtin_trap();
     return 0;
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The root's text walks the whole document.
   config.ReadText(QString(), QString());
   config.ReadText(QStringLiteral("/forms/frmlog/font"), QString());
-  config.ReadAttributeLNG(QStringLiteral("/forms/frmlog/position"), QStringLiteral("top"), 0);
+  config.ReadAttribute(QStringLiteral("/forms/frmlog/position"), QStringLiteral("top"), 0);
   QStringList list;
   config.ReadTextSection(QStringLiteral("/recent"), QStringLiteral("layout"), 10, list);
   config.ReadSectionNames(QStringLiteral("/preferences/patches"), QStringLiteral("patch"), list);
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         QStringLiteral("1\r\n2\t'"));
   if (config.SaveConfiguration()) {
     tolvar::ConfigurationDocument saved;
-    if (!saved.OpenConfigurationXMF(file, kRoot, kVersion))
+    if (!saved.Open(file, kRoot, kVersion))
       __builtin_trap();
   }
   return 0;

@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                           QStringLiteral("Demo"), QStringLiteral("4D530004"));
     if (result == tolvar::GameFolder::kXboxOK) {
       // What the layout dump reads of a console listing.
-      for (qint32 i = 1; i <= game.TotalCountFTP(); ++i) {
-        if (game.GetFileFTP(i).isEmpty() || game.GetSizeFTP(i) < 0)
+      for (qint32 i = 1; i <= game.ConsoleEntryCount(); ++i) {
+        if (game.ConsoleEntryPath(i).isEmpty() || game.ConsoleEntrySize(i) < 0)
           __builtin_trap();
       }
     }

@@ -48,12 +48,12 @@ class NoGameFolder : public tolvar::GameFolderView {
   QString DiscTitle() const override { return {}; }
   QString DiscTitleID() const override { return {}; }
   bool DefaultXBEExists() const override { return false; }
-  qint32 TotalCountFTP() const override { return 0; }
-  QString GetTypeFTP(qint32) const override { return {}; }
-  QString GetFileFTP(qint32) const override { return {}; }
-  qint64 GetSizeFTP(qint32) const override { return 0; }
-  bool FileExistsFTP(const QString&) const override { return false; }
-  bool FolderExistsFTP(const QString&) const override { return false; }
+  qint32 ConsoleEntryCount() const override { return 0; }
+  QString ConsoleEntryType(qint32) const override { return {}; }
+  QString ConsoleEntryPath(qint32) const override { return {}; }
+  qint64 ConsoleEntrySize(qint32) const override { return 0; }
+  bool ConsoleFileExists(const QString&) const override { return false; }
+  bool ConsoleFolderExists(const QString&) const override { return false; }
 };
 
 class CheckedEditor : public tolvar::EditorHandOver {

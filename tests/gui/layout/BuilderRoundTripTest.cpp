@@ -85,7 +85,7 @@ TEST_F(BuilderRoundTrip, ALayerOptimisedLayout) {
     lines << line + QString::number(sector);
   }
   QString error;
-  ASSERT_TRUE(WriteLayoutFile(QPath(w.dir / "dual.lyt"), lines, error)) << error.toStdString();
+  ASSERT_TRUE(WriteLayoutFile(QPath(w.dir / "dual.lyt"), lines, &error)) << error.toStdString();
   ASSERT_TRUE(w.layout.LoadLayout(QPath(w.dir / "dual.lyt")));
   ASSERT_TRUE(w.layout.CanOptimize());
   ASSERT_TRUE(CreateOptType(w.Context(), QPath(w.dir / "type2.lyt"), kOptType2));

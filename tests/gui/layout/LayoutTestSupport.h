@@ -152,16 +152,16 @@ class TestGameFolder : public GameFolderView {
   QString DiscTitleID() const override { return titleId; }
   bool DefaultXBEExists() const override {
     if (!local)
-      return FileExistsFTP(QStringLiteral("\\default.xbe"));
+      return ConsoleFileExists(QStringLiteral("\\default.xbe"));
     return std::filesystem::is_regular_file(std::filesystem::path(folder.toStdString()) /
                                             "default.xbe");
   }
-  qint32 TotalCountFTP() const override { return static_cast<qint32>(listing.size()); }
-  QString GetTypeFTP(qint32 l) const override { return listing[l - 1].type; }
-  QString GetFileFTP(qint32 l) const override { return listing[l - 1].path; }
-  qint64 GetSizeFTP(qint32 l) const override { return listing[l - 1].size; }
-  bool FileExistsFTP(const QString& s) const override { return Find(u"F", s); }
-  bool FolderExistsFTP(const QString& s) const override { return Find(u"D", s); }
+  qint32 ConsoleEntryCount() const override { return static_cast<qint32>(listing.size()); }
+  QString ConsoleEntryType(qint32 l) const override { return listing[l - 1].type; }
+  QString ConsoleEntryPath(qint32 l) const override { return listing[l - 1].path; }
+  qint64 ConsoleEntrySize(qint32 l) const override { return listing[l - 1].size; }
+  bool ConsoleFileExists(const QString& s) const override { return Find(u"F", s); }
+  bool ConsoleFolderExists(const QString& s) const override { return Find(u"D", s); }
 
   void SetLocal(const std::filesystem::path& path) {
     set = true;

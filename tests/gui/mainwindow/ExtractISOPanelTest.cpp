@@ -26,8 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Click;
+using testing::FindControl;
 using testing::JobFixture;
-using testing::Named;
 using testing::Pick;
 using testing::QPath;
 using testing::ReadAll;
@@ -35,10 +35,10 @@ using testing::RightClick;
 
 class ExtractISOPanelTest : public ::testing::Test {
  protected:
-  void SetUp() override { Click(Named(Main(), "tabPanel(1)")); }
+  void SetUp() override { Click(FindControl(Main(), "tabPanel(1)")); }
   MainWindow& Main() { return f_.Main(); }
   ExtractISOPanelController& Extract() { return Main().ExtractJobs(); }
-  QLineEdit& NewFolder() { return *Named<QLineEdit>(Main(), "txtNewFolder"); }
+  QLineEdit& NewFolder() { return *FindControl<QLineEdit>(Main(), "txtNewFolder"); }
   fs::path DefaultScript() const { return f_.InstallFolder() / "ISO EXTRACT - Default.sh"; }
 
   // An image built by ironloom from a generated game.
@@ -54,12 +54,12 @@ class ExtractISOPanelTest : public ::testing::Test {
   }
   void ChooseImage(const fs::path& image) {
     f_.Ui().paths.push_back(QPath(image));
-    Click(Named(Main(), "cmdButton(4)"));
+    Click(FindControl(Main(), "cmdButton(4)"));
   }
   void ChooseBase(const fs::path& folder) {
     fs::create_directories(folder);
     f_.Ui().paths.push_back(QPath(folder));
-    Click(Named(Main(), "cmdButton(5)"));
+    Click(FindControl(Main(), "cmdButton(5)"));
   }
   JobFixture f_;
 };
@@ -68,15 +68,15 @@ TEST_F(ExtractISOPanelTest, ScriptExtractsWhatUnloomExtractsWithHostilePaths) {
   const fs::path image = MakeImage("imgs $(touch x) 'q'/Game `id` $HOME.iso");
   ChooseImage(image);
   EXPECT_EQ(NewFolder().text(), "Game `id` $HOME");
-  EXPECT_EQ(Named<QLabel>(Main(), "lblEFileSize")->toolTip(),
+  EXPECT_EQ(FindControl<QLabel>(Main(), "lblEFileSize")->toolTip(),
             QLocale().toString(qint64(fs::file_size(image))) + " bytes");
-  EXPECT_FALSE(Named(Main(), "cmdExtract")->isVisible()) << "no base folder yet";
+  EXPECT_FALSE(FindControl(Main(), "cmdExtract")->isVisible()) << "no base folder yet";
   const fs::path base = f_.Dir() / "base \"b\" it's";
   ChooseBase(base);
   EXPECT_TRUE(NewFolder().isEnabled());
-  EXPECT_TRUE(Named(Main(), "cmdExtract")->isVisible());
+  EXPECT_TRUE(FindControl(Main(), "cmdExtract")->isVisible());
 
-  Click(Named(Main(), "cmdExtract"));
+  Click(FindControl(Main(), "cmdExtract"));
   ASSERT_TRUE(fs::exists(DefaultScript())) << f_.LogTexts().join("\n").toStdString();
   ASSERT_EQ(f_.Shell().started.size(), 1u);
   EXPECT_EQ(f_.LogFrom("Creating Batch File..."),
@@ -130,7 +130,7 @@ TEST_F(ExtractISOPanelTest, NewFolderNameLosesWhatAFolderNameCannotHold) {
   EXPECT_EQ(NewFolder().text(), "  Pasted name  ");
 
   // Trimmed when the job starts, and shown so.
-  RightClick(Named(Main(), "cmdExtract"));
+  RightClick(FindControl(Main(), "cmdExtract"));
   ASSERT_TRUE(Pick(Extract().StartMenu(), "mnuBatchOnly"));
   EXPECT_TRUE(fs::exists(f_.Dir() / "Game EXTRACT ISO.sh")) << "beside the image";
   EXPECT_TRUE(f_.Shell().started.empty());
@@ -182,26 +182,26 @@ TEST_F(ExtractISOPanelTest, MissingExtractorIsNamed) {
 TEST_F(ExtractISOPanelTest, PopUpsOfferThePreviousFolders) {
   f_.Context().settings->SetPreviousISOFolder(QPath(f_.Dir() / "gone"));
   f_.Context().settings->SetPreviousExtractFolder(QPath(f_.Dir() / "gone"));
-  RightClick(Named(Main(), "cmdButton(4)"));
-  EXPECT_EQ(Named<QAction>(Extract().OpenISOMenu(), "mnuOpenISOPath(0)")->text(),
+  RightClick(FindControl(Main(), "cmdButton(4)"));
+  EXPECT_EQ(FindControl<QAction>(Extract().OpenISOMenu(), "mnuOpenISOPath(0)")->text(),
             "No Previously Saved ISO Folder");
-  RightClick(Named(Main(), "cmdButton(5)"));
-  EXPECT_EQ(Named<QAction>(Extract().BaseFolderMenu(), "mnuExtractToPath(0)")->text(),
+  RightClick(FindControl(Main(), "cmdButton(5)"));
+  EXPECT_EQ(FindControl<QAction>(Extract().BaseFolderMenu(), "mnuExtractToPath(0)")->text(),
             "No Previously Saved Extract Folder");
   Extract().BaseFolderMenu().hide();
 
   const fs::path image = MakeImage("isos/One.iso");
   f_.Context().settings->SetPreviousISOFolder(QPath(image.parent_path()));
   f_.Context().settings->SetPreviousExtractFolder(QPath(f_.Dir()));
-  RightClick(Named(Main(), "cmdButton(4)"));
-  EXPECT_EQ(Named<QAction>(Extract().OpenISOMenu(), "mnuOpenISOPath(0)")->text(), "One.iso");
+  RightClick(FindControl(Main(), "cmdButton(4)"));
+  EXPECT_EQ(FindControl<QAction>(Extract().OpenISOMenu(), "mnuOpenISOPath(0)")->text(), "One.iso");
   ASSERT_TRUE(Pick(Extract().OpenISOMenu(), "mnuOpenISOPath(0)"));
   EXPECT_EQ(Main().Work().ExtractImagePath(), QPath(image));
-  RightClick(Named(Main(), "cmdButton(5)"));
+  RightClick(FindControl(Main(), "cmdButton(5)"));
   ASSERT_TRUE(Pick(Extract().BaseFolderMenu(), "mnuExtractToPath(0)"));
   EXPECT_EQ(Main().Work().Game().Folder(), QPath(f_.Dir()));
-  EXPECT_TRUE(Named<QLabel>(Main(), "lblEFreeSpace")->text().endsWith(" KB"));
-  EXPECT_TRUE(Named(Main(), "cmdExtract")->isVisible());
+  EXPECT_TRUE(FindControl<QLabel>(Main(), "lblEFreeSpace")->text().endsWith(" KB"));
+  EXPECT_TRUE(FindControl(Main(), "cmdExtract")->isVisible());
 }
 
 }  // namespace

@@ -85,17 +85,17 @@ std::filesystem::path JobFixture::MakeGame(const std::string& folder, const std:
 
 void JobFixture::ChooseGameFolder(const std::filesystem::path& folder) {
   Ui().paths.push_back(QPath(folder));
-  Click(Named(Main(), "cmdButton(0)"));
+  Click(FindControl(Main(), "cmdButton(0)"));
 }
 
 void JobFixture::ChooseLayout(const std::filesystem::path& file) {
   Ui().paths.push_back(QPath(file));
-  Click(Named(Main(), "cmdButton(1)"));
+  Click(FindControl(Main(), "cmdButton(1)"));
 }
 
 void JobFixture::ChooseImage(const std::filesystem::path& image) {
   Ui().paths.push_back(QPath(image));
-  Click(Named(Main(), "cmdButton(3)"));
+  Click(FindControl(Main(), "cmdButton(3)"));
 }
 
 void Click(QWidget* widget) {

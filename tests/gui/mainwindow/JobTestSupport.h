@@ -62,7 +62,7 @@ class JobFixture {
 };
 
 template <typename T = QWidget>
-T* Named(QObject& root, const char* name) {
+T* FindControl(QObject& root, const char* name) {
   T* found = root.findChild<T*>(QString::fromLatin1(name));
   EXPECT_NE(found, nullptr) << name;
   return found;

@@ -51,7 +51,7 @@ class RecordingEditor : public EditorHandOver {
 };
 
 template <typename T = QAction>
-T* Named(QObject& root, const QString& name) {
+T* FindControl(QObject& root, const QString& name) {
   T* found = root.findChild<T*>(name);
   EXPECT_NE(found, nullptr) << name.toStdString();
   return found;
@@ -70,7 +70,9 @@ class LayoutFileToolsTest : public ::testing::Test {
     return QPath(f.dir / name);
   }
   MakeISOPanel& Panel() { return f.Main().MakePanel(); }
-  bool Enabled(const char* name) { return Named(f.Main(), QString::fromLatin1(name))->isEnabled(); }
+  bool Enabled(const char* name) {
+    return FindControl(f.Main(), QString::fromLatin1(name))->isEnabled();
+  }
 
   ProgramFixture f;
   LayoutFileTools* tools = nullptr;  // owned by the main window
@@ -122,7 +124,7 @@ TEST_F(LayoutFileToolsTest, ThePanelsReadAsAScreenReaderHearsThem) {
     EXPECT_EQ(node.text, e.value) << e.name;
   }
 
-  QWidget* extractTab = Named<QWidget>(f.Main(), QStringLiteral("tabPanel(1)"));
+  QWidget* extractTab = FindControl<QWidget>(f.Main(), QStringLiteral("tabPanel(1)"));
   EXPECT_EQ(testing::ReadAccessible(extractTab).role, QAccessible::PageTab);
   ASSERT_TRUE(testing::DoAccessibleAction(extractTab, QAccessibleActionInterface::pressAction()));
   EXPECT_TRUE(testing::ReadAccessible(extractTab).state.selected);
@@ -181,7 +183,7 @@ TEST_F(LayoutFileToolsTest, TypeOneFromTheMenuReopensTheResult) {
   ASSERT_TRUE(tools->Controller().OpenChosenLayout(file));
   const QString opt = QPath(f.dir / "Game Type1.lyt");
   f.ui.paths.push_back(opt);  // AskFilename is on in the shipped configuration
-  Named(f.Main(), "mnuOptType(0)")->trigger();
+  FindControl(f.Main(), "mnuOptType(0)")->trigger();
   EXPECT_EQ(f.ui.fileDialogs.back().title, "Save Layout File As");
   EXPECT_EQ(f.ui.fileDialogs.back().defaultName, "Game OPT.lyt");
   EXPECT_EQ(tools->Layout().Filename(), opt);
@@ -195,23 +197,23 @@ TEST_F(LayoutFileToolsTest, TheQuickPickListsLayoutsOfThePreviousFolder) {
   Settings& settings = *f.Context().settings;
   settings.SetPreviousLayoutFolder(QPath(f.dir / "missing"));
   auto menu = tools->BuildQuickPickMenu();
-  QAction* none = Named(*menu, "mnuLayoutFilePick(0)");
+  QAction* none = FindControl(*menu, "mnuLayoutFilePick(0)");
   EXPECT_EQ(none->text(), "No Previously Saved Layout Folder");
   EXPECT_FALSE(none->isEnabled());
 
   fs::create_directories(f.dir / "empty");
   settings.SetPreviousLayoutFolder(QPath(f.dir / "empty"));
-  EXPECT_EQ(Named(*tools->BuildQuickPickMenu(), "mnuLayoutFilePick(0)")->text(),
+  EXPECT_EQ(FindControl(*tools->BuildQuickPickMenu(), "mnuLayoutFilePick(0)")->text(),
             "No Layout Files Found");
 
   Write("lyts/Alpha.lyt", kDualLayer);
   const QString beta = Write("lyts/Beta.lyt", kDualLayer);
   settings.SetPreviousLayoutFolder(QPath(f.dir / "lyts"));
   menu = tools->BuildQuickPickMenu();
-  EXPECT_EQ(Named(*menu, "mnuLayoutFilePick(0)")->text(), "Alpha.lyt");
-  QAction* second = Named(*menu, "mnuLayoutFilePick(1)");
+  EXPECT_EQ(FindControl(*menu, "mnuLayoutFilePick(0)")->text(), "Alpha.lyt");
+  QAction* second = FindControl(*menu, "mnuLayoutFilePick(1)");
   EXPECT_EQ(second->text(), "Beta.lyt");
-  EXPECT_TRUE(Named(*menu, "mnuLayoutFilePickDialog")->isEnabled());
+  EXPECT_TRUE(FindControl(*menu, "mnuLayoutFilePickDialog")->isEnabled());
   second->trigger();
   EXPECT_EQ(tools->Layout().Filename(), beta);
 
@@ -221,7 +223,7 @@ TEST_F(LayoutFileToolsTest, TheQuickPickListsLayoutsOfThePreviousFolder) {
   fixture::MakeGameFolder(f.dir / "game", xbe, {});
   ASSERT_TRUE(f.Main().Work().SetGameFolder(QPath(f.dir / "game")));
   menu = tools->BuildQuickPickMenu();
-  EXPECT_EQ(Named(*menu, "mnuLayoutFilePick(0)")->text(), "Beta.lyt");
+  EXPECT_EQ(FindControl(*menu, "mnuLayoutFilePick(0)")->text(), "Beta.lyt");
   EXPECT_EQ(menu->findChild<QAction*>("mnuLayoutFilePick(1)"), nullptr);
 }
 
@@ -236,13 +238,13 @@ TEST_F(LayoutFileToolsTest, VerificationAsksBeforeHandingMissingEntriesToTheEdit
   ASSERT_TRUE(Enabled("mnuVerifySelect(0)"));
 
   f.ui.answers.push_back(MsgResult::kYes);
-  Named(f.Main(), "mnuVerifySelect(0)")->trigger();
+  FindControl(f.Main(), "mnuVerifySelect(0)")->trigger();
   ASSERT_FALSE(f.ui.messages.empty());
   EXPECT_TRUE(f.ui.messages.back().text.startsWith("ERRORS DETECTED: 1 Missing Files\\Folders"));
   ASSERT_EQ(editor.calls.size(), 1u);
   EXPECT_EQ(editor.calls[0], std::make_pair(int(kEditorRemove), std::vector<qint32>{4}));
 
-  Named(f.Main(), "mnuVerifySelect(1)")->trigger();
+  FindControl(f.Main(), "mnuVerifySelect(1)")->trigger();
   EXPECT_TRUE(f.Context().log->AllText().contains("MISSING> F,\\media\\a.bik"));
 }
 

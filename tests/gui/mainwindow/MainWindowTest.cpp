@@ -40,7 +40,7 @@ using testing::QPath;
 using testing::WriteText;
 
 template <typename T = QWidget>
-T* Named(QObject& root, const char* name) {
+T* FindControl(QObject& root, const char* name) {
   T* found = root.findChild<T*>(QString::fromLatin1(name));
   EXPECT_NE(found, nullptr) << name;
   return found;
@@ -90,16 +90,18 @@ TEST_F(MainWindowTest, PanelSwitchShowsEachPanelsMenuEntries) {
                           "mnuHelp"};
   for (int panel : {1, 0, 1}) {
     f_->Context().log->Comment(QStringLiteral("before the switch"));
-    Click(Named(Main(), panel == 0 ? "tabPanel(0)" : "tabPanel(1)"));
+    Click(FindControl(Main(), panel == 0 ? "tabPanel(0)" : "tabPanel(1)"));
     EXPECT_EQ(Main().CurrentPanel(), panel);
     for (const char* name : makeOnly)
-      EXPECT_EQ(Named<QAction>(Main(), name)->isVisible(), panel == 0) << name << " on " << panel;
+      EXPECT_EQ(FindControl<QAction>(Main(), name)->isVisible(), panel == 0)
+          << name << " on " << panel;
     for (const char* name : extractOnly)
-      EXPECT_EQ(Named<QAction>(Main(), name)->isVisible(), panel == 1) << name << " on " << panel;
+      EXPECT_EQ(FindControl<QAction>(Main(), name)->isVisible(), panel == 1)
+          << name << " on " << panel;
     for (const char* name : always)
-      EXPECT_TRUE(Named<QAction>(Main(), name)->isVisible()) << name << " on " << panel;
-    EXPECT_EQ(Named(Main(), "picPanel(0)")->isVisible(), panel == 0);
-    EXPECT_EQ(Named(Main(), "picPanel(1)")->isVisible(), panel == 1);
+      EXPECT_TRUE(FindControl<QAction>(Main(), name)->isVisible()) << name << " on " << panel;
+    EXPECT_EQ(FindControl(Main(), "picPanel(0)")->isVisible(), panel == 0);
+    EXPECT_EQ(FindControl(Main(), "picPanel(1)")->isVisible(), panel == 1);
     EXPECT_EQ(f_->Context().log->rowCount(), 0) << "the log is cleared";
     EXPECT_EQ(Main().Log().Tag(), QString::number(panel));
   }
@@ -107,28 +109,28 @@ TEST_F(MainWindowTest, PanelSwitchShowsEachPanelsMenuEntries) {
 
 TEST_F(MainWindowTest, PanelResetShowsPromptsAndGreyedStart) {
   Start();
-  auto* newFolder = Named<QLineEdit>(Main(), "txtNewFolder");
+  auto* newFolder = FindControl<QLineEdit>(Main(), "txtNewFolder");
   newFolder->setEnabled(true);
   newFolder->setText(QStringLiteral("Typed"));
-  Click(Named(Main(), "tabPanel(1)"));
-  EXPECT_EQ(Named<QLineEdit>(Main(), "txtEOpenISO")->text(),
+  Click(FindControl(Main(), "tabPanel(1)"));
+  EXPECT_EQ(FindControl<QLineEdit>(Main(), "txtEOpenISO")->text(),
             QStringLiteral("Select an ISO to Extract..."));
-  EXPECT_EQ(Named<QLineEdit>(Main(), "txtEBaseFolder")->text(),
+  EXPECT_EQ(FindControl<QLineEdit>(Main(), "txtEBaseFolder")->text(),
             QStringLiteral("Select a Base Game Folder..."));
   EXPECT_TRUE(newFolder->text().isEmpty());
   EXPECT_FALSE(newFolder->isEnabled());
-  EXPECT_FALSE(Named(Main(), "cmdExtract")->isVisible());
-  EXPECT_TRUE(Named(Main(), "imgExtractDisable")->isVisible());
-  Click(Named(Main(), "tabPanel(0)"));
-  EXPECT_EQ(Named<QLineEdit>(Main(), "txtMGameFolder")->text(),
+  EXPECT_FALSE(FindControl(Main(), "cmdExtract")->isVisible());
+  EXPECT_TRUE(FindControl(Main(), "imgExtractDisable")->isVisible());
+  Click(FindControl(Main(), "tabPanel(0)"));
+  EXPECT_EQ(FindControl<QLineEdit>(Main(), "txtMGameFolder")->text(),
             QStringLiteral("Select a Game Folder..."));
-  EXPECT_EQ(Named<QLineEdit>(Main(), "txtMLayoutFile")->text(),
+  EXPECT_EQ(FindControl<QLineEdit>(Main(), "txtMLayoutFile")->text(),
             QStringLiteral("Select a Layout File..."));
-  EXPECT_EQ(Named<QLineEdit>(Main(), "txtMSaveISO")->text(),
+  EXPECT_EQ(FindControl<QLineEdit>(Main(), "txtMSaveISO")->text(),
             QStringLiteral("Select an ISO to Make..."));
-  EXPECT_FALSE(Named(Main(), "chkPad")->isEnabled());
-  EXPECT_FALSE(Named(Main(), "cmdMakeISO")->isVisible());
-  EXPECT_TRUE(Named(Main(), "imgMakeISODisable")->isVisible());
+  EXPECT_FALSE(FindControl(Main(), "chkPad")->isEnabled());
+  EXPECT_FALSE(FindControl(Main(), "cmdMakeISO")->isVisible());
+  EXPECT_TRUE(FindControl(Main(), "imgMakeISODisable")->isVisible());
 }
 
 TEST_F(MainWindowTest, LoadsStoredOptionsAndPosition) {
@@ -137,31 +139,31 @@ TEST_F(MainWindowTest, LoadsStoredOptionsAndPosition) {
       "<edgebuffer enabled=\"1\" size=\"35\"/><last window=\"1\"/></frmmain>");
   EXPECT_EQ(Main().pos(), QPoint(100, 200));
   EXPECT_EQ(Main().width(), 265) << "3975 twips of client width";
-  EXPECT_FALSE(Named<QCheckBox>(Main(), "chkPad")->isChecked());
-  EXPECT_TRUE(Named<QCheckBox>(Main(), "chkEdgeBuffer")->isChecked());
-  EXPECT_EQ(Named<QLineEdit>(Main(), "txtEdgeBufferSize")->text(), QStringLiteral("35"));
+  EXPECT_FALSE(FindControl<QCheckBox>(Main(), "chkPad")->isChecked());
+  EXPECT_TRUE(FindControl<QCheckBox>(Main(), "chkEdgeBuffer")->isChecked());
+  EXPECT_EQ(FindControl<QLineEdit>(Main(), "txtEdgeBufferSize")->text(), QStringLiteral("35"));
   EXPECT_EQ(Main().CurrentPanel(), 1);
   // Defaults: ticked pad, no buffer, 20 MB, Make ISO, 600 twips from the corner.
   Start();
   EXPECT_EQ(Main().pos(), QPoint(40, 40));
-  EXPECT_TRUE(Named<QCheckBox>(Main(), "chkPad")->isChecked());
-  EXPECT_FALSE(Named<QCheckBox>(Main(), "chkEdgeBuffer")->isChecked());
-  EXPECT_EQ(Named<QLineEdit>(Main(), "txtEdgeBufferSize")->text(), QStringLiteral("20"));
+  EXPECT_TRUE(FindControl<QCheckBox>(Main(), "chkPad")->isChecked());
+  EXPECT_FALSE(FindControl<QCheckBox>(Main(), "chkEdgeBuffer")->isChecked());
+  EXPECT_EQ(FindControl<QLineEdit>(Main(), "txtEdgeBufferSize")->text(), QStringLiteral("20"));
   EXPECT_EQ(Main().CurrentPanel(), 0);
 }
 
 TEST_F(MainWindowTest, ShutdownWritesItsSettings) {
   Start();
-  Click(Named(Main(), "tabPanel(1)"));
-  Named<QCheckBox>(Main(), "chkPad")->setChecked(false);
-  Named<QCheckBox>(Main(), "chkEdgeBuffer")->setChecked(true);
-  Named<QLineEdit>(Main(), "txtEdgeBufferSize")->setText(QString());
+  Click(FindControl(Main(), "tabPanel(1)"));
+  FindControl<QCheckBox>(Main(), "chkPad")->setChecked(false);
+  FindControl<QCheckBox>(Main(), "chkEdgeBuffer")->setChecked(true);
+  FindControl<QLineEdit>(Main(), "txtEdgeBufferSize")->setText(QString());
   Main().move(150, 75);
   Main().Log().SetFontSize(9);
   const std::string saved = f_->CloseAndReadConfiguration();
 
   ConfigurationDocument config;
-  ASSERT_TRUE(config.OpenConfigurationXMF(QPath(f_->ConfigFile()), "tolvargui", "1.2.0"));
+  ASSERT_TRUE(config.Open(QPath(f_->ConfigFile()), "tolvargui", "1.2.0"));
   const struct {
     const char* path;
     const char* attribute;
@@ -182,7 +184,7 @@ TEST_F(MainWindowTest, ShutdownWritesItsSettings) {
 
 TEST_F(MainWindowTest, MissingHelpFileIsLoggedAndReported) {
   Start();
-  Named<QAction>(Main(), "mnuHelpHelp")->trigger();
+  FindControl<QAction>(Main(), "mnuHelpHelp")->trigger();
   const auto& e = f_->Context().log->entries();
   ASSERT_EQ(e.size(), 2u);
   EXPECT_EQ(e[0].text, QStringLiteral("[ERR_HELPNOTFOUND] Help file not found"));
@@ -202,7 +204,7 @@ TEST_F(MainWindowTest, TheShippedGuideOpensInTheHelpWindow) {
   const fs::path pages = fs::path(TOLVAR_SOURCE_DIR) / "docs/help";
   for (const char* page : {"TolvarGUI Getting Started.html", "TolvarGUI Help.html"})
     fs::copy_file(pages / page, f_->InstallFolder() / page);
-  Named<QAction>(Main(), "mnuHelpGettingStarted")->trigger();
+  FindControl<QAction>(Main(), "mnuHelpGettingStarted")->trigger();
   ASSERT_NE(Main().Help(), nullptr);
   HelpWindow& help = *Main().Help();
   EXPECT_TRUE(help.isVisible());
@@ -219,7 +221,7 @@ TEST_F(MainWindowTest, TheShippedGuideOpensInTheHelpWindow) {
   EXPECT_EQ(f_->shell.opened[0].second, "https://example.org/guide");
 
   // Help > Help reuses the one window.
-  Named<QAction>(Main(), "mnuHelpHelp")->trigger();
+  FindControl<QAction>(Main(), "mnuHelpHelp")->trigger();
   EXPECT_EQ(Main().Help(), &help);
 }
 
@@ -251,7 +253,7 @@ TEST_F(MainWindowTest, CaptionsUseThisDesktopsWords) {
             << action->objectName().toStdString() << ": " << action->text().toStdString();
     }
   }
-  EXPECT_EQ(Named<QAction>(Main(), "mnuViewLayout(1)")->text(), "...With Text Editor");
+  EXPECT_EQ(FindControl<QAction>(Main(), "mnuViewLayout(1)")->text(), "...With Text Editor");
 }
 
 TEST_F(MainWindowTest, ToolBarAndFolderButtonsHandOffToTheDesktop) {
@@ -259,21 +261,21 @@ TEST_F(MainWindowTest, ToolBarAndFolderButtonsHandOffToTheDesktop) {
                                               "https://layouts.example.org/list"));
   std::filesystem::create_directories(f_->dir / "layouts");
   f_->Context().settings->SetPreviousLayoutFolder(QPath(f_->dir / "layouts/deleted/since"));
-  Click(Named(Main(), "cmdGetLayouts"));
-  Click(Named(Main(), "cmdBrowseFolder(1)"));
+  Click(FindControl(Main(), "cmdGetLayouts"));
+  Click(FindControl(Main(), "cmdBrowseFolder(1)"));
   ASSERT_EQ(f_->shell.opened.size(), 2u);
   EXPECT_EQ(
       f_->shell.opened[0],
       std::make_pair(QStringLiteral("open"), QStringLiteral("https://layouts.example.org/list")));
   EXPECT_EQ(f_->shell.opened[1],
             std::make_pair(QStringLiteral("explore"), QPath(f_->dir / "layouts")));
-  Named<QAction>(Main(), "mnuHelpAbout")->trigger();
+  FindControl<QAction>(Main(), "mnuHelpAbout")->trigger();
   EXPECT_EQ(f_->ui.dialogs, std::vector<QString>{QStringLiteral("frmAbout")});
 }
 
 TEST_F(MainWindowTest, GetLayoutsWithoutAnAddressSaysWhereToSetIt) {
   Start();  // the shipped configuration names no address
-  Click(Named(Main(), "cmdGetLayouts"));
+  Click(FindControl(Main(), "cmdGetLayouts"));
   EXPECT_TRUE(f_->shell.opened.empty());
   const std::vector<LogEntry>& log = f_->Context().log->entries();
   ASSERT_EQ(log.size(), 3u);
@@ -287,9 +289,9 @@ TEST_F(MainWindowTest, GetLayoutsWithoutAnAddressSaysWhereToSetIt) {
 
 TEST_F(MainWindowTest, WizardButtonOpensTheWizardOnTheMakeISOPanel) {
   Start();
-  EXPECT_TRUE(Named(Main(), "cmdWizard")->isEnabled());
-  Click(Named(Main(), "tabPanel(1)"));
-  Click(Named(Main(), "cmdWizard"));
+  EXPECT_TRUE(FindControl(Main(), "cmdWizard")->isEnabled());
+  Click(FindControl(Main(), "tabPanel(1)"));
+  Click(FindControl(Main(), "cmdWizard"));
   ASSERT_NE(Main().Wizard(), nullptr);
   EXPECT_FALSE(Main().isEnabled()) << "the main window waits for the wizard";
   EXPECT_EQ(Main().CurrentPanel(), 0);
@@ -362,7 +364,7 @@ TEST(ProgressRun, MovesAboutFiftyTimesPerRun) {
 
 TEST_F(MainWindowTest, ProgressBarRunsAcrossTheWindow) {
   Start();
-  QWidget* bar = Named(Main(), "picProgress");
+  QWidget* bar = FindControl(Main(), "picProgress");
   Main().ProgressBar(120);
   EXPECT_FALSE(Main().isEnabled());
   EXPECT_TRUE(bar->isVisible());
@@ -391,12 +393,13 @@ TEST_F(MainWindowTest, EditorNameReachesEveryOpenWithEntry) {
   config = ReplaceOnce(config, "<path></path>", "<path>" + (dir / "myedit").string() + "</path>");
   config = ReplaceOnce(config, "<params></params>", "<params>%1</params>");
   StartWith(config);
-  EXPECT_EQ(Named<QAction>(Main(), "mnuViewLayout(1)")->text(), QStringLiteral("...With MyEdit"));
-  EXPECT_EQ(Named<QAction>(Main(), "mnuOptContextViewLayout(1)")->text(),
+  EXPECT_EQ(FindControl<QAction>(Main(), "mnuViewLayout(1)")->text(),
             QStringLiteral("...With MyEdit"));
-  EXPECT_EQ(Named<QAction>(Main(), "mnuOptionsOpenWith")->text(),
+  EXPECT_EQ(FindControl<QAction>(Main(), "mnuOptContextViewLayout(1)")->text(),
+            QStringLiteral("...With MyEdit"));
+  EXPECT_EQ(FindControl<QAction>(Main(), "mnuOptionsOpenWith")->text(),
             QStringLiteral("Open With MyEdit"));
-  EXPECT_EQ(Named<QAction>(Main().Log(), "mnuLogOpenWith")->text(),
+  EXPECT_EQ(FindControl<QAction>(Main().Log(), "mnuLogOpenWith")->text(),
             QStringLiteral("Open With MyEdit"));
 }
 
@@ -412,9 +415,9 @@ TEST_F(MainWindowTest, EveryControlHasAnAccessibleName) {
     for (QLineEdit* box : window->findChildren<QLineEdit*>())
       EXPECT_FALSE(box->accessibleName().isEmpty()) << box->objectName().toStdString();
   }
-  EXPECT_EQ(Named(Main(), "cmdBrowseFolder(0)")->accessibleName(),
+  EXPECT_EQ(FindControl(Main(), "cmdBrowseFolder(0)")->accessibleName(),
             QStringLiteral("Browse Folder: Game Folder"));
-  EXPECT_EQ(Named(Main(), "cmdBrowseFolder(0)")->toolTip(), QStringLiteral("Browse Folder"));
+  EXPECT_EQ(FindControl(Main(), "cmdBrowseFolder(0)")->toolTip(), QStringLiteral("Browse Folder"));
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Click;
+using testing::FindControl;
 using testing::JobFixture;
-using testing::Named;
 using testing::Pick;
 using testing::QPath;
 using testing::ReadAll;
@@ -50,7 +50,7 @@ class MakeISOPanelTest : public ::testing::Test {
     f_.ChooseGameFolder(folder);
     f_.ChooseLayout(f_.Dir() / layout);
     f_.ChooseImage(f_.Dir() / image);
-    Named<QCheckBox>(Main(), "chkPad")->setChecked(false);
+    FindControl<QCheckBox>(Main(), "chkPad")->setChecked(false);
     return folder;
   }
   JobFixture f_;
@@ -62,10 +62,10 @@ TEST_F(MakeISOPanelTest, ScriptBuildsTheSameImageAsIronloomWithHostilePaths) {
   fs::create_directories(f_.Dir() / "out 'q' $1");
   const std::string image = "out 'q' $1/Game; rm -rf x.iso";
   const fs::path folder = ChooseAll(game, layout, image);
-  EXPECT_TRUE(Named(Main(), "cmdMakeISO")->isVisible());
-  EXPECT_FALSE(Named(Main(), "imgMakeISODisable")->isVisible());
+  EXPECT_TRUE(FindControl(Main(), "cmdMakeISO")->isVisible());
+  EXPECT_FALSE(FindControl(Main(), "imgMakeISODisable")->isVisible());
 
-  Click(Named(Main(), "cmdMakeISO"));
+  Click(FindControl(Main(), "cmdMakeISO"));
   ASSERT_TRUE(fs::exists(DefaultScript())) << f_.LogTexts().join("\n").toStdString();
   ASSERT_EQ(f_.Shell().started.size(), 1u);
   EXPECT_EQ(f_.Shell().started[0].program, QString::fromLatin1(testing::kTerminal));
@@ -99,16 +99,16 @@ TEST_F(MakeISOPanelTest, ScriptBuildsTheSameImageAsIronloomWithHostilePaths) {
   EXPECT_FALSE(fs::exists(f_.Dir() / "x"));
 
   // A job that ran leaves the panel empty.
-  EXPECT_EQ(Named<QLineEdit>(Main(), "txtMGameFolder")->text(), "Select a Game Folder...");
-  EXPECT_EQ(Named<QLineEdit>(Main(), "txtMLayoutFile")->text(), "Select a Layout File...");
-  EXPECT_EQ(Named<QLineEdit>(Main(), "txtMSaveISO")->text(), "Select an ISO to Make...");
+  EXPECT_EQ(FindControl<QLineEdit>(Main(), "txtMGameFolder")->text(), "Select a Game Folder...");
+  EXPECT_EQ(FindControl<QLineEdit>(Main(), "txtMLayoutFile")->text(), "Select a Layout File...");
+  EXPECT_EQ(FindControl<QLineEdit>(Main(), "txtMSaveISO")->text(), "Select an ISO to Make...");
   EXPECT_TRUE(Main().Work().ImagePath().isEmpty());
-  EXPECT_FALSE(Named(Main(), "cmdMakeISO")->isVisible());
+  EXPECT_FALSE(FindControl(Main(), "cmdMakeISO")->isVisible());
 }
 
 TEST_F(MakeISOPanelTest, PadOptionReachesTheCommandLine) {
   ChooseAll();
-  Named<QCheckBox>(Main(), "chkPad")->setChecked(true);
+  FindControl<QCheckBox>(Main(), "chkPad")->setChecked(true);
   ASSERT_TRUE(Make().StartJob(false));
   const std::string script = ReadAll(DefaultScript());
   EXPECT_NE(script.find("/ironloom -pad -order "), std::string::npos) << script;
@@ -123,7 +123,7 @@ TEST_F(MakeISOPanelTest, PadOptionReachesTheCommandLine) {
 TEST_F(MakeISOPanelTest, BatchFileOnlyLiesBesideTheLayoutAndStartsNothing) {
   fs::create_directories(f_.Dir() / "L");
   ChooseAll("Game", "L/Game.lyt");
-  RightClick(Named(Main(), "cmdMakeISO"));
+  RightClick(FindControl(Main(), "cmdMakeISO"));
   ASSERT_TRUE(Pick(Make().StartMenu(), "mnuBatchOnly"));
   EXPECT_TRUE(fs::exists(f_.Dir() / "L/Game BUILD ISO.sh"));
   EXPECT_FALSE(fs::exists(DefaultScript()));
@@ -135,7 +135,7 @@ TEST_F(MakeISOPanelTest, BatchFileOnlyLiesBesideTheLayoutAndStartsNothing) {
       (QStringList{QStringLiteral("\u2026/Game BUILD ISO.sh"), "Batch File Created", "DONE"}));
 
   // From the greyed stand-in the entry is there but cannot be chosen.
-  Click(Named(Main(), "imgMakeISODisable"));
+  Click(FindControl(Main(), "imgMakeISODisable"));
   EXPECT_FALSE(Pick(Make().StartMenu(), "mnuBatchOnly"));
 }
 
@@ -159,15 +159,15 @@ TEST_F(MakeISOPanelTest, GameFolderRefusals) {
     f_.ChooseGameFolder(c.folder);
     EXPECT_EQ(f_.LogTexts(), c.log);
     EXPECT_FALSE(Main().Work().Game().FolderIsSet());
-    EXPECT_EQ(Named<QLineEdit>(Main(), "txtMGameFolder")->text(), "Select a Game Folder...");
-    EXPECT_FALSE(Named<QAction>(Main(), "mnuToolsGameFolderBuild")->isEnabled());
+    EXPECT_EQ(FindControl<QLineEdit>(Main(), "txtMGameFolder")->text(), "Select a Game Folder...");
+    EXPECT_FALSE(FindControl<QAction>(Main(), "mnuToolsGameFolderBuild")->isEnabled());
   }
   const fs::path game = f_.MakeGame("Good", "Good.lyt");
   f_.ChooseGameFolder(game);
-  EXPECT_EQ(Named<QLineEdit>(Main(), "txtMGameFolder")->toolTip(), QPath(game));
-  EXPECT_EQ(Named<QLabel>(Main(), "lblMGameTitle")->text(), "Tolvar Demo");
-  EXPECT_EQ(Named<QLabel>(Main(), "lblMGameTitleID")->text(), "4D530004");
-  EXPECT_TRUE(Named<QAction>(Main(), "mnuToolsGameFolderBuild")->isEnabled());
+  EXPECT_EQ(FindControl<QLineEdit>(Main(), "txtMGameFolder")->toolTip(), QPath(game));
+  EXPECT_EQ(FindControl<QLabel>(Main(), "lblMGameTitle")->text(), "Tolvar Demo");
+  EXPECT_EQ(FindControl<QLabel>(Main(), "lblMGameTitleID")->text(), "4D530004");
+  EXPECT_TRUE(FindControl<QAction>(Main(), "mnuToolsGameFolderBuild")->isEnabled());
   EXPECT_EQ(f_.Context().settings->PreviousGameFolder(), QPath(game));
 }
 
@@ -280,7 +280,7 @@ TEST_F(MakeISOPanelTest, AFailedJobIsReportedAndItsChoicesComeBack) {
   const fs::path folder = ChooseAll("Game", "Game.lyt", "missing/Game.iso");
   ASSERT_TRUE(Make().StartJob(false));
   EXPECT_FALSE(f_.LogTexts().contains("DONE"));
-  EXPECT_EQ(Named<QLineEdit>(Main(), "txtMGameFolder")->text(), "Select a Game Folder...");
+  EXPECT_EQ(FindControl<QLineEdit>(Main(), "txtMGameFolder")->text(), "Select a Game Folder...");
 
   const auto run = testing::RunScript(DefaultScript());
   EXPECT_NE(run.out.find("Can't open image file"), std::string::npos) << run.out;
@@ -298,7 +298,7 @@ TEST_F(MakeISOPanelTest, AFailedJobIsReportedAndItsChoicesComeBack) {
   EXPECT_EQ(Main().Work().LayoutPath(), QPath(f_.Dir() / "Game.lyt"));
   EXPECT_EQ(Main().Work().ImagePath(), QPath(f_.Dir() / "missing/Game.iso"));
   EXPECT_FALSE(Main().Work().Pad());
-  EXPECT_TRUE(Named(Main(), "cmdMakeISO")->isVisible()) << "a retry is one click";
+  EXPECT_TRUE(FindControl(Main(), "cmdMakeISO")->isVisible()) << "a retry is one click";
   Main().Log().ShowOrRaise();
   EXPECT_TRUE(testing::KeepScreenshot(Main().Log(), "log-after-failed-build"));
   EXPECT_TRUE(testing::KeepScreenshot(Main(), "panel-refilled-after-failed-build"));
@@ -318,9 +318,9 @@ TEST_F(MakeISOPanelTest, AFailedJobIsReportedAndItsChoicesComeBack) {
 
 TEST_F(MakeISOPanelTest, EdgeBufferGoesWithThePad) {
   ChooseAll();
-  QCheckBox* pad = Named<QCheckBox>(Main(), "chkPad");
-  QCheckBox* buffer = Named<QCheckBox>(Main(), "chkEdgeBuffer");
-  QLineEdit* size = Named<QLineEdit>(Main(), "txtEdgeBufferSize");
+  QCheckBox* pad = FindControl<QCheckBox>(Main(), "chkPad");
+  QCheckBox* buffer = FindControl<QCheckBox>(Main(), "chkEdgeBuffer");
+  QLineEdit* size = FindControl<QLineEdit>(Main(), "txtEdgeBufferSize");
   EXPECT_FALSE(buffer->isEnabled()) << "no buffer without the pad";
   pad->setChecked(true);
   EXPECT_TRUE(buffer->isEnabled());
@@ -378,7 +378,7 @@ TEST_F(MakeISOPanelTest, ImageChoices) {
   f_.ChooseLayout(f_.Dir() / "Sky.lyt");
   // The save dialog proposes the layout's name in the previous ISO folder.
   f_.Context().settings->SetPreviousISOFolder(QPath(f_.Dir() / "gone/deeper"));
-  Click(Named(Main(), "cmdButton(3)"));
+  Click(FindControl(Main(), "cmdButton(3)"));
   const FileDialogRequest& dialog = f_.Ui().fileDialogs.back();
   EXPECT_EQ(dialog.title, "Save ISO As");
   EXPECT_EQ(dialog.defaultName, "Sky.iso");
@@ -387,8 +387,8 @@ TEST_F(MakeISOPanelTest, ImageChoices) {
   EXPECT_TRUE(Main().Work().ImagePath().isEmpty()) << "cancelled";
 
   // Without that folder the pop-up says so.
-  RightClick(Named(Main(), "cmdButton(3)"));
-  QAction* first = Named<QAction>(Make().SaveISOMenu(), "mnuSaveISOPath(0)");
+  RightClick(FindControl(Main(), "cmdButton(3)"));
+  QAction* first = FindControl<QAction>(Make().SaveISOMenu(), "mnuSaveISOPath(0)");
   EXPECT_EQ(first->text(), "No Previously Saved ISO Folder");
   EXPECT_FALSE(first->isEnabled());
   EXPECT_EQ(Make().SaveISOMenu().findChild<QAction*>("mnuSaveISOPath(1)"), nullptr);
@@ -397,22 +397,22 @@ TEST_F(MakeISOPanelTest, ImageChoices) {
   // A proposal that exists is replaced only with a yes.
   f_.Context().settings->SetPreviousISOFolder(QPath(f_.Dir()));
   testing::WriteText(f_.Dir() / "Sky.iso", "old");
-  RightClick(Named(Main(), "cmdButton(3)"));
-  EXPECT_EQ(Named<QAction>(Make().SaveISOMenu(), "mnuSaveISOPath(1)")->text(),
+  RightClick(FindControl(Main(), "cmdButton(3)"));
+  EXPECT_EQ(FindControl<QAction>(Make().SaveISOMenu(), "mnuSaveISOPath(1)")->text(),
             QStringLiteral("\u2026/Tolvar Demo.iso"));
   ASSERT_TRUE(Pick(Make().SaveISOMenu(), "mnuSaveISOPath(0)"));
   EXPECT_TRUE(
       f_.Ui().messages.back().text.startsWith(QPath(f_.Dir() / "Sky.iso") + " already exists."));
   EXPECT_TRUE(Main().Work().ImagePath().isEmpty());
   f_.Ui().answers.push_back(MsgResult::kYes);
-  RightClick(Named(Main(), "cmdButton(3)"));
+  RightClick(FindControl(Main(), "cmdButton(3)"));
   ASSERT_TRUE(Pick(Make().SaveISOMenu(), "mnuSaveISOPath(0)"));
   EXPECT_EQ(Main().Work().ImagePath(), QPath(f_.Dir() / "Sky.iso"));
-  EXPECT_TRUE(Named<QCheckBox>(Main(), "chkPad")->isEnabled());
-  EXPECT_TRUE(Named<QLabel>(Main(), "lblMFreeSpace")->text().endsWith(" KB"));
+  EXPECT_TRUE(FindControl<QCheckBox>(Main(), "chkPad")->isEnabled());
+  EXPECT_TRUE(FindControl<QLabel>(Main(), "lblMFreeSpace")->text().endsWith(" KB"));
   // The buffer is offered with the pad (ticked by default).
-  EXPECT_TRUE(Named<QCheckBox>(Main(), "chkPad")->isChecked());
-  EXPECT_TRUE(Named<QCheckBox>(Main(), "chkEdgeBuffer")->isEnabled());
+  EXPECT_TRUE(FindControl<QCheckBox>(Main(), "chkPad")->isChecked());
+  EXPECT_TRUE(FindControl<QCheckBox>(Main(), "chkEdgeBuffer")->isEnabled());
 }
 
 TEST_F(MakeISOPanelTest, GameFolderPopUpListsFoldersBesideThePreviousOne) {
@@ -420,7 +420,7 @@ TEST_F(MakeISOPanelTest, GameFolderPopUpListsFoldersBesideThePreviousOne) {
   f_.MakeGame("games/Beta", "b.lyt");
   fs::create_directories(f_.Dir() / "games/NoXbe");
   f_.Context().settings->SetPreviousGameFolder(QPath(a));
-  RightClick(Named(Main(), "cmdButton(0)"));
+  RightClick(FindControl(Main(), "cmdButton(0)"));
   QMenu& menu = Make().GameFolderMenu();
   QStringList captions;
   for (QAction* action : menu.actions())
@@ -428,13 +428,13 @@ TEST_F(MakeISOPanelTest, GameFolderPopUpListsFoldersBesideThePreviousOne) {
   EXPECT_EQ(captions.size(), 8) << captions.join("|").toStdString();
   EXPECT_TRUE(captions.contains("Alpha") && captions.contains("Beta"));
   EXPECT_FALSE(captions.contains("NoXbe"));
-  EXPECT_FALSE(Named<QAction>(menu, "mnuGameFolderXbox")->isEnabled());
-  EXPECT_FALSE(Named<QAction>(menu, "mnuGameFolderBuild")->isEnabled());
+  EXPECT_FALSE(FindControl<QAction>(menu, "mnuGameFolderXbox")->isEnabled());
+  EXPECT_FALSE(FindControl<QAction>(menu, "mnuGameFolderBuild")->isEnabled());
   const char* beta = captions[0] == "Beta" ? "mnuGameFolderPath(0)" : "mnuGameFolderPath(1)";
   ASSERT_TRUE(Pick(menu, beta));
   EXPECT_TRUE(Main().Work().Game().Folder().endsWith("/games/Beta"));
-  RightClick(Named(Main(), "cmdButton(0)"));
-  EXPECT_TRUE(Named<QAction>(menu, "mnuGameFolderBuild")->isEnabled());
+  RightClick(FindControl(Main(), "cmdButton(0)"));
+  EXPECT_TRUE(FindControl<QAction>(menu, "mnuGameFolderBuild")->isEnabled());
 }
 
 }  // namespace
@@ -472,7 +472,7 @@ class ConsoleGameTest : public MakeISOPanelTest {
     Main().CheckMGameFolder();
     f_.ChooseLayout(f_.Dir() / "Demo.lyt");
     f_.ChooseImage(f_.Dir() / "Demo.iso");
-    Named<QCheckBox>(Main(), "chkPad")->setChecked(false);
+    FindControl<QCheckBox>(Main(), "chkPad")->setChecked(false);
     f_.Context().settings->SetVerifyGameFolder(false);
   }
   // Starts the job and lets its hand-over happen.

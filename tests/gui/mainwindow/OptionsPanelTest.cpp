@@ -30,8 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Click;
+using testing::FindControl;
 using testing::JobFixture;
-using testing::Named;
 using testing::Pick;
 using testing::QPath;
 using testing::ReadAll;
@@ -47,8 +47,8 @@ const char* const kChecks[] = {"chkOptLedgerView",       "chkOptClearLog",   "ch
 class OptionsPanelTest : public ::testing::Test {
  protected:
   MainWindow& Main() { return f_.Main(); }
-  void Open() { Named<QAction>(Main(), "mnuToolsOptions")->trigger(); }
-  QCheckBox* Check(const char* name) { return Named<QCheckBox>(Main(), name); }
+  void Open() { FindControl<QAction>(Main(), "mnuToolsOptions")->trigger(); }
+  QCheckBox* Check(const char* name) { return FindControl<QCheckBox>(Main(), name); }
   // The ticks of every box, as "1" and "0".
   QString Ticks() {
     QString ticks;
@@ -60,33 +60,33 @@ class OptionsPanelTest : public ::testing::Test {
 };
 
 TEST_F(OptionsPanelTest, TakesThePlaceOfThePanelsWhileOpen) {
-  Click(Named(Main(), "tabPanel(1)"));
+  Click(FindControl(Main(), "tabPanel(1)"));
   Open();
-  EXPECT_TRUE(Named(Main(), "picOptions")->isVisible());
+  EXPECT_TRUE(FindControl(Main(), "picOptions")->isVisible());
   for (const char* hidden : {"picToolBar", "picTabs", "picPanels"})
-    EXPECT_FALSE(Named(Main(), hidden)->isVisible()) << hidden;
+    EXPECT_FALSE(FindControl(Main(), hidden)->isVisible()) << hidden;
   for (const char* menu : {"mnuFile", "mnuView", "mnuOpt", "mnuVerify", "mnuTools", "mnuHelp"})
-    EXPECT_FALSE(Named<QMenu>(Main(), menu)->menuAction()->isEnabled()) << menu;
-  EXPECT_EQ(Named<QLineEdit>(Main(), "txtOptConfigPath")->toolTip(),
+    EXPECT_FALSE(FindControl<QMenu>(Main(), menu)->menuAction()->isEnabled()) << menu;
+  EXPECT_EQ(FindControl<QLineEdit>(Main(), "txtOptConfigPath")->toolTip(),
             QPath(f_.program.ConfigFile()));
-  Click(Named(Main(), "cmdOptCancel"));
-  EXPECT_FALSE(Named(Main(), "picOptions")->isVisible());
+  Click(FindControl(Main(), "cmdOptCancel"));
+  EXPECT_FALSE(FindControl(Main(), "picOptions")->isVisible());
   for (const char* shown : {"picToolBar", "picTabs", "picPanels", "picPanel(1)"})
-    EXPECT_TRUE(Named(Main(), shown)->isVisible()) << shown;
-  EXPECT_TRUE(Named<QMenu>(Main(), "mnuTools")->menuAction()->isEnabled());
+    EXPECT_TRUE(FindControl(Main(), shown)->isVisible()) << shown;
+  EXPECT_TRUE(FindControl<QMenu>(Main(), "mnuTools")->menuAction()->isEnabled());
 }
 
 TEST_F(OptionsPanelTest, OkStoresEveryControlAndTheFileKeepsThem) {
   Open();
   EXPECT_EQ(Ticks(), "1111111110") << "the shipped preferences";
-  EXPECT_TRUE(Named<QRadioButton>(Main(), "optOptOpenTo(1)")->isChecked());
-  EXPECT_EQ(Named<QLineEdit>(Main(), "txtOptTerminal")->text(), testing::kTerminal);
+  EXPECT_TRUE(FindControl<QRadioButton>(Main(), "optOptOpenTo(1)")->isChecked());
+  EXPECT_EQ(FindControl<QLineEdit>(Main(), "txtOptTerminal")->text(), testing::kTerminal);
   for (const char* name : kChecks)
     Check(name)->toggle();
-  Named<QLineEdit>(Main(), "txtOptOptimizer")->setText("Sam \"S\" & Co");
-  Named<QLineEdit>(Main(), "txtOptTerminal")->setText(" konsole ");
-  Named<QRadioButton>(Main(), "optOptOpenTo(0)")->setChecked(true);
-  Click(Named(Main(), "cmdOptOK"));
+  FindControl<QLineEdit>(Main(), "txtOptOptimizer")->setText("Sam \"S\" & Co");
+  FindControl<QLineEdit>(Main(), "txtOptTerminal")->setText(" konsole ");
+  FindControl<QRadioButton>(Main(), "optOptOpenTo(0)")->setChecked(true);
+  Click(FindControl(Main(), "cmdOptOK"));
 
   const Settings& s = *f_.Context().settings;
   EXPECT_FALSE(s.LedgerView() || s.ClearLogOnNew() || s.VerifyGameFolder() || s.AskFilename() ||
@@ -112,25 +112,25 @@ TEST_F(OptionsPanelTest, DefaultsAreOnlyProposedUntilOk) {
   f_.Context().settings->SetOptimizer("Kept");
   Open();
   EXPECT_EQ(Ticks(), "1110111111");
-  RightClick(Named(Main(), "cmdOptConfigPath"));
+  RightClick(FindControl(Main(), "cmdOptConfigPath"));
   ASSERT_TRUE(Pick(*Main().Menus().mnuOptionsPopup, "mnuOptionsDefaults"));
   EXPECT_EQ(Ticks(), "1111111110");
-  EXPECT_EQ(Named<QLineEdit>(Main(), "txtOptOptimizer")->text(), "Kept");
-  Click(Named(Main(), "cmdOptCancel"));
+  EXPECT_EQ(FindControl<QLineEdit>(Main(), "txtOptOptimizer")->text(), "Kept");
+  Click(FindControl(Main(), "cmdOptCancel"));
   EXPECT_TRUE(f_.Context().settings->DisableAllOthers());
   EXPECT_FALSE(f_.Context().settings->VerifyGameFolder());
 
   Open();
   EXPECT_EQ(Ticks(), "1110111111") << "Cancel stored nothing";
-  Named<QAction>(*Main().Menus().mnuOptionsPopup, "mnuOptionsDefaults")->trigger();
-  Click(Named(Main(), "cmdOptOK"));
+  FindControl<QAction>(*Main().Menus().mnuOptionsPopup, "mnuOptionsDefaults")->trigger();
+  Click(FindControl(Main(), "cmdOptOK"));
   EXPECT_FALSE(f_.Context().settings->DisableAllOthers());
   EXPECT_TRUE(f_.Context().settings->VerifyGameFolder());
 }
 
 TEST_F(OptionsPanelTest, ConfigurationButtonOpensTheFile) {
   Open();
-  Click(Named(Main(), "cmdOptConfigPath"));
+  Click(FindControl(Main(), "cmdOptConfigPath"));
   // The text editor found here, or the desktop's program for the file.
   const QString file = QPath(f_.program.ConfigFile());
   const auto& shell = f_.Shell();
@@ -141,11 +141,11 @@ TEST_F(OptionsPanelTest, ConfigurationButtonOpensTheFile) {
 TEST_F(OptionsPanelTest, UntickedReminderLetsTheBuildGoOnWithoutAQuestion) {
   Open();
   Check("chkOptRemindOptimize")->setChecked(false);
-  Click(Named(Main(), "cmdOptOK"));
+  Click(FindControl(Main(), "cmdOptOK"));
   f_.ChooseGameFolder(f_.MakeGame("Game", "Dual.lyt", true));
   f_.ChooseLayout(f_.Dir() / "Dual.lyt");
   f_.ChooseImage(f_.Dir() / "Game.iso");
-  Named<QCheckBox>(Main(), "chkPad")->setChecked(false);
+  FindControl<QCheckBox>(Main(), "chkPad")->setChecked(false);
   const size_t asked = f_.Ui().messages.size();
   EXPECT_TRUE(Main().MakeJobs().StartJob(false));
   EXPECT_EQ(f_.Ui().messages.size(), asked);
@@ -174,7 +174,7 @@ TEST_F(OptionsPanelTest, AssociationIsWrittenOrReportedAsFailed) {
   const ScopedEnvironment configHome("XDG_CONFIG_HOME", QPath(config));
   Open();
   Main().Options().SetDataHome(QPath(data));
-  Click(Named(Main(), "cmdOptAssociate"));
+  Click(FindControl(Main(), "cmdOptAssociate"));
   const std::string program = (f_.InstallFolder() / "TolvarGUI").string();
   const std::string entry = ReadAll(data / "applications/tolvargui.desktop");
   EXPECT_NE(entry.find("\nExec=\"" + program + "\" %f\n"), std::string::npos) << entry;
@@ -205,7 +205,7 @@ TEST_F(OptionsPanelTest, AssociationIsWrittenOrReportedAsFailed) {
   f_.Context().log->ClearComments();
   testing::WriteText(f_.Dir() / "blocked", "a file where the data folder should be");
   Main().Options().SetDataHome(QPath(f_.Dir() / "blocked"));
-  Click(Named(Main(), "cmdOptAssociate"));
+  Click(FindControl(Main(), "cmdOptAssociate"));
   const QStringList log = f_.LogTexts();
   ASSERT_FALSE(log.isEmpty());
   EXPECT_EQ(log[0], "Association Failed");
@@ -231,7 +231,7 @@ TEST_F(OptionsPanelTest, InstalledProgramMakesThePackagedEntryTheDefault) {
   f_.Context().dataFolder = QPath(f_.Dir() / "prefix/share/tolvar");
   Open();
   Main().Options().SetDataHome(QPath(data));
-  Click(Named(Main(), "cmdOptAssociate"));
+  Click(FindControl(Main(), "cmdOptAssociate"));
   EXPECT_FALSE(fs::exists(data)) << "nothing is written to the user's data folder";
   EXPECT_EQ(ReadAll(config / "mimeapps.list"),
             "[Added Associations]\ntext/plain=editor.desktop;\n\n"

@@ -74,7 +74,7 @@ class OptimiserWindows : public ::testing::Test {
     }
   }
   LayoutFileTools& Tools() { return f.Main().LayoutTools(); }
-  QAction* Named(QObject& root, const QString& name) {
+  QAction* FindControl(QObject& root, const QString& name) {
     QAction* a = root.findChild<QAction*>(name);
     EXPECT_NE(a, nullptr) << name.toStdString();
     return a;
@@ -90,8 +90,8 @@ class OptimiserWindows : public ::testing::Test {
 TEST_F(OptimiserWindows, ShippedScriptsFillBothMenusAndHandOverToTheEditor) {
   Start();
   for (const char* menu : {"mnuOptCustomList", "mnuOptContextCustomList"}) {
-    QAction* first = Named(f.Main(), QString::fromLatin1(menu) + QStringLiteral("(0)"));
-    QAction* second = Named(f.Main(), QString::fromLatin1(menu) + QStringLiteral("(1)"));
+    QAction* first = FindControl(f.Main(), QString::fromLatin1(menu) + QStringLiteral("(0)"));
+    QAction* second = FindControl(f.Main(), QString::fromLatin1(menu) + QStringLiteral("(1)"));
     EXPECT_EQ(first->text(), QStringLiteral("Demo and Trailer Remover"));
     EXPECT_EQ(second->text(), QStringLiteral("Start-Up Files First"));
     EXPECT_EQ(f.Main().findChild<QAction*>(QString::fromLatin1(menu) + QStringLiteral("(2)")),
@@ -99,7 +99,7 @@ TEST_F(OptimiserWindows, ShippedScriptsFillBothMenusAndHandOverToTheEditor) {
     EXPECT_FALSE(first->isEnabled());
   }
   OpenLayout();
-  QAction* remover = Named(f.Main(), QStringLiteral("mnuOptContextCustomList(0)"));
+  QAction* remover = FindControl(f.Main(), QStringLiteral("mnuOptContextCustomList(0)"));
   ASSERT_TRUE(remover->isEnabled());
   QMenu* custom = f.Main().findChild<QMenu*>(QStringLiteral("mnuOptCustom"));
   custom->popup(QPoint(10, 10));
@@ -127,8 +127,8 @@ TEST_F(OptimiserWindows, AclMenuOpensTheDialogAndTheGamesOwnFile) {
   WriteText(acl, "# TitleID: 4D530004\r\nEP|d:\\media\\intro.bik|\r\nEP|d:\\default.xbe|\r\n");
   QMenu* context = f.Main().findChild<QMenu*>(QStringLiteral("mnuOptContext"));
   emit context->aboutToShow();
-  EXPECT_FALSE(Named(f.Main(), QStringLiteral("mnuOptContextACL(1)"))->isVisible());
-  QAction* open = Named(f.Main(), QStringLiteral("mnuOptACL(0)"));
+  EXPECT_FALSE(FindControl(f.Main(), QStringLiteral("mnuOptContextACL(1)"))->isVisible());
+  QAction* open = FindControl(f.Main(), QStringLiteral("mnuOptACL(0)"));
   ASSERT_TRUE(open->isEnabled());
   f.ui.paths.push_back(QPath(acl));
   open->trigger();
@@ -143,7 +143,7 @@ TEST_F(OptimiserWindows, AclMenuOpensTheDialogAndTheGamesOwnFile) {
   EXPECT_TRUE(e->close());
   // Now the folder is remembered and the game's own file is offered.
   emit context->aboutToShow();
-  QAction* own = Named(f.Main(), QStringLiteral("mnuOptContextACL(1)"));
+  QAction* own = FindControl(f.Main(), QStringLiteral("mnuOptContextACL(1)"));
   EXPECT_TRUE(own->isVisible());
   EXPECT_EQ(own->text(), QStringLiteral("Open 4D530004.acl"));
   own->trigger();
@@ -168,7 +168,7 @@ class MultiGameWindow : public OptimiserWindows {
   }
   fs::path Multi() const { return f.dir / "multi"; }
   MultiGameBuilder& Open() {
-    Named(f.Main(), QStringLiteral("mnuToolsMultiGameLayoutMaker"))->trigger();
+    FindControl(f.Main(), QStringLiteral("mnuToolsMultiGameLayoutMaker"))->trigger();
     MultiGameBuilder* b = Tools().MultiGame();
     EXPECT_NE(b, nullptr);
     return *b;

@@ -81,7 +81,7 @@ TEST_F(ConnectionProfileTest, LoadsStoredFieldsAndDefaultsForMissingOnes) {
   ASSERT_EQ(den.ShortcutCount(), 1);
   EXPECT_EQ(den.ShortcutName(1), "Dash");
   EXPECT_EQ(den.ShortcutXBE(1), "C:\\evoxdash.xbe");
-  EXPECT_EQ(den.VerifyGameFolderConnection(), 0);
+  EXPECT_EQ(den.VerifyGameFolderConnection(), ConnectionProfile::kGameFoldersReady);
 
   den.LoadConnection(QStringLiteral("Bare"));  // nothing stored: the defaults
   EXPECT_EQ(den.Port(), 21);
@@ -94,9 +94,9 @@ TEST_F(ConnectionProfileTest, LoadsStoredFieldsAndDefaultsForMissingOnes) {
   EXPECT_FALSE(den.AutoDetectOnFail());
   EXPECT_EQ(den.GameFolderCount(), 0);
   EXPECT_EQ(den.ShortcutCount(), 0);
-  EXPECT_EQ(den.VerifyGameFolderConnection(), 2);
+  EXPECT_EQ(den.VerifyGameFolderConnection(), ConnectionProfile::kNoAddress);
   den.SetIPAddress(QStringLiteral("10.0.0.2"));
-  EXPECT_EQ(den.VerifyGameFolderConnection(), 1);
+  EXPECT_EQ(den.VerifyGameFolderConnection(), ConnectionProfile::kNoGameFolder);
 }
 
 TEST_F(ConnectionProfileTest, PortOutOfRangeReadsAndSavesAs21) {

@@ -159,13 +159,13 @@ TEST_F(SocketsTest, BoostStreamCarriesTheListedFilesBackToBack) {
   TcpClient tcp;
   EXPECT_EQ(tcp.ReceiveBufferSize(), 1048576);
   ASSERT_TRUE(tcp.Connect(QStringLiteral("127.0.0.1"), words[3].toInt())) << tcp.LastError();
-  EXPECT_NE(tcp.State(), 0);
+  EXPECT_NE(tcp.State(), TcpClient::kUnconnected);
   QByteArray stream, block;
   QObject::connect(&tcp, &TcpClient::DataArrived, [&] {
     while (tcp.Receive(&block) > 0)
       stream += block;
   });
-  ASSERT_TRUE(WaitUntil([&] { return tcp.State() == 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return tcp.State() == TcpClient::kUnconnected; }));
   EXPECT_TRUE(stream.toStdString() == expected);
   EXPECT_EQ(stream.size(), static_cast<qsizetype>(expected.size()));
 }
@@ -209,7 +209,7 @@ TEST(TcpClientTest, ClosedPortIsRefused) {
   TcpClient tcp;
   EXPECT_FALSE(tcp.Connect(QStringLiteral("127.0.0.1"), testing::UnusedPort()));
   EXPECT_EQ(tcp.LastError(), FtpErrors::kConnectionRefused);
-  EXPECT_EQ(tcp.State(), 0);
+  EXPECT_EQ(tcp.State(), TcpClient::kUnconnected);
   EXPECT_FALSE(tcp.Connect(QStringLiteral("127.0.0.1"), 0));
   EXPECT_EQ(tcp.LastError(), FtpErrors::kInvalidArgument);
 }

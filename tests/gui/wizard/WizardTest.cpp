@@ -28,8 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Click;
+using testing::FindControl;
 using testing::JobFixture;
-using testing::Named;
 using testing::QPath;
 using testing::ReadAll;
 
@@ -83,10 +83,10 @@ class WizardTest : public ::testing::Test {
     return *wizard;
   }
   void Open() {
-    Click(Named(Main(), "cmdWizard"));
+    Click(FindControl(Main(), "cmdWizard"));
     ASSERT_NE(Main().Wizard(), nullptr);
   }
-  QPushButton* Button(const char* name) { return Named<QPushButton>(Wizard(), name); }
+  QPushButton* Button(const char* name) { return FindControl<QPushButton>(Wizard(), name); }
   // Every page is read as a screen reader reads it before it is left.
   void Next() {
     for (const QString& problem : testing::AccessibilityProblems(&Wizard()))
@@ -96,12 +96,12 @@ class WizardTest : public ::testing::Test {
   void Previous() { Click(Button("cmdPrevious")); }
   void Browse(const char* button, const fs::path& path) {
     f_.Ui().paths.push_back(QPath(path));
-    Click(Named(Wizard(), button));
+    Click(FindControl(Wizard(), button));
   }
   bool NextEnabled() { return Button("cmdNext")->isEnabled(); }
   QStringList Confirmation() {
     QStringList texts;
-    auto* list = Named<QListWidget>(Wizard(), "lvwConfirm");
+    auto* list = FindControl<QListWidget>(Wizard(), "lvwConfirm");
     for (int i = 0; i < list->count(); ++i)
       texts << list->item(i)->text();
     return texts;
@@ -122,7 +122,8 @@ TEST_F(WizardTest, WalksAnOptimisableLayoutToABuild) {
   Open();
   EXPECT_FALSE(Main().isEnabled());
   EXPECT_EQ(Wizard().CurrentPage(), kPageWelcome);
-  EXPECT_EQ(Named<QLabel>(Wizard(), "lblCaption(0)")->text(), "Welcome to the ISO Creation Wizard");
+  EXPECT_EQ(FindControl<QLabel>(Wizard(), "lblCaption(0)")->text(),
+            "Welcome to the ISO Creation Wizard");
   EXPECT_FALSE(Button("cmdPrevious")->isEnabled());
   Next();
 
@@ -139,7 +140,7 @@ TEST_F(WizardTest, WalksAnOptimisableLayoutToABuild) {
   EXPECT_FALSE(NextEnabled());
   Browse("cmdBrowseGameFolder", game);
   EXPECT_TRUE(NextEnabled());
-  EXPECT_EQ(Named<QLineEdit>(Wizard(), "txtGameFolder")->toolTip(), QPath(game));
+  EXPECT_EQ(FindControl<QLineEdit>(Wizard(), "txtGameFolder")->toolTip(), QPath(game));
   EXPECT_EQ(Main().Work().Game().Folder(), QPath(game));
   Next();
 
@@ -157,7 +158,7 @@ TEST_F(WizardTest, WalksAnOptimisableLayoutToABuild) {
   // The optimisation page, then the image, and back and forth between them.
   EXPECT_EQ(Wizard().CurrentPage(), kPageOptimize);
   EXPECT_FALSE(NextEnabled());
-  Click(Named<QRadioButton>(Wizard(), "optType(0)"));
+  Click(FindControl<QRadioButton>(Wizard(), "optType(0)"));
   EXPECT_TRUE(NextEnabled());
   Next();
   EXPECT_EQ(Wizard().CurrentPage(), kPageImage);
@@ -165,7 +166,7 @@ TEST_F(WizardTest, WalksAnOptimisableLayoutToABuild) {
   EXPECT_EQ(Wizard().CurrentPage(), kPageOptimize);
   Next();
   EXPECT_FALSE(NextEnabled());
-  EXPECT_FALSE(Named(Wizard(), "lstISOFiles")->isVisible()) << "no previous ISO folder yet";
+  EXPECT_FALSE(FindControl(Wizard(), "lstISOFiles")->isVisible()) << "no previous ISO folder yet";
   Browse("cmdBrowseSaveISO", f_.Dir() / "Game.iso");
   EXPECT_EQ(f_.Ui().fileDialogs.back().defaultName, "Dual.iso");
   EXPECT_EQ(Main().Work().ImagePath(), QPath(f_.Dir() / "Game.iso"));
@@ -174,15 +175,15 @@ TEST_F(WizardTest, WalksAnOptimisableLayoutToABuild) {
 
   // Options go straight to the main window.
   EXPECT_EQ(Wizard().CurrentPage(), kPageOptions);
-  Named<QCheckBox>(Wizard(), "chkPad")->setChecked(true);
-  Named<QCheckBox>(Wizard(), "chkEdgeBuffer")->setChecked(true);
-  EXPECT_TRUE(Named(Wizard(), "txtEdgeBufferSize")->isEnabled());
+  FindControl<QCheckBox>(Wizard(), "chkPad")->setChecked(true);
+  FindControl<QCheckBox>(Wizard(), "chkEdgeBuffer")->setChecked(true);
+  EXPECT_TRUE(FindControl(Wizard(), "txtEdgeBufferSize")->isEnabled());
   // The buffer lies inside the padded area: no pad, no buffer.
-  Named<QCheckBox>(Wizard(), "chkPad")->setChecked(false);
-  EXPECT_FALSE(Named(Wizard(), "chkEdgeBuffer")->isEnabled());
-  EXPECT_FALSE(Named(Wizard(), "txtEdgeBufferSize")->isEnabled());
-  EXPECT_FALSE(Named<QCheckBox>(Main(), "chkPad")->isChecked());
-  EXPECT_TRUE(Named<QCheckBox>(Main(), "chkEdgeBuffer")->isChecked());
+  FindControl<QCheckBox>(Wizard(), "chkPad")->setChecked(false);
+  EXPECT_FALSE(FindControl(Wizard(), "chkEdgeBuffer")->isEnabled());
+  EXPECT_FALSE(FindControl(Wizard(), "txtEdgeBufferSize")->isEnabled());
+  EXPECT_FALSE(FindControl<QCheckBox>(Main(), "chkPad")->isChecked());
+  EXPECT_TRUE(FindControl<QCheckBox>(Main(), "chkEdgeBuffer")->isChecked());
   Next();
 
   EXPECT_EQ(Wizard().CurrentPage(), kPageConfirm);
@@ -196,9 +197,9 @@ TEST_F(WizardTest, WalksAnOptimisableLayoutToABuild) {
 
   // The job: the layout optimised into " WIZARD.lyt", reopened, built.
   EXPECT_EQ(Wizard().CurrentPage(), kPageFinished);
-  EXPECT_EQ(Named<QLabel>(Wizard(), "lblStatus(0)")->text(), "Done")
+  EXPECT_EQ(FindControl<QLabel>(Wizard(), "lblStatus(0)")->text(), "Done")
       << f_.LogTexts().join("\n").toStdString();
-  EXPECT_EQ(Named<QLabel>(Wizard(), "lblStatus(1)")->text(),
+  EXPECT_EQ(FindControl<QLabel>(Wizard(), "lblStatus(1)")->text(),
             "Ironloom is now running and creating your optimized ISO.");
   const fs::path optimised = f_.Dir() / "lyt/Dual WIZARD.lyt";
   ASSERT_TRUE(fs::exists(optimised));
@@ -230,7 +231,7 @@ TEST_F(WizardTest, SingleLayerLayoutSkipsTheOptimisationPage) {
   Open();
   Next();
   // The folder found beside the previous one, taken by a double click.
-  auto* folders = Named<QListWidget>(Wizard(), "lstGameFolders");
+  auto* folders = FindControl<QListWidget>(Wizard(), "lstGameFolders");
   ASSERT_EQ(folders->count(), 1);
   EXPECT_EQ(folders->item(0)->text(), "Plain");
   emit folders->itemDoubleClicked(folders->item(0));
@@ -239,7 +240,7 @@ TEST_F(WizardTest, SingleLayerLayoutSkipsTheOptimisationPage) {
   Browse("cmdBrowseLayoutFile", f_.Dir() / "Plain.lyt");
   Next();
   EXPECT_EQ(Wizard().CurrentPage(), kPageImage);
-  auto* proposals = Named<QListWidget>(Wizard(), "lstISOFiles");
+  auto* proposals = FindControl<QListWidget>(Wizard(), "lstISOFiles");
   ASSERT_EQ(proposals->count(), 2);
   EXPECT_EQ(proposals->item(0)->text(), "Plain.iso");
   EXPECT_EQ(proposals->item(1)->text(), "Tolvar Demo.iso");
@@ -256,7 +257,7 @@ TEST_F(WizardTest, SingleLayerLayoutSkipsTheOptimisationPage) {
   Next();
   EXPECT_EQ(Confirmation().size(), 5) << "no optimisation line";
   Next();
-  EXPECT_EQ(Named<QLabel>(Wizard(), "lblStatus(0)")->text(), "Done");
+  EXPECT_EQ(FindControl<QLabel>(Wizard(), "lblStatus(0)")->text(), "Done");
   EXPECT_FALSE(fs::exists(f_.Dir() / "Plain WIZARD.lyt"));
   EXPECT_EQ(f_.Shell().started.size(), 1u);
 }
@@ -270,14 +271,14 @@ TEST_F(WizardTest, FailedOptimisationEndsWithTheErrorPage) {
   Next();
   Browse("cmdBrowseLayoutFile", f_.Dir() / "Dual.lyt");
   Next();
-  Click(Named<QRadioButton>(Wizard(), "optType(1)"));
+  Click(FindControl<QRadioButton>(Wizard(), "optType(1)"));
   Next();
   Browse("cmdBrowseSaveISO", f_.Dir() / "Game.iso");
   Next();
   Next();
   EXPECT_TRUE(Confirmation().contains("Applying Type 2 Layer Optimization"));
   Next();
-  EXPECT_EQ(Named<QLabel>(Wizard(), "lblStatus(0)")->text(), "Error");
+  EXPECT_EQ(FindControl<QLabel>(Wizard(), "lblStatus(0)")->text(), "Error");
   EXPECT_TRUE(f_.LogTexts().contains("[ERR_OPTFAILED] Fatal error during optimization"));
   EXPECT_TRUE(f_.Ui().messages.back().text.startsWith(
       "Oops, there was an error while optimizing your layout."));
@@ -293,7 +294,7 @@ TEST_F(WizardTest, CancelKeepsTheChoicesInTheMainWindow) {
   EXPECT_TRUE(WaitClosed());
   EXPECT_TRUE(Main().isEnabled());
   EXPECT_EQ(Main().Work().Game().Folder(), QPath(game));
-  EXPECT_EQ(Named<QLineEdit>(Main(), "txtMGameFolder")->toolTip(), QPath(game));
+  EXPECT_EQ(FindControl<QLineEdit>(Main(), "txtMGameFolder")->toolTip(), QPath(game));
 }
 
 }  // namespace
