@@ -98,7 +98,7 @@ DownloadSession::~DownloadSession() {
 }
 
 bool DownloadSession::Connected() const {
-  return m_ftp->State() != remote::FtpState::kDisconnected || m_tcp->State() != 0;
+  return m_ftp->State() != remote::FtpState::kDisconnected || m_tcp->State() != remote::TcpClient::kUnconnected;
 }
 
 void DownloadSession::SetTask(const QString& task) {
@@ -433,7 +433,7 @@ void DownloadSession::FinishWhenStreamEnds() {
   if (m_waitingForStreamEnd)
     return;
   m_waitingForStreamEnd = true;
-  if (m_tcp->State() == 0)
+  if (m_tcp->State() == remote::TcpClient::kUnconnected)
     return Finish();
   QTimer::singleShot(kStreamEndGraceMs, this, [this] {
     if (!m_failed && !m_cancelled && !m_complete)
@@ -477,7 +477,7 @@ void DownloadSession::Finish() {
   m_complete = true;
   m_transferring = false;
   m_tick->stop();
-  if (m_tcp->State() != 0)
+  if (m_tcp->State() != remote::TcpClient::kUnconnected)
     m_tcp->Abort();
   SetTask(L("Done"));
   UpdateFigures(true);
@@ -583,7 +583,7 @@ void DownloadSession::DiscardFileInHand() {
 }
 
 void DownloadSession::DropConnections() {
-  if (m_tcp->State() != 0)
+  if (m_tcp->State() != remote::TcpClient::kUnconnected)
     m_tcp->Abort();
   m_ftp->Close();
 }

@@ -388,7 +388,7 @@ void MainWindow::ConnectConsoleMenus() {
 void MainWindow::ShowActiveConnection() {
   // Without an address the console cannot be reached.
   const ConnectionProfile& active = m_workspace->ActiveConnection();
-  const bool reachable = active.VerifyGameFolderConnection() != 2;
+  const bool reachable = active.VerifyGameFolderConnection() != ConnectionProfile::kNoAddress;
   for (QAction* entry : {m_menus.mnuXboxExplorer, m_menus.mnuXboxBrowse->menuAction(),
                          m_menus.mnuXboxDownloadLayouts, m_menus.mnuToolsXboxExplorer,
                          m_menus.mnuToolsDownloadLayouts})
