@@ -67,6 +67,18 @@ bool FoldersAreFolders(const std::string& path, const layoutfile::Layout& layout
   return ok;
 }
 
+// Whether the first line that is not a comment reads as a new-format entry
+// ("D,\..." or "F,\..."): read in the old format it would name no file.
+bool LooksLikeNewFormat(std::string_view text) {
+  for (std::string_view line : layoutfile::SplitLines(text)) {
+    if (line.empty() || line.front() == '#' || line.front() == ' ')
+      continue;
+    return line.size() > 2 && (line[0] == 'D' || line[0] == 'F') && line[1] == ',' &&
+           (line[2] == '\\' || line[2] == '/');
+  }
+  return false;
+}
+
 }  // namespace
 
 void PrintLayoutProblems(const std::string& path, const layoutfile::Layout& layout,
@@ -88,6 +100,11 @@ LayoutReadResult ReadLayout(const std::string& path, bool newFormat, BuildEntrie
   std::string error;
   if (!layoutfile::ReadLayoutFile(path, text, error))
     return LayoutReadResult::kCannotOpen;
+  if (!newFormat && LooksLikeNewFormat(text)) {
+    std::fprintf(console.out,
+                 "%s: the layout looks like the new format; give -newlayoutformat to read it so.\n",
+                 path.c_str());
+  }
   layoutfile::Layout layout = layoutfile::ReadLayout(
       text,
       layoutfile::BuilderRules(newFormat ? layoutfile::Syntax::kNew : layoutfile::Syntax::kOld));

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/support/ImageReader.h"
@@ -44,6 +46,32 @@ TEST_F(LayoutBuild, WithoutTheOptionLinesAreFileNames) {
   EXPECT_EQ(r.status, kFailed);
   EXPECT_NE(r.out.find("/game/D,/,0,0: Can't open file ! Aborting...\n"), std::string::npos)
       << r.out;
+}
+
+// Read without -newlayoutformat, a layout in the new format is hinted at
+// once; one in the old format, or read with the option, is not.
+TEST_F(LayoutBuild, ANewFormatLayoutReadAsOldGetsAHint) {
+  const std::string hint =
+      ": the layout looks like the new format; give -newlayoutformat to read it so.\n";
+  const struct {
+    std::string text;
+    std::vector<std::string> options;
+    bool hinted;
+  } cases[] = {
+      {"D,\\,0,0\r\nF,\\a.bin,5,0\r\n", {}, true},
+      {"# comment\n\nF,/a.bin,5,0\n", {}, true},
+      {"<\\>\r\n\\a.bin\r\n", {}, false},
+      {"D,\\,0,0\r\nF,\\a.bin,5,0\r\n", {"-newlayoutformat"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const RunResult r = Build(c.text, c.options);
+    const size_t at = r.out.find(layout().string() + hint);
+    EXPECT_EQ(at != std::string::npos, c.hinted) << r.out;
+    if (c.hinted)
+      EXPECT_EQ(r.out.find(hint, at + layout().string().size() + 1), std::string::npos)
+          << "hinted once";
+  }
 }
 
 TEST_F(LayoutBuild, CommentsBlanksSlashesAndEmptyLines) {
