@@ -14,7 +14,7 @@ struct ExtractOptions {
   std::string imagePath;
   std::string outputPath = ".";  // host path
   std::string startPath;         // "\" separated, one trailing "\" removed; as typed otherwise
-  bool quiet = false;
+  bool quiet = false;  // errors, warnings and the last line only
   bool list = false;  // -l: list entries in disc order, write nothing
   bool fatx = false;  // -fatx: name every path a FATX drive cannot hold
 };

@@ -56,13 +56,17 @@ class FolderWriter final : public image::WalkVisitor {
  public:
   // `output` is the open output folder.
   FolderWriter(image::ImageDevice& device, const image::Volume& volume,
-               tolvar::FileDescriptor output, std::FILE* out, bool fatx)
+               tolvar::FileDescriptor output, std::FILE* out, bool fatx, bool quiet)
       : volume_(volume),
         output_(std::move(output)),
         out_(out),
         fatx_(fatx),
+        quiet_(quiet),
         bar_(out),
-        copier_(device, [this](uint64_t done, uint64_t size) { bar_.Show(done, size); }) {}
+        copier_(device, [this](uint64_t done, uint64_t size) {
+          if (!quiet_)
+            bar_.Show(done, size);
+        }) {}
 
   bool failed() const { return failed_; }
 
@@ -102,12 +106,20 @@ class FolderWriter final : public image::WalkVisitor {
     if (fatx_)
       WarnFatx(out_, folderPath, r.name);
     const std::string shown = image::JoinDisplay(folderPath, r.name);
-    std::fprintf(out_, "%s\n", shown.c_str());
-    bar_.Pace();
+    if (!quiet_) {
+      std::fprintf(out_, "%s\n", shown.c_str());
+      bar_.Pace();
+    }
     const FileCopyOutcome outcome =
         copier_.Copy(volume_.DeviceOffset(r.startSector), r.byteSize, folders_.back().get(),
                      tolvar::Utf8FromCp1252(r.name));
-    bar_.Clear();
+    if (!quiet_)
+      bar_.Clear();
+    if (outcome.status == FileCopyStatus::kDone)
+      return;
+    // Quiet runs name a file only when it failed; the lines below follow it.
+    if (quiet_)
+      std::fprintf(out_, "%s\n", shown.c_str());
     switch (outcome.status) {
       case FileCopyStatus::kDone:
         return;
@@ -138,6 +150,7 @@ class FolderWriter final : public image::WalkVisitor {
   tolvar::FileDescriptor output_;
   std::FILE* out_;
   bool fatx_;
+  bool quiet_;  // errors and warnings only: no file lines, no progress
   tolvar::ProgressBar bar_;
   FileCopier copier_;
   // Open folders of the walk, innermost last; none where one was not made.
@@ -273,7 +286,7 @@ int ExtractFrom(image::ImageDevice& device, const ExtractOptions& options, bool 
                  made ? made.message().c_str() : std::strerror(errno));
     return tolvar::kExitFailure;
   }
-  FolderWriter writer(device, *volume, std::move(output), out, options.fatx);
+  FolderWriter writer(device, *volume, std::move(output), out, options.fatx, options.quiet);
   if (discOrder) {
     // One pass over the disc: the whole tree is listed before any data is read.
     const auto entries = image::ListInDiscOrder(

@@ -88,8 +88,8 @@ TEST(InterruptedRun, FinishedFilesStayWholeAndThePartialOneIsGone) {
     SCOPED_TRACE(strsignal(signal));
     TempDir dir;
     WriteImageWithBigFile(dir / "game.iso");
-    const Interrupted r = RunUntilCopyingBigFile(
-        {"-quiet", (dir / "game.iso").string(), "-o", (dir / "out").string()}, signal);
+    const Interrupted r =
+        RunUntilCopyingBigFile({(dir / "game.iso").string(), "-o", (dir / "out").string()}, signal);
     EXPECT_EQ(r.signal, signal) << WithoutProgress(r.out);
     // The files before it were finished; nothing else has a name, not even
     // a temporary one (compared by name: a partial file is 1 GiB).

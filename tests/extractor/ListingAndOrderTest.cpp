@@ -90,7 +90,6 @@ TEST(DiscOrder, DeviceCopyGoesByAscendingSectorAndGivesTheSameTree) {
   ExtractOptions options;
   options.imagePath = image.string();
   options.outputPath = (dir / "disc").string();
-  options.quiet = true;
   auto device = image::FileImageDevice::Open(image.string());
   char* text = nullptr;
   size_t length = 0;

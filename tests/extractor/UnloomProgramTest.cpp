@@ -55,19 +55,28 @@ TEST_F(UnloomProgram, ExtractsTheWholeTreeWithFilesBeforeFolders) {
                                    {"media/sub/deep.txt", "deep"}}));
 }
 
-TEST_F(UnloomProgram, QuietPrintsOnlyFileLinesProgressAndDone) {
+// Quiet keeps the errors and the last line: no stages, file lines or
+// progress, except the name of a file that failed, before its error.
+TEST_F(UnloomProgram, QuietPrintsOnlyErrorsAndDone) {
   const auto r = RunUnloom({"-quiet", ImagePath(), "-o", Out()});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_NE(r.out.find("\r[" + std::string(50, '*') + "] 100%"), std::string::npos);
-  EXPECT_TRUE(WithoutProgress(r.out).starts_with("\\default.xbe\n"));
+  EXPECT_EQ(r.out, "Done.\n");
+  EXPECT_EQ(ReadTree(Out()).size(), 8u);
+
+  std::filesystem::remove_all(Out());
+  std::filesystem::create_directories(Out() + "/media/a.bik/taken");
+  const auto failed = RunUnloom({"-quiet", ImagePath(), "-o", Out()});
+  EXPECT_EQ(failed.status, 255);
+  EXPECT_EQ(failed.err, "");
+  EXPECT_EQ(failed.out, "\\media\\a.bik\nCan't open output file.\nDone.\n");
 }
 
 TEST_F(UnloomProgram, PartialExtractsOneFolderIntoTheOutput) {
   for (const std::string start : {"\\media", "/MEDIA/", "media\\\\"}) {
     SCOPED_TRACE(start);
     std::filesystem::remove_all(Out());
-    const auto r = RunUnloom({"-partial", start, "-quiet", ImagePath(), "-o", Out()});
+    const auto r = RunUnloom({"-partial", start, ImagePath(), "-o", Out()});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(WithoutProgress(r.out), "\\empty.bin\n\\a.bik\n\\sub\\deep.txt\nDone.\n");
     EXPECT_EQ(ReadTree(Out()).size(), 4u);
@@ -158,7 +167,7 @@ TEST_F(UnloomProgram, ShowsProgressPerMebibyte) {
   for (size_t i = 0; i < big.size(); ++i)
     big[i] = static_cast<char>(i * 7 + i / 4096);
   WriteBytes(ImagePath(), MakeImage({FileNode("big.bin", big)}).bytes);
-  const auto r = RunUnloom({"-quiet", ImagePath(), "-o", Out()});
+  const auto r = RunUnloom({ImagePath(), "-o", Out()});
   EXPECT_EQ(r.status, 0);
   const std::string blank = "\r" + std::string(57, ' ') + "\r";
   EXPECT_EQ(r.out, "\\big.bin\n\r[" + std::string(21, '*') + std::string(29, '.') + "] 40%\r[" +
@@ -217,7 +226,7 @@ TEST_F(UnloomProgram, AWriteErrorNamesTheFileAndFailsTheRunAfterTheRest) {
                               .bytes);
   // ulimit -f counts 512-byte blocks: files may not grow past 1 MiB.
   const auto r = tolvar::testing::RunProgram(
-      "/bin/sh", {"-c", "ulimit -f 2048; exec \"$0\" -quiet \"$1\" -o \"$2\"",
+      "/bin/sh", {"-c", "ulimit -f 2048; exec \"$0\" \"$1\" -o \"$2\"",
                   std::string(TOLVAR_BIN_DIR) + "/unloom", ImagePath(), Out()});
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(WithoutProgress(r.out),
