@@ -203,12 +203,14 @@ class Writer {
     // Not blocking: what was a file at sizing may be a FIFO by now.
     const tolvar::FileDescriptor hostFile(
         fromImage ? -1 : ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const int openError = hostFile ? 0 : errno;
     tolvar::FileSource hostSource(hostFile.get());
     tolvar::ByteSource* src = fromImage ? sourceImage : hostFile ? &hostSource : nullptr;
     const uint64_t from = fromImage ? OriginOf(e)->imageOffset : 0;
     if (!src) {
-      std::fprintf(console_.out, "%s: Can't open file, aborting...\n",
-                   resolver_.Literal(e.path).c_str());
+      const std::string literal = resolver_.Literal(e.path);
+      std::fprintf(console_.out, "%s: Can't open file, aborting...\n%s: %s.\n", literal.c_str(),
+                   literal.c_str(), std::strerror(openError));
       return false;
     }
     const uint64_t size = e.byteSize;
