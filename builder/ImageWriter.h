@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "builder/Console.h"
+#include "container/ContainerWriter.h"
 #include "platform/PathResolver.h"
 #include "platform/RangeCopy.h"
 #include "xdvdfs/Children.h"
@@ -48,6 +49,19 @@ SplitParts SplitPartsOf(const std::string& imagePath, uint32_t imageSectors);
 WriteResult WriteImage(const std::string& imagePath, const ImageJob& job,
                        tolvar::PathResolver& resolver, const Console& console,
                        const SplitParts* split = nullptr, int* openError = nullptr);
+
+// The parts a compressed split set written to `imagePath` ("<name>.cso")
+// may be written to or, left by an older set, removed: "<name>.1.cso" and
+// every "<name>.<n>.cso" that follows it on disk.
+std::vector<std::string> ContainerPartsOf(const std::string& imagePath);
+
+// Writes the image compressed, as the set `options` asks for, under
+// temporary names renamed into place once the set is complete; then removes
+// the files of `leftOver` the set did not write.
+WriteResult WriteCompressedImage(const std::string& imagePath, const ImageJob& job,
+                                 const container::WriterOptions& options,
+                                 const std::vector<std::string>& leftOver,
+                                 tolvar::PathResolver& resolver, const Console& console);
 
 // "<name>.<n>.iso" for an image path "<name>.iso" (or "<name>" without that
 // extension), the names console loaders look for.

@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "builder/ImageWriter.h"
+#include "container/Format.h"
+#include "container/PartNames.h"
 
 namespace ironloom {
 namespace {
@@ -50,9 +52,19 @@ bool Exists(const std::string& path) {
 }
 
 // The image itself, and when it is named as a part of a split image
-// ("<name>.<n>.iso"), every part of that set.
+// ("<name>.<n>.iso") or as the first part of a compressed set
+// ("<name>.1.cso"), every part of that set.
 std::vector<std::string> SourceImageFiles(const std::string& image) {
   std::vector<std::string> files{image};
+  if (container::FormatFromExtension(image) != container::Format::kNone) {
+    for (unsigned n = 2;; ++n) {
+      const std::string part = container::SiblingPartPath(image, n);
+      if (part.empty() || !Exists(part))
+        break;
+      files.push_back(part);
+    }
+    return files;
+  }
   static constexpr std::string_view kExtension = ".iso";
   if (image.size() <= kExtension.size() ||
       strcasecmp(image.c_str() + image.size() - kExtension.size(), kExtension.data()) != 0) {
@@ -76,7 +88,8 @@ std::vector<std::string> SourceImageFiles(const std::string& image) {
 
 }  // namespace
 
-OutputGuard::OutputGuard(const Options& o) : imageFile_(o.imageFile), split_(o.split) {
+OutputGuard::OutputGuard(const Options& o)
+    : imageFile_(o.imageFile), split_(o.split), compressed_(IsCompressedOutput(o)) {
   const std::string& root = o.rootDirectory.empty() ? std::string(".") : o.rootDirectory;
   struct stat st {};
   if (::stat(root.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode))) {
@@ -100,7 +113,11 @@ OutputGuard::OutputGuard(const Options& o) : imageFile_(o.imageFile), split_(o.s
   places_.AddFolder(folder.empty() ? "." : folder.string(), imageFile_ + inside);
   places_.AddFile(imageFile_, imageFile_ + inside);
   // Parts of this split image, or of an older, longer one.
-  for (uint64_t n = 1; split_; ++n) {
+  if (split_ && compressed_) {
+    for (const std::string& part : ContainerPartsOf(imageFile_))
+      places_.AddFile(part, part + inside);
+  }
+  for (uint64_t n = 1; split_ && !compressed_; ++n) {
     const std::string part = SplitPartPath(imageFile_, n);
     if (!Exists(part))
       break;
@@ -157,9 +174,17 @@ bool OutputGuard::LayoutIsSafe(const std::string& path, const Console& console) 
 bool OutputGuard::OutputsAreSafe(const Console& console) const {
   if (!ImageFileIsSafe(imageFile_, "", console))
     return false;
-  // The first part is written whatever the image's size.
-  if (split_ && !ImageFileIsSafe(SplitPartPath(imageFile_, 1), "", console))
+  // The first part is written whatever the image's size. How many parts a
+  // compressed set takes is only known once written: every part it may
+  // write or remove is checked now.
+  if (split_ && compressed_) {
+    for (const std::string& part : ContainerPartsOf(imageFile_)) {
+      if (!ImageFileIsSafe(part, "", console))
+        return false;
+    }
+  } else if (split_ && !ImageFileIsSafe(SplitPartPath(imageFile_, 1), "", console)) {
     return false;
+  }
   for (const std::string& layout : layoutsWritten_) {
     if (!LayoutIsSafe(layout, console))
       return false;
