@@ -126,8 +126,8 @@ std::optional<int> CompressionLevel(const Options& o, const Console& console) {
     return container::kDefaultLevel;
   const auto level = WholeNumber(*o.level, 2);
   if (!level || *level < container::kMinLevel || *level > container::kMaxLevel) {
-    std::fprintf(console.out, "%s: -level needs a whole number from %d to %d.\n",
-                 o.level->c_str(), container::kMinLevel, container::kMaxLevel);
+    std::fprintf(console.out, "%s: -level needs a whole number from %d to %d.\n", o.level->c_str(),
+                 container::kMinLevel, container::kMaxLevel);
     return std::nullopt;
   }
   if (!IsCompressedOutput(o)) {

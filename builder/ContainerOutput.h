@@ -39,7 +39,7 @@ class ContainerOutput final : public ImageOutput {
   std::vector<unsigned char> staged_;  // whole blocks, flushed when full
   size_t stagedBytes_ = 0;
   std::vector<unsigned char> piece_;  // read from a source file
-  uint64_t position_ = 0;  // image offset of the next byte
+  uint64_t position_ = 0;             // image offset of the next byte
   bool failed_ = false;
 };
 

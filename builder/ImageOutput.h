@@ -21,7 +21,8 @@ class ImageOutput {
   virtual bool Put(uint64_t at, std::span<const unsigned char> bytes) = 0;
   // Copies `size` bytes of `source` from `from` to image offset `at`.
   virtual tolvar::CopyOutcome Copy(tolvar::ByteSource& source, uint64_t from, uint64_t at,
-                                   uint64_t size, const std::function<void(uint64_t)>& progress) = 0;
+                                   uint64_t size,
+                                   const std::function<void(uint64_t)>& progress) = 0;
   // The image ends at `imageBytes`. False with failure() set.
   virtual bool Finish(uint64_t imageBytes) = 0;
 

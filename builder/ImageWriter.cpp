@@ -331,29 +331,43 @@ SplitParts SplitPartsOf(const std::string& imagePath, uint32_t imageSectors) {
   return parts;
 }
 
-std::vector<std::string> ContainerPartsOf(const std::string& imagePath) {
-  std::vector<std::string> parts{container::PartPath(imagePath, 1, 2)};
-  for (unsigned n = 2;; ++n) {
+SplitParts ContainerPartsOf(const std::string& imagePath, uint64_t upTo) {
+  SplitParts parts;
+  for (unsigned n = 1; n <= upTo; ++n)
+    parts.written.push_back(container::PartPath(imagePath, n, n + 1));
+  for (auto n = static_cast<unsigned>(upTo) + 1;; ++n) {
     std::string part = container::PartPath(imagePath, n, n);
     struct stat st {};
     if (::lstat(part.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
       break;
-    parts.push_back(std::move(part));
+    parts.leftOver.push_back(std::move(part));
   }
   return parts;
 }
 
+uint64_t MaxContainerParts(const container::WriterOptions& options, uint32_t imageSectors) {
+  const uint64_t split =
+      options.splitBytes != 0 ? options.splitBytes : container::SplitBytes(options.format);
+  // Every part but the last holds more than the split size; no block grows
+  // by more than its index entry and the header.
+  const uint64_t most = uint64_t{imageSectors} * (kSectorSize + 4) + 4096;
+  return most / split + 1;
+}
+
 WriteResult WriteCompressedImage(const std::string& imagePath, const ImageJob& job,
-                                 const container::WriterOptions& options,
-                                 const std::vector<std::string>& leftOver,
+                                 const container::WriterOptions& options, const SplitParts* split,
                                  tolvar::PathResolver& resolver, const Console& console) {
   ContainerOutput output(imagePath, uint64_t{job.placement.imageSectors} * kSectorSize, options);
   if (!Writer(output, resolver, console).Write(job))
     return WriteResult::kFailed;
+  if (!split)
+    return WriteResult::kOk;
   const std::vector<std::string>& written = output.paths();
-  for (const std::string& part : leftOver) {
-    if (std::find(written.begin(), written.end(), part) == written.end())
-      ::unlink(part.c_str());
+  for (const auto* names : {&split->written, &split->leftOver}) {
+    for (const std::string& part : *names) {
+      if (std::find(written.begin(), written.end(), part) == written.end())
+        ::unlink(part.c_str());
+    }
   }
   return WriteResult::kOk;
 }

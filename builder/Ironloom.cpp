@@ -183,11 +183,16 @@ int Build(Options& o, uint32_t edgeBufferMiB, const Compression& compression,
   const ImageJob job{&entries->discOrder, root, &*children, *placement,
                      image ? &image->Bytes() : nullptr};
   if (compression.wanted) {
-    // The guard checked every part this set may write or remove.
-    const std::vector<std::string> leftOver =
-        o.split ? ContainerPartsOf(o.imageFile) : std::vector<std::string>{};
-    if (WriteCompressedImage(o.imageFile, job, compression.options, leftOver, resolver, console) !=
-        WriteResult::kOk) {
+    // How many parts the set takes is known only once it is written: every
+    // name it may take or remove is checked first.
+    const SplitParts parts =
+        o.split ? ContainerPartsOf(o.imageFile,
+                                   MaxContainerParts(compression.options, placement->imageSectors))
+                : SplitParts{};
+    if (o.split && !guard.SplitPartsAreSafe(parts, console))
+      return kExitFailure;
+    if (WriteCompressedImage(o.imageFile, job, compression.options, o.split ? &parts : nullptr,
+                             resolver, console) != WriteResult::kOk) {
       return kExitFailure;
     }
     std::fputs("Done...\n", console.out);

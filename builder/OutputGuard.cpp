@@ -46,6 +46,10 @@ bool Inside(const fs::path& path, const fs::path& folder) {
   return p != path.end();
 }
 
+// More parts than any image's compressed set takes at the formats' split
+// sizes.
+constexpr uint64_t kPartsLookedAt = 16;
+
 bool Exists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
@@ -114,8 +118,11 @@ OutputGuard::OutputGuard(const Options& o)
   places_.AddFile(imageFile_, imageFile_ + inside);
   // Parts of this split image, or of an older, longer one.
   if (split_ && compressed_) {
-    for (const std::string& part : ContainerPartsOf(imageFile_))
-      places_.AddFile(part, part + inside);
+    const SplitParts parts = ContainerPartsOf(imageFile_, kPartsLookedAt);
+    for (const auto* names : {&parts.written, &parts.leftOver}) {
+      for (const std::string& part : *names)
+        places_.AddFile(part, part + inside);
+    }
   }
   for (uint64_t n = 1; split_ && !compressed_; ++n) {
     const std::string part = SplitPartPath(imageFile_, n);
@@ -174,17 +181,11 @@ bool OutputGuard::LayoutIsSafe(const std::string& path, const Console& console) 
 bool OutputGuard::OutputsAreSafe(const Console& console) const {
   if (!ImageFileIsSafe(imageFile_, "", console))
     return false;
-  // The first part is written whatever the image's size. How many parts a
-  // compressed set takes is only known once written: every part it may
-  // write or remove is checked now.
-  if (split_ && compressed_) {
-    for (const std::string& part : ContainerPartsOf(imageFile_)) {
-      if (!ImageFileIsSafe(part, "", console))
-        return false;
-    }
-  } else if (split_ && !ImageFileIsSafe(SplitPartPath(imageFile_, 1), "", console)) {
+  // The first part is written whatever the image's size.
+  const std::string first =
+      compressed_ ? ContainerPartsOf(imageFile_, 1).written[0] : SplitPartPath(imageFile_, 1);
+  if (split_ && !ImageFileIsSafe(first, "", console))
     return false;
-  }
   for (const std::string& layout : layoutsWritten_) {
     if (!LayoutIsSafe(layout, console))
       return false;

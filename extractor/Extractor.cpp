@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "extractor/FileCopier.h"
-#include "image/DiscOrder.h"
 #include "image/ContainerDevice.h"
+#include "image/DiscOrder.h"
 #include "image/ImageDevice.h"
 #include "image/TreeWalker.h"
 #include "image/Volume.h"
