@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "container/PartNames.h"
+
 namespace image {
 namespace {
 
@@ -19,7 +21,18 @@ std::unique_ptr<ContainerDevice> ContainerDevice::Open(const std::string& path,
   auto reader = container::ContainerReader::Open(path, error);
   if (!reader)
     return nullptr;
-  return std::make_unique<ContainerDevice>(std::move(reader));
+  const size_t parts = reader->PartPaths().size();
+  auto device = std::make_unique<ContainerDevice>(std::move(reader));
+  // A CCI part is a whole file of its own: without the part that follows
+  // it, a set reads as a shorter image. The volume's recorded size tells.
+  const std::string next = container::SiblingPartPath(path, static_cast<unsigned>(parts + 1));
+  const std::optional<uint64_t> recorded = next.empty() ? std::nullopt : RecordedSize(*device);
+  if (recorded && *recorded > device->Size()) {
+    error = next + ": missing: the image records " + std::to_string(*recorded / kBlockBytes) +
+            " sectors, the parts before it hold " + std::to_string(device->SectorCount());
+    return nullptr;
+  }
+  return device;
 }
 
 ContainerDevice::ContainerDevice(std::unique_ptr<container::ContainerReader> reader)

@@ -20,7 +20,8 @@ class ContainerDevice final : public ImageDevice {
   using DamageFn = std::function<void(const std::string& message)>;
 
   // Empty with `error` set when the set is missing, short or its header or
-  // index is damaged.
+  // index is damaged, or when a set named by its first part ends before the
+  // size its volume records.
   static std::unique_ptr<ContainerDevice> Open(const std::string& path, std::string& error);
   explicit ContainerDevice(std::unique_ptr<container::ContainerReader> reader);
 
@@ -28,6 +29,7 @@ class ContainerDevice final : public ImageDevice {
   // The files of the set, in part order.
   std::vector<std::string> PartPaths() const { return reader_->PartPaths(); }
 
+  uint64_t SectorCount() const { return size_ / container::kBlockBytes; }
   uint64_t Size() const override { return size_; }
   int64_t ReadAt(uint64_t offset, std::span<unsigned char> out) override;
 

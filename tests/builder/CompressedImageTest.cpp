@@ -14,6 +14,7 @@
 #include "builder/Ironloom.h"
 #include "container/ContainerReader.h"
 #include "tests/builder/BuilderTestSupport.h"
+#include "tests/container/ContainerFiles.h"
 #include "tests/support/TempDir.h"
 #include "tools/fixture/GameFolderFixture.h"
 
@@ -25,17 +26,6 @@ namespace fs = std::filesystem;
 // Small enough that the test folder's set needs two parts, the most a CSO
 // set has.
 constexpr uint64_t kTestSplitBytes = 512u << 10;
-
-// Bytes no compressor shrinks, made quickly.
-std::string RandomLooking(size_t size, uint32_t seed) {
-  std::string bytes(size, '\0');
-  uint64_t state = 0x9E3779B97F4A7C15ull * (seed + 1);
-  for (char& c : bytes) {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    c = static_cast<char>(state >> 56);
-  }
-  return bytes;
-}
 
 // A run of the builder inside the test, with a small split size for
 // compressed sets.
@@ -77,13 +67,13 @@ std::vector<std::string> Names(const fs::path& folder) {
   return names;
 }
 
-class CompressedImage : public ::testing::Test {
+class IronloomCompressed : public ::testing::Test {
  protected:
   void SetUp() override {
     tolvar::fixture::WriteXbe(game() / "default.xbe", {});
     WriteText(game() / "a.bin", std::string(5000, 'a'));
     WriteText(game() / "empty.bin", "");
-    WriteText(game() / "media/intro.bik", RandomLooking(700000, 1));
+    WriteText(game() / "media/intro.bik", container::testing::RandomBytes(700000, 1));
     WriteText(game() / "media/sub/deep.txt", "deep");
     fs::create_directories(game() / "nothing");
     // Sparse, and larger than the split size.
@@ -99,7 +89,7 @@ class CompressedImage : public ::testing::Test {
   TempDir dir_;
 };
 
-TEST_F(CompressedImage, EverySourceKindGivesTheSectorsOfItsXdvdfsImage) {
+TEST_F(IronloomCompressed, EverySourceKindGivesTheSectorsOfItsXdvdfsImage) {
   const fs::path sources = dir_ / "sources";
   fs::create_directories(sources);
   ASSERT_EQ(BuildHere({game().string(), (sources / "game.iso").string()}).status, 0);
@@ -164,7 +154,7 @@ TEST_F(CompressedImage, EverySourceKindGivesTheSectorsOfItsXdvdfsImage) {
   EXPECT_TRUE(ReadAll(dir_ / "back.iso") == ReadAll(sources / "game.iso"));
 }
 
-TEST_F(CompressedImage, OptionsWithoutMeaningForItAreRefusedAndNothingIsWritten) {
+TEST_F(IronloomCompressed, OptionsWithoutMeaningForItAreRefusedAndNothingIsWritten) {
   const fs::path out = dir_ / "out";
   fs::create_directories(out);
   WriteText(out / "old.cso", "older image");
@@ -209,7 +199,7 @@ TEST_F(CompressedImage, OptionsWithoutMeaningForItAreRefusedAndNothingIsWritten)
   EXPECT_TRUE(Sectors(out / "small.cso") == Sectors(out / "fast.cso"));
 }
 
-TEST_F(CompressedImage, LeftOverPartsOfAnOlderLongerSetAreRemoved) {
+TEST_F(IronloomCompressed, LeftOverPartsOfAnOlderLongerSetAreRemoved) {
   const fs::path out = dir_ / "out";
   fs::create_directories(out);
   for (const char* extension : {".cso", ".cci"}) {
@@ -247,7 +237,7 @@ TEST_F(CompressedImage, LeftOverPartsOfAnOlderLongerSetAreRemoved) {
   }
 }
 
-TEST_F(CompressedImage, PartsNeverReplaceOrRemoveTheSource) {
+TEST_F(IronloomCompressed, PartsNeverReplaceOrRemoveTheSource) {
   // Parts small enough that a CCI set of the folder takes more than three.
   constexpr uint64_t kSmallParts = 160u << 10;
   ASSERT_EQ(BuildHere({"-split", game().string(), (dir_ / "src.cso").string()}).status, 0);
