@@ -5,6 +5,7 @@
 // device, 64-bit, so images above 4 GiB read correctly.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -81,6 +82,11 @@ struct OpenedImage {
   int error = 0;
   unsigned part = 0;  // the split image's part concerned (from 1)
 };
+
+// The image size sector 16 records, when it holds an ISO 9660 descriptor in
+// front of a volume at the start. In a full disc dump sector 16 belongs to
+// the video partition and tells nothing of the whole.
+std::optional<uint64_t> RecordedSize(ImageDevice& device);
 
 // Opens an image file or device, or all parts of a split image given its
 // first part ("<name>.1.iso").
