@@ -232,6 +232,17 @@ TEST_F(QuickPicks, ImageFilesNewestFirst) {
   EXPECT_EQ(images.back(), QStringLiteral("d9.iso"));
 }
 
+TEST_F(QuickPicks, ImageFilesOfEveryKindWithoutLaterParts) {
+  int age = 0;
+  for (const char* name : {"a.iso", "b.cso", "c.CCI", "set.1.cso", "set.2.cso", "cci.1.cci",
+                           "cci.2.cci", "cci.3.cci", "iso.1.iso", "iso.2.iso", "Halo.2.iso",
+                           "notes.txt"})
+    Touch(dir_ / name, age++);
+  Open("<previousisofolder>" + dir_.path().string() + "</previousisofolder>");
+  EXPECT_EQ(Names(ImageFiles(*settings_)), (QStringList{"a.iso", "b.cso", "c.CCI", "set.1.cso",
+                                                        "cci.1.cci", "iso.1.iso", "Halo.2.iso"}));
+}
+
 TEST_F(QuickPicks, LayoutLists) {
   Touch(dir_ / "recent/R1.lyt", 0);
   const std::string recent = "<layout>" + (dir_ / "recent/R1.lyt").string() + "</layout><layout>" +
