@@ -34,7 +34,7 @@ DEPENDS = {
     "gui/layout": ["gui/core", "layoutfile", "platform"],
     "gui/remote": ["gui/core", "platform"],
     "gui/workspace": ["gui/layout", "gui/remote", "gui/core"],
-    "gui/jobs": ["gui/workspace", "gui/layout", "gui/core", "platform"],
+    "gui/jobs": ["gui/workspace", "gui/layout", "gui/core", "container", "platform"],
     "gui/widgets": ["gui/core"],
     "gui/help": ["gui/widgets", "gui/core"],
     "gui/log": ["gui/widgets", "gui/core"],
