@@ -56,8 +56,8 @@ QString ImageSummaryText(const ImageSummary& s) {
   QString text = QStringLiteral("Compressed image: ") + kind + QStringLiteral(", ") +
                  FriendlySize(s.storedBytes) + QStringLiteral(" of ") + FriendlySize(s.imageBytes);
   if (s.imageBytes > 0)
-    text += QStringLiteral(" (%1%)").arg(std::llround(100.0 * double(s.storedBytes) /
-                                                      double(s.imageBytes)));
+    text += QStringLiteral(" (%1%)").arg(
+        std::llround(100.0 * double(s.storedBytes) / double(s.imageBytes)));
   return text;
 }
 

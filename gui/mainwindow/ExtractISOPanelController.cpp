@@ -144,9 +144,9 @@ void ExtractISOPanelController::CheckEBaseFolder(const QString& folder) {
 }
 
 void ExtractISOPanelController::ChooseImageFromDialog() {
-  const QString file = OpenFileDialog(
-      *m_context.ui, ImageFileFilter(), QString(), QString(),
-      m_context.settings->PreviousISOFolder(), L("Open ISO File"), kDialogDefault, &m_window.owner);
+  const QString file = OpenFileDialog(*m_context.ui, ImageFileFilter(), QString(), QString(),
+                                      m_context.settings->PreviousISOFolder(), L("Open ISO File"),
+                                      kDialogDefault, &m_window.owner);
   if (!file.isEmpty())
     CheckEOpenISOFile(file);
 }

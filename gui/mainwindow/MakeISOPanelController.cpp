@@ -251,7 +251,8 @@ void MakeISOPanelController::ShowGameFolderMenu(const QPoint& globalPos) {
   connect(AddMenuEntry(menu, L("mnuGameFolderPC"), L("Select From PC...")), &QAction::triggered,
           this, &MakeISOPanelController::ChooseGameFolderFromDialog);
   connect(AddMenuEntry(menu, L("mnuGameFolderXbox"), L("Select From Xbox..."),
-                       m_work.ActiveConnection().VerifyGameFolderConnection() != ConnectionProfile::kNoAddress),
+                       m_work.ActiveConnection().VerifyGameFolderConnection() !=
+                           ConnectionProfile::kNoAddress),
           &QAction::triggered, this, &MakeISOPanelController::ChooseGameFolderFromXbox);
   menu.addSeparator();
   // The same commands as the Tools menu's, enabled alike.

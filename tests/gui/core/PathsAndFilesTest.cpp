@@ -234,9 +234,9 @@ TEST_F(QuickPicks, ImageFilesNewestFirst) {
 
 TEST_F(QuickPicks, ImageFilesOfEveryKindWithoutLaterParts) {
   int age = 0;
-  for (const char* name : {"a.iso", "b.cso", "c.CCI", "set.1.cso", "set.2.cso", "cci.1.cci",
-                           "cci.2.cci", "cci.3.cci", "iso.1.iso", "iso.2.iso", "Halo.2.iso",
-                           "notes.txt"})
+  for (const char* name :
+       {"a.iso", "b.cso", "c.CCI", "set.1.cso", "set.2.cso", "cci.1.cci", "cci.2.cci", "cci.3.cci",
+        "iso.1.iso", "iso.2.iso", "Halo.2.iso", "notes.txt"})
     Touch(dir_ / name, age++);
   Open("<previousisofolder>" + dir_.path().string() + "</previousisofolder>");
   EXPECT_EQ(Names(ImageFiles(*settings_)), (QStringList{"a.iso", "b.cso", "c.CCI", "set.1.cso",

@@ -159,12 +159,12 @@ TEST(FileTypes, CompressedImagesAndSplitParts) {
     bool image;
     int laterPart;
   } cases[] = {
-      {"g.cso", ImageKind::kCso, true, 0},         {"g.CCI", ImageKind::kCci, true, 0},
-      {"s.1.cso", ImageKind::kCso, true, 0},       {"s.2.cso", ImageKind::kCso, true, 2},
-      {"s.3.cso", ImageKind::kCso, true, 3},       {"t.2.cci", ImageKind::kCci, true, 2},
-      {"lone.2.iso", ImageKind::kXdvdfs, true, 0}, {"x.2.iso", ImageKind::kXdvdfs, true, 2},
+      {"g.cso", ImageKind::kCso, true, 0},           {"g.CCI", ImageKind::kCci, true, 0},
+      {"s.1.cso", ImageKind::kCso, true, 0},         {"s.2.cso", ImageKind::kCso, true, 2},
+      {"s.3.cso", ImageKind::kCso, true, 3},         {"t.2.cci", ImageKind::kCci, true, 2},
+      {"lone.2.iso", ImageKind::kXdvdfs, true, 0},   {"x.2.iso", ImageKind::kXdvdfs, true, 2},
       {"y.2.cso.bak", ImageKind::kXdvdfs, false, 0}, {"z.2.img", ImageKind::kXdvdfs, false, 0},
-      {"dir.cso", ImageKind::kCso, false, 0},      {"missing.cci", ImageKind::kCci, false, 0},
+      {"dir.cso", ImageKind::kCso, false, 0},        {"missing.cci", ImageKind::kCci, false, 0},
   };
   for (const auto& c : cases) {
     const QString path = QPath(dir / c.name);

@@ -137,10 +137,9 @@ class CompressedExtractTest : public CompressedImageTest {
   void SetUp() override { Click(FindControl(Main(), "tabPanel(1)")); }
   fs::path MakeImage(const std::string& name) {
     const fs::path game = f_.MakeGame("Game", "Game.lyt");
-    const auto r =
-        testing::RunProgram("ironloom", {"-order", (f_.Dir() / "Game.lyt").string(),
-                                         "-newlayoutformat", game.string(),
-                                         (f_.Dir() / name).string()});
+    const auto r = testing::RunProgram(
+        "ironloom", {"-order", (f_.Dir() / "Game.lyt").string(), "-newlayoutformat", game.string(),
+                     (f_.Dir() / name).string()});
     EXPECT_EQ(r.status, 0) << r.out;
     return f_.Dir() / name;
   }
@@ -186,7 +185,8 @@ TEST_F(CompressedExtractTest, ALaterPartIsNotAnImageOfItsOwn) {
   f_.Context().log->ClearComments();
   ChooseImage(f_.Dir() / "Disc.3.cci");
   EXPECT_TRUE(Main().Work().ExtractImagePath().isEmpty());
-  EXPECT_EQ(f_.LogTexts().value(1), QStringLiteral("\u2026/Disc.3.cci is part 3 of a split image."));
+  EXPECT_EQ(f_.LogTexts().value(1),
+            QStringLiteral("\u2026/Disc.3.cci is part 3 of a split image."));
   EXPECT_EQ(f_.LogTexts().value(2),
             QStringLiteral("To continue, select its first part, \u2026/Disc.1.cci."));
 }
@@ -196,7 +196,8 @@ TEST(ImageSummaryText, SizesAndShares) {
     ImageSummary summary;
     const char* text;
   } cases[] = {
-      {{ImageKind::kCso, 1589137899, 1095216660}, "Compressed image: CSO, 1.02 GB of 1.48 GB (69%)"},
+      {{ImageKind::kCso, 1589137899, 1095216660},
+       "Compressed image: CSO, 1.02 GB of 1.48 GB (69%)"},
       {{ImageKind::kCci, 1048576, 851867}, "Compressed image: CCI, 831.90 KB of 1.00 MB (81%)"},
       {{ImageKind::kCci, 0, 900}, "Compressed image: CCI, 900 bytes of 0 bytes"},
       {{ImageKind::kXdvdfs, 4689952768, 4689952768}, "Image: XDVDFS, 4.37 GB"},
