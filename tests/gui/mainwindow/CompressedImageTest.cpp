@@ -13,6 +13,7 @@
 #include "gui/core/LogModel.h"
 #include "gui/core/Settings.h"
 #include "gui/jobs/ImageSummary.h"
+#include "gui/log/LogWindow.h"
 #include "gui/mainwindow/ExtractISOPanelController.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/MakeISOPanelController.h"
@@ -84,6 +85,9 @@ TEST_F(CompressedImageTest, MakeISOWritesTheKindTheNameAsksForAndLogsItsSize) {
     ASSERT_EQ(out.status, 0) << out.out;
     EXPECT_TRUE(testing::TreeContents(f_.Dir() / "out") ==
                 testing::TreeContents(f_.Dir() / "Game"));
+    Main().Log().ShowOrRaise();
+    EXPECT_TRUE(testing::KeepScreenshot(
+        Main().Log(), QStringLiteral("log-after-%1-build").arg(ImageKindName(c.kind))));
     fs::remove_all(f_.Dir() / "out");
     f_.Context().log->ClearComments();
   }
@@ -103,6 +107,7 @@ TEST_F(CompressedImageTest, ACompressedImageIsNeverPadded) {
   EXPECT_FALSE(Pad().isEnabled());
   EXPECT_FALSE(EdgeBuffer().isEnabled());
   EXPECT_FALSE(Main().Work().Pad());
+  EXPECT_TRUE(testing::KeepScreenshot(Main(), "panel-with-compressed-image"));
   EXPECT_EQ(f_.LogTexts(),
             QStringList{"\"Pad ISO to 4.38GB\" is off: a CSO or CCI image is never padded."});
   f_.ChooseImage(f_.Dir() / "Game.iso");

@@ -310,6 +310,7 @@ TEST_F(WizardTest, CompressedImageIsBuiltUnpadded) {
   EXPECT_FALSE(pad->isChecked());
   EXPECT_FALSE(pad->isEnabled());
   EXPECT_FALSE(FindControl(Wizard(), "chkEdgeBuffer")->isEnabled());
+  EXPECT_TRUE(testing::KeepScreenshot(Wizard(), "wizard-options-for-compressed-image"));
   Next();
   EXPECT_EQ(Confirmation().mid(3), (QStringList{"No padding", "No Outer Edge Buffering"}));
   Next();
