@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "image/ContainerDevice.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -75,7 +77,10 @@ int64_t ContainerDevice::ReadAt(uint64_t offset, std::span<unsigned char> out) {
 }
 
 bool IsContainer(const std::string& path) {
-  return container::DetectFormat(path) != container::Format::kNone;
+  // Only a regular file is looked into: opening a FIFO could wait forever.
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         container::DetectFormat(path) != container::Format::kNone;
 }
 
 }  // namespace image

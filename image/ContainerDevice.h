@@ -42,7 +42,8 @@ class ContainerDevice final : public ImageDevice {
   unsigned char sector_[container::kBlockBytes];
 };
 
-// Whether `path` is a CSO or CCI file (by its magic, else its extension).
+// Whether `path` is a regular file that is a CSO or CCI image (by its
+// magic, else its extension).
 bool IsContainer(const std::string& path);
 
 }  // namespace image
