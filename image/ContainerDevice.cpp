@@ -38,7 +38,18 @@ std::unique_ptr<ContainerDevice> ContainerDevice::Open(const std::string& path,
 }
 
 ContainerDevice::ContainerDevice(std::unique_ptr<container::ContainerReader> reader)
-    : reader_(std::move(reader)), size_(reader_->SectorCount() * kBlockBytes) {}
+    : reader_(std::move(reader)), size_(reader_->SectorCount() * kBlockBytes) {
+  for (const std::string& part : reader_->PartPaths()) {
+    struct stat st {};
+    if (::stat(part.c_str(), &st) == 0)
+      files_.emplace_back(st.st_dev, st.st_ino);
+  }
+}
+
+bool ContainerDevice::HoldsFile(const struct stat& st) const {
+  return std::find(files_.begin(), files_.end(), std::make_pair(st.st_dev, st.st_ino)) !=
+         files_.end();
+}
 
 bool ContainerDevice::Read(uint64_t first, uint64_t count, unsigned char* to) {
   std::string error;
