@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "image/ContainerDevice.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -36,7 +38,18 @@ std::unique_ptr<ContainerDevice> ContainerDevice::Open(const std::string& path,
 }
 
 ContainerDevice::ContainerDevice(std::unique_ptr<container::ContainerReader> reader)
-    : reader_(std::move(reader)), size_(reader_->SectorCount() * kBlockBytes) {}
+    : reader_(std::move(reader)), size_(reader_->SectorCount() * kBlockBytes) {
+  for (const std::string& part : reader_->PartPaths()) {
+    struct stat st {};
+    if (::stat(part.c_str(), &st) == 0)
+      files_.emplace_back(st.st_dev, st.st_ino);
+  }
+}
+
+bool ContainerDevice::HoldsFile(const struct stat& st) const {
+  return std::find(files_.begin(), files_.end(), std::make_pair(st.st_dev, st.st_ino)) !=
+         files_.end();
+}
 
 bool ContainerDevice::Read(uint64_t first, uint64_t count, unsigned char* to) {
   std::string error;
@@ -75,7 +88,10 @@ int64_t ContainerDevice::ReadAt(uint64_t offset, std::span<unsigned char> out) {
 }
 
 bool IsContainer(const std::string& path) {
-  return container::DetectFormat(path) != container::Format::kNone;
+  // Only a regular file is looked into: opening a FIFO could wait forever.
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         container::DetectFormat(path) != container::Format::kNone;
 }
 
 }  // namespace image

@@ -3,9 +3,12 @@
 // A CSO or CCI file or set read as the XDVDFS image it holds. Blocks are
 // decompressed and checked as they are read, so every guard of the walk
 // applies to the image's own bytes.
+#include <sys/types.h>
+
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "container/ContainerReader.h"
@@ -32,6 +35,7 @@ class ContainerDevice final : public ImageDevice {
   uint64_t SectorCount() const { return size_ / container::kBlockBytes; }
   uint64_t Size() const override { return size_; }
   int64_t ReadAt(uint64_t offset, std::span<unsigned char> out) override;
+  bool HoldsFile(const struct stat& st) const override;
 
  private:
   bool Read(uint64_t first, uint64_t count, unsigned char* to);
@@ -39,10 +43,12 @@ class ContainerDevice final : public ImageDevice {
   std::unique_ptr<container::ContainerReader> reader_;
   uint64_t size_;
   DamageFn report_;
+  std::vector<std::pair<dev_t, ino_t>> files_;  // the parts' identities
   unsigned char sector_[container::kBlockBytes];
 };
 
-// Whether `path` is a CSO or CCI file (by its magic, else its extension).
+// Whether `path` is a regular file that is a CSO or CCI image (by its
+// magic, else its extension).
 bool IsContainer(const std::string& path);
 
 }  // namespace image

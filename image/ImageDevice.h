@@ -3,6 +3,8 @@
 // Where an image's bytes come from: an image file or a block device, or bytes
 // in memory for tests and the fuzzer. Offsets are bytes from the start of the
 // device, 64-bit, so images above 4 GiB read correctly.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,6 +25,13 @@ class ImageDevice : public tolvar::ByteSource {
  public:
   // Length in bytes; kUnknownSize when the device cannot tell.
   virtual uint64_t Size() const = 0;
+
+  // Whether the file of device and inode `st` holds some of the image's
+  // bytes, for a source whose files NativeHandle does not give.
+  virtual bool HoldsFile(const struct stat& st) const {
+    (void)st;
+    return false;
+  }
 
   static constexpr uint64_t kUnknownSize = UINT64_MAX;
 };

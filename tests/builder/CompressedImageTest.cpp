@@ -13,6 +13,9 @@
 
 #include "builder/Ironloom.h"
 #include "container/ContainerReader.h"
+#include "image/ContainerDevice.h"
+#include "image/DiscOrder.h"
+#include "image/Volume.h"
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/container/ContainerFiles.h"
 #include "tests/support/TempDir.h"
@@ -279,6 +282,38 @@ TEST_F(IronloomCompressed, PartsNeverReplaceOrRemoveTheSource) {
     EXPECT_TRUE(ReadAll(dir_ / "src.2.cso") == set2);
     EXPECT_TRUE(ReadAll(dir_ / "lone.3.cci") == lone);
   }
+}
+
+TEST_F(IronloomCompressed, DamagedBlockOfACompressedSourceStopsTheBuild) {
+  ASSERT_EQ(BuildHere({game().string(), (dir_ / "src.cso").string()}, 0).status, 0);
+  uint64_t block = 0;
+  {
+    std::string error;
+    const auto device = image::ContainerDevice::Open((dir_ / "src.cso").string(), error);
+    ASSERT_TRUE(device) << error;
+    const auto volume = image::Volume::Mount(*device);
+    ASSERT_TRUE(volume);
+    for (const image::DiscEntry& e :
+         image::ListInDiscOrder(*volume, volume->root(),
+                                [](image::WalkProblem, std::string_view, std::string_view) {}))
+      if (e.path == "\\media\\intro.bik")
+        block = e.sector + 3;
+    ASSERT_NE(block, 0u);
+  }
+  // A raw block of the random file marked as LZ4 data.
+  std::string bytes = ReadAll(dir_ / "src.cso");
+  bytes[24 + 4 * block + 3] = static_cast<char>(bytes[24 + 4 * block + 3] | 0x80);
+  WriteText(dir_ / "src.cso", bytes);
+
+  const RunResult r = BuildHere({(dir_ / "src.cso").string(), (dir_ / "out.iso").string()});
+  EXPECT_EQ(r.status, kFailed);
+  EXPECT_NE(r.out.find((dir_ / "src.cso").string() + ": block " + std::to_string(block) + ": "),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\\media\\intro.bik: Read or write error (Input/output error), aborting..."),
+            std::string::npos)
+      << r.out;
+  EXPECT_FALSE(fs::exists(dir_ / "out.iso"));
 }
 
 }  // namespace
