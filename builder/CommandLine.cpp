@@ -3,6 +3,8 @@
 
 #include <strings.h>
 
+#include "container/BlockCodec.h"
+#include "container/ContainerWriter.h"
 #include "tolvar/Version.h"
 #include "xdvdfs/Placement.h"
 
@@ -72,8 +74,19 @@ void PrintUsage(std::FILE* stream) {
       "   Writes the image in parts of at most 4 GiB minus 2 KiB, named\n"
       "   <name>.1.iso, <name>.2.iso, ... for FAT32 and FATX drives.\n"
       "\n"
-      "[Root Directory] can also be an XDVDFS image, a full disc dump or a DVD\n"
-      "device: its files are copied from the image. With -pad, -opt1 or -opt2\n"
+      "-level [N]\n"
+      "   LZ4 HC level of a compressed image, 1 to 12 (default 7).\n"
+      "\n"
+      "An [Image File] ending in .cso or .cci is written compressed, as a CSO or\n"
+      "CCI image of the same sectors; -pad cannot be used with it. With -split a\n"
+      "CSO goes into <name>.1.cso and <name>.2.cso once it passes 0xFFBF6000\n"
+      "bytes, a CCI into <name>.1.cci, <name>.2.cci, ... of at most 0xFF000000\n"
+      "bytes of data each; a set that fits in one file keeps <name>.cso or\n"
+      "<name>.cci.\n"
+      "\n"
+      "[Root Directory] can also be an XDVDFS image, a full disc dump, a CSO or\n"
+      "CCI image (or the first part of its set) or a DVD device: its files are\n"
+      "copied from the image. With -pad, -opt1 or -opt2\n"
       "(and no -order) the image's own disc order is kept; -ordercreate writes\n"
       "that order with each entry's size and start sector.\n"
       "\n"
@@ -87,6 +100,54 @@ void PrintUsage(std::FILE* stream) {
   std::fputs(kAdditions, stream);
 }
 
+namespace {
+
+// The value of an option made of at most `maxDigits` decimal digits.
+std::optional<uint64_t> WholeNumber(const std::string& text, size_t maxDigits) {
+  if (text.empty() || text.size() > maxDigits)
+    return std::nullopt;
+  uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9')
+      return std::nullopt;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+bool IsCompressedOutput(const Options& o) {
+  return container::FormatFromExtension(o.imageFile) != container::Format::kNone;
+}
+
+std::optional<int> CompressionLevel(const Options& o, const Console& console) {
+  if (!o.level)
+    return container::kDefaultLevel;
+  const auto level = WholeNumber(*o.level, 2);
+  if (!level || *level < container::kMinLevel || *level > container::kMaxLevel) {
+    std::fprintf(console.out, "%s: -level needs a whole number from %d to %d.\n", o.level->c_str(),
+                 container::kMinLevel, container::kMaxLevel);
+    return std::nullopt;
+  }
+  if (!IsCompressedOutput(o)) {
+    std::fputs("-level can only be used for a .cso or .cci image.\n", console.out);
+    return std::nullopt;
+  }
+  return static_cast<int>(*level);
+}
+
+bool CompressedOptionsAllowed(const Options& o, const Console& console) {
+  if (IsCompressedOutput(o) && o.pad) {
+    std::fprintf(console.out,
+                 "%s: -pad cannot be used for a compressed image: its zeros would only be "
+                 "compressed away.\n",
+                 o.imageFile.c_str());
+    return false;
+  }
+  return true;
+}
+
 std::optional<uint32_t> EdgeBufferMiB(const Options& o, const Console& console) {
   if (!o.edgeBuffer)
     return 0;
@@ -94,19 +155,13 @@ std::optional<uint32_t> EdgeBufferMiB(const Options& o, const Console& console) 
     std::fputs("-buffer can only be used together with -pad.\n", console.out);
     return std::nullopt;
   }
-  const std::string& text = *o.edgeBuffer;
-  uint64_t mib = 0;
-  bool ok = !text.empty() && text.size() <= 9;
-  for (char c : text) {
-    ok = ok && c >= '0' && c <= '9';
-    mib = mib * 10 + static_cast<uint64_t>(c - '0');
-  }
-  if (!ok || mib > xdvdfs::kMaxEdgeBufferMiB) {
+  const auto mib = WholeNumber(*o.edgeBuffer, 9);
+  if (!mib || *mib > xdvdfs::kMaxEdgeBufferMiB) {
     std::fprintf(console.out, "%s: -buffer needs a whole number of MB from 0 to %u.\n",
-                 text.c_str(), xdvdfs::kMaxEdgeBufferMiB);
+                 o.edgeBuffer->c_str(), xdvdfs::kMaxEdgeBufferMiB);
     return std::nullopt;
   }
-  return static_cast<uint32_t>(mib);
+  return static_cast<uint32_t>(*mib);
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, const Console& console) {
@@ -149,6 +204,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, const C
       }
     } else if (strcasecmp(opt, "-split") == 0) {
       o.split = true;
+    } else if (strcasecmp(opt, "-level") == 0) {
+      o.level = i + 1 < args.size() ? args[++i] : std::string();
     } else if (strcasecmp(opt, "-buffer") == 0) {
       o.edgeBuffer = i + 1 < args.size() ? args[++i] : std::string();
     } else if (strcasecmp(opt, "-newlayoutformat") == 0) {

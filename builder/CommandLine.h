@@ -20,6 +20,9 @@ struct Options {
   // -buffer: the text as given (empty when the option ends the line);
   // checked by EdgeBufferMiB.
   std::optional<std::string> edgeBuffer;
+  // -level: the text as given (empty when the option ends the line);
+  // checked by CompressionLevel.
+  std::optional<std::string> level;
   bool newLayoutFormat = false;
   bool optAuto = false;
   bool opt1 = false;
@@ -33,6 +36,17 @@ struct Options {
 // why it cannot be used: without -pad, or not a whole number the DVD area
 // leaves room for.
 std::optional<uint32_t> EdgeBufferMiB(const Options& o, const Console& console);
+
+// Whether the image file is a CSO or CCI image, by its extension.
+bool IsCompressedOutput(const Options& o);
+
+// The LZ4 HC level for a compressed image (the default without -level), or
+// empty after printing why it cannot be used.
+std::optional<int> CompressionLevel(const Options& o, const Console& console);
+
+// False, after printing why, when an option has no meaning for a compressed
+// image (-pad).
+bool CompressedOptionsAllowed(const Options& o, const Console& console);
 
 struct ParsedCommandLine {
   Options options;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "image/ContainerDevice.h"
 #include "image/WalkMessages.h"
 #include "platform/Cp1252.h"
 #include "xdvdfs/Children.h"
@@ -24,7 +25,20 @@ bool ImageSource::IsImage(const std::string& path) {
 
 std::unique_ptr<ImageSource> ImageSource::Open(const std::string& path, const Console& console) {
   std::unique_ptr<ImageSource> source(new ImageSource);
-  source->device_ = image::FileImageDevice::Open(path);
+  if (image::IsContainer(path)) {
+    std::string error;
+    auto compressed = image::ContainerDevice::Open(path, error);
+    if (!compressed) {
+      std::fprintf(console.out, "Can't open input file !\n%s\n", error.c_str());
+      return nullptr;
+    }
+    compressed->OnDamage([out = console.out](const std::string& message) {
+      std::fprintf(out, "%s\n", message.c_str());
+    });
+    source->device_ = std::move(compressed);
+  } else {
+    source->device_ = image::FileImageDevice::Open(path);
+  }
   if (!source->device_) {
     std::fputs("Can't open input file !\n", console.out);
     return nullptr;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // An XDVDFS image standing in for the root folder: an image file, a full disc
-// dump (the volume at one of the dump offsets) or a DVD device. Its entries
+// dump (the volume at one of the dump offsets), a CSO or CCI image or set, or
+// a DVD device. Its entries
 // come from the image's tables through the guarded walk of image/, and
 // file data is copied from the image's sectors.
 #include <cstdint>
@@ -58,7 +59,7 @@ class ImageSource {
   ImageSource() = default;
   void Fill(xdvdfs::SourceEntry& e, const Item& item) const;
 
-  std::unique_ptr<image::FileImageDevice> device_;
+  std::unique_ptr<image::ImageDevice> device_;
   std::unique_ptr<image::Volume> volume_;
   std::vector<Item> discOrder_;
   std::unordered_map<std::string, size_t> byFoldedPath_;

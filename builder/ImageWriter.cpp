@@ -14,8 +14,11 @@
 #include <vector>
 
 #include "builder/BuildEntries.h"
+#include "builder/ContainerOutput.h"
 #include "builder/HostPath.h"
+#include "builder/ImageOutput.h"
 #include "builder/Sizing.h"
+#include "container/PartNames.h"
 #include "image/ImageDevice.h"
 #include "image/WalkMessages.h"
 #include "platform/FileIo.h"
@@ -37,13 +40,79 @@ constexpr uint32_t kChunkSectors = kChunkBytes / kSectorSize;
 // Files below this are read into the batch rather than copied one by one.
 constexpr uint64_t kSmallFileBytes = 64u << 10;
 
+// The files of an XDVDFS image, each `partBytes` long but the last; zero
+// runs stay holes.
+class FileParts final : public ImageOutput {
+ public:
+  FileParts(std::vector<int> parts, uint64_t partBytes)
+      : parts_(std::move(parts)), partBytes_(partBytes) {}
+
+  bool Put(uint64_t image, std::span<const unsigned char> bytes) override {
+    const unsigned char* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+      const Place place = PlaceOf(image);
+      const ssize_t n = ::pwrite(place.fd, data, std::min<uint64_t>(left, place.room),
+                                 static_cast<off_t>(place.at));
+      if (n <= 0)
+        return Failed();
+      data += n;
+      left -= static_cast<size_t>(n);
+      image += static_cast<uint64_t>(n);
+    }
+    return true;
+  }
+
+  // Split where the image's parts meet.
+  tolvar::CopyOutcome Copy(tolvar::ByteSource& src, uint64_t from, uint64_t image, uint64_t size,
+                           const std::function<void(uint64_t)>& progress) override {
+    for (uint64_t done = 0; done < size;) {
+      const Place place = PlaceOf(image + done);
+      const uint64_t n = std::min(size - done, place.room);
+      const tolvar::CopyOutcome r = copier_.Copy(src, from + done, place.fd, place.at, n,
+                                                 [&](uint64_t d) { progress(done + d); });
+      if (!r.ok())
+        return r;
+      done += n;
+    }
+    return {};
+  }
+
+  bool Finish(uint64_t imageBytes) override {
+    for (size_t i = 0; i < parts_.size(); ++i) {
+      const uint64_t length = std::min(partBytes_, imageBytes - i * partBytes_);
+      if (::ftruncate(parts_[i], static_cast<off_t>(length)) != 0)
+        return Failed();
+    }
+    return true;
+  }
+
+ private:
+  // Where image offset `at` lies: the part's file, the offset in it, and the
+  // bytes left in that part.
+  struct Place {
+    int fd;
+    uint64_t at;
+    uint64_t room;
+  };
+  Place PlaceOf(uint64_t at) const {
+    const uint64_t within = at % partBytes_;
+    return {parts_[at / partBytes_], within, partBytes_ - within};
+  }
+  bool Failed() {
+    failure_ = std::strerror(errno);
+    return false;
+  }
+
+  std::vector<int> parts_;
+  uint64_t partBytes_;
+  tolvar::RangeCopier copier_;
+};
+
 class Writer {
  public:
-  // `parts` are the image's files, each `partBytes` long but the last.
-  Writer(std::vector<int> parts, uint64_t partBytes, tolvar::PathResolver& resolver,
-         const Console& console)
-      : parts_(std::move(parts)),
-        partBytes_(partBytes),
+  Writer(ImageOutput& output, tolvar::PathResolver& resolver, const Console& console)
+      : output_(output),
         resolver_(resolver),
         console_(console),
         bar_(console.out),
@@ -87,50 +156,13 @@ class Writer {
   }
 
  private:
-  // Where image offset `at` lies: the part's file, the offset in it, and the
-  // bytes left in that part.
-  struct Place {
-    int fd;
-    uint64_t at;
-    uint64_t room;
-  };
-  Place PlaceOf(uint64_t at) const {
-    const uint64_t within = at % partBytes_;
-    return {parts_[at / partBytes_], within, partBytes_ - within};
-  }
-
   bool PutAt(uint64_t sector, const unsigned char* data, size_t bytes) {
-    uint64_t image = sector * kSectorSize;
-    while (bytes > 0) {
-      const Place place = PlaceOf(image);
-      const ssize_t n = ::pwrite(place.fd, data, std::min<uint64_t>(bytes, place.room),
-                                 static_cast<off_t>(place.at));
-      if (n <= 0)
-        return WriteFailed();
-      data += n;
-      bytes -= static_cast<size_t>(n);
-      image += static_cast<uint64_t>(n);
-    }
-    return true;
-  }
-
-  // Copies a large file's bytes, split where the image's parts meet.
-  tolvar::CopyOutcome CopyLarge(tolvar::ByteSource& src, uint64_t from, uint64_t image,
-                                uint64_t size) {
-    for (uint64_t done = 0; done < size;) {
-      const Place place = PlaceOf(image + done);
-      const uint64_t n = std::min(size - done, place.room);
-      const tolvar::CopyOutcome r = copier_.Copy(src, from + done, place.fd, place.at, n,
-                                                 [&](uint64_t d) { bar_.Show(done + d, size); });
-      if (!r.ok())
-        return r;
-      done += n;
-    }
-    return {};
+    return output_.Put(sector * kSectorSize, {data, bytes}) || WriteFailed();
   }
 
   bool WriteFailed() {
-    std::fprintf(console_.out, "Can't write image file (%s), aborting...\n", std::strerror(errno));
+    std::fprintf(console_.out, "Can't write image file (%s), aborting...\n",
+                 output_.failure().c_str());
     return false;
   }
 
@@ -227,7 +259,8 @@ class Writer {
     } else {
       if (!fromImage)
         ::posix_fadvise(hostFile.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-      r = CopyLarge(*src, from, sector * kSectorSize, size);
+      r = output_.Copy(*src, from, sector * kSectorSize, size,
+                       [&](uint64_t done) { bar_.Show(done, size); });
       // A source that changed or failed while copying ends the run loudly
       // rather than leaving a silently wrong image.
       struct stat st {};
@@ -248,6 +281,8 @@ class Writer {
                    shown.c_str());
       return false;
     }
+    if (r.status == tolvar::CopyStatus::kWriteFailed && r.error == 0)
+      return WriteFailed();
     if (!r.ok()) {
       std::fprintf(console_.out, "%s: Read or write error (%s), aborting...\n", shown.c_str(),
                    std::strerror(r.error));
@@ -257,24 +292,15 @@ class Writer {
     return true;
   }
 
-  bool Finish(uint64_t imageBytes) {
-    for (size_t i = 0; i < parts_.size(); ++i) {
-      const uint64_t length = std::min(partBytes_, imageBytes - i * partBytes_);
-      if (::ftruncate(parts_[i], static_cast<off_t>(length)) != 0)
-        return WriteFailed();
-    }
-    return true;
-  }
+  bool Finish(uint64_t imageBytes) { return output_.Finish(imageBytes) || WriteFailed(); }
 
-  std::vector<int> parts_;
-  uint64_t partBytes_;
+  ImageOutput& output_;
   tolvar::PathResolver& resolver_;
   const Console& console_;
   tolvar::ProgressBar bar_;
   std::vector<unsigned char> buffer_;
   uint64_t batchStart_ = 0;  // image offset of the buffer's first byte
   size_t batchBytes_ = 0;
-  tolvar::RangeCopier copier_;
 };
 
 }  // namespace
@@ -307,6 +333,47 @@ SplitParts SplitPartsOf(const std::string& imagePath, uint32_t imageSectors) {
   return parts;
 }
 
+SplitParts ContainerPartsOf(const std::string& imagePath, uint64_t upTo) {
+  SplitParts parts;
+  for (unsigned n = 1; n <= upTo; ++n)
+    parts.written.push_back(container::PartPath(imagePath, n, n + 1));
+  for (auto n = static_cast<unsigned>(upTo) + 1;; ++n) {
+    std::string part = container::PartPath(imagePath, n, n);
+    struct stat st {};
+    if (::lstat(part.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+      break;
+    parts.leftOver.push_back(std::move(part));
+  }
+  return parts;
+}
+
+uint64_t MaxContainerParts(const container::WriterOptions& options, uint32_t imageSectors) {
+  const uint64_t split =
+      options.splitBytes != 0 ? options.splitBytes : container::SplitBytes(options.format);
+  // Every part but the last holds more than the split size; no block grows
+  // by more than its index entry and the header.
+  const uint64_t most = uint64_t{imageSectors} * (kSectorSize + 4) + 4096;
+  return most / split + 1;
+}
+
+WriteResult WriteCompressedImage(const std::string& imagePath, const ImageJob& job,
+                                 const container::WriterOptions& options, const SplitParts* split,
+                                 tolvar::PathResolver& resolver, const Console& console) {
+  ContainerOutput output(imagePath, uint64_t{job.placement.imageSectors} * kSectorSize, options);
+  if (!Writer(output, resolver, console).Write(job))
+    return WriteResult::kFailed;
+  if (!split)
+    return WriteResult::kOk;
+  const std::vector<std::string>& written = output.paths();
+  for (const auto* names : {&split->written, &split->leftOver}) {
+    for (const std::string& part : *names) {
+      if (std::find(written.begin(), written.end(), part) == written.end())
+        ::unlink(part.c_str());
+    }
+  }
+  return WriteResult::kOk;
+}
+
 WriteResult WriteImage(const std::string& imagePath, const ImageJob& job,
                        tolvar::PathResolver& resolver, const Console& console,
                        const SplitParts* split, int* openError) {
@@ -331,8 +398,8 @@ WriteResult WriteImage(const std::string& imagePath, const ImageJob& job,
     }
   }
   const uint64_t partBytes = split ? image::kSplitPartBytes : UINT64_MAX;
-  Writer writer(std::move(fds), partBytes, resolver, console);
-  if (!writer.Write(job))
+  FileParts output(std::move(fds), partBytes);
+  if (!Writer(output, resolver, console).Write(job))
     return WriteResult::kFailed;
   for (tolvar::ReplacingFile& file : files) {
     if (!file.Commit()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "builder/Console.h"
+#include "container/ContainerWriter.h"
 #include "platform/PathResolver.h"
 #include "platform/RangeCopy.h"
 #include "xdvdfs/Children.h"
@@ -48,6 +49,21 @@ SplitParts SplitPartsOf(const std::string& imagePath, uint32_t imageSectors);
 WriteResult WriteImage(const std::string& imagePath, const ImageJob& job,
                        tolvar::PathResolver& resolver, const Console& console,
                        const SplitParts* split = nullptr, int* openError = nullptr);
+
+// The names a compressed split set written to `imagePath` ("<name>.cso")
+// may take, "<name>.1.cso" to "<name>.<upTo>.cso", as `written`; the parts
+// of an older, longer set that follow them on disk as `leftOver`.
+SplitParts ContainerPartsOf(const std::string& imagePath, uint64_t upTo);
+// The most parts the set of an image of `imageSectors` can take.
+uint64_t MaxContainerParts(const container::WriterOptions& options, uint32_t imageSectors);
+
+// Writes the image compressed, as the set `options` asks for, under
+// temporary names renamed into place once the set is complete. With
+// `split`, the files of its lists the set did not write are then removed:
+// they are an older set's.
+WriteResult WriteCompressedImage(const std::string& imagePath, const ImageJob& job,
+                                 const container::WriterOptions& options, const SplitParts* split,
+                                 tolvar::PathResolver& resolver, const Console& console);
 
 // "<name>.<n>.iso" for an image path "<name>.iso" (or "<name>" without that
 // extension), the names console loaders look for.

@@ -15,6 +15,7 @@
 #include "builder/OutputGuard.h"
 #include "builder/Sizing.h"
 #include "builder/SourceScan.h"
+#include "container/ContainerWriter.h"
 #include "layoutfile/LayerOrder.h"
 #include "platform/Cp1252.h"
 #include "platform/PathResolver.h"
@@ -74,7 +75,14 @@ bool LayerFirstImageOrder(xdvdfs::EntryList& discOrder, const ImageSource& image
   return true;
 }
 
-int Build(Options& o, uint32_t edgeBufferMiB, const OutputGuard& guard, const Console& console) {
+// How a compressed image is written; not wanted for an XDVDFS image.
+struct Compression {
+  bool wanted = false;
+  container::WriterOptions options;
+};
+
+int Build(Options& o, uint32_t edgeBufferMiB, const Compression& compression,
+          const OutputGuard& guard, const Console& console) {
   std::unique_ptr<ImageSource> image;
   if (ImageSource::IsImage(o.rootDirectory)) {
     image = ImageSource::Open(o.rootDirectory, console);
@@ -172,13 +180,29 @@ int Build(Options& o, uint32_t edgeBufferMiB, const OutputGuard& guard, const Co
     std::fputs("Data won't fit on a DVD-R...\n", console.out);
     return kExitFailure;
   }
+  const ImageJob job{&entries->discOrder, root, &*children, *placement,
+                     image ? &image->Bytes() : nullptr};
+  if (compression.wanted) {
+    // How many parts the set takes is known only once it is written: every
+    // name it may take or remove is checked first.
+    const SplitParts parts =
+        o.split ? ContainerPartsOf(o.imageFile,
+                                   MaxContainerParts(compression.options, placement->imageSectors))
+                : SplitParts{};
+    if (o.split && !guard.SplitPartsAreSafe(parts, console))
+      return kExitFailure;
+    if (WriteCompressedImage(o.imageFile, job, compression.options, o.split ? &parts : nullptr,
+                             resolver, console) != WriteResult::kOk) {
+      return kExitFailure;
+    }
+    std::fputs("Done...\n", console.out);
+    return kExitSuccess;
+  }
   // Found once: the parts written and removed are the ones checked.
   const SplitParts parts =
       o.split ? SplitPartsOf(o.imageFile, placement->imageSectors) : SplitParts{};
   if (o.split && !guard.SplitPartsAreSafe(parts, console))
     return kExitFailure;
-  const ImageJob job{&entries->discOrder, root, &*children, *placement,
-                     image ? &image->Bytes() : nullptr};
   int openError = 0;
   switch (WriteImage(o.imageFile, job, resolver, console, o.split ? &parts : nullptr, &openError)) {
     case WriteResult::kOk:
@@ -196,7 +220,8 @@ int Build(Options& o, uint32_t edgeBufferMiB, const OutputGuard& guard, const Co
 
 }  // namespace
 
-int RunIronloom(const std::vector<std::string>& args, const Console& console) {
+int RunIronloom(const std::vector<std::string>& args, const Console& console,
+                uint64_t containerSplitBytes) {
   if (args.empty()) {
     PrintUsage(console.err);
     return kExitSuccess;
@@ -220,9 +245,20 @@ int RunIronloom(const std::vector<std::string>& args, const Console& console) {
     std::fputs("You can only select ONE optimization method.\n", console.out);
     return kExitFailure;
   }
+  if (!CompressedOptionsAllowed(o, console))
+    return kExitFailure;
   const auto edgeBufferMiB = EdgeBufferMiB(o, console);
   if (!edgeBufferMiB)
     return kExitFailure;
+  const auto level = CompressionLevel(o, console);
+  if (!level)
+    return kExitFailure;
+  Compression compression;
+  compression.wanted = IsCompressedOutput(o);
+  compression.options.format = container::FormatFromExtension(o.imageFile);
+  compression.options.level = *level;
+  compression.options.split = o.split;
+  compression.options.splitBytes = containerSplitBytes;
   if (o.rootDirectory.size() > 1 && o.rootDirectory.back() == '\\')
     o.rootDirectory.pop_back();
   if (o.rootDirectory.size() >= PATH_MAX) {
@@ -232,7 +268,7 @@ int RunIronloom(const std::vector<std::string>& args, const Console& console) {
   const OutputGuard guard(o);
   if (!guard.OutputsAreSafe(console))
     return kExitFailure;
-  return Build(o, *edgeBufferMiB, guard, console);
+  return Build(o, *edgeBufferMiB, compression, guard, console);
 }
 
 }  // namespace ironloom

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@ namespace ironloom {
 
 // One whole run of the builder: arguments (without the program name) in,
 // exit status out (0 or -1), every message on the console's streams.
-int RunIronloom(const std::vector<std::string>& args, const Console& console);
+// `containerSplitBytes` replaces the split size of a compressed image's
+// format when not 0 (tests split small sets).
+int RunIronloom(const std::vector<std::string>& args, const Console& console,
+                uint64_t containerSplitBytes = 0);
 
 }  // namespace ironloom

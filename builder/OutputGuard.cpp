@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "builder/ImageWriter.h"
+#include "container/Format.h"
+#include "container/PartNames.h"
 
 namespace ironloom {
 namespace {
@@ -44,15 +46,29 @@ bool Inside(const fs::path& path, const fs::path& folder) {
   return p != path.end();
 }
 
+// More parts than any image's compressed set takes at the formats' split
+// sizes.
+constexpr uint64_t kPartsLookedAt = 16;
+
 bool Exists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
 }
 
 // The image itself, and when it is named as a part of a split image
-// ("<name>.<n>.iso"), every part of that set.
+// ("<name>.<n>.iso") or as the first part of a compressed set
+// ("<name>.1.cso"), every part of that set.
 std::vector<std::string> SourceImageFiles(const std::string& image) {
   std::vector<std::string> files{image};
+  if (container::FormatFromExtension(image) != container::Format::kNone) {
+    for (unsigned n = 2;; ++n) {
+      const std::string part = container::SiblingPartPath(image, n);
+      if (part.empty() || !Exists(part))
+        break;
+      files.push_back(part);
+    }
+    return files;
+  }
   static constexpr std::string_view kExtension = ".iso";
   if (image.size() <= kExtension.size() ||
       strcasecmp(image.c_str() + image.size() - kExtension.size(), kExtension.data()) != 0) {
@@ -76,7 +92,8 @@ std::vector<std::string> SourceImageFiles(const std::string& image) {
 
 }  // namespace
 
-OutputGuard::OutputGuard(const Options& o) : imageFile_(o.imageFile), split_(o.split) {
+OutputGuard::OutputGuard(const Options& o)
+    : imageFile_(o.imageFile), split_(o.split), compressed_(IsCompressedOutput(o)) {
   const std::string& root = o.rootDirectory.empty() ? std::string(".") : o.rootDirectory;
   struct stat st {};
   if (::stat(root.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode))) {
@@ -100,7 +117,14 @@ OutputGuard::OutputGuard(const Options& o) : imageFile_(o.imageFile), split_(o.s
   places_.AddFolder(folder.empty() ? "." : folder.string(), imageFile_ + inside);
   places_.AddFile(imageFile_, imageFile_ + inside);
   // Parts of this split image, or of an older, longer one.
-  for (uint64_t n = 1; split_; ++n) {
+  if (split_ && compressed_) {
+    const SplitParts parts = ContainerPartsOf(imageFile_, kPartsLookedAt);
+    for (const auto* names : {&parts.written, &parts.leftOver}) {
+      for (const std::string& part : *names)
+        places_.AddFile(part, part + inside);
+    }
+  }
+  for (uint64_t n = 1; split_ && !compressed_; ++n) {
     const std::string part = SplitPartPath(imageFile_, n);
     if (!Exists(part))
       break;
@@ -158,7 +182,9 @@ bool OutputGuard::OutputsAreSafe(const Console& console) const {
   if (!ImageFileIsSafe(imageFile_, "", console))
     return false;
   // The first part is written whatever the image's size.
-  if (split_ && !ImageFileIsSafe(SplitPartPath(imageFile_, 1), "", console))
+  const std::string first =
+      compressed_ ? ContainerPartsOf(imageFile_, 1).written[0] : SplitPartPath(imageFile_, 1);
+  if (split_ && !ImageFileIsSafe(first, "", console))
     return false;
   for (const std::string& layout : layoutsWritten_) {
     if (!LayoutIsSafe(layout, console))

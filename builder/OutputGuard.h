@@ -44,6 +44,7 @@ class OutputGuard {
 
   std::string imageFile_;
   bool split_;
+  bool compressed_;
   std::optional<std::filesystem::path> sourceFolder_;
   std::vector<std::string> sourceImages_;
   std::vector<std::string> layoutsRead_;

@@ -45,14 +45,21 @@ bool FileSink::OpenPart(unsigned part, std::string& error) {
   if (part != parts_.size() + 1)
     return Fail(path_ + ": part " + std::to_string(part) + " opened out of turn", error);
   std::string name = path_ + ".part" + std::to_string(part) + "-XXXXXX";
-  const int fd = ::mkstemp(name.data());
+  std::shared_ptr<tolvar::RemovedOnInterrupt> removal;
+  int fd = -1;
+  {
+    const tolvar::InterruptsHeld held;
+    fd = ::mkstemp(name.data());
+    if (fd >= 0)
+      removal = std::make_shared<tolvar::RemovedOnInterrupt>(name);
+  }
   if (fd < 0)
     return Fail(Describe(name, "cannot create"), error);
   // The mode a plain create gives, not mkstemp's owner-only one.
   const mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0666 & ~mask);
-  parts_.push_back({name, fd});
+  parts_.push_back({name, fd, std::move(removal)});
   return true;
 }
 
@@ -120,6 +127,7 @@ bool FileSink::Finish(unsigned partCount, std::string& error) {
       return false;
     }
     parts_[i].temporary.clear();
+    parts_[i].removal.reset();
     renamed.push_back(target);
   }
   finished_ = std::move(renamed);
@@ -134,6 +142,7 @@ void FileSink::Abandon() {
     if (!p.temporary.empty())
       ::unlink(p.temporary.c_str());
     p.temporary.clear();
+    p.removal.reset();
   }
 }
 

@@ -4,10 +4,12 @@
 // beside the target and is renamed to its part name ("<name>.cso", or
 // "<name>.1.cso", "<name>.2.cso") only when the whole set is complete, so a
 // failed or dropped write leaves no container and keeps what the names held.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "OutputSink.h"
+#include "platform/InterruptCleanup.h"
 
 namespace container {
 
@@ -34,6 +36,8 @@ class FileSink final : public OutputSink {
   struct Part {
     std::string temporary;
     int fd = -1;
+    // An interrupted run leaves no temporary part behind.
+    std::shared_ptr<tolvar::RemovedOnInterrupt> removal;
   };
   Part* Find(unsigned part, std::string& error);
   bool Fail(const std::string& what, std::string& error);

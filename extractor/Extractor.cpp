@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "extractor/FileCopier.h"
+#include "image/ContainerDevice.h"
 #include "image/DiscOrder.h"
 #include "image/ImageDevice.h"
 #include "image/TreeWalker.h"
@@ -231,6 +232,17 @@ bool IsBlockDevice(const std::string& path) {
 int RunExtraction(const ExtractOptions& options, std::FILE* out, std::FILE* err) {
   if (!options.quiet)
     std::fputs("Opening input file / device...\n", err);
+  if (image::IsContainer(options.imagePath)) {
+    std::string error;
+    const auto compressed = image::ContainerDevice::Open(options.imagePath, error);
+    if (!compressed) {
+      std::fprintf(err, "Can't open input file !\n%s\n", error.c_str());
+      return tolvar::kExitFailure;
+    }
+    compressed->OnDamage(
+        [err](const std::string& message) { std::fprintf(err, "%s\n", message.c_str()); });
+    return ExtractFrom(*compressed, options, false, out, err);
+  }
   const image::OpenedImage opened = image::OpenImageDevice(options.imagePath);
   if (!opened.device) {
     std::fputs(image::OpenRefusal(options.imagePath, opened).c_str(), err);

@@ -26,7 +26,8 @@ FileCopier::FileCopier(image::ImageDevice& device, ProgressFn progress)
 }
 
 bool FileCopier::IsInput(const struct stat& st) const {
-  return inputKnown_ && st.st_dev == inputDevice_ && st.st_ino == inputInode_;
+  return (inputKnown_ && st.st_dev == inputDevice_ && st.st_ino == inputInode_) ||
+         device_.HoldsFile(st);
 }
 
 FileCopier::Extent FileCopier::DataExtentFrom(uint64_t at) {

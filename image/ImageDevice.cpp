@@ -83,12 +83,7 @@ std::string SplitPartName(const std::string& firstPart, unsigned n) {
   return firstPart.substr(0, stem) + "." + std::to_string(n) + firstPart.substr(stem + 2);
 }
 
-namespace {
-
-// The image size sector 16 records, when it holds an ISO 9660 descriptor in
-// front of a volume at the start. In a full disc dump sector 16 belongs to
-// the video partition and tells nothing of the whole.
-std::optional<uint64_t> RecordedSize(FileImageDevice& first) {
+std::optional<uint64_t> RecordedSize(ImageDevice& first) {
   std::array<unsigned char, xdvdfs::kIsoHeadBytes> head{};
   std::array<unsigned char, xdvdfs::kMagic.size()> magic{};
   if (first.ReadAt(uint64_t{xdvdfs::kIsoDescriptorSector} * xdvdfs::kSectorSize, head) !=
@@ -103,8 +98,6 @@ std::optional<uint64_t> RecordedSize(FileImageDevice& first) {
     return std::nullopt;
   return uint64_t{*sectors} * xdvdfs::kSectorSize;
 }
-
-}  // namespace
 
 OpenedImage OpenImageDevice(const std::string& path) {
   auto first = FileImageDevice::Open(path);

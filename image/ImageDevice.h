@@ -3,8 +3,11 @@
 // Where an image's bytes come from: an image file or a block device, or bytes
 // in memory for tests and the fuzzer. Offsets are bytes from the start of the
 // device, 64-bit, so images above 4 GiB read correctly.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,6 +25,13 @@ class ImageDevice : public tolvar::ByteSource {
  public:
   // Length in bytes; kUnknownSize when the device cannot tell.
   virtual uint64_t Size() const = 0;
+
+  // Whether the file of device and inode `st` holds some of the image's
+  // bytes, for a source whose files NativeHandle does not give.
+  virtual bool HoldsFile(const struct stat& st) const {
+    (void)st;
+    return false;
+  }
 
   static constexpr uint64_t kUnknownSize = UINT64_MAX;
 };
@@ -81,6 +91,11 @@ struct OpenedImage {
   int error = 0;
   unsigned part = 0;  // the split image's part concerned (from 1)
 };
+
+// The image size sector 16 records, when it holds an ISO 9660 descriptor in
+// front of a volume at the start. In a full disc dump sector 16 belongs to
+// the video partition and tells nothing of the whole.
+std::optional<uint64_t> RecordedSize(ImageDevice& device);
 
 // Opens an image file or device, or all parts of a split image given its
 // first part ("<name>.1.iso").

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "gui/core/FileKinds.h"
 #include "gui/core/FileSystem.h"
 #include "gui/core/GameFolder.h"
 #include "gui/core/PathNames.h"
@@ -108,7 +109,15 @@ QStringList GameFolders(const Settings& settings) {
 }
 
 QStringList ImageFiles(const Settings& settings) {
-  return NewestPaths(FindFiles(settings.PreviousISOFolder(), QStringLiteral(".iso")), kMaxImages);
+  std::vector<FileTimeEntry> images;
+  for (const char* extension : {".iso", ".cso", ".cci"}) {
+    std::vector<FileTimeEntry> found =
+        FindFiles(settings.PreviousISOFolder(), QLatin1String(extension));
+    images.insert(images.end(), found.begin(), found.end());
+  }
+  // A split image is offered once, by its first part.
+  std::erase_if(images, [](const FileTimeEntry& e) { return LaterSplitPart(e.path) != 0; });
+  return NewestPaths(std::move(images), kMaxImages);
 }
 
 }  // namespace tolvar

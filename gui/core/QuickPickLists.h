@@ -29,7 +29,8 @@ QStringList LayoutsLike(const Settings& settings, const QString& name);
 // Sub-folders of the previous game folder's parent that hold a default.xbe,
 // newest first, at most 7.
 QStringList GameFolders(const Settings& settings);
-// ".iso" files of the previous image folder, newest first, at most 10.
+// ".iso", ".cso" and ".cci" files of the previous image folder, newest
+// first, at most 10; a split image only by its first part.
 QStringList ImageFiles(const Settings& settings);
 
 }  // namespace tolvar

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "gui/core/DisplayText.h"
+#include "gui/core/FileKinds.h"
 #include "gui/core/GameFolder.h"
 #include "gui/core/Literal.h"
 #include "gui/core/LogModel.h"
@@ -14,6 +15,7 @@
 #include "gui/core/ProgramContext.h"
 #include "gui/core/Settings.h"
 #include "gui/core/UserInterface.h"
+#include "gui/jobs/ImageSummary.h"
 #include "gui/jobs/JobRun.h"
 #include "gui/layout/EditorHandOver.h"
 #include "gui/layout/GameFolderAdapter.h"
@@ -112,6 +114,17 @@ bool MakeISOJob::ConfirmExcludedFiles() {
   return yes;
 }
 
+bool MakeISOJob::PadFitsImage(const MakeISOChoices& choices) {
+  if (!choices.pad || !IsCompressedImage(choices.image))
+    return true;
+  LogModel& log = *m_context.log;
+  log.Comment(L("A CSO or CCI image cannot be padded."), kIconError,
+              CommentStyle().Bold().Separator());
+  log.Comment(L("To continue, untick \"Pad ISO to 4.38GB\" or save the image as .iso."),
+              kIconTreeEnd);
+  return false;
+}
+
 bool MakeISOJob::EdgeBufferChoice(int& megabytes) {
   megabytes = 0;
   if (!m_workspace.Pad() || !m_workspace.EdgeBuffer())
@@ -131,7 +144,7 @@ bool MakeISOJob::EdgeBufferChoice(int& megabytes) {
 
 bool MakeISOJob::StartBuild(bool batchOnly) {
   MakeISOChoices choices{m_workspace.ImagePath(), m_workspace.Pad(), 0};
-  if (!RemindOptimize() || !CheckTools() || !CheckChoices(choices) ||
+  if (!RemindOptimize() || !CheckTools() || !CheckChoices(choices) || !PadFitsImage(choices) ||
       !EdgeBufferChoice(choices.edgeBufferMB))
     return false;
   if (!VerifyWithLayout(false) || !ConfirmExcludedFiles())
@@ -173,8 +186,9 @@ bool MakeISOJob::BuildJob(const MakeISOChoices& choices, bool batchOnly) {
   const MakeISORetry retry{source, layout, choices};
   const JobWatching watching{
       &m_watch, [this, retry](int status) {
-        if (!LogJobOutcome(*m_context.log, JobKind::kBuild, status, retry.choices.image, false) &&
-            m_onJobFailed)
+        if (LogJobOutcome(*m_context.log, JobKind::kBuild, status, retry.choices.image, false))
+          LogImageSummary(*m_context.log, retry.choices.image);
+        else if (m_onJobFailed)
           m_onJobFailed(retry);
       }};
   if (!RunJobFile(m_context, JobKind::kBuild, command, jobFile, batchOnly, watching))

@@ -78,6 +78,8 @@ class MakeISOJob : public QObject {
   bool VerifyWithLayout(bool wholeFolder);
   bool CheckTools();
   bool CheckChoices(const MakeISOChoices& choices);
+  // False, logged, for a padded CSO or CCI image, which ironloom refuses.
+  bool PadFitsImage(const MakeISOChoices& choices);
   // The edge buffer of the work in hand in MiB (0 for none); false, logged,
   // when it is on with a size that is not a whole number above 0.
   bool EdgeBufferChoice(int& megabytes);

@@ -103,7 +103,16 @@ void ExtractISOPanelController::RefreshExtractButton() {
 
 void ExtractISOPanelController::CheckEOpenISOFile(const QString& file) {
   ExtractISOPanel& e = m_panel;
-  if (IsISOFile(file)) {
+  // unloom reads a split image from its first part only.
+  if (const int part = LaterSplitPart(file); part != 0) {
+    LogModel& log = *m_context.log;
+    const QString first = FirstSplitPart(file);
+    log.Comment(ErrorText(kErrInvalidISO), kIconError, CommentStyle().Bold().Separator());
+    log.Comment(LogPathName(file) + L(" is part %1 of a split image.").arg(part), kIconTreeBranch,
+                CommentStyle().Tip(file));
+    log.Comment(L("To continue, select its first part, ") + LogPathName(first) + L("."),
+                kIconTreeEnd, CommentStyle().Tip(first));
+  } else if (IsISOFile(file)) {
     m_work.SetExtractImagePath(file);
     m_context.settings->SetPreviousISOFolder(ParentFolder(file));
     ShowPathInBox(*e.txtEOpenISO, file);
@@ -135,9 +144,9 @@ void ExtractISOPanelController::CheckEBaseFolder(const QString& folder) {
 }
 
 void ExtractISOPanelController::ChooseImageFromDialog() {
-  const QString file = OpenFileDialog(
-      *m_context.ui, L("ISO files (*.iso)|*.iso|All files (*.*)|*.*"), QString(), QString(),
-      m_context.settings->PreviousISOFolder(), L("Open ISO File"), kDialogDefault, &m_window.owner);
+  const QString file = OpenFileDialog(*m_context.ui, ImageFileFilter(), QString(), QString(),
+                                      m_context.settings->PreviousISOFolder(), L("Open ISO File"),
+                                      kDialogDefault, &m_window.owner);
   if (!file.isEmpty())
     CheckEOpenISOFile(file);
 }

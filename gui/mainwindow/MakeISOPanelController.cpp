@@ -12,6 +12,7 @@
 
 #include "gui/core/DisplayText.h"
 #include "gui/core/FileDialogs.h"
+#include "gui/core/FileKinds.h"
 #include "gui/core/FileSystem.h"
 #include "gui/core/GameFolder.h"
 #include "gui/core/Literal.h"
@@ -44,8 +45,6 @@ namespace {
 constexpr int kErrFileNotFound = 3;
 constexpr int kErrRootFolder = 10;
 constexpr int kConfirmReplaceISO = 6;
-
-const char kISOFilter[] = "ISO files (*.iso)|*.iso|All files (*.*)|*.*";
 
 }  // namespace
 
@@ -165,7 +164,14 @@ void MakeISOPanelController::CheckMSaveISOFile(const QString& file) {
   ShowPathInBox(*m.txtMSaveISO, file);
   m.lblMFreeSpace->SetValue(FormatKB(DriveFreeBytes(NearestExistingFolder(folder))));
   m.lblMFreeSpace->setEnabled(true);
-  m.chkPad->setEnabled(true);
+  // ironloom refuses to pad a CSO or CCI image.
+  const bool compressed = IsCompressedImage(file);
+  if (compressed && m_work.Pad()) {
+    m_work.SetPad(false);
+    m_context.log->Comment(L("\"Pad ISO to 4.38GB\" is off: a CSO or CCI image is never padded."),
+                           kIconInformation);
+  }
+  m.chkPad->setEnabled(!compressed);
   UpdateEdgeBuffer();
   RefreshMakeISOButton();
 }
@@ -245,7 +251,8 @@ void MakeISOPanelController::ShowGameFolderMenu(const QPoint& globalPos) {
   connect(AddMenuEntry(menu, L("mnuGameFolderPC"), L("Select From PC...")), &QAction::triggered,
           this, &MakeISOPanelController::ChooseGameFolderFromDialog);
   connect(AddMenuEntry(menu, L("mnuGameFolderXbox"), L("Select From Xbox..."),
-                       m_work.ActiveConnection().VerifyGameFolderConnection() != ConnectionProfile::kNoAddress),
+                       m_work.ActiveConnection().VerifyGameFolderConnection() !=
+                           ConnectionProfile::kNoAddress),
           &QAction::triggered, this, &MakeISOPanelController::ChooseGameFolderFromXbox);
   menu.addSeparator();
   // The same commands as the Tools menu's, enabled alike.
@@ -272,7 +279,7 @@ void MakeISOPanelController::ChooseImageFromDialog() {
                                ? m_work.Game().DiscTitleForFilename() + L(".iso")
                                : QString();
   const QString file =
-      SaveFileDialog(*m_context.ui, *m_context.settings, L(kISOFilter), proposed, L("iso"),
+      SaveFileDialog(*m_context.ui, *m_context.settings, ImageFileFilter(), proposed, L("iso"),
                      NearestExistingFolder(m_context.settings->PreviousISOFolder()),
                      L("Save ISO As"), kDialogDefault, &m_window.owner);
   if (!file.isEmpty())

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace tolvar {
@@ -37,6 +38,25 @@ QStringList QtNameFilters(const QString& filter) {
     filters << description;
   }
   return filters;
+}
+
+void PrepareFileDialog(QFileDialog& dialog, const FileDialogRequest& request, bool save) {
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setNameFilters(QtNameFilters(request.filter));
+  dialog.setDefaultSuffix(request.defaultExtension);
+  // "Game" saved under "CSO files (*.cso)" is "Game.cso": the chosen
+  // filter's one extension, else the request's.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, fallback = request.defaultExtension](const QString& filter) {
+                     static const QRegularExpression one(QStringLiteral("\\(\\*\\.(\\w+)\\)$"));
+                     const QRegularExpressionMatch match = one.match(filter);
+                     dialog.setDefaultSuffix(match.hasMatch() ? match.captured(1) : fallback);
+                   });
+  if (save && !request.confirmOverwrite)
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (!request.defaultName.isEmpty())
+    dialog.selectFile(request.defaultName);
 }
 
 MsgResult QtUserInterface::MessageBox(QWidget* owner, const QString& text, const QString& title,
@@ -91,14 +111,7 @@ namespace {
 
 QString RunFileDialog(QWidget* owner, const FileDialogRequest& request, bool save) {
   QFileDialog dialog(OwnerOrActive(owner), request.title, request.initialFolder);
-  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setNameFilters(QtNameFilters(request.filter));
-  dialog.setDefaultSuffix(request.defaultExtension);
-  if (save && !request.confirmOverwrite)
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  if (!request.defaultName.isEmpty())
-    dialog.selectFile(request.defaultName);
+  PrepareFileDialog(dialog, request, save);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return {};
   return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());

@@ -3,11 +3,17 @@
 // The real dialogs and desktop hand-offs of the running program.
 #include "gui/core/UserInterface.h"
 
+class QFileDialog;
+
 namespace tolvar {
 
 // "Layout files (*.lyt)|*.lyt|All files (*.*)|*.*" in the form Qt's file
 // dialogs take: "Layout files (*.lyt);;All files (*)".
 QStringList QtNameFilters(const QString& filter);
+
+// Sets `dialog` up as the request asks. A save dialog's default extension
+// follows the chosen filter when that has one extension.
+void PrepareFileDialog(QFileDialog& dialog, const FileDialogRequest& request, bool save);
 
 class QtUserInterface : public IUserInterface {
  public:

@@ -12,6 +12,7 @@
 
 #include "gui/core/DisplayText.h"
 #include "gui/core/FileDialogs.h"
+#include "gui/core/FileKinds.h"
 #include "gui/core/FileSystem.h"
 #include "gui/core/GameFolder.h"
 #include "gui/core/Literal.h"
@@ -115,6 +116,10 @@ void IsoWizard::EnterPage(int page) {
     case kPageImage:
       FillImageProposals();
       SetNextEnabled(!m_work.ImagePath().isEmpty());
+      break;
+    case kPageOptions:
+      ShowPadForImage();
+      SetNextEnabled(true);
       break;
     case kPageConfirm:
       FillConfirmation();
@@ -243,9 +248,9 @@ void IsoWizard::FillImageProposals() {
 void IsoWizard::BrowseImageFile() {
   const QString proposed = FileNamePart(RemoveExtension(Layout().Filename())) + L(".iso");
   const QString file = tolvar::SaveFileDialog(
-      *m_context.ui, *m_context.settings, L("ISO files (*.iso)|*.iso|All files (*.*)|*.*"),
-      proposed, L("iso"), NearestExistingFolder(m_context.settings->PreviousISOFolder()),
-      L("Save ISO As"), kDialogDefault, this);
+      *m_context.ui, *m_context.settings, ImageFileFilter(), proposed, L("iso"),
+      NearestExistingFolder(m_context.settings->PreviousISOFolder()), L("Save ISO As"),
+      kDialogDefault, this);
   if (!file.isEmpty())
     SetImageFile(file);
 }
@@ -273,6 +278,17 @@ void IsoWizard::UpdateEdgeBuffer() {
   const bool on = m_padCheck->isChecked() && m_edgeBufferCheck->isChecked();
   m_edgeBufferSizeEdit->setEnabled(on);
   m_edgeBufferUnitLabel->setEnabled(on);
+}
+
+void IsoWizard::ShowPadForImage() {
+  // The panel took the pad away from a CSO or CCI image, which ironloom
+  // never pads.
+  {
+    const QSignalBlocker padBlock(m_padCheck);
+    m_padCheck->setChecked(m_work.Pad());
+  }
+  m_padCheck->setEnabled(!IsCompressedImage(m_work.ImagePath()));
+  UpdateEdgeBuffer();
 }
 
 void IsoWizard::CopyOptionsToWork() {

@@ -72,6 +72,8 @@ class IsoWizard : public QDialog {
   void FillLayouts();
   void FillImageProposals();
   void FillConfirmation();
+  // The pad as the work in hand holds it, offered only for a plain image.
+  void ShowPadForImage();
   void CopyOptionsToWork();
   void UpdateEdgeBuffer();
   bool RunJob();

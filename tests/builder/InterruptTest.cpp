@@ -43,7 +43,9 @@ pid_t StartIronloom(std::vector<std::string> args) {
 std::vector<fs::path> TemporaryFiles(const fs::path& dir) {
   std::vector<fs::path> found;
   for (const auto& e : fs::directory_iterator(dir)) {
-    if (e.path().filename().string().find(".tmp-") != std::string::npos)
+    // ".part<n>-": the parts of a compressed set before it is complete.
+    const std::string name = e.path().filename().string();
+    if (name.find(".tmp-") != std::string::npos || name.find(".part") != std::string::npos)
       found.push_back(e.path());
   }
   return found;
@@ -60,22 +62,27 @@ TEST(Interrupt, RemovesTheTemporaryImageAndKeepsThePreviousOne) {
   struct Case {
     int signal;
     bool split;
-  } cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGHUP, true}};
+    std::string extension = ".iso";
+  } cases[] = {{SIGINT, false},         {SIGTERM, false},        {SIGHUP, true},
+               {SIGINT, false, ".cso"}, {SIGTERM, true, ".cci"}, {SIGHUP, true, ".cso"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.signal);
+    SCOPED_TRACE(std::to_string(c.signal) + c.extension);
     const fs::path out = dir / "out";
     fs::create_directories(out);
     std::vector<std::string> options;
     if (c.split)
       options.push_back("-split");
     auto args = options;
-    args.insert(args.end(), {(dir / "small").string(), (out / "g.iso").string()});
+    const std::string image = (out / ("g" + c.extension)).string();
+    args.insert(args.end(), {(dir / "small").string(), image});
     ASSERT_EQ(Ironloom(args).status, 0);
-    const fs::path previous = out / (c.split ? "g.1.iso" : "g.iso");
+    // A compressed set that fits in one file keeps the plain name.
+    const fs::path previous =
+        out / (c.split && c.extension == ".iso" ? "g.1.iso" : "g" + c.extension);
     const std::string before = ReadAll(previous);
 
     args = options;
-    args.insert(args.end(), {(dir / "big").string(), (out / "g.iso").string()});
+    args.insert(args.end(), {(dir / "big").string(), image});
     const pid_t pid = StartIronloom(args);
     ASSERT_GT(pid, 0);
     // The temporary image exists from the start of writing until the rename.

@@ -38,6 +38,16 @@ Bytes MakeBlock(BlockKind kind, uint32_t seed) {
   return block;
 }
 
+std::string RandomBytes(size_t size, uint32_t seed) {
+  std::string bytes(size, '\0');
+  uint64_t state = 0x9E3779B97F4A7C15ull * (seed + 1);
+  for (char& c : bytes) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    c = static_cast<char>(state >> 56);
+  }
+  return bytes;
+}
+
 Bytes MakeImage(uint64_t blocks, uint32_t seed) {
   Bytes image;
   image.reserve(blocks * kBlockBytes);

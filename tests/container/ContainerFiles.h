@@ -22,6 +22,9 @@ Bytes MakeBlock(BlockKind kind, uint32_t seed);
 // An image of `blocks` blocks cycling through every kind.
 Bytes MakeImage(uint64_t blocks, uint32_t seed = 1);
 
+// `size` bytes no compressor shrinks, made quickly; `seed` varies them.
+std::string RandomBytes(size_t size, uint32_t seed);
+
 // A block of random bytes then zeros whose LZ4 block at `level` is exactly
 // `lz4Bytes` long; empty when none is found.
 Bytes BlockCompressingTo(int lz4Bytes, int level);

@@ -6,9 +6,11 @@
 #include <functional>
 #include <optional>
 
+#include "container/Format.h"
 #include "extractor/Extractor.h"
 #include "image/ImageDevice.h"
 #include "image/TreeWalker.h"
+#include "tests/container/ContainerFiles.h"
 #include "tests/extractor/UnloomSupport.h"
 #include "tests/image/ImageMaker.h"
 #include "tests/support/TempDir.h"
@@ -198,6 +200,38 @@ TEST(HostileImage, EachCaseIsReportedSkippedAndContained) {
       EXPECT_EQ(ReadTree(work / "out"), *c.tree);
     }
     EXPECT_EQ(Outside(work.path()), before) << "written outside the output folder";
+  }
+}
+
+// The same cases inside CSO and CCI images: every guard holds on the
+// decompressed sectors.
+TEST(HostileImage, SameCasesInsideCompressedImages) {
+  for (const Case& c : Cases()) {
+    for (const char* name : {"game.cso", "game.cci"}) {
+      SCOPED_TRACE(std::string(c.title) + " in " + name);
+      tolvar::testing::TempDir work;
+      std::vector<unsigned char> bytes = c.image().bytes;
+      bytes.resize((bytes.size() + 2047) / 2048 * 2048);
+      container::WriterOptions options;
+      options.format = container::FormatFromExtension(name);
+      std::string error;
+      ASSERT_FALSE(
+          container::testing::WriteSet((work / name).string(), bytes, options, error).empty())
+          << error;
+      if (c.prepare)
+        c.prepare(work.path());
+      const Tree before = Outside(work.path());
+
+      const auto r = RunUnloom({"-quiet", (work / name).string(), "-o", (work / "out").string()});
+      EXPECT_EQ(r.status, 255);
+      const std::string out = WithoutProgress(r.out);
+      EXPECT_NE(("\n" + out).find("\n" + c.message + "\n"), std::string::npos)
+          << out.substr(0, 2000) << r.err;
+      if (c.tree) {
+        EXPECT_EQ(ReadTree(work / "out"), *c.tree);
+      }
+      EXPECT_EQ(Outside(work.path()), before) << "written outside the output folder";
+    }
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "container/Format.h"
+#include "tests/container/ContainerFiles.h"
 #include "tests/extractor/UnloomSupport.h"
 #include "tests/image/ImageMaker.h"
 #include "tests/support/TempDir.h"
@@ -28,7 +30,8 @@ TEST(OutputSafety, ExistingTargetsAreReplacedOrRefusedNeverWrittenThrough) {
     std::string name;
     std::function<void(const fs::path& work)> prepare;
     int status;
-    std::string message;  // a line of the output, "" for none
+    std::string message;     // a line of the output, "" for none
+    std::string input = {};  // below the work folder; default game.iso where it is
   } cases[] = {
       {"hard link to a file outside",
        [](const fs::path& w) {
@@ -48,19 +51,43 @@ TEST(OutputSafety, ExistingTargetsAreReplacedOrRefusedNeverWrittenThrough) {
          fs::rename(w / "game.iso", w / "out/game.iso");
        },
        255, "\\game.iso: is the input image itself, not overwritten."},
+      {"the input CSO image in a file's place",
+       [](const fs::path& w) {
+         fs::create_directories(w / "out");
+         fs::rename(w / "game.cso", w / "out/game.cso");
+       },
+       255, "\\game.cso: is the input image itself, not overwritten.", "out/game.cso"},
+      {"the input CCI image in a file's place",
+       [](const fs::path& w) {
+         fs::create_directories(w / "out");
+         fs::rename(w / "game.cci", w / "out/game.cci");
+       },
+       255, "\\game.cci: is the input image itself, not overwritten.", "out/game.cci"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir work;
     const Image image = MakeImage(
         {FileNode("default.xbe", "XBEH-new"), FileNode("game.iso", std::string(3000, 'g')),
+         FileNode("game.cso", std::string(3000, 'c')), FileNode("game.cci", "cci"),
          DirNode("media", {FileNode("a.bik", "movie")}), FileNode("z.bin", "last")},
         264);
     WriteBytes(work / "game.iso", image.bytes);
+    for (const char* name : {"game.cso", "game.cci"}) {
+      container::WriterOptions options;
+      options.format = container::FormatFromExtension(name);
+      std::vector<unsigned char> bytes = image.bytes;
+      bytes.resize((bytes.size() + 2047) / 2048 * 2048);
+      std::string error;
+      ASSERT_FALSE(
+          container::testing::WriteSet((work / name).string(), bytes, options, error).empty())
+          << error;
+    }
     WriteText(work / "victim.txt", "keep me");
     c.prepare(work.path());
-    const fs::path input =
-        fs::exists(work / "game.iso") ? work / "game.iso" : work / "out/game.iso";
+    const fs::path input = !c.input.empty()                ? work / c.input
+                           : fs::exists(work / "game.iso") ? work / "game.iso"
+                                                           : work / "out/game.iso";
     const std::string before = ReadAll(input);
     const auto r =
         RunProgramWithin(20, "unloom", {"-quiet", input.string(), "-o", (work / "out").string()});

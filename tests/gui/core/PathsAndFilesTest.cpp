@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // Path routines, file queries, folder proposals, the INI reader and the
 // quick-pick lists.
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "gui/core/DisplayText.h"
+#include "gui/core/FileKinds.h"
 #include "gui/core/FileSystem.h"
 #include "gui/core/IniFile.h"
 #include "gui/core/PathNames.h"
@@ -155,6 +158,34 @@ TEST(Dialogs, QtFiltersFromPairs) {
             (QStringList{"Images (*.iso *.img)"}));
 }
 
+// A name typed without an extension takes the kind chosen in the filter, as
+// the Windows save dialog does; a filter of many patterns keeps the default.
+TEST(Dialogs, SaveSuffixFollowsTheChosenFilter) {
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  FileDialogRequest request;
+  request.filter = ImageFileFilter();
+  request.defaultExtension = QStringLiteral("iso");
+  PrepareFileDialog(dialog, request, true);
+  const QStringList filters = QtNameFilters(request.filter);
+  ASSERT_EQ(filters.size(), 4);
+  EXPECT_EQ(dialog.defaultSuffix(), "iso");
+  const struct {
+    int filter;
+    const char* suffix;
+  } cases[] = {{1, "cso"}, {2, "cci"}, {3, "iso"}, {0, "iso"}};
+  // Chosen as a user chooses it, in the dialog's list of file types.
+  auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  ASSERT_NE(types, nullptr);
+  for (const auto& c : cases) {
+    types->setCurrentIndex(c.filter);
+    emit types->activated(c.filter);
+    emit types->textActivated(types->currentText());
+    EXPECT_EQ(dialog.selectedNameFilter(), filters[c.filter]);
+    EXPECT_EQ(dialog.defaultSuffix(), c.suffix) << filters[c.filter].toStdString();
+  }
+}
+
 TEST(IniFile, WindowsSemantics) {
   const IniFile ini = IniFile::Parse(
       "; comment\r\n[Script]\r\n  Name =  Move Movies  \r\nVersion=\"1.0\"\r\nname=second\r\n"
@@ -230,6 +261,17 @@ TEST_F(QuickPicks, ImageFilesNewestFirst) {
   ASSERT_EQ(images.size(), 10);
   EXPECT_EQ(images.front(), QStringLiteral("d0.ISO"));
   EXPECT_EQ(images.back(), QStringLiteral("d9.iso"));
+}
+
+TEST_F(QuickPicks, ImageFilesOfEveryKindWithoutLaterParts) {
+  int age = 0;
+  for (const char* name :
+       {"a.iso", "b.cso", "c.CCI", "set.1.cso", "set.2.cso", "cci.1.cci", "cci.2.cci", "cci.3.cci",
+        "iso.1.iso", "iso.2.iso", "Halo.2.iso", "notes.txt"})
+    Touch(dir_ / name, age++);
+  Open("<previousisofolder>" + dir_.path().string() + "</previousisofolder>");
+  EXPECT_EQ(Names(ImageFiles(*settings_)), (QStringList{"a.iso", "b.cso", "c.CCI", "set.1.cso",
+                                                        "cci.1.cci", "iso.1.iso", "Halo.2.iso"}));
 }
 
 TEST_F(QuickPicks, LayoutLists) {

@@ -145,6 +145,41 @@ TEST(FileTypes, LayoutAndImageFiles) {
   }
 }
 
+// The kind follows the name as ironloom reads it; a later part of a split
+// set is only a part when its first part lies beside it.
+TEST(FileTypes, CompressedImagesAndSplitParts) {
+  TempDir dir;
+  for (const char* name : {"g.cso", "g.CCI", "s.1.cso", "s.2.cso", "s.3.cso", "t.1.cci", "t.2.cci",
+                           "lone.2.iso", "x.1.iso", "x.2.iso", "y.2.cso.bak", "z.2.img"})
+    WriteText(dir / name, "");
+  std::filesystem::create_directories(dir / "dir.cso");
+  const struct {
+    const char* name;
+    ImageKind kind;
+    bool image;
+    int laterPart;
+  } cases[] = {
+      {"g.cso", ImageKind::kCso, true, 0},           {"g.CCI", ImageKind::kCci, true, 0},
+      {"s.1.cso", ImageKind::kCso, true, 0},         {"s.2.cso", ImageKind::kCso, true, 2},
+      {"s.3.cso", ImageKind::kCso, true, 3},         {"t.2.cci", ImageKind::kCci, true, 2},
+      {"lone.2.iso", ImageKind::kXdvdfs, true, 0},   {"x.2.iso", ImageKind::kXdvdfs, true, 2},
+      {"y.2.cso.bak", ImageKind::kXdvdfs, false, 0}, {"z.2.img", ImageKind::kXdvdfs, false, 0},
+      {"dir.cso", ImageKind::kCso, false, 0},        {"missing.cci", ImageKind::kCci, false, 0},
+  };
+  for (const auto& c : cases) {
+    const QString path = QPath(dir / c.name);
+    EXPECT_EQ(ImageKindOf(path), c.kind) << c.name;
+    EXPECT_EQ(IsCompressedImage(path), c.kind != ImageKind::kXdvdfs) << c.name;
+    EXPECT_EQ(IsISOFile(path), c.image) << c.name;
+    EXPECT_EQ(LaterSplitPart(path), c.laterPart) << c.name;
+  }
+  EXPECT_EQ(FirstSplitPart(QPath(dir / "s.3.cso")), QPath(dir / "s.1.cso"));
+  EXPECT_TRUE(FirstSplitPart(QPath(dir / "g.cso")).isEmpty());
+  EXPECT_EQ(ImageKindName(ImageKind::kCso), "CSO");
+  EXPECT_EQ(ImageKindName(ImageKind::kCci), "CCI");
+  EXPECT_EQ(ImageKindName(ImageKind::kXdvdfs), "XDVDFS");
+}
+
 TEST(Lists, FindAndSort) {
   const QStringList list{"Alpha", "beta", "Gamma"};
   EXPECT_EQ(FindInList(QStringLiteral("BETA"), list), 1);

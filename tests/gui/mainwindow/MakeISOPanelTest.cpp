@@ -17,6 +17,7 @@
 #include "gui/core/LogModel.h"
 #include "gui/core/Settings.h"
 #include "gui/jobs/DownloadHandOver.h"
+#include "gui/jobs/ImageSummary.h"
 #include "gui/log/LogWindow.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/MakeISOPanelController.h"
@@ -82,8 +83,10 @@ TEST_F(MakeISOPanelTest, ScriptBuildsTheSameImageAsIronloomWithHostilePaths) {
   const auto run = testing::RunScript(DefaultScript());
   EXPECT_EQ(run.status, 0) << run.out;
   ASSERT_TRUE(f_.WaitForLog("Build finished"));
-  EXPECT_EQ(f_.LogFrom("Build finished"),
-            (QStringList{"Build finished", QStringLiteral("\u2026/Game; rm -rf x.iso")}));
+  EXPECT_EQ(
+      f_.LogFrom("Build finished"),
+      (QStringList{"Build finished", QStringLiteral("\u2026/Game; rm -rf x.iso"),
+                   "Image: XDVDFS, " + FriendlySize(qint64(fs::file_size(f_.Dir() / image)))}));
   const LogEntry& finished =
       f_.Context().log->entries()[size_t(f_.LogTexts().indexOf("Build finished"))];
   EXPECT_TRUE(finished.bold);

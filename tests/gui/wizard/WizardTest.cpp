@@ -99,6 +99,17 @@ class WizardTest : public ::testing::Test {
     Click(FindControl(Wizard(), button));
   }
   bool NextEnabled() { return Button("cmdNext")->isEnabled(); }
+  // Opens the wizard and chooses a single-layer game's folder, layout and
+  // image, up to the image page.
+  void WalkToTheImage(const fs::path& game, const fs::path& layout, const fs::path& image) {
+    Open();
+    Next();
+    Browse("cmdBrowseGameFolder", game);
+    Next();
+    Browse("cmdBrowseLayoutFile", layout);
+    Next();
+    Browse("cmdBrowseSaveISO", image);
+  }
   QStringList Confirmation() {
     QStringList texts;
     auto* list = FindControl<QListWidget>(Wizard(), "lvwConfirm");
@@ -283,6 +294,42 @@ TEST_F(WizardTest, FailedOptimisationEndsWithTheErrorPage) {
   EXPECT_TRUE(f_.Ui().messages.back().text.startsWith(
       "Oops, there was an error while optimizing your layout."));
   EXPECT_TRUE(f_.Shell().started.empty());
+}
+
+// A ".cci" name builds a CCI image: the save dialog offers the three kinds,
+// the pad cannot be ticked for it, and the log reports what was written.
+TEST_F(WizardTest, CompressedImageIsBuiltUnpadded) {
+  const fs::path game = f_.MakeGame("Game", "Game.lyt");
+  WalkToTheImage(game, f_.Dir() / "Game.lyt", f_.Dir() / "Game.cci");
+  EXPECT_EQ(f_.Ui().fileDialogs.back().filter,
+            "ISO files (*.iso)|*.iso|CSO files (*.cso)|*.cso|CCI files (*.cci)|*.cci|"
+            "All files (*.*)|*.*");
+  Next();
+  EXPECT_EQ(Wizard().CurrentPage(), kPageOptions);
+  auto* pad = FindControl<QCheckBox>(Wizard(), "chkPad");
+  EXPECT_FALSE(pad->isChecked());
+  EXPECT_FALSE(pad->isEnabled());
+  EXPECT_FALSE(FindControl(Wizard(), "chkEdgeBuffer")->isEnabled());
+  EXPECT_TRUE(testing::KeepScreenshot(Wizard(), "wizard-options-for-compressed-image"));
+  Next();
+  EXPECT_EQ(Confirmation().mid(3), (QStringList{"No padding", "No Outer Edge Buffering"}));
+  Next();
+  EXPECT_EQ(FindControl<QLabel>(Wizard(), "lblStatus(0)")->text(), "Done")
+      << f_.LogTexts().join("\n").toStdString();
+  const auto run = testing::RunScript(f_.InstallFolder() / "ISO BUILD - Default.sh");
+  ASSERT_EQ(run.status, 0) << run.out;
+  ASSERT_TRUE(f_.WaitForLog("Build finished")) << f_.LogTexts().join("\n").toStdString();
+  EXPECT_EQ(ReadAll(f_.Dir() / "Game.cci").substr(0, 4), "CCIM");
+  EXPECT_TRUE(f_.LogFrom("Build finished").value(2).startsWith("Compressed image: CCI, "))
+      << f_.LogTexts().join("\n").toStdString();
+
+  // Back on a plain image the pad can be ticked again.
+  Next();
+  ASSERT_TRUE(WaitClosed());
+  WalkToTheImage(game, f_.Dir() / "Game.lyt", f_.Dir() / "Game.iso");
+  Next();
+  EXPECT_TRUE(FindControl(Wizard(), "chkPad")->isEnabled());
+  EXPECT_EQ(pageProblems_, QStringList());
 }
 
 TEST_F(WizardTest, CancelKeepsTheChoicesInTheMainWindow) {
