@@ -79,10 +79,11 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   mkdir -p "$WS_ABS/runtime"
   chmod 700 "$WS_ABS/runtime"
   echo "== Starting $WS/program/TolvarGUI with $WS/Demo Game.lyt"
-  echo "   Make ISO: the layout is open; the game folder button's menu (right click)"
-  echo "   offers \"Demo Game\", and the image button proposes \"Demo Game.iso\" in $WS/."
+  echo "   Make ISO: the game folder and the layout are chosen; the image button"
+  echo "   proposes \"Demo Game.iso\" in $WS/ (or name a .cso or .cci image)."
   status=0
-  XDG_RUNTIME_DIR="$WS_ABS/runtime" "$WS/program/TolvarGUI" "$WS_ABS/Demo Game.lyt" || status=$?
+  XDG_RUNTIME_DIR="$WS_ABS/runtime" "$WS/program/TolvarGUI" --game-folder "$WS_ABS/Demo Game" \
+    "$WS_ABS/Demo Game.lyt" || status=$?
   if [ "$status" -ne 0 ]; then
     echo "== TolvarGUI could not start or ended with status $status; its messages are above." >&2
     exit "$status"
@@ -90,5 +91,5 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 else
   echo "== No display: picturing TolvarGUI on a virtual screen"
   tools/screenshot.sh --bin "$WS/program" --config "$WS/program/TolvarGUI.xml" \
-    --out "$WS/TolvarGUI.png" -- "$WS_ABS/Demo Game.lyt"
+    --out "$WS/TolvarGUI.png" -- --game-folder "$WS_ABS/Demo Game" "$WS_ABS/Demo Game.lyt"
 fi

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QScreen>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "gui/app/LayoutHandOver.h"
@@ -17,6 +18,7 @@
 #include "gui/jobs/FileAssociation.h"
 #include "gui/jobs/JobWatch.h"
 #include "gui/mainwindow/LayoutFileTools.h"
+#include "gui/mainwindow/MakeISOPanelController.h"
 #include "gui/mainwindow/ModalWatch.h"
 #include "gui/mainwindow/OptionsPanel.h"
 #include "gui/widgets/QtUserInterface.h"
@@ -36,7 +38,9 @@ TolvarApplication::~TolvarApplication() {
   m_context.settings = nullptr;
 }
 
-StartupOutcome TolvarApplication::Start(const StartupRequest& request) {
+StartupOutcome TolvarApplication::Start(const StartupRequest& startup) {
+  StartupRequest request = startup;
+  const std::optional<QString> gameFolder = TakeGameFolderOption(request.arguments);
   m_lock = std::make_unique<SingleInstanceLock>(request.lockFolder);
   const QString lockFolder = QFileInfo(m_lock->FileName()).absolutePath();
   if (!m_lock->TryLock()) {
@@ -68,6 +72,8 @@ StartupOutcome TolvarApplication::Start(const StartupRequest& request) {
   m_main = std::make_unique<MainWindow>(m_context, *m_modal);
   connect(m_main.get(), &MainWindow::unloaded, this, &TolvarApplication::OnMainUnloaded);
   m_main->Load(request.arguments);
+  if (gameFolder)
+    m_main->MakeJobs().PresetGameFolder(*gameFolder);
   m_main->show();
   m_handOver =
       std::make_unique<LayoutHandOverServer>([this](const QString&) { return HandOverRefusal(); });
@@ -116,6 +122,15 @@ void SetApplicationIdentity() {
   QCoreApplication::setApplicationName(QStringLiteral("TolvarGUI"));
   QGuiApplication::setDesktopFileName(
       QFileInfo(QLatin1String(kDesktopFileName)).completeBaseName());
+}
+
+std::optional<QString> TakeGameFolderOption(QStringList& arguments) {
+  const qsizetype at = arguments.indexOf(QStringLiteral("--game-folder"));
+  if (at < 0)
+    return std::nullopt;
+  const QString folder = arguments.value(at + 1);
+  arguments.remove(at, std::min<qsizetype>(2, arguments.size() - at));
+  return folder;
 }
 
 int RunTolvarGUI(int argc, char** argv) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 #include "gui/core/ProgramContext.h"
 #include "gui/mainwindow/MainWindow.h"
@@ -20,6 +21,10 @@ class LogModel;
 class ModalWatch;
 class SingleInstanceLock;
 class Settings;
+
+// Takes "--game-folder DIR" out of the command line: the folder (empty when
+// DIR is missing), or nothing when the option is not given.
+std::optional<QString> TakeGameFolderOption(QStringList& arguments);
 
 struct StartupRequest {
   QString executable;     // the running program; its folder holds the configuration

@@ -9,11 +9,13 @@
 namespace {
 
 const char kHelp[] =
-    "Usage: TolvarGUI [Layout File]\n"
+    "Usage: TolvarGUI [--game-folder <Folder>] [Layout File]\n"
     "\n"
     "Opens the desktop program, with the layout file when one is given. Only one\n"
     "instance runs: a layout given to a later start is opened by the running one.\n"
     "\n"
+    "--game-folder <Folder>\n"
+    "           Chooses the game folder of the Make ISO panel at start.\n"
     "--help     Displays this text.\n"
     "--version  Displays the version of TolvarGUI.\n";
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,6 +200,14 @@ void MakeISOPanelController::ChooseGameFolderFromDialog() {
                               m_context.settings->PreviousGameFolder())) {
     CheckMGameFolder();
   }
+}
+
+void MakeISOPanelController::PresetGameFolder(const QString& folder) {
+  if (m_work.SetGameFolder(folder)) {
+    CheckMGameFolder();
+    return;
+  }
+  LogRefusedFolder(kErrFileNotFound, {QDir::toNativeSeparators(folder) + L(" is not a folder.")});
 }
 
 void MakeISOPanelController::ChooseGameFolderFromXbox() {

@@ -61,6 +61,8 @@ class MakeISOPanelController : public QObject, public MakeISOSteps {
 
   // The panel's commands, as its buttons and pop-ups run them.
   void ChooseGameFolderFromDialog();
+  // The game folder named at start-up (--game-folder), checked as a chosen one.
+  void PresetGameFolder(const QString& folder);
   // "Select From Xbox...": the game list, then the chosen game's folder.
   void ChooseGameFolderFromXbox();
   // Fetches the description of a console game folder and makes it the game

@@ -3,6 +3,7 @@
 // the program's folders, and the command line.
 #include <QAction>
 #include <QDir>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "gui/app/SingleInstance.h"
+#include "gui/app/TolvarApplication.h"
+#include "gui/core/GameFolder.h"
 #include "gui/core/LogModel.h"
 #include "gui/core/MessageCatalogue.h"
 #include "gui/editor/LayoutEditor.h"
@@ -261,6 +264,52 @@ TEST(Startup, CommandLineNamingALayoutOpensIt) {
   EXPECT_FALSE(f.Main().isEnabled());
   viewer->close();
   EXPECT_TRUE(f.Main().isEnabled());
+}
+
+// --game-folder makes the Make ISO panel ready: the folder is checked as one
+// chosen there, and the layout after it still opens.
+TEST(Startup, GameFolderOptionPresetsTheMakePanel) {
+  ProgramFixture f;
+  WriteText(f.dir / "Demo Game/default.xbe", "XBEH");
+  WriteText(f.dir / "Demo Game.lyt", "D,\\,0,0\r\nF,\\default.xbe,4,0\r\n");
+  ASSERT_EQ(f.Start({QStringLiteral("--game-folder"), QPath(f.dir / "Demo Game"),
+                     QPath(f.dir / "Demo Game.lyt")}),
+            StartupOutcome::kRunning);
+  const Workspace& work = f.Main().Work();
+  EXPECT_EQ(work.Game().Folder(), QPath(f.dir / "Demo Game"));
+  auto* box = f.Main().findChild<QLineEdit*>(QStringLiteral("txtMGameFolder"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->text().contains(QStringLiteral("Demo Game"))) << box->text().toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !work.LayoutPath().isEmpty(); }, 5000));
+  if (LayoutEditor* viewer = f.Main().LayoutTools().Editor())
+    viewer->close();
+}
+
+TEST(Startup, GameFolderOptionNamingNoFolderIsRefusedInTheLog) {
+  const struct {
+    const char* what;
+    QStringList arguments;
+  } cases[] = {
+      {"missing folder", {QStringLiteral("--game-folder"), QStringLiteral("/nowhere/Game")}},
+      {"no folder given", {QStringLiteral("--game-folder")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramFixture f;
+    ASSERT_EQ(f.Start(c.arguments), StartupOutcome::kRunning);
+    EXPECT_FALSE(f.Main().Work().Game().FolderIsSet());
+    EXPECT_TRUE(f.Context().log->AllText().contains(QStringLiteral(" is not a folder.")))
+        << f.Context().log->AllText().toStdString();
+  }
+}
+
+TEST(Startup, TakeGameFolderOption) {
+  QStringList arguments{QStringLiteral("a.lyt"), QStringLiteral("--game-folder"),
+                        QStringLiteral("/g")};
+  EXPECT_EQ(TakeGameFolderOption(arguments), QStringLiteral("/g"));
+  EXPECT_EQ(arguments, QStringList{QStringLiteral("a.lyt")});
+  EXPECT_EQ(TakeGameFolderOption(arguments), std::nullopt);
+  EXPECT_EQ(arguments, QStringList{QStringLiteral("a.lyt")});
 }
 
 }  // namespace
