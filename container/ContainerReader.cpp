@@ -264,6 +264,33 @@ bool ContainerReader::Locate(uint64_t block, Stored& at, std::string& error) con
   return true;
 }
 
+ContainerReader::RawRun ContainerReader::RawBlocks(uint64_t first, uint64_t count) const {
+  RawRun run;
+  std::string ignored;
+  Stored at;
+  if (count == 0 || !Locate(first, at, ignored) || !IsWholeRaw(at))
+    return run;
+  run.fd = at.part->source->Descriptor();
+  if (run.fd < 0)
+    return run;
+  run.offset = at.start;
+  const Part* part = at.part;
+  for (run.blocks = 1; run.blocks < count; ++run.blocks) {
+    if (!Locate(first + run.blocks, at, ignored) || at.part != part || !IsWholeRaw(at) ||
+        at.start != run.offset + run.blocks * kBlockBytes) {
+      break;
+    }
+  }
+  return run;
+}
+
+// What DecodeBlock takes as a block stored as it is, and all of it in the file.
+bool ContainerReader::IsWholeRaw(const Stored& at) const {
+  return !at.compressed && at.span >= kBlockBytes &&
+         (format_ != Format::kCci || at.span == kBlockBytes) &&
+         at.start + kBlockBytes <= at.part->source->Size();
+}
+
 uint64_t ContainerReader::ReadRun(uint64_t first, uint64_t count, unsigned char* out,
                                   std::string& error) {
   // One read for the blocks that lie together in a part, not one per block.

@@ -36,6 +36,17 @@ class ContainerReader {
   // The files that hold the image, in part order.
   std::vector<std::string> PartPaths() const;
 
+  // Blocks from `first` on (at most `count`) stored as they are, one after
+  // another in one file: their bytes can be copied from `fd` at `offset`
+  // unchanged. `blocks` is 0 when `first` is compressed, its stored form is
+  // not a whole 2,048 bytes, or its part has no file.
+  struct RawRun {
+    int fd = -1;
+    uint64_t offset = 0;
+    uint64_t blocks = 0;
+  };
+  RawRun RawBlocks(uint64_t first, uint64_t count) const;
+
   // Reads sectors [first, first + count) into `buffer` (count × 2,048
   // bytes). False with `error` set when they lie past the end or a block is
   // damaged; the buffer's content is then undefined.
@@ -65,6 +76,7 @@ class ContainerReader {
     bool compressed = false;
   };
   bool Locate(uint64_t block, Stored& at, std::string& error) const;
+  bool IsWholeRaw(const Stored& at) const;
   // Reads and decodes blocks from `first` on, up to `count`, as many as one
   // read brings; how many, or 0 with `error` set.
   uint64_t ReadRun(uint64_t first, uint64_t count, unsigned char* out, std::string& error);

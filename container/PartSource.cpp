@@ -28,6 +28,7 @@ class FilePart final : public PartSource {
     return tolvar::ReadFully(fd_, out, static_cast<int64_t>(offset)) ==
            static_cast<ssize_t>(out.size());
   }
+  int Descriptor() const override { return fd_; }
 
  private:
   int fd_;

@@ -16,6 +16,9 @@ class PartSource {
   // Fills `out` from `offset`; false when the bytes are not all there or
   // cannot be read.
   virtual bool ReadAt(uint64_t offset, std::span<unsigned char> out) = 0;
+  // The open file the bytes lie in, for copies inside the kernel; -1 for
+  // bytes in memory.
+  virtual int Descriptor() const { return -1; }
 };
 
 // Empty when `path` is missing; set with `error` when it exists but cannot

@@ -110,7 +110,29 @@ FileCopyOutcome FileCopier::Place(tolvar::ReplacingFile& file, int dirFd, const 
 }
 
 FileCopyOutcome FileCopier::CopyRange(int out, uint64_t from, uint64_t n, uint64_t outAt) {
-  const tolvar::CopyOutcome copied = copier_.Copy(device_, from, out, outAt, n);
+  // Bytes a compressed image stores as they are go file to file inside the
+  // kernel; the rest is read through the device.
+  for (uint64_t done = 0; done < n;) {
+    const image::ImageDevice::Verbatim v = device_.VerbatimAt(from + done, n - done);
+    const uint64_t through = std::min(v.before, n - done);
+    FileCopyOutcome outcome =
+        through ? CopyFrom(device_, from + done, out, outAt + done, through) : FileCopyOutcome{};
+    done += through;
+    if (outcome.status == FileCopyStatus::kDone && v.bytes > 0 && done < n) {
+      tolvar::FileSource stored(v.fd);
+      const uint64_t bytes = std::min(v.bytes, n - done);
+      outcome = CopyFrom(stored, v.fileOffset, out, outAt + done, bytes);
+      done += bytes;
+    }
+    if (outcome.status != FileCopyStatus::kDone)
+      return outcome;
+  }
+  return {};
+}
+
+FileCopyOutcome FileCopier::CopyFrom(tolvar::ByteSource& source, uint64_t from, int out,
+                                     uint64_t outAt, uint64_t n) {
+  const tolvar::CopyOutcome copied = copier_.Copy(source, from, out, outAt, n);
   switch (copied.status) {
     case tolvar::CopyStatus::kOk:
       return {};

@@ -51,6 +51,8 @@ class FileCopier {
  private:
   // Copies [from, from + n) of the image to `out` at `outAt`.
   FileCopyOutcome CopyRange(int out, uint64_t from, uint64_t n, uint64_t outAt);
+  FileCopyOutcome CopyFrom(tolvar::ByteSource& source, uint64_t from, int out, uint64_t outAt,
+                           uint64_t n);
   // Renames the written file to `name`, or says why not.
   FileCopyOutcome Place(tolvar::ReplacingFile& file, int dirFd, const std::string& name);
   // Bytes [start, end) of the image holding data.

@@ -87,6 +87,24 @@ int64_t ContainerDevice::ReadAt(uint64_t offset, std::span<unsigned char> out) {
   return static_cast<int64_t>(total);
 }
 
+ImageDevice::Verbatim ContainerDevice::VerbatimAt(uint64_t offset, uint64_t length) const {
+  Verbatim v{length};
+  if (offset % kBlockBytes != 0 || offset >= size_)
+    return v;
+  length = std::min(length, size_ - offset);
+  const uint64_t first = offset / kBlockBytes;
+  const uint64_t count = length / kBlockBytes;
+  // Looks only a few blocks ahead: a run starting further on is found on the
+  // caller's next request.
+  constexpr uint64_t kLookAhead = 32;
+  for (uint64_t k = 0; k < count && k < kLookAhead; ++k) {
+    const auto run = reader_->RawBlocks(first + k, count - k);
+    if (run.blocks > 0)
+      return {k * kBlockBytes, run.fd, run.offset, run.blocks * kBlockBytes};
+  }
+  return v;
+}
+
 bool IsContainer(const std::string& path) {
   // Only a regular file is looked into: opening a FIFO could wait forever.
   struct stat st {};

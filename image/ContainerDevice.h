@@ -36,6 +36,8 @@ class ContainerDevice final : public ImageDevice {
   uint64_t Size() const override { return size_; }
   int64_t ReadAt(uint64_t offset, std::span<unsigned char> out) override;
   bool HoldsFile(const struct stat& st) const override;
+  // Runs of blocks stored as they are.
+  Verbatim VerbatimAt(uint64_t offset, uint64_t length) const override;
 
  private:
   bool Read(uint64_t first, uint64_t count, unsigned char* to);

@@ -33,6 +33,20 @@ class ImageDevice : public tolvar::ByteSource {
     return false;
   }
 
+  // Where the bytes from `offset` on (at most `length`) lie unchanged in an
+  // open file, for a source whose NativeHandle is -1: `before` bytes that do
+  // not, then `bytes` at `fileOffset` in `fd`. None (all `before`) here.
+  struct Verbatim {
+    uint64_t before = 0;
+    int fd = -1;
+    uint64_t fileOffset = 0;
+    uint64_t bytes = 0;
+  };
+  virtual Verbatim VerbatimAt(uint64_t offset, uint64_t length) const {
+    (void)offset;
+    return {length};
+  }
+
   static constexpr uint64_t kUnknownSize = UINT64_MAX;
 };
 
