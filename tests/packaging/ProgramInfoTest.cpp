@@ -33,7 +33,7 @@ struct InfoCase {
 std::vector<InfoCase> Cases() {
   const std::string ironloomUsage = "\nIronloom v2.01 beta\n\nUSAGE: ironloom [Options]";
   const std::string unloomUsage = "unloom [Options] [Image File] [-o OutputPath]\n";
-  const std::string guiUsage = "Usage: TolvarGUI [Layout File]\n";
+  const std::string guiUsage = "Usage: TolvarGUI [--game-folder <Folder>] [Layout File]\n";
   return {
       {"ironloom", {"--help"}, ironloomUsage, "--version"},
       {"ironloom", {"--HELP"}, ironloomUsage, "--version"},
