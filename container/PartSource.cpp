@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/FileIo.h"
 
@@ -16,22 +17,19 @@ namespace {
 
 class FilePart final : public PartSource {
  public:
-  FilePart(int fd, uint64_t size) : fd_(fd), size_(size) {}
-  ~FilePart() override { ::close(fd_); }
-  FilePart(const FilePart&) = delete;
-  FilePart& operator=(const FilePart&) = delete;
+  FilePart(tolvar::FileDescriptor fd, uint64_t size) : fd_(std::move(fd)), size_(size) {}
 
   uint64_t Size() const override { return size_; }
   bool ReadAt(uint64_t offset, std::span<unsigned char> out) override {
     if (offset > size_ || out.size() > size_ - offset)
       return false;
-    return tolvar::ReadFully(fd_, out, static_cast<int64_t>(offset)) ==
+    return tolvar::ReadFully(fd_.get(), out, static_cast<int64_t>(offset)) ==
            static_cast<ssize_t>(out.size());
   }
-  int Descriptor() const override { return fd_; }
+  int Descriptor() const override { return fd_.get(); }
 
  private:
-  int fd_;
+  tolvar::FileDescriptor fd_;
   uint64_t size_;
 };
 
@@ -55,19 +53,18 @@ class MemoryPartSource final : public PartSource {
 }  // namespace
 
 std::unique_ptr<PartSource> OpenFilePart(const std::string& path, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  tolvar::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) {
     if (errno != ENOENT)
       error = path + ": cannot open: " + std::strerror(errno);
     return nullptr;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     error = path + ": not a regular file";
-    ::close(fd);
     return nullptr;
   }
-  return std::make_unique<FilePart>(fd, static_cast<uint64_t>(st.st_size));
+  return std::make_unique<FilePart>(std::move(fd), static_cast<uint64_t>(st.st_size));
 }
 
 std::unique_ptr<PartSource> MemoryPart(std::vector<unsigned char> bytes) {
