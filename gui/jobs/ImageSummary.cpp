@@ -12,28 +12,30 @@
 
 namespace tolvar {
 
-std::optional<ImageSummary> SummariseImage(const QString& path, QString& error) {
-  ImageSummary summary;
-  summary.kind = ImageKindOf(path);
-  if (summary.kind == ImageKind::kXdvdfs) {
+bool SummariseImage(const QString& path, ImageSummary* summary, QString* error) {
+  *summary = ImageSummary{};
+  summary->kind = ImageKindOf(path);
+  if (summary->kind == ImageKind::kXdvdfs) {
     const QFileInfo info(path);
     if (!info.isFile()) {
-      error = path + QStringLiteral(": no such file");
-      return std::nullopt;
+      if (error)
+        *error = path + QStringLiteral(": no such file");
+      return false;
     }
-    summary.imageBytes = summary.storedBytes = info.size();
-    return summary;
+    summary->imageBytes = summary->storedBytes = info.size();
+    return true;
   }
   std::string why;
   const auto reader = container::ContainerReader::Open(QFile::encodeName(path).toStdString(), why);
   if (!reader) {
-    error = QFile::decodeName(QByteArray::fromStdString(why));
-    return std::nullopt;
+    if (error)
+      *error = QFile::decodeName(QByteArray::fromStdString(why));
+    return false;
   }
-  summary.imageBytes = qint64(reader->SectorCount() * container::kBlockBytes);
+  summary->imageBytes = qint64(reader->SectorCount() * container::kBlockBytes);
   for (const std::string& part : reader->PartPaths())
-    summary.storedBytes += QFileInfo(QFile::decodeName(QByteArray::fromStdString(part))).size();
-  return summary;
+    summary->storedBytes += QFileInfo(QFile::decodeName(QByteArray::fromStdString(part))).size();
+  return true;
 }
 
 QString FriendlySize(qint64 bytes) {
@@ -62,13 +64,13 @@ QString ImageSummaryText(const ImageSummary& s) {
 }
 
 void LogImageSummary(LogModel& log, const QString& image) {
+  ImageSummary summary;
   QString error;
-  const std::optional<ImageSummary> summary = SummariseImage(image, error);
-  if (!summary) {
+  if (!SummariseImage(image, &summary, &error)) {
     log.Comment(QStringLiteral("The image written cannot be read: ") + error, kIconError);
     return;
   }
-  log.Comment(ImageSummaryText(*summary), kIconTreeEnd);
+  log.Comment(ImageSummaryText(summary), kIconTreeEnd);
 }
 
 }  // namespace tolvar

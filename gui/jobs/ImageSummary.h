@@ -5,8 +5,6 @@
 // bytes of the image it holds.
 #include <QString>
 
-#include <optional>
-
 #include "gui/core/FileKinds.h"
 
 namespace tolvar {
@@ -20,8 +18,8 @@ struct ImageSummary {
 };
 
 // Reads the image's header and index (every part of a compressed set).
-// Empty with `error` set when it is missing or damaged.
-std::optional<ImageSummary> SummariseImage(const QString& path, QString& error);
+// False with `error` set when it is missing or damaged.
+bool SummariseImage(const QString& path, ImageSummary* summary, QString* error);
 
 // "Compressed image: CSO, 1.02 GB of 1.48 GB (69%)" or
 // "Image: XDVDFS, 1.48 GB".
