@@ -5,6 +5,7 @@
 
 #include "BlockCodec.h"
 #include "SetAssembler.h"
+#include "platform/InterruptCleanup.h"
 
 namespace container {
 
@@ -47,6 +48,9 @@ ContainerWriter::ContainerWriter(OutputSink& sink, uint64_t blocks, const Writer
   maxInFlight_ = 4 * size_t{workers};
   for (unsigned i = 0; i < workers; ++i)
     encoders_.push_back(std::make_unique<BlockEncoder>(options.format, options.level));
+  // Workers start with the interrupts held and keep them so: the caller
+  // alone takes a signal, never while it is registering a new part.
+  const tolvar::InterruptsHeld held;
   for (auto& encoder : encoders_)
     threads_.emplace_back([this, e = encoder.get()] { Work(*e); });
 }
