@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Times the layout editor window on a generated layout of 100,000 entries,
-// offscreen: opening it in each mode (window shown and painted), scrolling
+// offscreen: opening it in each mode (the layout file read, the window shown
+// and painted), scrolling
 // the upper list from top to bottom page by page (the slowest page is the
 // figure that shows a stall), moving 10,000 selected rows first, and saving.
 // Prints the median, fastest and slowest of each.
@@ -45,8 +46,6 @@ const char kUsage[] =
     "  WORKDIR keeps the generated layout between runs.\n";
 
 void MakeLayout(const fs::path& layout, uint32_t entries) {
-  if (fs::exists(layout))
-    return;
   fixture::TreeSpec treeSpec;
   treeSpec.folders = entries / 20;
   treeSpec.files = entries - treeSpec.folders - 2;
@@ -66,14 +65,17 @@ void Settle() {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const auto args = bench::ReadBenchArguments(argc, argv, kUsage, 5);
+  const auto args = bench::ReadBenchArguments(argc, argv, kUsage, 7);
   if (!args)
     return 2;
   const fs::path work = args->work;
   const uint32_t entries = args->entries;
   const int rounds = args->rounds;
+  // Saving rewrites the layout, so every opening starts from this copy.
+  const fs::path pristine = work / "Bench.original.lyt";
   const fs::path layoutFile = work / "Bench.lyt";
-  MakeLayout(layoutFile, entries);
+  if (!fs::exists(pristine))
+    MakeLayout(pristine, entries);
   bench::WriteConfiguration(work / "TolvarGUI.xml", "<whensavinglayout askforfilename=\"0\"/>",
                             "<frmeditor/>");
 
@@ -94,18 +96,19 @@ int main(int argc, char** argv) {
 
   std::vector<double> open[4], scrollWorst, moveFirst, save;
   for (int round = 0; round < rounds; ++round) {
-    LayoutFile layout(log, host);
-    if (!layout.LoadLayout(Q(layoutFile))) {
-      std::fputs("the layout does not load\n", stderr);
-      return 1;
-    }
-    layout.SetFilenameOriginal(layout.Filename());
-    const LayoutContext ctx{layout, folderView, settings, host, host, log};
-    std::vector<qint32> all(static_cast<size_t>(layout.TotalCount()));
-    for (size_t i = 0; i < all.size(); ++i)
-      all[i] = static_cast<qint32>(i) + 1;
     for (int mode = 1; mode <= 4; ++mode) {
+      fs::copy_file(pristine, layoutFile, fs::copy_options::overwrite_existing);
       const auto start = std::chrono::steady_clock::now();
+      LayoutFile layout(log, host);
+      if (!layout.LoadLayout(Q(layoutFile))) {
+        std::fputs("the layout does not load\n", stderr);
+        return 1;
+      }
+      layout.SetFilenameOriginal(layout.Filename());
+      const LayoutContext ctx{layout, folderView, settings, host, host, log};
+      std::vector<qint32> all(static_cast<size_t>(layout.TotalCount()));
+      for (size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<qint32>(i) + 1;
       auto* editor = new LayoutEditor(program, ctx, {});
       if (mode == 1)
         editor->LoadLayoutEditor(QString());
@@ -116,6 +119,9 @@ int main(int argc, char** argv) {
       editor->show();
       Settle();
       open[mode - 1].push_back(Seconds(start));
+      if (round == 0 && mode == 1)
+        std::printf("%d entries, %d folders, %d files\n", layout.TotalCount(),
+                    layout.FolderCount(), layout.FileCount());
 
       if (mode == 1) {
         // Scrolling page by page to the bottom: the slowest page.
@@ -149,11 +155,9 @@ int main(int argc, char** argv) {
       delete editor;
       Settle();
     }
-    if (round == 0)
-      std::printf("%d entries, %d folders, %d files\n", layout.TotalCount(), layout.FolderCount(),
-                  layout.FileCount());
   }
-  bench::Report("open LAYOUT EDITOR", open[0]);
+  // The editor must be filled with 100,000 entries in under 2 s.
+  bench::Report("editor", "open LAYOUT EDITOR", open[0], 2.0);
   bench::Report("open MOVE FIRST (all rows)", open[1]);
   bench::Report("open REMOVE (all rows)", open[2]);
   bench::Report("open viewer", open[3]);

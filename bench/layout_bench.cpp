@@ -118,7 +118,8 @@ int main(int argc, char** argv) {
       std::printf("%d entries, %d folders, %d files\n", layout.TotalCount(), layout.FolderCount(),
                   layout.FileCount());
   }
-  bench::Report("open (load+check+log)", t.open);
+  // Opened, checked and shown in under 1.5 s.
+  bench::Report("layout", "open (load+check+log)", t.open, 1.5);
   bench::Report("verify layout file", t.verifyLayout);
   bench::Report("verify game folder", t.verifyFolder);
   return 0;

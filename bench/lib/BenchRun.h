@@ -57,10 +57,43 @@ inline void WriteConfiguration(const std::filesystem::path& file, const char* pr
       << "</forms></tolvargui>\r\n";
 }
 
+// One row of bench/run_all.sh's table (bench/lib/bench_table.py), appended
+// to the file TOLVAR_BENCH_TABLE names; nothing without it.
+inline void TableRow(const std::string& work, const std::string& ours, double oursSeconds,
+                     const std::string& limit, double limitSeconds, size_t rounds) {
+  const char* table = std::getenv("TOLVAR_BENCH_TABLE");
+  if (table == nullptr || *table == '\0')
+    return;
+  double load = 0;
+  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &load) != 1)
+      load = 0;
+    std::fclose(f);
+  }
+  if (std::FILE* f = std::fopen(table, "a")) {
+    std::fprintf(f, "%s\t%s\t%.3f\t%s\t%.3f\t%.2fx\t%zu\t%.1f\n", work.c_str(), ours.c_str(),
+                 oursSeconds, limit.c_str(), limitSeconds, oursSeconds / limitSeconds, rounds,
+                 load);
+    std::fclose(f);
+  }
+}
+
+inline double Median(std::vector<double> t) {
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
+}
+
 inline void Report(const char* name, std::vector<double> t) {
   std::sort(t.begin(), t.end());
   std::printf("%-26s median %.3f s   fastest %.3f s   slowest %.3f s   (%zu rounds)\n", name,
               t[t.size() / 2], t.front(), t.back(), t.size());
+}
+
+// Report, and a table row against a time the step must stay under.
+inline void Report(const char* work, const char* name, const std::vector<double>& t,
+                   double limitSeconds) {
+  Report(name, t);
+  TableRow(work, name, Median(t), "limit", limitSeconds, t.size());
 }
 
 }  // namespace bench
