@@ -64,6 +64,7 @@ class Emulator:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        self.process.stdout.close()
         self._errors.close()
         self._tmp.cleanup()
 

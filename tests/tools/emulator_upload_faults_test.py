@@ -85,6 +85,7 @@ class ConnectionFaults(unittest.TestCase):
                     conn.sendall(block)
             self.assertEqual(size_of(emu.host("F", "Games", "stalled.bin")), self.AFTER)
             self.assertIn("STALL upload F:\\Games\\stalled.bin", emu.events())
+            ftp.close()
 
     def test_drop_after_drops_both_connections_during_the_upload(self):
         with Emulator("unleashx", ["--drop-after", str(self.AFTER)]) as emu:
@@ -98,6 +99,7 @@ class ConnectionFaults(unittest.TestCase):
             with self.assertRaises((EOFError, OSError)):
                 ftp.voidcmd("NOOP")
             self.assertEqual(size_of(emu.host("F", "Games", "dropped.bin")), self.AFTER)
+            ftp.close()
 
 
 if __name__ == "__main__":
