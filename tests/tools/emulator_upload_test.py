@@ -97,6 +97,20 @@ class WriteCommands(unittest.TestCase):
                 self.assertEqual(read(emu.host("D", "disc.bin")), b"disc")
                 ftp.quit()
 
+    def test_the_drives_themselves_cannot_be_made_removed_or_renamed(self):
+        for kind in CONSOLES:
+            e_drive = "/E:" if kind == "avalaunch" else "/E"
+            with self.subTest(kind), Emulator(kind) as emu:
+                ftp = emu.login()
+                self.assertEqual(reply_code(store(ftp, "/loose.bin", b"x")), "550")
+                for command in ("MKD /G", "MKD /G:", "RMD " + e_drive, "RNFR " + e_drive,
+                                "DELE " + e_drive):
+                    with self.assertRaises(ftplib.error_perm, msg=command) as refused:
+                        ftp.sendcmd(command)
+                    self.assertEqual(str(refused.exception), "550 Access is denied.", command)
+                self.assertEqual(sorted(os.listdir(emu.root)), ["C", "D", "E", "F"])
+                ftp.quit()
+
     def test_plain_server_lists_and_reads_as_before(self):
         with Emulator("plain") as emu:
             ftp = emu.login()

@@ -35,8 +35,8 @@ class UploadCommands:
         """Answers and returns True when the console would not write `host`."""
         console = self.console
         letter = console.drive_of(host)
-        is_drive_root = letter is not None and os.path.dirname(host) == console.root
-        if letter == "D" or is_drive_root:
+        is_drive = os.path.dirname(host) == console.root
+        if letter in (None, "D") or is_drive:
             self.respond(DENIED)
             return True
         if new_name and name_problem(os.path.basename(host)):
