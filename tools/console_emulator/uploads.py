@@ -116,16 +116,16 @@ class UploadReceiver:
         self._high = os.fstat(self.file_obj.fileno()).st_size
         self._receiving = True
 
-    def receive_chunk(self, chunk):
-        """Stores what fits of `chunk` (`tot_bytes_received` already counts
-        it); returns the fault that ends the transfer, or None."""
+    def receive_chunk(self, chunk, received_before):
+        """Stores what fits of `chunk`, which follows `received_before` bytes
+        of the transfer; returns the fault that ends it, or None."""
         if not getattr(self, "_receiving", False):
             self._start_receiving()
         console = self.cmd_channel.console
         faults = console.faults
         fault = None
         if faults.active():
-            chunk, fault = faults.cut(chunk, self.tot_bytes_received - len(chunk))
+            chunk, fault = faults.cut(chunk, received_before)
         position = self.file_obj.tell()
         limits = [(faults.file_size_limit - position, TOO_LARGE)]
         room = console.upload_room(self._letter)
