@@ -107,11 +107,12 @@ void FtpClient::SendData() {
     if (t.bufferAt == t.buffer.size()) {
       const qint64 read = t.received;  // everything read so far was sent
       t.buffer.resize(static_cast<qsizetype>(qMin(kSendChunk, t.total - read)));
+      errno = 0;
       const int64_t got = t.source->ReadAt(
           static_cast<uint64_t>(t.from + read),
           std::span(reinterpret_cast<unsigned char*>(t.buffer.data()), t.buffer.size()));
       if (got < 0) {
-        const int error = errno;
+        const int error = errno != 0 ? errno : EIO;  // a source that gave no reason
         return FailAndResync(FtpErrors::kLocalFile, QString::fromLocal8Bit(std::strerror(error)));
       }
       if (got == 0) {

@@ -204,7 +204,8 @@ void FtpClient::CompleteTransferIfDone() {
     if (!m_transfer->finalReplyOk || !m_transfer->allSent)
       return;
     CloseData();
-    return Finish(m_transfer->finalText, m_transfer->received, m_transfer->total);
+    const QString text = m_transfer->finalText;  // Finish ends the transfer
+    return Finish(text, m_transfer->received, m_transfer->total);
   }
   if (!m_transfer->finalReplyOk || !m_transfer->dataClosed)
     return;
