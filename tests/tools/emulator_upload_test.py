@@ -4,6 +4,7 @@
 every dashboard and the plain server, the read-only DVD drive, the names
 the console's file system cannot hold, and the free space it reports."""
 import ftplib
+import io
 import os
 import re
 import sys
@@ -194,6 +195,10 @@ class FreeSpace(unittest.TestCase):
             self.assertEqual(root_free_mb(ftp, "F"), 2)
             store(ftp, "/F:/Games/one.bin", payload(MIB // 2))  # replaced, not added
             self.assertEqual(root_free_mb(ftp, "F"), 2)
+            ftp.storbinary("APPE /F:/Games/one.bin", io.BytesIO(payload(MIB // 4)))
+            self.assertEqual(read(emu.host("F", "Games", "one.bin")),
+                             payload(MIB // 2) + payload(MIB // 4))
+            self.assertEqual(root_free_mb(ftp, "F"), 2)  # 3 MiB less 3/4 MiB
             ftp.sendcmd("DELE /F:/Games/one.bin")
             self.assertEqual(root_free_mb(ftp, "F"), 3)
             ftp.quit()
