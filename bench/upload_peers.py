@@ -8,6 +8,9 @@
     upload_peers.py ftplib PORT SOURCE TARGET
                                            sends SOURCE to the FTP folder TARGET on
                                            127.0.0.1:PORT, one file after another
+    upload_peers.py ftplib-rename PORT SOURCE TARGET
+                                           the same, each file stored under a
+                                           temporary name and then renamed
 
 The game folder has 402 files and 355,000,000 bytes in nested folders, a
 few large files and many small ones as a disc's content has; the small
@@ -93,7 +96,7 @@ def curl_config(source, url):
         print('upload-file = "%s"' % os.path.join(source, rel))
 
 
-def send_with_ftplib(port, source, target):
+def send_with_ftplib(port, source, target, rename=False):
     folder_list, files = walk(source)
     ftp = ftplib.FTP(encoding="cp1252")
     ftp.connect("127.0.0.1", int(port))
@@ -102,9 +105,13 @@ def send_with_ftplib(port, source, target):
     ftp.mkd(target)
     for rel in folder_list:
         ftp.mkd(target + "/" + rel)
-    for rel in files:
+    for number, rel in enumerate(files):
+        final = "%s/%s" % (target, rel)
+        stored = "%s/~tmp%x.tmp" % (os.path.dirname(final), number) if rename else final
         with open(os.path.join(source, rel), "rb") as f:
-            ftp.storbinary("STOR %s/%s" % (target, rel), f, blocksize=256 * KIB)
+            ftp.storbinary("STOR " + stored, f, blocksize=256 * KIB)
+        if rename:
+            ftp.rename(stored, final)
     ftp.quit()
 
 
@@ -113,8 +120,8 @@ def main(argv):
         folders(argv[1])
     elif len(argv) == 3 and argv[0] == "curl-config":
         curl_config(argv[1], argv[2])
-    elif len(argv) == 4 and argv[0] == "ftplib":
-        send_with_ftplib(*argv[1:])
+    elif len(argv) == 4 and argv[0] in ("ftplib", "ftplib-rename"):
+        send_with_ftplib(*argv[1:], rename=argv[0] == "ftplib-rename")
     else:
         sys.exit(__doc__)
 

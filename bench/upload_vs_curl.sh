@@ -6,6 +6,8 @@
 # --ftp-create-dirs) sending the same files one by one to the same server: the
 # 402-file, 355 MB game folder and a folder of 5,000 small files. Interleaved,
 # primed rounds (bench/lib/primed_rounds.py), ratios paired within a round.
+# On the small folder ftplib also stores each file under a temporary name and
+# renames it, which shows what that protocol costs by itself.
 # ftplib is the baseline: it is the faster peer. curl spent about 40 ms on
 # each file here (202 s for the 5,000 small files, against 20 s for ftplib),
 # so it is timed on the game folder only.
@@ -57,6 +59,12 @@ for name in ("game", "small"):
                           f"/F:/Games/ftplib-{name}",
                 prepare=f"rm -rf '{games}/ftplib-{name}'"),
     ]
+    if name == "small":
+        # What storing under a temporary name and renaming costs by itself.
+        commands.append(Command("ftplib, then rename",
+                                f"'{sys.executable}' '{peers}' ftplib-rename {port} '{source}' "
+                                f"/F:/Games/ftplib-rename-{name}",
+                                prepare=f"rm -rf '{games}/ftplib-rename-{name}'"))
     if name == "game":
         config = os.path.join(scratch, "curl-game.cfg")
         with open(config, "w") as f:
@@ -76,7 +84,8 @@ for name in ("game", "small"):
     if name == "game":
         report(commands, baseline="curl -T")
     for c in commands:
-        kind = {"curl -T": "curl", "ftplib": "ftplib", "upload_driver": "ours"}[c.name]
+        kind = {"curl -T": "curl", "ftplib": "ftplib", "ftplib, then rename": "ftplib-rename",
+                "upload_driver": "ours"}[c.name]
         subprocess.run(["diff", "-r", source, os.path.join(games, f"{kind}-{name}")], check=True)
     print("every side's copy matches the source")
     subprocess.run(f"rm -rf '{games}'/*", shell=True, check=True)
