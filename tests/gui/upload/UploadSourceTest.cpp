@@ -90,14 +90,9 @@ TEST_F(UploadSourceTest, AFolderListsItsFilesThenEachSubfolderInNameOrder) {
 }
 
 TEST_F(UploadSourceTest, FolderAndImagesReadTheGamesBytes) {
-  const fs::path iso = Image("Game.iso");
-  const fs::path cso = Image("Game.cso");
-  for (const fs::path& where : {Game(), iso, cso}) {
-    SCOPED_TRACE(where.filename().string());
-    QString error;
-    const auto source = where == Game() ? UploadSource::FromFolder(QPath(where), &error)
-                                        : UploadSource::FromImage(QPath(where), &error);
-    ASSERT_TRUE(source) << error.toStdString();
+  for (const auto& source : GameSources()) {
+    ASSERT_TRUE(source);
+    SCOPED_TRACE(source->Location().toStdString());
     EXPECT_EQ(ReadEverything(*source), GameFiles());
     qint64 total = 0;
     for (const UploadItem& item : source->Items())

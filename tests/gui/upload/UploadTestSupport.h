@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "gui/upload/UploadSource.h"
 #include "tests/gui/download/DownloadTestSupport.h"
 #include "tests/support/RunProgram.h"
 #include "tools/fixture/GameFolderFixture.h"
@@ -47,6 +49,18 @@ class GameFixture : public ::testing::Test {
     const RunResult run = RunProgram("ironloom", args);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     return image;
+  }
+
+  // The game as each kind of source: its folder, an XDVDFS image, a CSO.
+  std::vector<std::unique_ptr<upload::UploadSource>> GameSources() {
+    std::vector<std::unique_ptr<upload::UploadSource>> sources;
+    QString error;
+    sources.push_back(upload::UploadSource::FromFolder(QPath(Game()), &error));
+    for (const char* image : {"Game.iso", "Game.cso"})
+      sources.push_back(upload::UploadSource::FromImage(QPath(Image(image)), &error));
+    for (const auto& source : sources)
+      EXPECT_TRUE(source) << error.toStdString();
+    return sources;
   }
 
   fixture::Tree m_tree;
