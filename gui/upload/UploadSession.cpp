@@ -79,7 +79,6 @@ void UploadSession::Run() {
   m_savedTimeout = m_ftp.Timeout();
   if (m_savedTimeout == 0)
     m_ftp.SetTimeout(kDefaultTimeout);
-  m_ftp.SetTransferMode(1);
   m_filesLeft = m_source.FileCount();
   m_bytesLeft = m_source.TotalBytes();
   m_clock.start();
@@ -95,6 +94,8 @@ void UploadSession::Run() {
 
 bool UploadSession::Send() {
   const std::shared_ptr<bool> alive = m_alive;
+  if (m_stopped)
+    return false;
   if (m_ftp.State() == remote::FtpState::kDisconnected) {
     m_failure = tr("Not connected to the console.");
     return false;

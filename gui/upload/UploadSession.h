@@ -42,10 +42,13 @@ class UploadSession : public QObject {
 
   // `targetFolder` is the console folder in the server's path form
   // ("/F/Games/Demo"); `ftp` must be logged in, and it and `source` must
-  // outlive the session. The session changes the client's transfer mode
-  // (byte-exact) and current folder.
+  // outlive the session. The session may change the client's current
+  // folder (to learn what an existing target holds).
   UploadSession(remote::FtpClient& ftp, const UploadSource& source, const QString& targetFolder,
                 TargetMode mode, QObject* parent = nullptr);
+  // A running session deleted (from any of its signals too) aborts its
+  // transfer at once and sends nothing more; Stop first to have the
+  // temporary file deleted.
   ~UploadSession() override;
   UploadSession(const UploadSession&) = delete;
   UploadSession& operator=(const UploadSession&) = delete;

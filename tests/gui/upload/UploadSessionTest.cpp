@@ -206,6 +206,24 @@ TEST_F(UploadSessionTest, StopMidFileLeavesNeitherThatFileNorItsTemporaryFile) {
   }
 }
 
+TEST_F(UploadSessionTest, ASessionDeletedMidFileAbortsAndLeavesTheClientUsable) {
+  fixture::WriteFile(Game(), {"zzbig.bin", 48u << 20});
+  Connect(kAvalaunch);
+  const auto source = FromFolder();
+  auto session = std::make_unique<UploadSession>(*m_ftp, *source, Target(), TargetMode::kNew);
+  bool deleted = false;
+  QObject::connect(session.get(), &UploadSession::Progress,
+                   [&](const QString& file, int, qint64 bytesLeft, qint64) {
+                     if (file == QLatin1String("zzbig.bin") && bytesLeft < (47 << 20))
+                       session.reset();
+                   });
+  QObject::connect(session.get(), &QObject::destroyed, [&] { deleted = true; });
+  session->Start();
+  ASSERT_TRUE(WaitFor([&] { return deleted; }));
+  EXPECT_FALSE(fs::exists(Console() / "zzbig.bin"));
+  EXPECT_TRUE(m_ftp->SetCurrentFolder(Target())) << m_ftp->LastErrorText().toStdString();
+}
+
 // Each way an upload can fail ends it with a message naming the file and
 // the cause, leaves only whole files under real names, and says when a
 // temporary file could not be deleted.
