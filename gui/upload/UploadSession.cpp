@@ -214,7 +214,11 @@ bool UploadSession::SendFile(int index) {
   if (!stored || m_stopped) {
     if (!m_stopped)
       m_failure = tr("%1 was not sent: %2").arg(item.path, StoreFailure(*reader));
-    DeleteTemporary(temporary);
+    // A STOR the server refused before any byte created no file; the DELE
+    // is still tried, but its refusal then means nothing is left.
+    const int error = m_ftp.LastError();
+    const bool refusedOutright = m_fileSent == 0 && error >= 400 && error < 600;
+    DeleteTemporary(temporary, !refusedOutright);
     return false;
   }
   // The console's file system does not rename over a file: the one being
@@ -224,7 +228,7 @@ bool UploadSession::SendFile(int index) {
       if (!*alive)
         return false;
       m_failure = tr("%1 was not replaced: %2").arg(item.path, m_ftp.LastErrorText());
-      DeleteTemporary(temporary);
+      DeleteTemporary(temporary, true);
       return false;
     }
     m_existing.remove(real.toCaseFolded());
@@ -233,7 +237,7 @@ bool UploadSession::SendFile(int index) {
     if (!*alive)
       return false;
     m_failure = tr("%1 was sent but not given its name: %2").arg(item.path, m_ftp.LastErrorText());
-    DeleteTemporary(temporary);
+    DeleteTemporary(temporary, true);
     return false;
   }
   if (!*alive)
@@ -267,7 +271,7 @@ QString UploadSession::StoreFailure(const UploadReader& reader) const {
   return text;
 }
 
-void UploadSession::DeleteTemporary(const QString& path) {
+void UploadSession::DeleteTemporary(const QString& path, bool mayExist) {
   const std::shared_ptr<bool> alive = m_alive;
   QString cause;
   if (m_ftp.State() == remote::FtpState::kDisconnected) {
@@ -275,21 +279,24 @@ void UploadSession::DeleteTemporary(const QString& path) {
   } else if (!m_ftp.Delete(path)) {
     if (!*alive)
       return;
+    const bool refused = m_ftp.LastError() >= 400 && m_ftp.LastError() < 600;
+    if (!mayExist && refused)
+      return;
     cause = m_ftp.LastErrorText();
   }
   if (!*alive || cause.isEmpty())
     return;
-  const QString note = tr("The temporary file %1 could not be deleted: %2").arg(path, cause);
-  m_notes << note;
+  m_leftOver << path;
+  m_notes << tr("The temporary file %1 could not be deleted: %2").arg(path, cause);
 }
 
 void UploadSession::OnStoreProgress(int operation, int status, const QString&, qint64 count,
                                     qint64) {
-  if (operation != remote::FtpOperation::kStore || status != remote::FtpStatus::kUnderWay ||
-      !m_storing)
+  if (operation != remote::FtpOperation::kStore || !m_storing)
     return;
   m_fileSent = count;
-  EmitProgress();
+  if (status == remote::FtpStatus::kUnderWay)
+    EmitProgress();
 }
 
 void UploadSession::EmitProgress() {

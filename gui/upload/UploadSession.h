@@ -66,6 +66,9 @@ class UploadSession : public QObject {
   const QStringList& Arrived() const { return m_arrived; }
   // Log lines beyond the final message: what could not be cleaned up.
   const QStringList& Notes() const { return m_notes; }
+  // Console paths of temporary files that could not be deleted (the
+  // connection was lost, or the server refused), for a later clean-up.
+  const QStringList& LeftOver() const { return m_leftOver; }
   // The temporary name a file is stored under (a FATX-legal name of 16
   // characters), unique to this session and item.
   QString TemporaryName(int index) const;
@@ -86,7 +89,8 @@ class UploadSession : public QObject {
   bool ClearFolder(const QString& folder, int depth);
   bool SendFile(int index);
   QString StoreFailure(const UploadReader& reader) const;
-  void DeleteTemporary(const QString& path);
+  // Best effort; `mayExist` false: a refused DELE means there was no file.
+  void DeleteTemporary(const QString& path, bool mayExist);
   void OnStoreProgress(int operation, int status, const QString& text, qint64 count, qint64 total);
   void EmitProgress();
   QString RemotePath(const QString& itemPath) const;
@@ -107,6 +111,7 @@ class UploadSession : public QObject {
   QSet<QString> m_existing;  // files of merged folders, remote paths case-folded
   QStringList m_arrived;
   QStringList m_notes;
+  QStringList m_leftOver;
 
   QString m_file;  // item path being sent
   int m_filesLeft = 0;

@@ -267,6 +267,11 @@ TEST_F(UploadSessionTest, FailuresNameTheCauseAndLeaveOnlyWholeFiles) {
                 outcome.message.contains(QString::fromLatin1(c.message2)))
         << outcome.message.toStdString();
     EXPECT_EQ(ExpectOnlyWholeFiles(*session), c.temporaryLeft);
+    EXPECT_EQ(session->LeftOver().size(), c.temporaryLeft);
+    for (const QString& path : session->LeftOver()) {
+      const QString relative = path.mid(Target().size() + 1);
+      EXPECT_TRUE(fs::is_regular_file(Console() / relative.toStdString())) << path.toStdString();
+    }
     EXPECT_LT(session->Arrived().size(), source->FileCount());
     fs::remove_all(Console());
   }
