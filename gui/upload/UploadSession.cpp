@@ -146,8 +146,10 @@ bool UploadSession::NoteExisting(const QString& folder) {
   if (!*alive)
     return false;
   for (const remote::FtpListingEntry& entry : m_ftp.Listing().entries) {
-    if (entry.type != QLatin1String("D"))
-      m_existing.insert((folder + QLatin1Char('/') + entry.name).toCaseFolded());
+    if (entry.type == QLatin1String("D"))
+      continue;
+    const QString path = folder + QLatin1Char('/') + entry.name;
+    m_existing.insert(path.toCaseFolded(), path);
   }
   return true;
 }
@@ -223,8 +225,8 @@ bool UploadSession::SendFile(int index) {
   }
   // The console's file system does not rename over a file: the one being
   // replaced goes first, while the new one waits whole under its temporary name.
-  if (m_existing.contains(real.toCaseFolded())) {
-    if (!m_ftp.Delete(real)) {
+  if (const QString existing = m_existing.value(real.toCaseFolded()); !existing.isEmpty()) {
+    if (!m_ftp.Delete(existing)) {
       if (!*alive)
         return false;
       m_failure = tr("%1 was not replaced: %2").arg(item.path, m_ftp.LastErrorText());

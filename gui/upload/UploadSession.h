@@ -12,7 +12,7 @@
 // stops reading ends the upload with a message saying so.
 #include <QElapsedTimer>
 #include <QObject>
-#include <QSet>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -108,7 +108,8 @@ class UploadSession : public QObject {
   bool m_ended = false;
   bool m_storing = false;  // a Store of the client is running
   QString m_failure;
-  QSet<QString> m_existing;  // files of merged folders, remote paths case-folded
+  // Files of merged folders: remote path case-folded -> as listed.
+  QHash<QString, QString> m_existing;
   QStringList m_arrived;
   QStringList m_notes;
   QStringList m_leftOver;

@@ -295,7 +295,7 @@ TEST_F(UploadSessionTest, AnExistingTargetIsReplacedMergedOrLeftAlone) {
   const auto makeExisting = [&] {
     fs::remove_all(Console());
     WriteText(Console() / "keep.txt", "kept");
-    WriteText(Console() / "default.xbe", "an older game");
+    WriteText(Console() / "DEFAULT.XBE", "an older game");  // FATX ignores letter case
     WriteText(Console() / "old" / "deep" / "stale.bin", "stale");
   };
   for (const Server& server : {kPlain, kAvalaunch}) {
