@@ -27,8 +27,8 @@ QString ParentOf(const QString& itemPath) {
 
 }  // namespace
 
-UploadSession::UploadSession(FtpClient& ftp, const UploadSource& source, const QString& targetFolder,
-                             TargetMode mode, QObject* parent)
+UploadSession::UploadSession(FtpClient& ftp, const UploadSource& source,
+                             const QString& targetFolder, TargetMode mode, QObject* parent)
     : QObject(parent),
       m_ftp(ftp),
       m_source(source),
@@ -108,8 +108,9 @@ bool UploadSession::Send() {
   for (size_t i = 0; i < items.size(); ++i) {
     if (m_stopped)
       return false;
-    const bool sent = items[i].folder ? MakeFolder(RemotePath(items[i].path), m_mode == TargetMode::kMerge)
-                                      : SendFile(int(i));
+    const bool sent = items[i].folder
+                          ? MakeFolder(RemotePath(items[i].path), m_mode == TargetMode::kMerge)
+                          : SendFile(int(i));
     if (!sent || !*alive)
       return false;
   }

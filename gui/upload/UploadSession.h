@@ -11,8 +11,8 @@
 // without a Timeout gets kDefaultTimeout for the session): a server that
 // stops reading ends the upload with a message saying so.
 #include <QElapsedTimer>
-#include <QObject>
 #include <QHash>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 

@@ -43,10 +43,10 @@ void PrintTo(const Server& server, std::ostream* os) {
 }
 const Server kPlain{"pyftpdlib", {QStringLiteral("--plain")}, false};
 const Server kAvalaunch{"avalaunch", {}, true};
-const Server kUnleashX{"unleashx", {QStringLiteral("--dashboard"), QStringLiteral("unleashx")},
-                       false};
-const Server kEvolutionX{"evolutionx",
-                         {QStringLiteral("--dashboard"), QStringLiteral("evolutionx")}, false};
+const Server kUnleashX{
+    "unleashx", {QStringLiteral("--dashboard"), QStringLiteral("unleashx")}, false};
+const Server kEvolutionX{
+    "evolutionx", {QStringLiteral("--dashboard"), QStringLiteral("evolutionx")}, false};
 
 class UploadSessionTest : public testing::GameFixture {
  protected:
@@ -161,8 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Servers, UploadArrival,
 
 TEST_F(UploadSessionTest, ALayoutIsSentInItsOrder) {
   std::replace(m_tree.files.back().path.begin(), m_tree.files.back().path.end(), '/', '\\');
-  WriteText(m_dir / "Game.lyt", "D,\\,0,0\r\nF,\\" + m_tree.files.back().path +
-                                    ",0,0\r\nF,\\default.xbe,0,0\r\n");
+  WriteText(m_dir / "Game.lyt",
+            "D,\\,0,0\r\nF,\\" + m_tree.files.back().path + ",0,0\r\nF,\\default.xbe,0,0\r\n");
   QString error;
   const auto source = UploadSource::FromLayout(QPath(m_dir / "Game.lyt"), QPath(Game()), &error);
   ASSERT_TRUE(source) << error.toStdString();
@@ -190,15 +190,16 @@ TEST_F(UploadSessionTest, StopMidFileLeavesNeitherThatFileNorItsTemporaryFile) {
     const qint64 bigStart = source->TotalBytes() - (48 << 20);
     bool stopped = false;
     const Outcome outcome = Run(session, [&](const QString& file, int, qint64 bytesLeft) {
-      if (file == QLatin1String("zzbig.bin") && source->TotalBytes() - bytesLeft > bigStart + (1 << 20) &&
-          !stopped) {
+      if (file == QLatin1String("zzbig.bin") &&
+          source->TotalBytes() - bytesLeft > bigStart + (1 << 20) && !stopped) {
         stopped = true;
         session.Stop();
       }
     });
     EXPECT_TRUE(stopped);
     EXPECT_FALSE(outcome.ok);
-    EXPECT_TRUE(outcome.message.contains(QStringLiteral("stopped"))) << outcome.message.toStdString();
+    EXPECT_TRUE(outcome.message.contains(QStringLiteral("stopped")))
+        << outcome.message.toStdString();
     EXPECT_FALSE(fs::exists(Console() / "zzbig.bin"));
     EXPECT_EQ(ExpectOnlyWholeFiles(session), 0);
     EXPECT_FALSE(session.Arrived().isEmpty());

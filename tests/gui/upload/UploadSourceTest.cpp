@@ -47,7 +47,8 @@ std::map<QString, QByteArray> ReadEverything(const UploadSource& source) {
     while (at < item.size) {
       const auto piece = std::min<qint64>(70001, item.size - at);
       const int64_t got = reader->ReadAt(
-          uint64_t(at), std::span(reinterpret_cast<unsigned char*>(bytes.data() + at), size_t(piece)));
+          uint64_t(at),
+          std::span(reinterpret_cast<unsigned char*>(bytes.data() + at), size_t(piece)));
       EXPECT_GT(got, 0);
       if (got <= 0)
         break;
