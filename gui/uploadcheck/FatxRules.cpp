@@ -69,11 +69,6 @@ bool DepthFits(int depth) {
   return depth <= kMaxDepth;
 }
 
-bool ConsolePathFits(const QString& consolePath) {
-  const std::optional<QByteArray> bytes = ConsoleBytes(consolePath);
-  return bytes && bytes->size() <= kMaxPathBytes;
-}
-
 QString NameProblem(const QString& name) {
   if (!NameIsNotEmpty(name))
     return Tr("Empty name");

@@ -16,10 +16,6 @@ inline constexpr qint64 kMaxFileBytes = Q_INT64_C(4294967295);
 // browsers and launch paths stop being usable well before the file system
 // does; 16 levels is deeper than any game disc goes.
 inline constexpr int kMaxDepth = 16;
-// A whole console path as the kernel takes it, drive prefix included
-// ("F:\Games\..."): its object names are limited to 255 bytes, of which the
-// dashboards' own prefixes take some; 240 leaves them room.
-inline constexpr int kMaxPathBytes = 240;
 
 // The Windows-1252 bytes of `text`, or nothing when a character has none.
 std::optional<QByteArray> ConsoleBytes(const QString& text);
@@ -32,7 +28,6 @@ bool NameFitsLength(const QString& name);
 bool NameHasLegalCharacters(const QString& name);
 bool FileSizeFits(qint64 bytes);
 bool DepthFits(int depth);
-bool ConsolePathFits(const QString& consolePath);
 
 // The cause the first rule `name` breaks gives, or "" when it passes all.
 QString NameProblem(const QString& name);

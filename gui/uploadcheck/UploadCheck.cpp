@@ -53,8 +53,6 @@ UploadCheckReport CheckUpload(const QList<upload::UploadItem>& items, const QStr
     add(base, Tr("The target is a drive root: the upload needs a folder of its own"));
   else if (const QString cause = NameProblem(targetName); !cause.isEmpty())
     add(base, cause);
-  if (!ConsolePathFits(base))
-    add(base, Tr("Console path longer than %1 bytes").arg(kMaxPathBytes));
 
   // FATX ignores letter case: a second name that folds to the same key
   // would overwrite the first on the console.
@@ -78,9 +76,6 @@ UploadCheckReport CheckUpload(const QList<upload::UploadItem>& items, const QStr
                   .arg(QLocale(QLocale::English).toString(item.size));
     if (cause.isEmpty() && !DepthFits(baseDepth + int(names.size())))
       cause = Tr("More than %1 folders deep on the console").arg(kMaxDepth);
-    const QString consolePath = base + QLatin1Char('\\') + QString(item.path).replace('/', '\\');
-    if (cause.isEmpty() && !ConsolePathFits(consolePath))
-      cause = Tr("Console path longer than %1 bytes").arg(kMaxPathBytes);
     if (cause.isEmpty()) {
       const QString key = Folded(item.path);
       if (const auto other = seen.constFind(key); other != seen.constEnd())

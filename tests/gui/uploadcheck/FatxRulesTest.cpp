@@ -42,15 +42,13 @@ TEST(FatxRulesTest, Names) {
   }
 }
 
-TEST(FatxRulesTest, SizesDepthsAndPaths) {
+TEST(FatxRulesTest, SizesAndDepths) {
   EXPECT_TRUE(FileSizeFits(0));
   EXPECT_TRUE(FileSizeFits(Q_INT64_C(4294967295)));
   EXPECT_FALSE(FileSizeFits(Q_INT64_C(4294967296)));
   EXPECT_FALSE(FileSizeFits(-1));
   EXPECT_TRUE(DepthFits(kMaxDepth));
   EXPECT_FALSE(DepthFits(kMaxDepth + 1));
-  EXPECT_TRUE(ConsolePathFits(QStringLiteral("F:\\") + QString(kMaxPathBytes - 3, 'a')));
-  EXPECT_FALSE(ConsolePathFits(QStringLiteral("F:\\") + QString(kMaxPathBytes - 2, 'a')));
 }
 
 TEST(FatxRulesTest, CleanedNames) {

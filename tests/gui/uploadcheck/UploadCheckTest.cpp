@@ -80,7 +80,7 @@ TEST(UploadCheckTest, EveryProblemWithItsPath) {
   EXPECT_EQ(r.totalBytes, 10 + 1 + 1 + Q_INT64_C(4294967296) + Q_INT64_C(4294967295) + 1 + 1 + 1);
 }
 
-TEST(UploadCheckTest, TargetFolderAndWholePath) {
+TEST(UploadCheckTest, TargetFolder) {
   const struct {
     QString target;
     bool refused;
@@ -89,19 +89,12 @@ TEST(UploadCheckTest, TargetFolderAndWholePath) {
       {"F:\\Games\\Demo\\", false},
       {"F:\\", true},                  // a drive root has no folder of its own
       {"F:\\Games\\Demo: Two", true},  // the name the user typed
-      {"F:\\" + QString(kMaxPathBytes - 3, 'a'), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target.toStdString());
     const UploadCheckReport r = CheckUpload({{"a", 1, false}}, c.target, -1, false);
     EXPECT_EQ(r.Blocked(), c.refused);
   }
-  // A path that fits as names but not as a whole.
-  QString path;
-  for (int i = 0; i < 6; ++i)
-    path += QString(40, QChar('a' + i)) + '/';
-  path += "f";
-  EXPECT_EQ(PathsOf(CheckUpload({{path, 1, false}}, kTarget, -1, false)), QStringList{path});
 }
 
 }  // namespace
