@@ -8,8 +8,10 @@ namespace tolvar::uploadcheck {
 
 QString GameFolderTitle(const QString& folder) {
   const QString xbe = FindDefaultXBE(folder);
-  if (xbe.isEmpty())
-    return {};
+  return xbe.isEmpty() ? QString() : XbeFileTitle(xbe);
+}
+
+QString XbeFileTitle(const QString& xbe) {
   const XbeTitle read = ReadXBETitle(xbe);
   // The reader's word for a title it could not read.
   return read.titleID == QLatin1String("00000000") && read.title == QLatin1String("Unknown")

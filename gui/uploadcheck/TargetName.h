@@ -5,6 +5,9 @@
 
 namespace tolvar::uploadcheck {
 
+// The title of the XBE file `xbe`, "" when it cannot be read.
+QString XbeFileTitle(const QString& xbe);
+
 // The title of `folder`'s default.xbe, "" when there is none or it cannot
 // be read.
 QString GameFolderTitle(const QString& folder);
