@@ -33,6 +33,7 @@ DEPENDS = {
     "gui/core": ["platform"],
     "gui/layout": ["gui/core", "layoutfile", "platform"],
     "gui/remote": ["gui/core", "platform"],
+    "gui/upload": ["gui/remote", "gui/layout", "layoutfile", "image", "platform"],
     "gui/workspace": ["gui/layout", "gui/remote", "gui/core"],
     "gui/jobs": ["gui/workspace", "gui/layout", "gui/core", "container", "platform"],
     "gui/widgets": ["gui/core"],

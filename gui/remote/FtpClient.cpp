@@ -64,9 +64,14 @@ FtpClient::FtpClient(QObject* parent) : QObject(parent) {
   m_inactivity->setSingleShot(true);
   connect(m_inactivity, &QTimer::timeout, this, [this] {
     const bool pending = m_operation != 0;
+    const bool storing = m_transfer && m_transfer->source != nullptr &&
+                         m_transfer->dataFlowing && !m_transfer->allSent;
     DropConnection();
-    if (pending)
-      Fail(FtpErrors::kTimedOut, tr("The server did not answer in time."));
+    if (!pending)
+      return;
+    Fail(FtpErrors::kTimedOut,
+         storing ? tr("The server stopped taking the file's bytes for %1 ms.").arg(m_timeout)
+                 : tr("The server did not answer in time."));
   });
   m_deadline = new QTimer(this);
   m_deadline->setSingleShot(true);
@@ -201,7 +206,12 @@ void FtpClient::OnDeadline() {
   if (m_operation == 0)
     return;
   const qint64 limit = qint64(m_timeout) * kDeadlineFactor;
+  // A store whose data connection broke keeps that cause when no reply follows.
+  const int dataError = m_transfer ? m_transfer->dataError : 0;
+  const QString dataText = m_transfer ? m_transfer->dataText : QString();
   DropConnection();
+  if (dataError != 0)
+    return Fail(dataError, dataText);
   Fail(FtpErrors::kTimedOut, tr("The server did not complete its reply within %1 ms.").arg(limit));
 }
 
@@ -433,14 +443,18 @@ bool FtpClient::StartFetch(const QString& remoteFile, std::unique_ptr<Transfer> 
         BeginTransfer("RETR " + wire, std::move(*shared));
       });
     };
-    if (m_serverType == type)
-      return retrieve();
-    Send(QByteArray("TYPE ") + type, [=, this](const FtpReply& r) {
-      if (!r.IsPositive())
-        return FailOnReply(r);
-      m_serverType = type;
-      retrieve();
-    });
+    WithType(type, retrieve);
+  });
+}
+
+void FtpClient::WithType(char type, const std::function<void()>& then) {
+  if (m_serverType == type)
+    return then();
+  Send(QByteArray("TYPE ") + type, [=, this](const FtpReply& r) {
+    if (!r.IsPositive())
+      return FailOnReply(r);
+    m_serverType = type;
+    then();
   });
 }
 

@@ -32,6 +32,10 @@
 #include "gui/remote/FtpListing.h"
 #include "gui/remote/FtpReply.h"
 
+namespace tolvar {
+class ByteSource;
+}
+
 class QEventLoop;
 class QTcpSocket;
 class QTimer;
@@ -50,6 +54,11 @@ constexpr int kChangeFolder = 3;
 constexpr int kList = 5;
 constexpr int kSystem = 6;
 constexpr int kFetch = 14;
+constexpr int kStore = 15;
+constexpr int kMakeFolder = 16;
+constexpr int kRemoveFolder = 17;
+constexpr int kDelete = 18;
+constexpr int kRename = 19;
 constexpr int kCommand = 29;
 constexpr int kSendText = 30;
 }  // namespace FtpOperation
@@ -126,6 +135,22 @@ class FtpClient : public QObject {
   // The same, with the bytes handed to `sink` (which must outlive the call)
   // as they come.
   bool Fetch(const QString& remoteFile, FetchSink& sink);
+  // Sends `size` bytes of `source`, from byte `from` on, as `remoteFile`
+  // (STOR, always byte-exact) over the data connection a fetch uses. Once
+  // the bytes flow they are held to the silence rule alone: a server that
+  // takes none for Timeout fails the call with kTimedOut. The server must
+  // then confirm the whole file within the reply deadline. A data
+  // connection the server ends or resets early fails the call (with the
+  // server's refusal when it gives one, such as 552), as does a source that
+  // cannot be read (kLocalFile, the system's text) or ends early
+  // (kShortTransfer). Progress(kStore, 1, "", sent, size) as bytes go.
+  bool Store(const QString& remoteFile, ByteSource& source, qint64 size, qint64 from = 0);
+  // MKD, RMD and DELE of one path.
+  bool MakeFolder(const QString& folder);
+  bool RemoveFolder(const QString& folder);
+  bool Delete(const QString& file);
+  // RNFR `from` (350), then RNTO `to`.
+  bool Rename(const QString& from, const QString& to);
   // Stops taking the running fetch's bytes off the data connection until
   // released, for a sink that cannot keep up; the server waits meanwhile.
   // Each Fetch starts released.
@@ -172,6 +197,8 @@ class FtpClient : public QObject {
   void RefuseLogin(const FtpReply& reply);
   void AfterLogin();
   void AskSystem(const std::function<void()>& then);
+  // Sends TYPE `type` unless the server has it already, then `then`.
+  void WithType(char type, const std::function<void()>& then);
   void SendCommandLine(const QByteArray& wire);
 
   // Data transfers (FtpTransfer.cpp).
@@ -186,6 +213,13 @@ class FtpClient : public QObject {
   void OnTransferReply(const FtpReply& reply);
   void CompleteTransferIfDone();
   void CloseData();
+  // Upload side of a transfer (FtpStore.cpp).
+  void SendData();
+  void OnDataWritable();
+  void OnStoreEnded(int error, const QString& text);
+  // Checks and encodes a path argument; false refuses the call.
+  bool PathWire(const QString& path, QByteArray* wire);
+  bool PathCommand(int operation, const QByteArray& verb, const QString& path);
 
   int m_timeout = 5000;
   bool m_passive = true;

@@ -116,6 +116,8 @@ FtpDataSocket::~FtpDataSocket() {
 void FtpDataSocket::Abort() {
   delete m_readable;
   m_readable = nullptr;
+  delete m_sendable;
+  m_sendable = nullptr;
   delete m_writable;
   m_writable = nullptr;
   if (m_fd >= 0) {
@@ -128,6 +130,55 @@ void FtpDataSocket::Watch() {
   m_readable = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
   m_readable->setEnabled(!m_held);
   connect(m_readable, &QSocketNotifier::activated, this, &FtpDataSocket::OnReadable);
+  WatchSending();
+}
+
+void FtpDataSocket::WatchWritable(bool watch) {
+  m_wantWrite = watch;
+  WatchSending();
+}
+
+void FtpDataSocket::WatchSending() {
+  if (m_readable == nullptr)
+    return;  // not connected (yet)
+  if (m_sendable == nullptr && m_wantWrite) {
+    m_sendable = new QSocketNotifier(m_fd, QSocketNotifier::Write, this);
+    connect(m_sendable, &QSocketNotifier::activated, this, &FtpDataSocket::Writable);
+  }
+  if (m_sendable != nullptr)
+    m_sendable->setEnabled(m_wantWrite);
+}
+
+qint64 FtpDataSocket::Send(const char* data, qint64 size) {
+  if (m_fd < 0) {
+    errno = ENOTCONN;
+    return -1;
+  }
+  for (;;) {
+    const ssize_t sent = ::send(m_fd, data, static_cast<size_t>(size), MSG_NOSIGNAL);
+    if (sent >= 0)
+      return sent;
+    if (errno == EINTR)
+      continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK)
+      return 0;
+    return -1;
+  }
+}
+
+void FtpDataSocket::EndSending() {
+  m_wantWrite = false;
+  WatchSending();
+  if (m_fd >= 0)
+    ::shutdown(m_fd, SHUT_WR);
+}
+
+void FtpDataSocket::Reset() {
+  if (m_fd >= 0) {
+    const linger now{1, 0};
+    ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &now, sizeof(now));
+  }
+  Abort();
 }
 
 void FtpDataSocket::Hold(bool hold) {

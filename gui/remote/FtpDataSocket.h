@@ -31,11 +31,22 @@ class FtpDataSocket : public QObject {
   // While held, nothing is read: the bytes wait in the system, and the
   // server, once they fill its window, waits too.
   void Hold(bool hold);
+  // Whether Writable tells, once connected, that the system takes more bytes.
+  void WatchWritable(bool watch);
+  // The bytes the system took (0 when it takes none now), or -1 with errno
+  // set when the connection is broken.
+  qint64 Send(const char* data, qint64 size);
+  // No byte follows: the server reads the end of the file.
+  void EndSending();
+  // Closes with a reset, so the server cannot take a cut-off file for a
+  // complete one; no signal follows.
+  void Reset();
 
  signals:
   void BytesArrived(const QByteArray& bytes);
   // The server ended the connection in order, after its last byte.
   void Closed();
+  void Writable();
   // Refused, reset or broken: an FtpErrors number and a description.
   void Failed(int error, const QString& text);
 
@@ -43,12 +54,15 @@ class FtpDataSocket : public QObject {
   void Watch();
   void OnConnected();
   void OnReadable();
+  void WatchSending();
   void Fail(int error, const QString& text);
 
   int m_fd = -1;
   QSocketNotifier* m_readable = nullptr;
   QSocketNotifier* m_writable = nullptr;
+  QSocketNotifier* m_sendable = nullptr;
   bool m_held = false;
+  bool m_wantWrite = false;
 };
 
 // Listens for the one data connection of an active-mode transfer: the first

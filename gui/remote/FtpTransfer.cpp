@@ -90,9 +90,19 @@ void FtpClient::WatchData() {
   connect(m_data, &FtpDataSocket::BytesArrived, this, &FtpClient::OnDataBytes);
   connect(m_data, &FtpDataSocket::Closed, this, &FtpClient::OnDataClosed);
   connect(m_data, &FtpDataSocket::Failed, this, &FtpClient::OnDataFailed);
+  if (m_transfer && m_transfer->source != nullptr) {
+    connect(m_data, &FtpDataSocket::Writable, this, &FtpClient::OnDataWritable);
+    m_data->WatchWritable(m_transfer->mayWrite);
+  }
 }
 
 void FtpClient::NoteTransferStart(const FtpReply& reply) {
+  if (m_transfer->source != nullptr) {
+    m_transfer->mayWrite = true;
+    if (m_data != nullptr)
+      m_data->WatchWritable(!m_transfer->allSent && m_transfer->dataError == 0);
+    return;
+  }
   static const QRegularExpression bytes(QStringLiteral(R"(\((\d+) bytes\))"));
   const QRegularExpressionMatch m = bytes.match(reply.Text());
   bool ok = false;
@@ -104,6 +114,8 @@ void FtpClient::NoteTransferStart(const FtpReply& reply) {
 void FtpClient::OnDataBytes(const QByteArray& bytes) {
   if (m_data == nullptr || !m_transfer || bytes.isEmpty())
     return;
+  if (m_transfer->source != nullptr)
+    return;  // a store's data connection carries nothing back
   Touch();
   Transfer& transfer = *m_transfer;
   if (!transfer.sink) {
@@ -145,6 +157,12 @@ void FtpClient::OnDataClosed() {
   if (m_data == nullptr || !m_transfer)
     return;
   m_transfer->dataClosed = true;
+  if (m_transfer->source != nullptr) {
+    return OnStoreEnded(FtpErrors::kShortTransfer,
+                        tr("The server ended the data connection after %1 of the %2 bytes.")
+                            .arg(m_transfer->received)
+                            .arg(m_transfer->total));
+  }
   // A file's final reply gets a deadline of its own; a listing stays within
   // the one of its command.
   if (!m_transfer->finalReplyOk && m_transfer->dataFlowing)
@@ -155,6 +173,8 @@ void FtpClient::OnDataClosed() {
 void FtpClient::OnDataFailed(int error, const QString& text) {
   if (m_data == nullptr)
     return;
+  if (m_transfer && m_transfer->source != nullptr)
+    return OnStoreEnded(error, text);
   FailAndResync(error, text);
 }
 
@@ -165,10 +185,28 @@ void FtpClient::OnTransferReply(const FtpReply& reply) {
   }
   m_transfer->finalReplyOk = true;
   m_transfer->finalText = reply.Text();
+  if (m_transfer->source != nullptr && !m_transfer->allSent) {
+    // The server calls the file complete, but not every byte went out.
+    CloseData();
+    const int error = m_transfer->dataError != 0 ? m_transfer->dataError : FtpErrors::kShortTransfer;
+    const QString text = m_transfer->dataError != 0
+                             ? m_transfer->dataText
+                             : tr("The server ended the transfer after %1 of the %2 bytes.")
+                                   .arg(m_transfer->received)
+                                   .arg(m_transfer->total);
+    return Fail(error, text);
+  }
   CompleteTransferIfDone();
 }
 
 void FtpClient::CompleteTransferIfDone() {
+  if (m_transfer->source != nullptr) {
+    if (!m_transfer->finalReplyOk || !m_transfer->allSent)
+      return;
+    CloseData();
+    const QString text = m_transfer->finalText;  // Finish ends the transfer
+    return Finish(text, m_transfer->received, m_transfer->total);
+  }
   if (!m_transfer->finalReplyOk || !m_transfer->dataClosed)
     return;
   CloseData();
@@ -193,6 +231,9 @@ void FtpClient::CompleteTransferIfDone() {
 void FtpClient::CloseData() {
   if (m_data != nullptr) {
     m_data->disconnect(this);
+    // A store cut short ends in a reset, which no server takes for the end of the file.
+    if (m_transfer && m_transfer->source != nullptr && !m_transfer->allSent)
+      m_data->Reset();
     m_data->Abort();
     m_data->deleteLater();
     m_data = nullptr;

@@ -12,6 +12,7 @@
 // stops reading ends the upload with a message saying so.
 #include <QElapsedTimer>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -74,14 +75,18 @@ class UploadSession : public QObject {
 
  private:
   void Run();
-  bool ClearTarget();
-  bool ClearFolder(const QString& folder, int depth);
+  bool Send();
+  // MKD; with `mayExist` a folder that is already there is fine (and in
+  // merge mode its files are noted, to be replaced).
   bool MakeFolder(const QString& folder, bool mayExist);
+  bool NoteExisting(const QString& folder);
+  bool ClearFolder(const QString& folder, int depth);
   bool SendFile(int index);
+  QString StoreFailure(const UploadReader& reader) const;
   void DeleteTemporary(const QString& path);
   void OnStoreProgress(int operation, int status, const QString& text, qint64 count, qint64 total);
+  void EmitProgress();
   QString RemotePath(const QString& itemPath) const;
-  QString FailureText(const QString& what) const;
   void End(bool ok, const QString& message);
 
   remote::FtpClient& m_ftp;
@@ -94,6 +99,9 @@ class UploadSession : public QObject {
   bool m_running = false;
   bool m_stopped = false;
   bool m_ended = false;
+  bool m_storing = false;  // a Store of the client is running
+  QString m_failure;
+  QSet<QString> m_existing;  // files of merged folders, remote paths case-folded
   QStringList m_arrived;
   QStringList m_notes;
 

@@ -23,9 +23,9 @@ namespace tolvar::upload {
 // The bytes of one file of a source, from offset 0 to the item's size.
 class UploadReader : public tolvar::ByteSource {
  public:
-  // Why a read failed with `error` (an errno), naming the file: a damaged
-  // block of a compressed image says which, anything else the system's text.
-  virtual QString Problem(int error) const = 0;
+  // Why the last read failed: a damaged block of a compressed image says
+  // which, anything else gets the system's text.
+  virtual QString Problem() const = 0;
 };
 
 class UploadSource {

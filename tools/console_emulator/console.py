@@ -7,6 +7,7 @@ from dataclasses import dataclass, field
 
 DRIVES = "CDEFGHIXYZ"
 MIB = 1024 * 1024
+FATX_LARGEST_FILE = 4 * 1024 * MIB - 1
 
 
 @dataclass(frozen=True)
@@ -17,6 +18,7 @@ class Dashboard:
     path_format: str  # "colon": /F:/Games, "plain": /F/Games
     listing_in_utc: bool
     extensions: frozenset
+    bad_name_reply: str  # to STOR, MKD or RNTO of a name the console's file system cannot hold
 
 
 DASHBOARDS = {
@@ -24,17 +26,19 @@ DASHBOARDS = {
         "avalaunch", "215 UNIX emulation by Avalaunch 0.47.5", "Avalaunch FTP server ready.",
         "colon", True,
         frozenset({"FREEROOTSPACEENABLE", "XBENAME", "TITLES", "TITLEIMAGE", "MAKE_FILE_TREE",
-                   "MD5", "LAUNCH", "SHUTDOWN", "BOOST"})),
+                   "MD5", "LAUNCH", "SHUTDOWN", "BOOST"}),
+        "553 File name not allowed."),
     "unleashx": Dashboard(
         "unleashx", "215 UNIX emulated by UnleashX 0.36.0620A", "UnleashX FTP server ready.",
         "plain", False,
-        frozenset({"TITLES", "TITLEIMAGE", "MAKE_FILE_TREE", "MD5", "EXEC", "SHUTDOWN"})),
+        frozenset({"TITLES", "TITLEIMAGE", "MAKE_FILE_TREE", "MD5", "EXEC", "SHUTDOWN"}),
+        "550 Invalid file name."),
     "evolutionx": Dashboard(
         "evolutionx", "215 UNIX Type: L8", "EvolutionX FTP server ready.",
-        "plain", False, frozenset({"EXECUTE"})),
+        "plain", False, frozenset({"EXECUTE"}), "550 Access denied."),
     "unknown": Dashboard(
         "unknown", "215 UNIX emulation by an unknown dashboard", "FTP server ready.",
-        "plain", False, frozenset()),
+        "plain", False, frozenset(), "553 File name not allowed."),
 }
 
 
@@ -47,6 +51,10 @@ class Faults:
     boost_reply: str = ""  # reply to the boost list instead of "200 BOOST {n} {port}"
     boost_extra: int = 0  # bytes sent after the last file of a boost stream
     folder_backslash: bool = False  # content file folder lines end in "\\", as some consoles write
+    disk_full_after: int = -1  # bytes of uploads stored before every drive is full
+    file_size_limit: int = FATX_LARGEST_FILE
+    refuse_mkd: bool = False
+    refuse_stor: bool = False
 
     def active(self):
         return self.stall_after >= 0 or self.drop_after >= 0
@@ -79,6 +87,9 @@ class Console:
     titles_extra: list = field(default_factory=list)  # raw lines sent before the TITLES lines
     title_image_archive: str = ""  # a file TITLEIMAGE hands out instead of its own archive
     _log_lock: threading.Lock = field(default_factory=threading.Lock)
+    # Bytes uploads added to each drive (less what deletes freed), and in all.
+    _grown: dict = field(default_factory=dict)
+    _uploaded: int = 0
 
     # --- drives
 
@@ -101,8 +112,29 @@ class Console:
 
     def free_mb(self, letter):
         if letter in self.free_space_mb:
-            return self.free_space_mb[letter]
+            return self.free_bytes(letter) // MIB
         return shutil.disk_usage(self.drive_folder(letter)).free // MIB
+
+    def free_bytes(self, letter):
+        """Room left on a drive given --free-space, or None (the host's disk)."""
+        if letter not in self.free_space_mb:
+            return None
+        return max(0, self.free_space_mb[letter] * MIB - self._grown.get(letter, 0))
+
+    def grow(self, letter, size):
+        """Records that a drive's files grew by `size` bytes (negative: shrank)."""
+        if letter:
+            self._grown[letter] = self._grown.get(letter, 0) + size
+
+    def count_upload(self, size):
+        self._uploaded += size
+
+    def upload_room(self, letter):
+        """Bytes a drive takes before it is full, and None without a limit."""
+        rooms = [r for r in (self.free_bytes(letter),) if r is not None]
+        if self.faults.disk_full_after >= 0:
+            rooms.append(max(0, self.faults.disk_full_after - self._uploaded))
+        return min(rooms) if rooms else None
 
     def disc_title(self):
         if self.dvd_title:
@@ -126,6 +158,14 @@ class Console:
         if any(p in (".", "..") for p in parts):
             return None
         return resolve(folder, parts)
+
+    def drive_of(self, host):
+        """Drive letter of a host path below the drives, or None."""
+        rel = os.path.relpath(host, self.root)
+        first = rel.split(os.sep)[0]
+        if first in (".", "..") or len(first) != 1 or first.upper() not in DRIVES:
+            return None
+        return first.upper()
 
     def xbox_path(self, host):
         """Drive-letter form of a host path below a drive folder."""

@@ -18,7 +18,7 @@ sys.dont_write_bytecode = True  # keep the source folder clean when tests run it
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import discovery  # noqa: E402
-from console import DASHBOARDS, DRIVES, Console, Faults  # noqa: E402
+from console import DASHBOARDS, DRIVES, FATX_LARGEST_FILE, Console, Faults  # noqa: E402
 from consolefs import ConsoleFS  # noqa: E402
 from handler import ConsoleHandler  # noqa: E402
 
@@ -55,9 +55,18 @@ def parse_args(argv):
                    help="fault: refuse every log-in and drop the connection")
     p.add_argument("--refuse-cwd-colon", action="store_true", help="fault: refuse 'CWD /C:'")
     p.add_argument("--stall-after", type=int, default=-1, metavar="BYTES",
-                   help="fault: stop sending a file transfer or boost stream after BYTES")
+                   help="fault: stop sending a file transfer or boost stream, or stop "
+                        "reading an upload, after BYTES")
     p.add_argument("--drop-after", type=int, default=-1, metavar="BYTES",
-                   help="fault: drop the connections after BYTES of a file transfer or stream")
+                   help="fault: drop the connections after BYTES of a file transfer, upload "
+                        "or stream")
+    p.add_argument("--disk-full-after", type=int, default=-1, metavar="BYTES",
+                   help="fault: every drive is full once uploads stored BYTES (552)")
+    p.add_argument("--file-size-limit", type=int, default=FATX_LARGEST_FILE, metavar="BYTES",
+                   help="largest file a drive holds (default %d, FATX); more is cut with 552"
+                        % FATX_LARGEST_FILE)
+    p.add_argument("--refuse-mkd", action="store_true", help="fault: answer 550 to every MKD")
+    p.add_argument("--refuse-stor", action="store_true", help="fault: answer 550 to every STOR")
     p.add_argument("--titles-extra", action="append", default=[], metavar="LINE",
                    help="a raw reply line sent before the TITLES lines (repeatable)")
     p.add_argument("--title-image-archive", default="", metavar="FILE",
@@ -93,14 +102,17 @@ def make_console(args):
         launch_reply=args.launch_reply, dvd_title=args.dvd_title,
         free_space_mb=free, listing_style=args.listing_style,
         faults=Faults(args.refuse_login, args.refuse_cwd_colon, args.stall_after, args.drop_after,
-                      args.boost_reply, args.boost_extra, args.folder_backslash),
+                      args.boost_reply, args.boost_extra, args.folder_backslash,
+                      args.disk_full_after, args.file_size_limit, args.refuse_mkd,
+                      args.refuse_stor),
         event_log=args.event_log, titles_extra=args.titles_extra,
         title_image_archive=args.title_image_archive)
 
 
 def make_server(args, console):
     authorizer = DummyAuthorizer()
-    authorizer.add_user(args.user, args.password, console.root, perm="elr")
+    # Write rights everywhere; the console handler keeps its own rules (drive D).
+    authorizer.add_user(args.user, args.password, console.root, perm="elradfmw")
     if args.plain:
         handler = type("PlainHandler", (FTPHandler,), {})
     else:

@@ -4,13 +4,15 @@ extension commands, Windows-1252 on the wire, and the faults asked for."""
 import hashlib
 import os
 import shutil
+import socket
 
 from pyftpdlib.handlers import DTPHandler, FTPHandler
-from pyftpdlib.ioloop import AsyncChat
+from pyftpdlib.ioloop import AsyncChat, RetryError
 
 import boost
 import gamefolders
 import wire
+from uploads import UploadCommands, UploadReceiver
 from xbe import read_title
 
 _EXTENSION_SYNTAX = {
@@ -20,8 +22,9 @@ _EXTENSION_SYNTAX = {
 }
 
 
-class FaultyDTPHandler(DTPHandler):
-    """Sends file data until the fault point, then stalls or drops."""
+class FaultyDTPHandler(UploadReceiver, DTPHandler):
+    """Sends file data until the fault point, then stalls or drops; takes
+    uploads as far as the drive, the file limit and the faults allow."""
 
     def use_sendfile(self):
         if self.cmd_channel.console.faults.active():
@@ -43,8 +46,28 @@ class FaultyDTPHandler(DTPHandler):
                 self.ioloop.call_later(0, self.cmd_channel.close)
         return sent
 
+    def handle_read(self):
+        if self.file_obj is None or self._data_wrapper is not None:
+            return super().handle_read()
+        try:
+            chunk = self.recv(self.ac_in_buffer_size)
+        except RetryError:
+            return None
+        except socket.error:
+            return self.handle_error()
+        self.tot_bytes_received += len(chunk)
+        if not chunk:
+            self.transfer_finished = True
+            return None
+        fault = self.receive_chunk(chunk)
+        if fault:
+            self.end_receiving(fault)
+        return None
 
-class ConsoleHandler(FTPHandler):
+    handle_read_event = handle_read
+
+
+class ConsoleHandler(UploadCommands, FTPHandler):
     console = None  # set by the program before serving
     dtp_handler = FaultyDTPHandler
     auth_failed_timeout = 0
@@ -61,6 +84,7 @@ class ConsoleHandler(FTPHandler):
         cls.console = console
         cls.banner = console.dashboard.banner
         cls.proto_cmds = dict(FTPHandler.proto_cmds)
+        del cls.proto_cmds["STOU"]  # its names are the host's, not the console's
         for name in console.dashboard.extensions:
             cls.proto_cmds[name] = dict(perm=None, auth=True, arg=_EXTENSION_SYNTAX[name],
                                         help="Syntax: %s (console extension)." % name)
