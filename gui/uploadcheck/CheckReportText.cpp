@@ -9,15 +9,20 @@ namespace tolvar::uploadcheck {
 
 namespace {
 
-QString Tr(const char* text, int n = -1) {
-  return QCoreApplication::translate("UploadCheck", text, nullptr, n);
+QString Tr(const char* text) {
+  return QCoreApplication::translate("UploadCheck", text);
+}
+
+// "1 file", "3 files".
+QString Count(qsizetype n, const char* one, const char* many) {
+  return (n == 1 ? Tr(one) : Tr(many)).arg(n);
 }
 
 }  // namespace
 
 QString TotalsText(const UploadCheckReport& report) {
-  return Tr("%n file(s)", report.files) + QStringLiteral(", ") +
-         Tr("%n folder(s)", report.folders) + QStringLiteral(": ") +
+  return Count(report.files, "%1 file", "%1 files") + QStringLiteral(", ") +
+         Count(report.folders, "%1 folder", "%1 folders") + QStringLiteral(": ") +
          remote::FormatSize(report.totalBytes);
 }
 
@@ -37,8 +42,8 @@ QString FreeSpaceText(const UploadCheckReport& report) {
 
 QString VerdictText(const UploadCheckReport& report) {
   if (!report.problems.isEmpty())
-    return Tr("%n path(s) the console cannot hold: nothing will be sent.",
-              int(report.problems.size()));
+    return Count(report.problems.size(), "%1 path the console cannot hold: nothing will be sent.",
+                 "%1 paths the console cannot hold: nothing will be sent.");
   if (report.freeSpace == FreeSpace::kShort)
     return Tr("Not enough free space on the console: nothing will be sent.");
   if (report.targetExists)

@@ -64,19 +64,20 @@ UploadCheckWindow::UploadCheckWindow(const UploadCheckReport& report, const QStr
   m_replace = AddButton("cmdReplace", "&Replace", "Replace", CheckChoice::kReplace);
   m_merge = AddButton("cmdMerge", "&Merge", "Merge", CheckChoice::kMerge);
   m_cancel = AddButton("cmdCancel", "Cancel", "Cancel", CheckChoice::kCancel);
-  m_upload->setVisible(!blocked && !report.targetExists);
-  m_replace->setVisible(!blocked && report.targetExists);
-  m_merge->setVisible(!blocked && report.targetExists);
   m_replace->setToolTip(tr("Delete what the folder holds, then upload"));
   m_merge->setToolTip(tr("Keep the folder; files of the same name are replaced"));
   for (QPushButton* button : {m_upload, m_replace, m_merge})
     buttons->addButton(button, QDialogButtonBox::AcceptRole);
   buttons->addButton(m_cancel, QDialogButtonBox::RejectRole);
-  // Nothing is sent on a stray Enter: the default is the one choice that
-  // cannot lose anything on the console.
-  m_cancel->setDefault(true);
-  if (m_upload->isVisible())
-    m_upload->setDefault(true);
+  // After adding: the box shows what it is given.
+  const bool upload = !blocked && !report.targetExists;
+  m_upload->setVisible(upload);
+  m_replace->setVisible(!blocked && report.targetExists);
+  m_merge->setVisible(!blocked && report.targetExists);
+  // Nothing is sent on a stray Enter unless Upload is the one way on: the
+  // default is otherwise the choice that cannot change the console.
+  m_upload->setDefault(upload);
+  m_cancel->setDefault(!upload);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_verdict);

@@ -3,6 +3,7 @@
 // a screen reader gets from it (every control named, every value exposed,
 // every problem row with its path and cause), and the choice it returns.
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,8 @@ TEST(UploadCheckWindowTest, EachButtonReturnsItsChoice) {
                              nullptr);
     window.show();
     ASSERT_TRUE(testing::DoAccessibleAction((window.*c.button)(), QStringLiteral("Press")));
+    // A pressed button clicks once its press has been drawn.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }));
     EXPECT_EQ(window.Choice(), c.choice);
     EXPECT_EQ(window.result(), c.result);
   }

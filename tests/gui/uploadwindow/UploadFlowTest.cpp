@@ -6,6 +6,7 @@
 // Cancel and each does what it says.
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,7 @@ class UploadFlowTest : public ::testing::Test {
     return sent;
   }
 
-  QStringList Log() const {
+  QStringList Log() {
     QStringList texts;
     for (const LogEntry& e : f_.program.Context().log->entries())
       texts << e.text;
