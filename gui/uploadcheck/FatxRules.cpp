@@ -76,9 +76,13 @@ QString NameProblem(const QString& name) {
     return Tr("Name has characters the console cannot hold");
   if (!NameIsNotRelative(name))
     return Tr("Name refers to a folder");
-  if (!NameHasLegalCharacters(name))
-    return Tr("Name has a character the console refuses (\" * + , / : ; < = > ? \\ | or a "
-              "control character)");
+  for (QChar c : name) {
+    if (NameHasLegalCharacters(QString(c)))
+      continue;
+    if (c.unicode() < 32 || c.unicode() == 127)
+      return Tr("Control character %1 in the name").arg(c.unicode());
+    return Tr("The console refuses %1 in a name").arg(c);
+  }
   if (!NameFitsLength(name))
     return Tr("Name longer than %1 bytes").arg(kMaxNameBytes);
   return {};

@@ -92,7 +92,8 @@ bool UploadTransfer::Cancel() {
 }
 
 bool UploadTransfer::Connected() const {
-  return m_connection && m_connection->Connected();
+  // Once ended the connection only waits for its log-out: the window may go.
+  return !m_ended && m_connection && m_connection->Connected();
 }
 
 QStringList UploadTransfer::Arrived() const {
@@ -142,7 +143,7 @@ void UploadTransfer::OnFinished(bool ok, const QString& message) {
     m_bytesLeft = 0;
   m_message = ok ? QString() : message;
   UpdateFigures(true);
-  LogOutcome(ok);
+  LogOutcome(ok, ok ? QString() : DeleteLeftover());
   LogOut();
   if (ok) {
     emit taskChanged(L("Done"));
@@ -153,7 +154,39 @@ void UploadTransfer::OnFinished(bool ok, const QString& message) {
   emit ended();
 }
 
-void UploadTransfer::LogOutcome(bool ok) {
+QString UploadTransfer::DeleteLeftover() {
+  if (!m_session || m_session->Notes().isEmpty() || !m_connection)
+    return {};
+  // Files go in order: the one in hand was the first that did not arrive.
+  const QStringList arrived = m_session->Arrived();
+  const std::vector<upload::UploadItem>& items = m_source.Items();
+  int index = -1;
+  for (size_t i = 0; i < items.size() && index < 0; ++i)
+    if (!items[i].folder && !arrived.contains(items[i].path))
+      index = int(i);
+  if (index < 0)
+    return {};
+  const QString path = items[size_t(index)].path;
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  const QString temporary = m_connection->FtpPath(m_target) + QLatin1Char('/') +
+                            path.left(slash + 1) + m_session->TemporaryName(index);
+  explorer::ExplorerSession again(m_profile, false);
+  QString cause;
+  if (again.Login(&cause)) {
+    if (again.Ftp().Delete(temporary)) {
+      again.Ftp().SetTimeout(5000);
+      again.Ftp().Logout();
+      return L("Deleted over a new connection: ") + temporary;
+    }
+    cause = again.Ftp().LastErrorText();
+    again.Ftp().SetTimeout(5000);
+    again.Ftp().Logout();
+  }
+  return L("Still not deleted over a new connection: ") + temporary + L(" (") +
+         QString(cause).replace(QLatin1Char('|'), QLatin1Char(' ')).simplified() + L(")");
+}
+
+void UploadTransfer::LogOutcome(bool ok, const QString& cleanup) {
   const QLocale locale;
   const QStringList arrived = Arrived();
   if (ok) {
@@ -177,6 +210,8 @@ void UploadTransfer::LogOutcome(bool ok) {
     for (const QString& note : m_session->Notes())
       m_log.Comment(note, kIconTreeBranch);
   }
+  if (!cleanup.isEmpty())
+    m_log.Comment(cleanup, kIconTreeBranch);
   m_log.Comment(L("Arrived whole: ") + QString::number(arrived.size()) + L(" of ") +
                     QString::number(m_source.FileCount()) + L(" files"),
                 arrived.isEmpty() ? kIconTreeEnd : kIconTreeBranch);
@@ -185,11 +220,9 @@ void UploadTransfer::LogOutcome(bool ok) {
 }
 
 void UploadTransfer::LogOut() {
-  if (!Connected())
-    return;
   // After the session's own last call has returned.
   QTimer::singleShot(100, this, [this] {
-    if (!Connected())
+    if (!m_connection || !m_connection->Connected())
       return;
     m_connection->Ftp().SetTimeout(5000);
     m_connection->Ftp().Logout();

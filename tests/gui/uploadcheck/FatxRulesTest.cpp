@@ -38,7 +38,7 @@ TEST(FatxRulesTest, Names) {
   for (char illegal : QByteArray("\"*+,/:;<=>?\\|")) {
     SCOPED_TRACE(illegal);
     EXPECT_FALSE(NameHasLegalCharacters(QStringLiteral("a") + QChar(illegal)));
-    EXPECT_FALSE(NameProblem(QStringLiteral("a") + QChar(illegal)).isEmpty());
+    EXPECT_TRUE(NameProblem(QStringLiteral("a") + QChar(illegal)).contains(QChar(illegal)));
   }
 }
 

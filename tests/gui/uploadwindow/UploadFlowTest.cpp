@@ -4,12 +4,16 @@
 // MD5 where the dashboard can), a name the console cannot hold stops it
 // before anything is sent, and an existing target asks Replace, Merge or
 // Cancel and each does what it says.
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -119,9 +123,20 @@ class UploadFlowTest : public ::testing::Test {
       progress->SetCloseDelay(10);
       EXPECT_EQ(progress->windowTitle(), QStringLiteral("Upload to Xbox"));
     }
+    bool shot = false;
     ASSERT_TRUE(WaitFor([&] {
-      if (auto* progress = qobject_cast<download::DownloadProgressWindow*>(flow_->CurrentWindow()))
+      if (auto* progress = qobject_cast<download::DownloadProgressWindow*>(flow_->CurrentWindow())) {
         progress->SetCloseDelay(10);
+        // The window as it is while files go.
+        auto* left = progress->findChild<QLabel*>(QStringLiteral("lblSizeRemaining"));
+        auto* total = progress->findChild<QLabel*>(QStringLiteral("lblTotalSize"));
+        if (!shot && left && total && !left->text().isEmpty() && left->text() != total->text() &&
+            left->text() != QStringLiteral("0.0 MB")) {
+          shot = true;
+          EXPECT_EQ(testing::AccessibilityProblems(progress), QStringList());
+          testing::KeepScreenshot(*progress, QStringLiteral("upload-progress"));
+        }
+      }
       return ended_;
     }, 60000));
   }
@@ -235,6 +250,80 @@ TEST_F(UploadFlowTest, AnExistingTargetAsksReplaceMergeOrCancel) {
         merged[path] = bytes;
       EXPECT_EQ(after, merged);
     }
+  }
+}
+
+TEST_F(UploadFlowTest, StopAndFailureLeaveNoPartialFile) {
+  const QString local = LocalGame("Faulty", u"Faulty Game", 11);
+  // Larger than any fault's byte count: each fault strikes inside it.
+  testing::WriteBytes(fs::path(local.toStdString()) / "media" / "movie.bik",
+                      testing::Pattern(2500000, 5));
+  const std::map<QString, QByteArray> sent = TreeOf(local);
+  const struct {
+    const char* what;
+    QStringList args;
+    bool stop;  // the user stops it; otherwise the console fails it
+    const char* logged;
+  } cases[] = {
+      {"stopped", {"--stall-after", "700000"}, true, "Upload Stopped"},
+      {"disk-full", {"--disk-full-after", "700000"}, false, "Upload Failed"},
+      {"dropped", {"--drop-after", "700000"}, false, "Upload Failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ended_ = arrived_ = false;
+    StartConsole(c.args);
+    UploadCheckWindow* checks = RunToChecks(local);
+    ASSERT_NE(checks, nullptr);
+    checks->UploadButton()->click();
+    QPointer<download::DownloadProgressWindow> progress =
+        qobject_cast<download::DownloadProgressWindow*>(flow_->CurrentWindow());
+    ASSERT_NE(progress, nullptr);
+    auto* left = progress->findChild<QLabel*>(QStringLiteral("lblSizeRemaining"));
+    auto* total = progress->findChild<QLabel*>(QStringLiteral("lblTotalSize"));
+    auto* status = progress->findChild<QLabel*>(QStringLiteral("lblStatus"));
+    QPointer<QPushButton> button = progress->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+    if (c.stop) {
+      // Some bytes have gone: the window as it is during an upload. The
+      // files go inside the client's own waits, where only timers reach.
+      bool stopped = false;
+      QTimer watch;
+      QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (stopped || !progress || left->text().isEmpty() || left->text() == total->text())
+          return;
+        stopped = true;
+        EXPECT_EQ(testing::AccessibilityProblems(progress), QStringList());
+        testing::KeepScreenshot(*progress, QStringLiteral("upload-progress"));
+        button->click();
+      });
+      watch.start(5);
+      ASSERT_TRUE(WaitFor([&] { return stopped; }, 60000));
+    } else {
+      ASSERT_TRUE(WaitFor([&] { return status->isVisible(); }, 60000));
+      EXPECT_FALSE(status->text().isEmpty());
+      testing::KeepScreenshot(*progress, QStringLiteral("upload-") + c.what);
+    }
+    ASSERT_TRUE(WaitFor([&] { return button && button->text() == QStringLiteral("Close"); }, 60000));
+    button->click();
+    EXPECT_TRUE(WaitFor([&] { return !progress; }));
+    ASSERT_TRUE(WaitFor([&] { return ended_; }, 60000));
+    EXPECT_FALSE(arrived_);
+    // Only whole files, under their own names; no temporary file is left.
+    const std::map<QString, QByteArray> there = TreeOf(ConsoleHost("Faulty Game"));
+    for (const auto& [path, bytes] : there) {
+      EXPECT_FALSE(path.section('/', -1).startsWith(QLatin1Char('~')))
+          << path.toStdString() << "\n" << Log().join('\n').toStdString();
+      ASSERT_EQ(sent.count(path), 1u) << path.toStdString();
+      EXPECT_EQ(sent.at(path), bytes) << path.toStdString();
+    }
+    const QStringList log = Log();
+    EXPECT_TRUE(log.contains(QLatin1String(c.logged)));
+    const qsizetype files = std::count_if(there.begin(), there.end(), [](const auto& entry) {
+      return !entry.first.endsWith(QLatin1Char('/'));
+    });
+    EXPECT_TRUE(log.filter(QStringLiteral("Arrived whole: %1 of ").arg(files)).size() == 1)
+        << log.join('\n').toStdString();
+    fs::remove_all(ConsoleHost("Faulty Game").toStdString());
   }
 }
 
