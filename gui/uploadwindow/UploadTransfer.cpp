@@ -141,15 +141,36 @@ void UploadTransfer::OnFinished(bool ok, const QString& message) {
   m_complete = ok;
   if (ok)
     m_bytesLeft = 0;
-  m_message = ok ? QString() : message;
   UpdateFigures(true);
-  LogOutcome(ok, ok ? QString() : DeleteLeftover());
+  // The session's own notes follow its first line; a catalogued FTP text
+  // (a failed log-in) has its title and lines already.
+  QStringList lines;
+  if (!ok) {
+    if (message.contains(QLatin1Char('|'))) {
+      lines = message.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    } else {
+      lines << message.section(QLatin1Char('\n'), 0, 0);
+      const QString cleanup = DeleteLeftover();
+      if (!cleanup.isEmpty())
+        lines << cleanup;
+      else if (m_session)
+        lines << m_session->Notes();
+    }
+  }
+  m_message = lines.join(QLatin1Char('|'));
+  LogOutcome(ok, lines);
   LogOut();
   if (ok) {
     emit taskChanged(L("Done"));
     emit completed();
   } else if (!m_stopped) {
-    emit failed(message.contains(QLatin1Char('|')) ? message : L("Upload Error|") + message);
+    if (!message.contains(QLatin1Char('|'))) {
+      // "<file> was not sent:" over its cause, so neither runs off the window.
+      if (const qsizetype at = lines[0].indexOf(QLatin1String(": ")); at > 0)
+        lines[0].replace(at, 2, QStringLiteral(":|"));
+      lines.prepend(L("Upload Error"));
+    }
+    emit failed(lines.join(QLatin1Char('|')));
   }
   emit ended();
 }
@@ -176,17 +197,17 @@ QString UploadTransfer::DeleteLeftover() {
     if (again.Ftp().Delete(temporary)) {
       again.Ftp().SetTimeout(5000);
       again.Ftp().Logout();
-      return L("Deleted over a new connection: ") + temporary;
+      return L("The temporary file was deleted over a new connection: ") + temporary;
     }
     cause = again.Ftp().LastErrorText();
     again.Ftp().SetTimeout(5000);
     again.Ftp().Logout();
   }
-  return L("Still not deleted over a new connection: ") + temporary + L(" (") +
+  return L("The temporary file could not be deleted over a new connection either: ") + temporary + L(" (") +
          QString(cause).replace(QLatin1Char('|'), QLatin1Char(' ')).simplified() + L(")");
 }
 
-void UploadTransfer::LogOutcome(bool ok, const QString& cleanup) {
+void UploadTransfer::LogOutcome(bool ok, const QStringList& lines) {
   const QLocale locale;
   const QStringList arrived = Arrived();
   if (ok) {
@@ -202,16 +223,8 @@ void UploadTransfer::LogOutcome(bool ok, const QString& cleanup) {
   }
   m_log.Comment(m_stopped ? L("Upload Stopped") : L("Upload Failed"),
                 m_stopped ? kIconCancelled : kIconError, CommentStyle().Bold());
-  if (!m_stopped || !m_message.isEmpty()) {
-    for (const QString& line : QString(m_message).split(QLatin1Char('|'), Qt::SkipEmptyParts))
-      m_log.Comment(line, kIconTreeBranch);
-  }
-  if (m_session) {
-    for (const QString& note : m_session->Notes())
-      m_log.Comment(note, kIconTreeBranch);
-  }
-  if (!cleanup.isEmpty())
-    m_log.Comment(cleanup, kIconTreeBranch);
+  for (const QString& line : lines)
+    m_log.Comment(line, kIconTreeBranch);
   m_log.Comment(L("Arrived whole: ") + QString::number(arrived.size()) + L(" of ") +
                     QString::number(m_source.FileCount()) + L(" files"),
                 arrived.isEmpty() ? kIconTreeEnd : kIconTreeBranch);

@@ -59,7 +59,7 @@ class UploadTransfer : public download::TransferFeed {
   // A temporary file the session could not delete, its connection gone, is
   // deleted over a new one; the log line saying how that went, or "".
   QString DeleteLeftover();
-  void LogOutcome(bool ok, const QString& cleanup);
+  void LogOutcome(bool ok, const QStringList& lines);
   void LogOut();
 
   ConnectionProfile& m_profile;
