@@ -291,6 +291,7 @@ void XboxExplorer::BuildWindow() {
   m_contextMenu->addSeparator();
   m_uploadItem = m_contextMenu->addAction(L("Upload..."));
   m_uploadItem->setObjectName(L("mnuUpload"));
+  m_uploadItem->setEnabled(false);  // until a console folder is shown
   m_uploadItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
   m_uploadItem->setShortcutContext(Qt::WindowShortcut);
   // Reachable from the keyboard anywhere in the window, not only in the menu.
