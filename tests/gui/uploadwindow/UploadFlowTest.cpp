@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The upload flow through its windows against the console emulator: a game
 // folder arrives byte-identical under each dashboard (and is compared by
-// MD5 where the dashboard can), a name the console cannot hold stops it
-// before anything is sent, and an existing target asks Replace, Merge or
-// Cancel and each does what it says.
+// MD5 where the dashboard can), so do an XDVDFS image, a CSO and a layout's
+// files, each named after the game's title; a name the console cannot hold
+// stops it before anything is sent; an existing target asks Replace, Merge
+// or Cancel and each does what it says; a stop, a full disk and a dropped
+// connection leave only whole files, and the log says which.
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -30,6 +32,7 @@
 #include "tests/gui/download/DownloadTestSupport.h"
 #include "tests/gui/explorer/ExplorerTestSupport.h"
 #include "tests/gui/support/AccessibilityReading.h"
+#include "tests/support/RunProgram.h"
 #include "tools/fixture/GameFolderFixture.h"
 
 namespace tolvar::uploadwindow {
@@ -98,7 +101,8 @@ class UploadFlowTest : public ::testing::Test {
 
   // Starts an upload of `source` into F:\Games and confirms the options
   // (with `name` typed when given); the checks window that follows.
-  UploadCheckWindow* RunToChecks(const QString& source, const QString& name = {}) {
+  UploadCheckWindow* RunToChecks(const QString& source, const QString& name = {},
+                                 const QString& gameFolder = {}) {
     flow_->StartUpload(&f_.program.Main(), kGames, source, [this](bool ok) {
       ended_ = true;
       arrived_ = ok;
@@ -108,6 +112,8 @@ class UploadFlowTest : public ::testing::Test {
       return nullptr;
     EXPECT_EQ(testing::AccessibilityProblems(options), QStringList());
     testing::KeepScreenshot(*options, QStringLiteral("upload-options"));
+    if (!gameFolder.isEmpty())
+      options->SetGameFolder(gameFolder);
     if (!name.isEmpty())
       options->SetFolderName(name);
     EXPECT_TRUE(options->UploadButton()->isEnabled());
@@ -191,6 +197,43 @@ TEST_F(UploadFlowTest, AGameFolderArrivesWholeUnderEachDashboard) {
       EXPECT_EQ(Log().last(), QStringLiteral("OK"));
     }
     fs::remove_all(ConsoleHost("Upload Test Game").toStdString());
+  }
+}
+
+TEST_F(UploadFlowTest, ImagesAndLayoutsArriveWhole) {
+  fixture::XbeSpec xbe;
+  xbe.title = u"Disc: Game";
+  fixture::TreeSpec spec;
+  spec.files = 30;
+  spec.folders = 6;
+  spec.maxSize = 200000;
+  const fixture::Tree tree = fixture::GenerateTree(spec);
+  const fs::path game = f_.program.dir / "pc" / "Disc";
+  fixture::MakeGameFolder(game, xbe, tree);
+  testing::WriteFile(f_.program.dir / "pc" / "Disc.lyt", fixture::MakeLayoutText(tree));
+  for (const char* image : {"Disc.iso", "Disc.cso"}) {
+    const auto built = testing::RunProgram(
+        "ironloom", {game.string(), (f_.program.dir / "pc" / image).string()});
+    ASSERT_EQ(built.status, 0) << built.out << built.err;
+  }
+  const struct {
+    const char* source;
+    bool layout;
+  } cases[] = {{"Disc.iso", false}, {"Disc.cso", false}, {"Disc.lyt", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    ended_ = arrived_ = false;
+    StartConsole();
+    f_.program.ui.answers.push_back(MsgResult::kNo);
+    UploadCheckWindow* checks = RunToChecks(QPath(f_.program.dir / "pc" / c.source), {},
+                                            c.layout ? QPath(game) : QString());
+    ASSERT_NE(checks, nullptr);
+    EXPECT_EQ(checks->Problems()->topLevelItemCount(), 0);
+    Finish(checks->UploadButton());
+    EXPECT_TRUE(arrived_);
+    // Named after the title inside the image or the layout's game folder.
+    EXPECT_EQ(TreeOf(ConsoleHost("Disc Game")), TreeOf(QPath(game)));
+    fs::remove_all(ConsoleHost("Disc Game").toStdString());
   }
 }
 
