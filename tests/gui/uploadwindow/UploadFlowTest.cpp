@@ -170,16 +170,20 @@ class UploadFlowTest : public ::testing::Test {
   bool arrived_ = false;
 };
 
-TEST_F(UploadFlowTest, AGameFolderArrivesWholeUnderEachDashboard) {
+TEST_F(UploadFlowTest, AGameFolderArrivesWholeUnderEachDashboardAndAPlainServer) {
   const QString local = LocalGame("Local Game", u"Upload Test: Game");
   const struct {
     const char* dashboard;
+    QStringList args;
     bool md5;
-  } cases[] = {{"avalaunch", true}, {"unleashx", true}, {"evolutionx", false}};
+  } cases[] = {{"avalaunch", {"--dashboard", "avalaunch"}, true},
+               {"unleashx", {"--dashboard", "unleashx"}, true},
+               {"evolutionx", {"--dashboard", "evolutionx"}, false},
+               {"plain", {"--plain"}, false}};  // a plain FTP server
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dashboard);
     ended_ = arrived_ = false;
-    StartConsole({"--dashboard", c.dashboard});
+    StartConsole(c.args);
     f_.program.ui.answers.push_back(c.md5 ? MsgResult::kYes : MsgResult::kNo);
     UploadCheckWindow* checks = RunToChecks(local);
     ASSERT_NE(checks, nullptr);
@@ -252,6 +256,23 @@ TEST_F(UploadFlowTest, ANameTheConsoleCannotHoldStopsItBeforeAnythingIsSent) {
   EXPECT_FALSE(arrived_);
   EXPECT_EQ(Sent(), QStringList());
   EXPECT_FALSE(fs::exists(ConsoleHost("Refused Game").toStdString()));
+}
+
+TEST_F(UploadFlowTest, ADriveTooFullForTheGameStopsItBeforeAnythingIsSent) {
+  const QString local = LocalGame("Big", u"Big Game");  // some 3 MB
+  ended_ = false;
+  StartConsole({"--dashboard", "avalaunch", "--free-space", "F=1"});
+  UploadCheckWindow* checks = RunToChecks(local);
+  ASSERT_NE(checks, nullptr);
+  EXPECT_FALSE(checks->UploadButton()->isVisible());
+  EXPECT_EQ(checks->Problems()->topLevelItemCount(), 0);
+  auto* free = checks->findChild<QLabel*>(QStringLiteral("lblFreeSpace"));
+  ASSERT_NE(free, nullptr);
+  EXPECT_TRUE(free->text().startsWith(QStringLiteral("1.00 MB free, "))) << free->text().toStdString();
+  EXPECT_TRUE(free->text().endsWith(QStringLiteral(" short")));
+  checks->CancelButton()->click();
+  ASSERT_TRUE(WaitFor([&] { return ended_; }));
+  EXPECT_EQ(Sent(), QStringList());
 }
 
 TEST_F(UploadFlowTest, AnExistingTargetAsksReplaceMergeOrCancel) {
