@@ -79,6 +79,8 @@ void UploadFlow::ShowOptions(const QString& consoleFolder, const QString& source
 }
 
 void UploadFlow::Check() {
+  // The last upload's transfer reads the source it was given: it goes first.
+  m_transfer.reset();
   QString error;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   m_source = OpenSource(m_plan, &error);
