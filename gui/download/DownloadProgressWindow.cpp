@@ -76,11 +76,10 @@ template <class Source>
 void DownloadProgressWindow::Follow(Source* source) {
   connect(source, &Source::taskChanged, m_taskLabel, &ValueLabel::SetValue);
   connect(source, &Source::figuresChanged, this, &DownloadProgressWindow::ShowFigures);
-  connect(source, &Source::connectionShown, this,
-          [this](const QString& label, const QString& tip) {
-            m_connectionLabel->SetValue(label);
-            m_connectionLabel->setToolTip(tip);
-          });
+  connect(source, &Source::connectionShown, this, [this](const QString& label, const QString& tip) {
+    m_connectionLabel->SetValue(label);
+    m_connectionLabel->setToolTip(tip);
+  });
   connect(source, &Source::failed, this, &DownloadProgressWindow::ShowError);
   connect(source, &Source::completed, this, &DownloadProgressWindow::ShowCompleted);
 }

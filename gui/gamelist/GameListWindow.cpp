@@ -260,7 +260,8 @@ void GameListWindow::BuildWindow() {
   m_messageTask->hide();
   m_messageDetail->hide();
 
-  m_uploadButton = Named(new QPushButton(L("&Upload Game..."), this), "cmdUploadGame", "Upload Game");
+  m_uploadButton =
+      Named(new QPushButton(L("&Upload Game..."), this), "cmdUploadGame", "Upload Game");
   m_uploadButton->setAutoDefault(false);
   connect(m_uploadButton, &QPushButton::clicked, this, &GameListWindow::UploadGame);
   m_ok = Named(new QPushButton(L("OK"), this), "cmdOK", "OK");
@@ -491,7 +492,8 @@ void GameListWindow::UploadGame() {
   if (!m_uploadButton->isEnabled())
     return;
   const QString folder = m_gameFolders->currentText();
-  m_actions.startUpload(this, folder, [window = QPointer<GameListWindow>(this), folder](bool arrived) {
+  const QPointer<GameListWindow> window(this);
+  m_actions.startUpload(this, folder, [window, folder](bool arrived) {
     // The new game shows once the folder is listed again.
     if (arrived && window && window->m_gameFolders->currentText() == folder &&
         !window->m_session->Busy())

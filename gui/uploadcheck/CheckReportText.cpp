@@ -47,8 +47,9 @@ QString VerdictText(const UploadCheckReport& report) {
   if (report.freeSpace == FreeSpace::kShort)
     return Tr("Not enough free space on the console: nothing will be sent.");
   if (report.targetExists)
-    return Tr("The folder already exists on the console: replace its content, merge into it, "
-              "or cancel.");
+    return Tr(
+        "The folder already exists on the console: replace its content, merge into it, "
+        "or cancel.");
   return Tr("Every path fits the console.");
 }
 

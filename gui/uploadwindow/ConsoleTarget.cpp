@@ -37,11 +37,13 @@ TargetFacts ProbeTarget(ConnectionProfile& profile, const QString& target,
   session.SetUpdater(updater);
   if (!session.Login(&facts.message))
     return facts;
-  if (session.Dashboard() == remote::Dashboard::kAvalaunch && session.ListNode(QStringLiteral("/")).ok)
+  if (session.Dashboard() == remote::Dashboard::kAvalaunch &&
+      session.ListNode(QStringLiteral("/")).ok)
     facts.freeBytes = session.Facts().FreeSpace(folder.at(0));
   const explorer::NodeListing listing = session.ListNode(session.FtpPath(parent));
   if (!listing.ok) {
-    facts.message = remote::FtpErrorText(remote::FtpFailure::kDirectoryNotFound, QStringLiteral("||") + parent);
+    facts.message =
+        remote::FtpErrorText(remote::FtpFailure::kDirectoryNotFound, QStringLiteral("||") + parent);
   } else {
     facts.ok = true;
     for (const explorer::ListedFolder& entry : listing.contents.folders)

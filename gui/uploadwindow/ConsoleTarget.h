@@ -16,10 +16,10 @@ namespace tolvar::uploadwindow {
 
 struct TargetFacts {
   bool ok = false;
-  QString message;          // when not ok: the catalogued FTP text
-  bool exists = false;      // a folder of that name (letter case ignored)
-  bool fileInWay = false;   // a file of that name: no folder can be made
-  qint64 freeBytes = -1;    // -1: not reported
+  QString message;         // when not ok: the catalogued FTP text
+  bool exists = false;     // a folder of that name (letter case ignored)
+  bool fileInWay = false;  // a file of that name: no folder can be made
+  qint64 freeBytes = -1;   // -1: not reported
 };
 
 // Logs in with its own connection, looks, and logs out. `target` is in

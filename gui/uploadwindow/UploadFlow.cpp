@@ -63,7 +63,7 @@ void UploadFlow::ShowOptions(const QString& consoleFolder, const QString& source
   auto* options =
       new UploadOptionsWindow(*m_context.ui, m_workspace.ActiveConnection(), m_pick, m_parent);
   const ConnectionProfile& profile = m_workspace.ActiveConnection();
-  options->SetConsoleFolder(!consoleFolder.isEmpty()       ? consoleFolder
+  options->SetConsoleFolder(!consoleFolder.isEmpty()        ? consoleFolder
                             : profile.GameFolderCount() > 0 ? profile.GameFolder(1)
                                                             : QString());
   if (!source.isEmpty())
@@ -116,14 +116,15 @@ void UploadFlow::Check() {
 }
 
 void UploadFlow::ShowTransfer(int choice) {
-  const upload::TargetMode mode = choice == int(CheckChoice::kReplace) ? upload::TargetMode::kReplace
+  const upload::TargetMode mode = choice == int(CheckChoice::kReplace)
+                                      ? upload::TargetMode::kReplace
                                   : choice == int(CheckChoice::kMerge) ? upload::TargetMode::kMerge
                                                                        : upload::TargetMode::kNew;
   m_running = true;
   m_transfer = std::make_unique<UploadTransfer>(m_workspace.ActiveConnection(), *m_context.log,
                                                 *m_source, m_plan.Target(), mode, nullptr);
-  auto* progress = new download::DownloadProgressWindow(m_workspace.ActiveConnection(),
-                                                        *m_transfer, kCaption, m_parent);
+  auto* progress = new download::DownloadProgressWindow(m_workspace.ActiveConnection(), *m_transfer,
+                                                        kCaption, m_parent);
   progress->setObjectName(L("frmUpload"));
   Show(progress, [this](QDialog*) {
     if (!m_transfer->Ended()) {

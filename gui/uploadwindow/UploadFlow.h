@@ -37,9 +37,7 @@ class UploadFlow : public QObject {
 
   // The console's folder picker for the options window; unset, it offers
   // only the profile's game folders.
-  void SetConsoleFolderPicker(std::function<QString(QWidget*)> pick) {
-    m_pick = std::move(pick);
-  }
+  void SetConsoleFolderPicker(std::function<QString(QWidget*)> pick) { m_pick = std::move(pick); }
 
   // Opens the options at `consoleFolder` (drive-letter form) with `source`
   // (a folder, image or layout); either may be "". `finished` runs once:

@@ -44,13 +44,13 @@ UploadOptionsWindow::UploadOptionsWindow(IUserInterface& ui, const ConnectionPro
   m_source = ShownPath(sourceFrame, "txtSource", tr("Source"));
   auto* folderButton = Named(new QPushButton(tr("&Folder..."), sourceFrame), "cmdSourceFolder",
                              tr("Choose Game Folder"));
-  auto* imageButton = Named(new QPushButton(tr("&Image..."), sourceFrame), "cmdSourceImage",
-                            tr("Choose Image"));
+  auto* imageButton =
+      Named(new QPushButton(tr("&Image..."), sourceFrame), "cmdSourceImage", tr("Choose Image"));
   auto* layoutButton = Named(new QPushButton(tr("&Layout..."), sourceFrame), "cmdSourceLayout",
                              tr("Choose Layout File"));
   m_gameFolder = ShownPath(sourceFrame, "txtGameFolder", tr("Layout's Game Folder"));
-  m_gameFolderButton = Named(new QPushButton(tr("&Game Folder..."), sourceFrame),
-                             "cmdGameFolder", tr("Choose Layout's Game Folder"));
+  m_gameFolderButton = Named(new QPushButton(tr("&Game Folder..."), sourceFrame), "cmdGameFolder",
+                             tr("Choose Layout's Game Folder"));
   connect(folderButton, &QPushButton::clicked, this, [this] { ChooseSource(SourceKind::kFolder); });
   connect(imageButton, &QPushButton::clicked, this, [this] { ChooseSource(SourceKind::kImage); });
   connect(layoutButton, &QPushButton::clicked, this, [this] { ChooseSource(SourceKind::kLayout); });
@@ -70,8 +70,8 @@ UploadOptionsWindow::UploadOptionsWindow(IUserInterface& ui, const ConnectionPro
 
   auto* targetFrame = new QGroupBox(tr("Upload To"), this);
   m_consoleFolder = ShownPath(targetFrame, "txtConsoleFolder", tr("Xbox Folder"));
-  m_consoleButton = Named(new QToolButton(targetFrame), "cmdConsoleFolder",
-                          tr("Choose Xbox Folder"));
+  m_consoleButton =
+      Named(new QToolButton(targetFrame), "cmdConsoleFolder", tr("Choose Xbox Folder"));
   m_consoleButton->setText(tr("C&hoose..."));
   m_consoleButton->setPopupMode(QToolButton::InstantPopup);
   m_consoleMenu = new QMenu(m_consoleButton);
@@ -136,8 +136,9 @@ void UploadOptionsWindow::ChooseSource(SourceKind kind) {
   } else {
     FileDialogRequest request;
     request.title = kind == SourceKind::kImage ? tr("Select an Image") : tr("Select a Layout");
-    request.filter = kind == SourceKind::kImage ? ImageFileFilter()
-                                                : L("Layout files (*.lyt)|*.lyt|All files (*.*)|*.*");
+    request.filter = kind == SourceKind::kImage
+                         ? ImageFileFilter()
+                         : L("Layout files (*.lyt)|*.lyt|All files (*.*)|*.*");
     path = m_ui.OpenFileDialog(this, request);
   }
   if (!path.isEmpty())
@@ -145,8 +146,8 @@ void UploadOptionsWindow::ChooseSource(SourceKind kind) {
 }
 
 void UploadOptionsWindow::ChooseGameFolder() {
-  const QString folder = BrowseForFolder(m_ui, this, tr("Select the Layout's Game Folder:"),
-                                         m_plan.gameFolder);
+  const QString folder =
+      BrowseForFolder(m_ui, this, tr("Select the Layout's Game Folder:"), m_plan.gameFolder);
   if (!folder.isEmpty())
     SetGameFolder(folder);
 }

@@ -43,8 +43,7 @@ QString ProposedName(SourceKind kind, const QString& source, const QString& game
   const QFileInfo info(source);
   switch (kind) {
     case SourceKind::kFolder:
-      return uploadcheck::ProposedFolderName(uploadcheck::GameFolderTitle(source),
-                                             info.fileName());
+      return uploadcheck::ProposedFolderName(uploadcheck::GameFolderTitle(source), info.fileName());
     case SourceKind::kLayout:
       return uploadcheck::ProposedFolderName(uploadcheck::GameFolderTitle(gameFolder),
                                              QFileInfo(gameFolder).fileName());
@@ -70,8 +69,8 @@ QString SourceTitle(const upload::UploadSource& source) {
   constexpr qint64 kHeaderBytes = 1 << 20;
   const std::vector<upload::UploadItem>& items = source.Items();
   for (size_t i = 0; i < items.size(); ++i) {
-    if (items[i].folder || items[i].path.compare(QLatin1String("default.xbe"),
-                                                 Qt::CaseInsensitive) != 0)
+    if (items[i].folder ||
+        items[i].path.compare(QLatin1String("default.xbe"), Qt::CaseInsensitive) != 0)
       continue;
     QString error;
     const std::unique_ptr<upload::UploadReader> reader = source.Open(int(i), &error);

@@ -65,8 +65,8 @@ void UploadTransfer::Begin() {
   QString label = m_profile.Connection();
   label.replace(QLatin1Char(' '), QChar(0xA0));
   emit connectionShown(label, m_connection->Ftp().SystemReply());
-  m_session = std::make_unique<upload::UploadSession>(
-      m_connection->Ftp(), m_source, m_connection->FtpPath(m_target), m_mode);
+  m_session = std::make_unique<upload::UploadSession>(m_connection->Ftp(), m_source,
+                                                      m_connection->FtpPath(m_target), m_mode);
   connect(m_session.get(), &upload::UploadSession::Progress, this, &UploadTransfer::OnProgress);
   connect(m_session.get(), &upload::UploadSession::Finished, this, &UploadTransfer::OnFinished);
   emit taskChanged(L("Uploading Files..."));
@@ -114,9 +114,9 @@ void UploadTransfer::UpdateFigures(bool final) {
   const double elapsed = m_clock.isValid() ? m_clock.elapsed() / 1000.0 : 0;
   const int files = m_source.FileCount();
   m_figures.progressMax = total > 0 ? 100 : std::max(files, 1);
-  m_figures.progressValue =
-      total > 0 ? int(std::clamp(double(sent) / double(total) * 100.0, 0.0, 100.0))
-                : files - m_filesLeft;
+  m_figures.progressValue = total > 0
+                                ? int(std::clamp(double(sent) / double(total) * 100.0, 0.0, 100.0))
+                                : files - m_filesLeft;
   m_figures.filesRemaining = QString::number(final && m_complete ? 0 : m_filesLeft);
   m_figures.sizeRemaining = download::MegabytesText(std::max<qint64>(0, m_bytesLeft));
   m_figures.totalSize = download::MegabytesText(total);
@@ -203,8 +203,8 @@ QString UploadTransfer::DeleteLeftover() {
     again.Ftp().SetTimeout(5000);
     again.Ftp().Logout();
   }
-  return L("The temporary file could not be deleted over a new connection either: ") + temporary + L(" (") +
-         QString(cause).replace(QLatin1Char('|'), QLatin1Char(' ')).simplified() + L(")");
+  return L("The temporary file could not be deleted over a new connection either: ") + temporary +
+         L(" (") + QString(cause).replace(QLatin1Char('|'), QLatin1Char(' ')).simplified() + L(")");
 }
 
 void UploadTransfer::LogOutcome(bool ok, const QStringList& lines) {

@@ -31,8 +31,8 @@ class UploadTransfer : public download::TransferFeed {
   // `source` must outlive the transfer; `target` is in drive-letter form
   // (F:\Games\Demo); `updater` may be null.
   UploadTransfer(ConnectionProfile& profile, LogModel& log, const upload::UploadSource& source,
-                 const QString& target, upload::TargetMode mode,
-                 remote::ConnectionUpdater* updater, QObject* parent = nullptr);
+                 const QString& target, upload::TargetMode mode, remote::ConnectionUpdater* updater,
+                 QObject* parent = nullptr);
   ~UploadTransfer() override;
 
   void Start() override;

@@ -22,7 +22,7 @@ TEST(FatxRulesTest, Names) {
       {QString(41, 'a') + QChar(0xE9), false},  // é is one byte in the code page
       {QString(42, 'a') + QChar(0xE9), true},
       {QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC"), false},  // € is 0x80
-      {QString::fromUtf8("\xE6\x97\xA5"), true},                // no Windows-1252 form
+      {QString::fromUtf8("\xE6\x97\xA5"), true},               // no Windows-1252 form
       {"", true},
       {".", true},
       {"..", true},
@@ -82,9 +82,9 @@ TEST(FatxRulesTest, ProposedFolderName) {
   fixture::XbeSpec xbe;
   xbe.title = u"Tolvar: Demo <II>";
   fixture::WriteXbe(dir / "game/default.xbe", xbe);
-  EXPECT_EQ(ProposedFolderName(GameFolderTitle(QString::fromStdString((dir / "game").string())),
-                               "game"),
-            QStringLiteral("Tolvar Demo II"));
+  EXPECT_EQ(
+      ProposedFolderName(GameFolderTitle(QString::fromStdString((dir / "game").string())), "game"),
+      QStringLiteral("Tolvar Demo II"));
   testing::WriteText(dir / "broken/default.xbe", "short");
   EXPECT_EQ(GameFolderTitle(QString::fromStdString((dir / "broken").string())), QString());
   EXPECT_EQ(GameFolderTitle(QString::fromStdString((dir / "none").string())), QString());

@@ -43,7 +43,9 @@ TEST(UploadCheckTest, FreeSpaceAndTarget) {
   const struct {
     qint64 free;
     FreeSpace verdict;
-  } cases[] = {{-1, FreeSpace::kUnknown}, {9192, FreeSpace::kEnough}, {9191, FreeSpace::kShort},
+  } cases[] = {{-1, FreeSpace::kUnknown},
+               {9192, FreeSpace::kEnough},
+               {9191, FreeSpace::kShort},
                {0, FreeSpace::kShort}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.free);
@@ -73,9 +75,9 @@ TEST(UploadCheckTest, EveryProblemWithItsPath) {
       {"..", 0, true},
   };
   const UploadCheckReport r = CheckUpload(items, kTarget, -1, false);
-  EXPECT_EQ(PathsOf(r), (QStringList{"bad:name.bin", "media/" + QString(43, 'n'),
-                                     "media/huge.bin", "a+b", "a+b/inside.bin", deep + "/x",
-                                     "media/intro.BIK", ".."}));
+  EXPECT_EQ(PathsOf(r),
+            (QStringList{"bad:name.bin", "media/" + QString(43, 'n'), "media/huge.bin", "a+b",
+                         "a+b/inside.bin", deep + "/x", "media/intro.BIK", ".."}));
   EXPECT_TRUE(r.Blocked());
   EXPECT_EQ(r.totalBytes, 10 + 1 + 1 + Q_INT64_C(4294967296) + Q_INT64_C(4294967295) + 1 + 1 + 1);
 }

@@ -15,15 +15,15 @@
 namespace tolvar::uploadwindow {
 namespace {
 
+using upload::UploadItem;
 using uploadcheck::CheckUpload;
 using uploadcheck::UploadCheckReport;
-using upload::UploadItem;
 
 const QString kTarget = QStringLiteral("F:\\Games\\Demo Game");
 const QString kSource = QStringLiteral("/home/user/Demo");
 
-const QList<UploadItem> kGood = {{"default.xbe", 8192, false}, {"media", 0, true},
-                                 {"media/intro.bik", 1000, false}};
+const QList<UploadItem> kGood = {
+    {"default.xbe", 8192, false}, {"media", 0, true}, {"media/intro.bik", 1000, false}};
 const QList<UploadItem> kBad = {{"default.xbe", 8192, false},
                                 {"media", 0, true},
                                 {"media/a+b.bik", 1000, false},
@@ -54,9 +54,8 @@ TEST(UploadCheckWindowTest, ChoicesOffered) {
     EXPECT_EQ(window.UploadButton()->isDefault(), c.upload);
     EXPECT_EQ(window.CancelButton()->isDefault(), !c.upload);
     EXPECT_EQ(testing::AccessibilityProblems(&window), QStringList());
-    testing::KeepScreenshot(window, QStringLiteral("upload-checks-") + QString::fromLatin1(c.what)
-                                                                          .replace(' ', '-')
-                                                                          .remove(','));
+    testing::KeepScreenshot(window, QStringLiteral("upload-checks-") +
+                                        QString::fromLatin1(c.what).replace(' ', '-').remove(','));
   }
 }
 
@@ -88,8 +87,7 @@ TEST(UploadCheckWindowTest, EachButtonReturnsItsChoice) {
       {&UploadCheckWindow::CancelButton, true, CheckChoice::kCancel, QDialog::Rejected},
   };
   for (const auto& c : cases) {
-    UploadCheckWindow window(CheckUpload(kGood, kTarget, -1, c.exists), kSource, kTarget,
-                             nullptr);
+    UploadCheckWindow window(CheckUpload(kGood, kTarget, -1, c.exists), kSource, kTarget, nullptr);
     window.show();
     ASSERT_TRUE(testing::DoAccessibleAction((window.*c.button)(), QStringLiteral("Press")));
     // A pressed button clicks once its press has been drawn.

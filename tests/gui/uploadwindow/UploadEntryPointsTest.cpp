@@ -125,8 +125,8 @@ TEST_F(UploadEntryPointsTest, ExplorerWithoutUploadOffersNone) {
   ASSERT_TRUE(explorer->SelectKey(QStringLiteral("/F:")));
   Settle(*explorer);
   EXPECT_FALSE(upload_->isEnabled());
-  EXPECT_FALSE(Drop(explorer->List(), RowAt(explorer->List(), "Games"),
-                    QPath(f_.program.dir.path())));
+  EXPECT_FALSE(
+      Drop(explorer->List(), RowAt(explorer->List(), "Games"), QPath(f_.program.dir.path())));
   EXPECT_TRUE(requests_.empty());
 }
 
@@ -152,11 +152,11 @@ TEST_F(UploadEntryPointsTest, DroppingOnAConsoleFolder) {
   EXPECT_TRUE(Drop(explorer->Tree(), explorer->Tree().visualItemRect(node).center(), QPath(game)));
   // Anything else is refused.
   EXPECT_FALSE(Drop(list, RowAt(list, "Demo"), QPath(f_.program.dir / "pc" / "notes.txt")));
-  EXPECT_EQ(requests_, (std::vector<Request>{{"F:\\Games\\Demo", QPath(game)},
-                                             {"F:\\Games\\Other", QPath(f_.program.dir / "pc" /
-                                                                        "Game.iso")},
-                                             {"F:\\Games", QPath(game)},
-                                             {"F:\\Games", QPath(game)}}));
+  EXPECT_EQ(requests_,
+            (std::vector<Request>{{"F:\\Games\\Demo", QPath(game)},
+                                  {"F:\\Games\\Other", QPath(f_.program.dir / "pc" / "Game.iso")},
+                                  {"F:\\Games", QPath(game)},
+                                  {"F:\\Games", QPath(game)}}));
 }
 
 TEST_F(UploadEntryPointsTest, GameListUploadGame) {
@@ -177,7 +177,8 @@ TEST_F(UploadEntryPointsTest, GameListUploadGame) {
     SCOPED_TRACE(withUpload);
     gamelist::GameListActions actions;
     if (withUpload)
-      actions.startUpload = [this](QWidget*, const QString& folder, std::function<void(bool)> done) {
+      actions.startUpload = [this](QWidget*, const QString& folder,
+                                   std::function<void(bool)> done) {
         requests_.push_back({folder, QString()});
         done(true);
       };

@@ -130,21 +130,24 @@ class UploadFlowTest : public ::testing::Test {
       EXPECT_EQ(progress->windowTitle(), QStringLiteral("Upload to Xbox"));
     }
     bool shot = false;
-    ASSERT_TRUE(WaitFor([&] {
-      if (auto* progress = qobject_cast<download::DownloadProgressWindow*>(flow_->CurrentWindow())) {
-        progress->SetCloseDelay(10);
-        // The window as it is while files go.
-        auto* left = progress->findChild<QLabel*>(QStringLiteral("lblSizeRemaining"));
-        auto* total = progress->findChild<QLabel*>(QStringLiteral("lblTotalSize"));
-        if (!shot && left && total && !left->text().isEmpty() && left->text() != total->text() &&
-            left->text() != QStringLiteral("0.0 MB")) {
-          shot = true;
-          EXPECT_EQ(testing::AccessibilityProblems(progress), QStringList());
-          testing::KeepScreenshot(*progress, QStringLiteral("upload-progress"));
-        }
-      }
-      return ended_;
-    }, 60000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          if (auto* progress =
+                  qobject_cast<download::DownloadProgressWindow*>(flow_->CurrentWindow())) {
+            progress->SetCloseDelay(10);
+            // The window as it is while files go.
+            auto* left = progress->findChild<QLabel*>(QStringLiteral("lblSizeRemaining"));
+            auto* total = progress->findChild<QLabel*>(QStringLiteral("lblTotalSize"));
+            if (!shot && left && total && !left->text().isEmpty() &&
+                left->text() != total->text() && left->text() != QStringLiteral("0.0 MB")) {
+              shot = true;
+              EXPECT_EQ(testing::AccessibilityProblems(progress), QStringList());
+              testing::KeepScreenshot(*progress, QStringLiteral("upload-progress"));
+            }
+          }
+          return ended_;
+        },
+        60000));
   }
 
   QStringList Sent() const {
@@ -216,8 +219,8 @@ TEST_F(UploadFlowTest, ImagesAndLayoutsArriveWhole) {
   fixture::MakeGameFolder(game, xbe, tree);
   testing::WriteFile(f_.program.dir / "pc" / "Disc.lyt", fixture::MakeLayoutText(tree));
   for (const char* image : {"Disc.iso", "Disc.cso"}) {
-    const auto built = testing::RunProgram(
-        "ironloom", {game.string(), (f_.program.dir / "pc" / image).string()});
+    const auto built =
+        testing::RunProgram("ironloom", {game.string(), (f_.program.dir / "pc" / image).string()});
     ASSERT_EQ(built.status, 0) << built.out << built.err;
   }
   const struct {
@@ -268,7 +271,8 @@ TEST_F(UploadFlowTest, ADriveTooFullForTheGameStopsItBeforeAnythingIsSent) {
   EXPECT_EQ(checks->Problems()->topLevelItemCount(), 0);
   auto* free = checks->findChild<QLabel*>(QStringLiteral("lblFreeSpace"));
   ASSERT_NE(free, nullptr);
-  EXPECT_TRUE(free->text().startsWith(QStringLiteral("1.00 MB free, "))) << free->text().toStdString();
+  EXPECT_TRUE(free->text().startsWith(QStringLiteral("1.00 MB free, ")))
+      << free->text().toStdString();
   EXPECT_TRUE(free->text().endsWith(QStringLiteral(" short")));
   checks->CancelButton()->click();
   ASSERT_TRUE(WaitFor([&] { return ended_; }));
@@ -367,7 +371,8 @@ TEST_F(UploadFlowTest, StopAndFailureLeaveNoPartialFile) {
       EXPECT_FALSE(status->text().isEmpty());
       testing::KeepScreenshot(*progress, QStringLiteral("upload-") + c.what);
     }
-    ASSERT_TRUE(WaitFor([&] { return button && button->text() == QStringLiteral("Close"); }, 60000));
+    ASSERT_TRUE(
+        WaitFor([&] { return button && button->text() == QStringLiteral("Close"); }, 60000));
     button->click();
     EXPECT_TRUE(WaitFor([&] { return !progress; }));
     ASSERT_TRUE(WaitFor([&] { return ended_; }, 60000));
@@ -376,7 +381,8 @@ TEST_F(UploadFlowTest, StopAndFailureLeaveNoPartialFile) {
     const std::map<QString, QByteArray> there = TreeOf(ConsoleHost("Faulty Game"));
     for (const auto& [path, bytes] : there) {
       EXPECT_FALSE(path.section('/', -1).startsWith(QLatin1Char('~')))
-          << path.toStdString() << "\n" << Log().join('\n').toStdString();
+          << path.toStdString() << "\n"
+          << Log().join('\n').toStdString();
       ASSERT_EQ(sent.count(path), 1u) << path.toStdString();
       EXPECT_EQ(sent.at(path), bytes) << path.toStdString();
     }
