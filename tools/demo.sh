@@ -67,6 +67,8 @@ CONSOLE=$!
 trap 'kill $CONSOLE 2>/dev/null || true' EXIT INT TERM
 echo "== Emulated console on 127.0.0.1:$PORT (profile 'Emulated Xbox', log-in xbox/xbox;"
 echo "   discovery on UDP $UDP_PORT; launches and shutdowns land in $WS/console-events.log)"
+echo "   Its drives take uploads: Upload... in the Xbox explorer or Upload Game... in the"
+echo "   game list sends $WS/Demo Game (or its image) to F:\\Games on the console."
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   # A runtime folder of its own holds the demo's instance lock, so a

@@ -64,8 +64,8 @@ FtpClient::FtpClient(QObject* parent) : QObject(parent) {
   m_inactivity->setSingleShot(true);
   connect(m_inactivity, &QTimer::timeout, this, [this] {
     const bool pending = m_operation != 0;
-    const bool storing = m_transfer && m_transfer->source != nullptr &&
-                         m_transfer->dataFlowing && !m_transfer->allSent;
+    const bool storing = m_transfer && m_transfer->source != nullptr && m_transfer->dataFlowing &&
+                         !m_transfer->allSent;
     DropConnection();
     if (!pending)
       return;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The FTP object every console window owns: one control connection to the
-// console's FTP server and, for listings and file fetches, a passive or
-// active data connection.
+// console's FTP server and, for listings, file fetches and stores, a passive
+// or active data connection.
 //
 // Calls block or not, by Timeout. With Timeout above 0 a call returns when
 // it is done, or fails with FtpErrors::kTimedOut once the server has been

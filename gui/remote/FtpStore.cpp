@@ -26,8 +26,7 @@ constexpr int kSendsPerWake = 16;
 }  // namespace
 
 bool FtpClient::PathWire(const QString& path, QByteArray* wire) {
-  if (path.contains(QLatin1Char('\r')) || path.contains(QLatin1Char('\n')) ||
-      !Encode(path, wire)) {
+  if (path.contains(QLatin1Char('\r')) || path.contains(QLatin1Char('\n')) || !Encode(path, wire)) {
     return Refuse(FtpErrors::kInvalidArgument, tr("The path cannot be sent."));
   }
   if (const QString problem = ConsolePathProblem(path); !problem.isEmpty())
@@ -122,7 +121,8 @@ void FtpClient::SendData() {
       t.buffer.resize(static_cast<qsizetype>(got));
       t.bufferAt = 0;
     }
-    const qint64 sent = m_data->Send(t.buffer.constData() + t.bufferAt, t.buffer.size() - t.bufferAt);
+    const qint64 sent =
+        m_data->Send(t.buffer.constData() + t.bufferAt, t.buffer.size() - t.bufferAt);
     if (sent < 0) {
       const int error = errno;
       return OnStoreEnded(error == EPIPE || error == ECONNRESET ? FtpErrors::kConnectionReset

@@ -188,7 +188,8 @@ void FtpClient::OnTransferReply(const FtpReply& reply) {
   if (m_transfer->source != nullptr && !m_transfer->allSent) {
     // The server calls the file complete, but not every byte went out.
     CloseData();
-    const int error = m_transfer->dataError != 0 ? m_transfer->dataError : FtpErrors::kShortTransfer;
+    const int error =
+        m_transfer->dataError != 0 ? m_transfer->dataError : FtpErrors::kShortTransfer;
     const QString text = m_transfer->dataError != 0
                              ? m_transfer->dataText
                              : tr("The server ended the transfer after %1 of the %2 bytes.")

@@ -50,7 +50,8 @@ std::unique_ptr<UploadSource> UploadSource::FromFolder(const QString& folder, QS
   }
   const FolderWalk walk = WalkGameFolder(folder, true);
   if (!walk.unreadable.isEmpty()) {
-    *error = walk.unreadable.first() + QStringLiteral(": ") + QObject::tr("the folder cannot be read.");
+    *error =
+        walk.unreadable.first() + QStringLiteral(": ") + QObject::tr("the folder cannot be read.");
     return nullptr;
   }
   auto source = std::make_unique<LocalSource>(folder);
@@ -113,8 +114,9 @@ std::unique_ptr<UploadSource> UploadSource::FromLayout(const QString& layout,
     const QString local = Joined(gameFolder, path);
     const QFileInfo info(local);
     if (!info.isFile() || !info.isReadable()) {
-      *error = local + QStringLiteral(": ") +
-               QObject::tr("the layout lists a file the game folder does not hold as a readable file.");
+      *error =
+          local + QStringLiteral(": ") +
+          QObject::tr("the layout lists a file the game folder does not hold as a readable file.");
       return nullptr;
     }
     source->AddLocal({path, info.size(), false}, local);

@@ -65,10 +65,11 @@ std::unique_ptr<UploadReader> LocalSource::Open(int index, QString* error) const
   // What was listed is what is checked and announced: a file that changed
   // since could not arrive as listed.
   if (!S_ISREG(st.st_mode) || st.st_size != Items()[size_t(index)].size) {
-    *error = path + QStringLiteral(": ") +
-             QObject::tr("the file changed after the upload was prepared (%1 bytes listed, %2 now).")
-                 .arg(Items()[size_t(index)].size)
-                 .arg(qint64(st.st_size));
+    *error =
+        path + QStringLiteral(": ") +
+        QObject::tr("the file changed after the upload was prepared (%1 bytes listed, %2 now).")
+            .arg(Items()[size_t(index)].size)
+            .arg(qint64(st.st_size));
     return nullptr;
   }
   return std::make_unique<LocalReader>(std::move(fd), path);

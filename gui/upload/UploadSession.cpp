@@ -27,8 +27,8 @@ QString ParentOf(const QString& itemPath) {
 
 }  // namespace
 
-UploadSession::UploadSession(FtpClient& ftp, const UploadSource& source, const QString& targetFolder,
-                             TargetMode mode, QObject* parent)
+UploadSession::UploadSession(FtpClient& ftp, const UploadSource& source,
+                             const QString& targetFolder, TargetMode mode, QObject* parent)
     : QObject(parent),
       m_ftp(ftp),
       m_source(source),
@@ -79,7 +79,6 @@ void UploadSession::Run() {
   m_savedTimeout = m_ftp.Timeout();
   if (m_savedTimeout == 0)
     m_ftp.SetTimeout(kDefaultTimeout);
-  m_ftp.SetTransferMode(1);
   m_filesLeft = m_source.FileCount();
   m_bytesLeft = m_source.TotalBytes();
   m_clock.start();
@@ -95,6 +94,8 @@ void UploadSession::Run() {
 
 bool UploadSession::Send() {
   const std::shared_ptr<bool> alive = m_alive;
+  if (m_stopped)
+    return false;
   if (m_ftp.State() == remote::FtpState::kDisconnected) {
     m_failure = tr("Not connected to the console.");
     return false;
@@ -107,8 +108,9 @@ bool UploadSession::Send() {
   for (size_t i = 0; i < items.size(); ++i) {
     if (m_stopped)
       return false;
-    const bool sent = items[i].folder ? MakeFolder(RemotePath(items[i].path), m_mode == TargetMode::kMerge)
-                                      : SendFile(int(i));
+    const bool sent = items[i].folder
+                          ? MakeFolder(RemotePath(items[i].path), m_mode == TargetMode::kMerge)
+                          : SendFile(int(i));
     if (!sent || !*alive)
       return false;
   }
@@ -145,8 +147,10 @@ bool UploadSession::NoteExisting(const QString& folder) {
   if (!*alive)
     return false;
   for (const remote::FtpListingEntry& entry : m_ftp.Listing().entries) {
-    if (entry.type != QLatin1String("D"))
-      m_existing.insert((folder + QLatin1Char('/') + entry.name).toCaseFolded());
+    if (entry.type == QLatin1String("D"))
+      continue;
+    const QString path = folder + QLatin1Char('/') + entry.name;
+    m_existing.insert(path.toCaseFolded(), path);
   }
   return true;
 }
@@ -213,17 +217,21 @@ bool UploadSession::SendFile(int index) {
   if (!stored || m_stopped) {
     if (!m_stopped)
       m_failure = tr("%1 was not sent: %2").arg(item.path, StoreFailure(*reader));
-    DeleteTemporary(temporary);
+    // A STOR the server refused before any byte created no file; the DELE
+    // is still tried, but its refusal then means nothing is left.
+    const int error = m_ftp.LastError();
+    const bool refusedOutright = m_fileSent == 0 && error >= 400 && error < 600;
+    DeleteTemporary(temporary, !refusedOutright);
     return false;
   }
   // The console's file system does not rename over a file: the one being
   // replaced goes first, while the new one waits whole under its temporary name.
-  if (m_existing.contains(real.toCaseFolded())) {
-    if (!m_ftp.Delete(real)) {
+  if (const QString existing = m_existing.value(real.toCaseFolded()); !existing.isEmpty()) {
+    if (!m_ftp.Delete(existing)) {
       if (!*alive)
         return false;
       m_failure = tr("%1 was not replaced: %2").arg(item.path, m_ftp.LastErrorText());
-      DeleteTemporary(temporary);
+      DeleteTemporary(temporary, true);
       return false;
     }
     m_existing.remove(real.toCaseFolded());
@@ -232,7 +240,7 @@ bool UploadSession::SendFile(int index) {
     if (!*alive)
       return false;
     m_failure = tr("%1 was sent but not given its name: %2").arg(item.path, m_ftp.LastErrorText());
-    DeleteTemporary(temporary);
+    DeleteTemporary(temporary, true);
     return false;
   }
   if (!*alive)
@@ -266,7 +274,7 @@ QString UploadSession::StoreFailure(const UploadReader& reader) const {
   return text;
 }
 
-void UploadSession::DeleteTemporary(const QString& path) {
+void UploadSession::DeleteTemporary(const QString& path, bool mayExist) {
   const std::shared_ptr<bool> alive = m_alive;
   QString cause;
   if (m_ftp.State() == remote::FtpState::kDisconnected) {
@@ -274,21 +282,24 @@ void UploadSession::DeleteTemporary(const QString& path) {
   } else if (!m_ftp.Delete(path)) {
     if (!*alive)
       return;
+    const bool refused = m_ftp.LastError() >= 400 && m_ftp.LastError() < 600;
+    if (!mayExist && refused)
+      return;
     cause = m_ftp.LastErrorText();
   }
   if (!*alive || cause.isEmpty())
     return;
-  const QString note = tr("The temporary file %1 could not be deleted: %2").arg(path, cause);
-  m_notes << note;
+  m_leftOver << path;
+  m_notes << tr("The temporary file %1 could not be deleted: %2").arg(path, cause);
 }
 
 void UploadSession::OnStoreProgress(int operation, int status, const QString&, qint64 count,
                                     qint64) {
-  if (operation != remote::FtpOperation::kStore || status != remote::FtpStatus::kUnderWay ||
-      !m_storing)
+  if (operation != remote::FtpOperation::kStore || !m_storing)
     return;
   m_fileSent = count;
-  EmitProgress();
+  if (status == remote::FtpStatus::kUnderWay)
+    EmitProgress();
 }
 
 void UploadSession::EmitProgress() {

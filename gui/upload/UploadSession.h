@@ -11,8 +11,8 @@
 // without a Timeout gets kDefaultTimeout for the session): a server that
 // stops reading ends the upload with a message saying so.
 #include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -42,10 +42,13 @@ class UploadSession : public QObject {
 
   // `targetFolder` is the console folder in the server's path form
   // ("/F/Games/Demo"); `ftp` must be logged in, and it and `source` must
-  // outlive the session. The session changes the client's transfer mode
-  // (byte-exact) and current folder.
+  // outlive the session. The session may change the client's current
+  // folder (to learn what an existing target holds).
   UploadSession(remote::FtpClient& ftp, const UploadSource& source, const QString& targetFolder,
                 TargetMode mode, QObject* parent = nullptr);
+  // A running session deleted (from any of its signals too) aborts its
+  // transfer at once and sends nothing more; Stop first to have the
+  // temporary file deleted.
   ~UploadSession() override;
   UploadSession(const UploadSession&) = delete;
   UploadSession& operator=(const UploadSession&) = delete;
@@ -63,6 +66,9 @@ class UploadSession : public QObject {
   const QStringList& Arrived() const { return m_arrived; }
   // Log lines beyond the final message: what could not be cleaned up.
   const QStringList& Notes() const { return m_notes; }
+  // Console paths of temporary files that could not be deleted (the
+  // connection was lost, or the server refused), for a later clean-up.
+  const QStringList& LeftOver() const { return m_leftOver; }
   // The temporary name a file is stored under (a FATX-legal name of 16
   // characters), unique to this session and item.
   QString TemporaryName(int index) const;
@@ -83,7 +89,8 @@ class UploadSession : public QObject {
   bool ClearFolder(const QString& folder, int depth);
   bool SendFile(int index);
   QString StoreFailure(const UploadReader& reader) const;
-  void DeleteTemporary(const QString& path);
+  // Best effort; `mayExist` false: a refused DELE means there was no file.
+  void DeleteTemporary(const QString& path, bool mayExist);
   void OnStoreProgress(int operation, int status, const QString& text, qint64 count, qint64 total);
   void EmitProgress();
   QString RemotePath(const QString& itemPath) const;
@@ -101,9 +108,11 @@ class UploadSession : public QObject {
   bool m_ended = false;
   bool m_storing = false;  // a Store of the client is running
   QString m_failure;
-  QSet<QString> m_existing;  // files of merged folders, remote paths case-folded
+  // Files of merged folders: remote path case-folded -> as listed.
+  QHash<QString, QString> m_existing;
   QStringList m_arrived;
   QStringList m_notes;
+  QStringList m_leftOver;
 
   QString m_file;  // item path being sent
   int m_filesLeft = 0;

@@ -110,6 +110,11 @@ def store(ftp, path, data, blocksize=65536):
                 conn.sendall(block)
     except OSError:
         pass  # the server closed the data connection; its reply says why
+    return final_reply(ftp)
+
+
+def final_reply(ftp):
+    """The next reply on the control connection, refusals included."""
     try:
         return ftp.getresp()
     except ftplib.Error as e:

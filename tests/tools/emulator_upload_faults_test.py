@@ -12,7 +12,7 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from emulator_harness import Emulator, reply_code, store  # noqa: E402
+from emulator_harness import Emulator, final_reply, reply_code, store  # noqa: E402
 
 KIB = 1024
 
@@ -47,6 +47,20 @@ class StorageFaults(unittest.TestCase):
             reply = store(ftp, "/F/Games/big.bin", payload(limit + 1))
             self.assertEqual(reply_code(reply), "552", reply)
             self.assertEqual(size_of(emu.host("F", "Games", "big.bin")), limit)
+            ftp.quit()
+
+    def test_text_mode_uploads_are_held_to_the_same_limits(self):
+        with Emulator("avalaunch", ["--file-size-limit", "10"]) as emu:
+            ftp = emu.login()
+            ftp.voidcmd("TYPE A")
+            conn = ftp.transfercmd("STOR /F:/Games/notes.txt")
+            try:
+                with conn:
+                    conn.sendall(b"line one\r\nline two\r\n")
+            except OSError:
+                pass
+            self.assertEqual(reply_code(final_reply(ftp)), "552")
+            self.assertEqual(size_of(emu.host("F", "Games", "notes.txt")), 10)
             ftp.quit()
 
     def test_refused_commands_answer_550_and_make_nothing(self):

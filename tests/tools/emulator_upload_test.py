@@ -4,6 +4,7 @@
 every dashboard and the plain server, the read-only DVD drive, the names
 the console's file system cannot hold, and the free space it reports."""
 import ftplib
+import io
 import os
 import re
 import sys
@@ -97,6 +98,20 @@ class WriteCommands(unittest.TestCase):
                 self.assertEqual(read(emu.host("D", "disc.bin")), b"disc")
                 ftp.quit()
 
+    def test_the_drives_themselves_cannot_be_made_removed_or_renamed(self):
+        for kind in CONSOLES:
+            e_drive = "/E:" if kind == "avalaunch" else "/E"
+            with self.subTest(kind), Emulator(kind) as emu:
+                ftp = emu.login()
+                self.assertEqual(reply_code(store(ftp, "/loose.bin", b"x")), "550")
+                for command in ("MKD /G", "MKD /G:", "RMD " + e_drive, "RNFR " + e_drive,
+                                "DELE " + e_drive):
+                    with self.assertRaises(ftplib.error_perm, msg=command) as refused:
+                        ftp.sendcmd(command)
+                    self.assertEqual(str(refused.exception), "550 Access is denied.", command)
+                self.assertEqual(sorted(os.listdir(emu.root)), ["C", "D", "E", "F"])
+                ftp.quit()
+
     def test_plain_server_lists_and_reads_as_before(self):
         with Emulator("plain") as emu:
             ftp = emu.login()
@@ -180,6 +195,10 @@ class FreeSpace(unittest.TestCase):
             self.assertEqual(root_free_mb(ftp, "F"), 2)
             store(ftp, "/F:/Games/one.bin", payload(MIB // 2))  # replaced, not added
             self.assertEqual(root_free_mb(ftp, "F"), 2)
+            ftp.storbinary("APPE /F:/Games/one.bin", io.BytesIO(payload(MIB // 4)))
+            self.assertEqual(read(emu.host("F", "Games", "one.bin")),
+                             payload(MIB // 2) + payload(MIB // 4))
+            self.assertEqual(root_free_mb(ftp, "F"), 2)  # 3 MiB less 3/4 MiB
             ftp.sendcmd("DELE /F:/Games/one.bin")
             self.assertEqual(root_free_mb(ftp, "F"), 3)
             ftp.quit()

@@ -47,7 +47,7 @@ class FaultyDTPHandler(UploadReceiver, DTPHandler):
         return sent
 
     def handle_read(self):
-        if self.file_obj is None or self._data_wrapper is not None:
+        if self.file_obj is None:
             return super().handle_read()
         try:
             chunk = self.recv(self.ac_in_buffer_size)
@@ -55,11 +55,14 @@ class FaultyDTPHandler(UploadReceiver, DTPHandler):
             return None
         except socket.error:
             return self.handle_error()
+        before = self.tot_bytes_received
         self.tot_bytes_received += len(chunk)
         if not chunk:
             self.transfer_finished = True
             return None
-        fault = self.receive_chunk(chunk)
+        if self._data_wrapper is not None:
+            chunk = self._data_wrapper(chunk)  # text mode: CR LF to the host's line ends
+        fault = self.receive_chunk(chunk, before)
         if fault:
             self.end_receiving(fault)
         return None

@@ -35,8 +35,8 @@ class UploadCommands:
         """Answers and returns True when the console would not write `host`."""
         console = self.console
         letter = console.drive_of(host)
-        is_drive_root = letter is not None and os.path.dirname(host) == console.root
-        if letter == "D" or is_drive_root:
+        is_drive = os.path.dirname(host) == console.root
+        if letter in (None, "D") or is_drive:
             self.respond(DENIED)
             return True
         if new_name and name_problem(os.path.basename(host)):
@@ -116,16 +116,16 @@ class UploadReceiver:
         self._high = os.fstat(self.file_obj.fileno()).st_size
         self._receiving = True
 
-    def receive_chunk(self, chunk):
-        """Stores what fits of `chunk` (`tot_bytes_received` already counts
-        it); returns the fault that ends the transfer, or None."""
+    def receive_chunk(self, chunk, received_before):
+        """Stores what fits of `chunk`, which follows `received_before` bytes
+        of the transfer; returns the fault that ends it, or None."""
         if not getattr(self, "_receiving", False):
             self._start_receiving()
         console = self.cmd_channel.console
         faults = console.faults
         fault = None
         if faults.active():
-            chunk, fault = faults.cut(chunk, self.tot_bytes_received - len(chunk))
+            chunk, fault = faults.cut(chunk, received_before)
         position = self.file_obj.tell()
         limits = [(faults.file_size_limit - position, TOO_LARGE)]
         room = console.upload_room(self._letter)

@@ -56,8 +56,8 @@ class FtpStoreTest : public ::testing::Test {
 // Serves `bytes`; reads that reach `failFrom` fail, as from a damaged disk.
 std::unique_ptr<image::MemoryImageDevice> Source(const std::string& bytes,
                                                  uint64_t failFrom = UINT64_MAX) {
-  auto source =
-      std::make_unique<image::MemoryImageDevice>(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+  auto source = std::make_unique<image::MemoryImageDevice>(
+      std::vector<unsigned char>(bytes.begin(), bytes.end()));
   source->FailReadsFrom(failFrom);
   return source;
 }
@@ -173,9 +173,9 @@ TEST_F(FtpStoreTest, PathsThatCannotBeSentAreRefusedBeforeAnyCommand) {
   Ready(ftp, *server, false);
   const QStringList before = server->Commands();
   auto source = Source("x");
-  for (const QString& path :
-       {QStringLiteral("a:b"), QStringLiteral("x\r\nDELE default.xbe"), QStringLiteral("../up"),
-        QStringLiteral("a/./b"), QStringLiteral("\u65e5\u672c"), QString(), QStringLiteral("a\\b")}) {
+  for (const QString& path : {QStringLiteral("a:b"), QStringLiteral("x\r\nDELE default.xbe"),
+                              QStringLiteral("../up"), QStringLiteral("a/./b"),
+                              QStringLiteral("\u65e5\u672c"), QString(), QStringLiteral("a\\b")}) {
     SCOPED_TRACE(path.toStdString());
     EXPECT_FALSE(ftp.Store(path, *source, 1));
     EXPECT_EQ(ftp.LastError(), FtpErrors::kInvalidArgument);
@@ -204,18 +204,48 @@ TEST_F(FtpStoreTest, StoresEndingEarlyFailWithTheirCause) {
     const char* text;  // part of the error text
     bool usableAfter;
   } cases[] = {
-      {"the server stops reading", {QStringLiteral("--stall-after"), QStringLiteral("100000")},
-       UINT64_MAX, qint64(bytes.size()), FtpErrors::kTimedOut, "stopped taking", false},
-      {"the server drops the connection", {QStringLiteral("--drop-after"), QStringLiteral("100000")},
-       UINT64_MAX, qint64(bytes.size()), FtpErrors::kConnectionReset, "", false},
-      {"the disk is full", {QStringLiteral("--disk-full-after"), QStringLiteral("100000")},
-       UINT64_MAX, qint64(bytes.size()), 552, "Disk full", true},
-      {"STOR is refused", {QStringLiteral("--refuse-stor")}, UINT64_MAX, qint64(bytes.size()), 550,
-       "Cannot create", true},
-      {"the source cannot be read", {}, 3000000, qint64(bytes.size()), FtpErrors::kLocalFile,
-       "Input/output error", true},
-      {"the source ends early", {}, UINT64_MAX, qint64(bytes.size()) + 10,
-       FtpErrors::kShortTransfer, "ended after", true},
+      {"the server stops reading",
+       {QStringLiteral("--stall-after"), QStringLiteral("100000")},
+       UINT64_MAX,
+       qint64(bytes.size()),
+       FtpErrors::kTimedOut,
+       "stopped taking",
+       false},
+      {"the server drops the connection",
+       {QStringLiteral("--drop-after"), QStringLiteral("100000")},
+       UINT64_MAX,
+       qint64(bytes.size()),
+       FtpErrors::kConnectionReset,
+       "",
+       false},
+      {"the disk is full",
+       {QStringLiteral("--disk-full-after"), QStringLiteral("100000")},
+       UINT64_MAX,
+       qint64(bytes.size()),
+       552,
+       "Disk full",
+       true},
+      {"STOR is refused",
+       {QStringLiteral("--refuse-stor")},
+       UINT64_MAX,
+       qint64(bytes.size()),
+       550,
+       "Cannot create",
+       true},
+      {"the source cannot be read",
+       {},
+       3000000,
+       qint64(bytes.size()),
+       FtpErrors::kLocalFile,
+       "Input/output error",
+       true},
+      {"the source ends early",
+       {},
+       UINT64_MAX,
+       qint64(bytes.size()) + 10,
+       FtpErrors::kShortTransfer,
+       "ended after",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -242,18 +272,19 @@ TEST_F(FtpStoreTest, AbortEndsTheStoreAndTheConnectionStaysUsable) {
   Ready(ftp, *server, false);
   const std::string bytes = Bytes("big", 64 << 20);
   auto source = Source(bytes);
-  QObject::connect(&ftp, &FtpClient::Progress, &ftp,
-                   [&](int operation, int status, const QString&, qint64 count, qint64) {
-                     if (operation == FtpOperation::kStore && status == FtpStatus::kUnderWay &&
-                         count > 1000000)
-                       ftp.Abort();
-                   });
+  QObject::connect(
+      &ftp, &FtpClient::Progress, &ftp,
+      [&](int operation, int status, const QString&, qint64 count, qint64) {
+        if (operation == FtpOperation::kStore && status == FtpStatus::kUnderWay && count > 1000000)
+          ftp.Abort();
+      });
   EXPECT_FALSE(ftp.Store(QStringLiteral("big.bin"), *source, qint64(bytes.size())));
   EXPECT_EQ(ftp.LastError(), FtpErrors::kCancelled);
   ftp.disconnect(&ftp);
   ASSERT_TRUE(ftp.Delete(QStringLiteral("big.bin"))) << ftp.LastErrorText().toStdString();
   auto small = Source("small");
-  EXPECT_TRUE(ftp.Store(QStringLiteral("small.bin"), *small, 5)) << ftp.LastErrorText().toStdString();
+  EXPECT_TRUE(ftp.Store(QStringLiteral("small.bin"), *small, 5))
+      << ftp.LastErrorText().toStdString();
   EXPECT_EQ(ReadAll(E() / "small.bin"), "small");
 }
 
