@@ -176,35 +176,28 @@ void UploadTransfer::OnFinished(bool ok, const QString& message) {
 }
 
 QString UploadTransfer::DeleteLeftover() {
-  if (!m_session || m_session->Notes().isEmpty() || !m_connection)
+  if (!m_session || m_session->LeftOver().isEmpty())
     return {};
-  // Files go in order: the one in hand was the first that did not arrive.
-  const QStringList arrived = m_session->Arrived();
-  const std::vector<upload::UploadItem>& items = m_source.Items();
-  int index = -1;
-  for (size_t i = 0; i < items.size() && index < 0; ++i)
-    if (!items[i].folder && !arrived.contains(items[i].path))
-      index = int(i);
-  if (index < 0)
-    return {};
-  const QString path = items[size_t(index)].path;
-  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-  const QString temporary = m_connection->FtpPath(m_target) + QLatin1Char('/') +
-                            path.left(slash + 1) + m_session->TemporaryName(index);
+  const QStringList paths = m_session->LeftOver();
   explorer::ExplorerSession again(m_profile, false);
   QString cause;
+  QStringList kept;
   if (again.Login(&cause)) {
-    if (again.Ftp().Delete(temporary)) {
-      again.Ftp().SetTimeout(5000);
-      again.Ftp().Logout();
-      return L("The temporary file was deleted over a new connection: ") + temporary;
-    }
-    cause = again.Ftp().LastErrorText();
+    for (const QString& path : paths)
+      if (!again.Ftp().Delete(path)) {
+        kept << path;
+        cause = again.Ftp().LastErrorText();
+      }
     again.Ftp().SetTimeout(5000);
     again.Ftp().Logout();
+  } else {
+    kept = paths;
   }
-  return L("The temporary file could not be deleted over a new connection either: ") + temporary +
-         L(" (") + QString(cause).replace(QLatin1Char('|'), QLatin1Char(' ')).simplified() + L(")");
+  if (kept.isEmpty())
+    return L("The temporary file was deleted over a new connection: ") + paths.join(L(", "));
+  return L("The temporary file could not be deleted over a new connection either: ") +
+         kept.join(L(", ")) + L(" (") +
+         QString(cause).replace(QLatin1Char('|'), QLatin1Char(' ')).simplified() + L(")");
 }
 
 void UploadTransfer::LogOutcome(bool ok, const QStringList& lines) {

@@ -56,7 +56,7 @@ class UploadTransfer : public download::TransferFeed {
   void OnProgress(const QString& file, int filesLeft, qint64 bytesLeft, qint64 bytesPerSecond);
   void OnFinished(bool ok, const QString& message);
   void UpdateFigures(bool final);
-  // A temporary file the session could not delete, its connection gone, is
+  // Temporary files the session could not delete (its connection gone) are
   // deleted over a new one; the log line saying how that went, or "".
   QString DeleteLeftover();
   void LogOutcome(bool ok, const QStringList& lines);
