@@ -126,8 +126,9 @@ void UploadTransfer::UpdateFigures(bool final) {
     m_figures.currentSpeed.clear();
     m_figures.timeRemaining.clear();
   } else {
-    m_figures.currentSpeed = Speed(double(m_speed));
-    if (sent > 0)
+    // The session measures speed over a span; until then, as the downloads say.
+    m_figures.currentSpeed = m_speed > 0 ? Speed(double(m_speed)) : L("Calculating");
+    if (sent > 0 && elapsed >= 1)
       m_figures.timeRemaining = download::MinutesSecondsText(
           qRound64(double(std::max<qint64>(0, m_bytesLeft)) / double(sent) * elapsed));
   }
