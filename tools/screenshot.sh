@@ -12,6 +12,11 @@
 #     --settle SECONDS  wait after the window appears (default 1)
 #     --xdotool "ARGS"  run "xdotool ARGS" before the picture (repeatable),
 #                       for example --xdotool "key alt+f"
+#     --windows TEST[:FILTER]
+#                       instead, the windows a window test draws, one PNG each,
+#                       into the folder --out names (default: screenshots/):
+#                       for the upload windows (options, checks, progress,
+#                       failures) --windows gui_uploadwindow_tests:UploadFlow*:UploadCheck*
 #
 # The program runs from a copy in a temporary folder, with the configuration
 # beside it and its own lock folder, so a running TolvarGUI and the user's
@@ -26,6 +31,7 @@ BIN=${TOLVAR_BUILD_DIR:-build}/bin
 SIZE=1024x700
 SETTLE=1
 ACTIONS=""
+WINDOWS=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --out) OUT=$2; shift 2 ;;
@@ -35,11 +41,30 @@ while [ $# -gt 0 ]; do
     --settle) SETTLE=$2; shift 2 ;;
     --xdotool) ACTIONS="$ACTIONS
 xdotool $2; sleep 0.6"; shift 2 ;;
+    --windows) WINDOWS=$2; shift 2 ;;
     --) shift; break ;;
-    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,22p' "$0"; exit 0 ;;
     *) echo "screenshot.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
+
+if [ -n "$WINDOWS" ]; then
+  # Window tests draw on Qt's offscreen platform; each picture is the window
+  # as it drew itself at that step.
+  TESTS=${TOLVAR_BUILD_DIR:-build}/tests
+  TEST=${WINDOWS%%:*}
+  FILTER=*
+  case "$WINDOWS" in *:*) FILTER=${WINDOWS#*:} ;; esac
+  [ -x "$TESTS/$TEST" ] || { echo "screenshot.sh: no $TEST in $TESTS (build it first)" >&2; exit 1; }
+  [ "$OUT" = screenshot.png ] && OUT=screenshots
+  mkdir -p "$OUT"
+  OUT=$(cd "$OUT" && pwd)
+  TOLVAR_SCREENSHOT_DIR="$OUT" TOLVAR_BIN_DIR="$(cd "$BIN" && pwd)" \
+    "$TESTS/$TEST" --gtest_filter="$FILTER" > "$OUT/$TEST.log" 2>&1 ||
+    { echo "screenshot.sh: $TEST failed; see $OUT/$TEST.log" >&2; exit 1; }
+  ls "$OUT"/*.png
+  exit 0
+fi
 
 [ -x "$BIN/TolvarGUI" ] || { echo "screenshot.sh: no TolvarGUI in $BIN (build it first)" >&2; exit 1; }
 case "$OUT" in /*) ;; *) OUT="$ROOT/$OUT" ;; esac

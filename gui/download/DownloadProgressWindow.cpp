@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "gui/download/FolderInfoSession.h"
+#include "gui/download/TransferFeed.h"
 #include "gui/remote/FtpErrorText.h"
 #include "gui/widgets/ValueLabel.h"
 
@@ -57,16 +58,30 @@ DownloadProgressWindow::DownloadProgressWindow(ConnectionProfile& profile, LogMo
   setWindowTitle(L("Download"));
   BuildWindow(true);
   m_taskLabel->SetValue(L("Parsing Folder Info..."));
-  connect(m_download, &DownloadSession::taskChanged, m_taskLabel, &ValueLabel::SetValue);
-  connect(m_download, &DownloadSession::figuresChanged, this, &DownloadProgressWindow::ShowFigures);
-  connect(m_download, &DownloadSession::connectionShown, this,
-          [this](const QString& label, const QString& tip) {
-            m_connectionLabel->SetValue(label);
-            m_connectionLabel->setToolTip(tip);
-          });
-  connect(m_download, &DownloadSession::failed, this, &DownloadProgressWindow::ShowError);
-  connect(m_download, &DownloadSession::completed, this, &DownloadProgressWindow::ShowCompleted);
+  Follow(m_download);
   CentreOn(*this, parent);
+}
+
+DownloadProgressWindow::DownloadProgressWindow(ConnectionProfile& profile, TransferFeed& feed,
+                                               const QString& caption, QWidget* parent)
+    : QDialog(parent), m_profile(profile), m_feed(&feed), m_closeDelayMs(kDownloadCloseMs) {
+  setObjectName(L("frmDownload"));
+  setWindowTitle(caption);
+  BuildWindow(true);
+  Follow(m_feed);
+  CentreOn(*this, parent);
+}
+
+template <class Source>
+void DownloadProgressWindow::Follow(Source* source) {
+  connect(source, &Source::taskChanged, m_taskLabel, &ValueLabel::SetValue);
+  connect(source, &Source::figuresChanged, this, &DownloadProgressWindow::ShowFigures);
+  connect(source, &Source::connectionShown, this, [this](const QString& label, const QString& tip) {
+    m_connectionLabel->SetValue(label);
+    m_connectionLabel->setToolTip(tip);
+  });
+  connect(source, &Source::failed, this, &DownloadProgressWindow::ShowError);
+  connect(source, &Source::completed, this, &DownloadProgressWindow::ShowCompleted);
 }
 
 DownloadProgressWindow::~DownloadProgressWindow() = default;
@@ -147,24 +162,32 @@ void DownloadProgressWindow::Begin() {
     return;
   if (m_info)
     m_info->Start(m_folder, m_contentFile);
+  else if (m_feed)
+    m_feed->Start();
   else
     m_download->Start(m_job);
 }
 
 bool DownloadProgressWindow::DownloadComplete() const {
+  if (m_feed)
+    return m_feed->Complete();
   return m_info ? m_info->Complete() : m_download->Complete();
 }
 
 bool DownloadProgressWindow::Connected() const {
+  if (m_feed)
+    return m_feed->Connected();
   return m_info ? m_info->Connected() : m_download->Connected();
 }
 
 bool DownloadProgressWindow::CancelSession() {
+  if (m_feed)
+    return m_feed->Cancel();
   return m_info ? m_info->Cancel() : m_download->Cancel();
 }
 
 void DownloadProgressWindow::ShowFigures() {
-  const DownloadFigures& f = m_download->Figures();
+  const DownloadFigures& f = m_feed ? m_feed->Figures() : m_download->Figures();
   m_progressBar->setRange(0, f.progressMax);
   m_progressBar->setValue(f.progressValue);
   m_filesRemainingLabel->SetValue(f.filesRemaining);

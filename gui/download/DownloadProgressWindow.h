@@ -23,6 +23,7 @@ struct ProgramContext;
 namespace download {
 
 class FolderInfoSession;
+class TransferFeed;
 
 class DownloadProgressWindow : public QDialog {
   Q_OBJECT
@@ -35,6 +36,9 @@ class DownloadProgressWindow : public QDialog {
                          const QString& contentFile, QWidget* parent);
   // Downloads.
   DownloadProgressWindow(ConnectionProfile& profile, LogModel& log, const DownloadJob& job,
+                         QWidget* parent);
+  // Shows another transfer (`feed` outlives the window) under `caption`.
+  DownloadProgressWindow(ConnectionProfile& profile, TransferFeed& feed, const QString& caption,
                          QWidget* parent);
   ~DownloadProgressWindow() override;
 
@@ -50,6 +54,8 @@ class DownloadProgressWindow : public QDialog {
 
  private:
   void BuildWindow(bool figures);
+  template <class Source>
+  void Follow(Source* source);
   void Begin();
   void OnCancelPressed();
   bool Connected() const;
@@ -63,6 +69,7 @@ class DownloadProgressWindow : public QDialog {
   ConnectionProfile& m_profile;
   FolderInfoSession* m_info = nullptr;
   DownloadSession* m_download = nullptr;
+  TransferFeed* m_feed = nullptr;
   QString m_folder;
   QString m_contentFile;
   DownloadJob m_job;

@@ -29,6 +29,7 @@
 #include "gui/core/UserInterface.h"
 #include "gui/explorer/ConfirmReplace.h"
 #include "gui/explorer/ExplorerSession.h"
+#include "gui/explorer/UploadDrop.h"
 #include "gui/remote/ClosingGuard.h"
 #include "gui/remote/ConnectionProfile.h"
 #include "gui/remote/ConsoleName.h"
@@ -287,6 +288,14 @@ void XboxExplorer::BuildWindow() {
   m_downloadItem->setObjectName(L("mnuDownload"));
   m_downloadToItem = m_contextMenu->addAction(L("...To  "));
   m_downloadToItem->setObjectName(L("mnuDownloadTo"));
+  m_contextMenu->addSeparator();
+  m_uploadItem = m_contextMenu->addAction(L("Upload..."));
+  m_uploadItem->setObjectName(L("mnuUpload"));
+  m_uploadItem->setEnabled(false);  // until a console folder is shown
+  m_uploadItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+  m_uploadItem->setShortcutContext(Qt::WindowShortcut);
+  // Reachable from the keyboard anywhere in the window, not only in the menu.
+  addAction(m_uploadItem);
 
   m_toolBar->setVisible(m_fileMode);
   m_fileList->setVisible(m_fileMode);
@@ -313,6 +322,16 @@ void XboxExplorer::BuildWindow() {
   connect(m_downloadAction, &QAction::triggered, this, &XboxExplorer::DownloadSelectionToPrevious);
   connect(m_downloadItem, &QAction::triggered, this, &XboxExplorer::DownloadSelection);
   connect(m_downloadToItem, &QAction::triggered, this, &XboxExplorer::DownloadSelectionToPrevious);
+  connect(m_uploadItem, &QAction::triggered, this, &XboxExplorer::Upload);
+  auto* drop = new explorer::UploadDrop(
+      [this](QAbstractItemView& view, const QPoint& pos) { return DropFolderAt(view, pos); },
+      [this](const QString& folder, const QString& source) {
+        if (m_hooks.upload)
+          m_hooks.upload(folder, source, this);
+      },
+      this);
+  drop->Watch(*m_consoleTree);
+  drop->Watch(*m_fileList);
   const auto handOver = [this](const ExplorerHooks::XbeHook& handler, bool proposeTitle) {
     const QString xbe = SelectedXbe();
     if (xbe.isEmpty() || !handler)
@@ -784,6 +803,52 @@ void XboxExplorer::UpdateActions() {
   // so, whatever question or listing step the window is at.
   const int state = m_session->Ftp().State();
   m_stopAction->setEnabled(state == remote::FtpState::kBusy || state == remote::FtpState::kConnecting);
+  m_uploadItem->setEnabled(!UploadFolder().isEmpty());
+}
+
+QString XboxExplorer::UploadableFolder(const QString& key) const {
+  if (!m_fileMode || !m_hooks.upload || !m_session || m_downloading ||
+      m_session->Ftp().State() != remote::FtpState::kIdle || key.isEmpty() ||
+      key == QLatin1String("/"))
+    return {};
+  const QString folder = XboxPathOf(key);
+  // The DVD drive takes nothing.
+  if (folder.isEmpty() || folder[0].toUpper() == QLatin1Char('D'))
+    return {};
+  return folder;
+}
+
+QString XboxExplorer::UploadFolder() const {
+  const QList<QTreeWidgetItem*> rows = m_fileList->selectedItems();
+  if (rows.size() == 1) {
+    const int kind = rows[0]->data(0, kKindRole).toInt();
+    if (kind == kFolderRow || kind == kDriveRow)
+      return UploadableFolder(rows[0]->data(0, kKeyRole).toString());
+  }
+  return m_listedNode ? UploadableFolder(m_listedNode->data(0, kKeyRole).toString()) : QString();
+}
+
+QString XboxExplorer::DropFolderAt(QAbstractItemView& view, const QPoint& pos) const {
+  auto* tree = qobject_cast<QTreeWidget*>(&view);
+  QTreeWidgetItem* item = tree ? tree->itemAt(pos) : nullptr;
+  if (tree == m_consoleTree)
+    return item && item->data(0, kKindRole).toInt() == kNode
+               ? UploadableFolder(item->data(0, kKeyRole).toString())
+               : QString();
+  if (item) {
+    const int kind = item->data(0, kKindRole).toInt();
+    if (kind == kFolderRow || kind == kDriveRow)
+      return UploadableFolder(item->data(0, kKeyRole).toString());
+  }
+  // Anywhere else in the list: the folder it shows.
+  return m_listedNode ? UploadableFolder(m_listedNode->data(0, kKeyRole).toString()) : QString();
+}
+
+void XboxExplorer::Upload() {
+  UpdateActions();
+  const QString folder = UploadFolder();
+  if (!folder.isEmpty())
+    m_hooks.upload(folder, QString(), this);
 }
 
 void XboxExplorer::ShowContextMenu(const QPoint& at) {

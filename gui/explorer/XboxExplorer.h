@@ -13,6 +13,7 @@
 
 #include "gui/jobs/DownloadHandOver.h"
 
+class QAbstractItemView;
 class QAction;
 class QLabel;
 class QMenu;
@@ -57,6 +58,10 @@ struct ExplorerHooks {
   // it showed is no longer what the console runs.
   std::function<void(QMenu& menu, QWidget* owner, const std::function<void()>& launched)>
       fillShortcuts;
+  // Uploads `source` (a local game folder, image or layout; "" to choose
+  // one) into the console folder `folder` (drive-letter form). Without it
+  // the explorer offers no upload.
+  std::function<void(const QString& folder, const QString& source, QWidget* owner)> upload;
   // Runs the connection update when the log-in fails; may be null.
   remote::ConnectionUpdater* updater = nullptr;
 };
@@ -109,6 +114,10 @@ class XboxExplorer : public QDialog {
   // The list's context actions, by what they do.
   void DownloadSelection();            // "Download..."
   void DownloadSelectionToPrevious();  // "...To <folder>" and the tool bar's Download
+  // "Upload...": into the selected folder row, else the listed folder.
+  void Upload();
+  // The console folder an upload would go to; "" when none may take one.
+  QString UploadFolder() const;
   void GoBack();
   void GoForward();
   void GoUp();
@@ -143,6 +152,9 @@ class XboxExplorer : public QDialog {
   void ChooseGameFolder();
   QString SelectedXbe() const;
   QString XboxPathOf(const QString& key) const;
+  // The drive-letter folder of a tree key that may take an upload, or "".
+  QString UploadableFolder(const QString& key) const;
+  QString DropFolderAt(QAbstractItemView& view, const QPoint& pos) const;
   void SetStatus(int panel, const QString& text);
   void ReadColumnWidths();
   void WriteColumnWidths();
@@ -198,6 +210,7 @@ class XboxExplorer : public QDialog {
   QAction* m_createItem = nullptr;
   QAction* m_downloadItem = nullptr;
   QAction* m_downloadToItem = nullptr;
+  QAction* m_uploadItem = nullptr;
 };
 
 }  // namespace tolvar

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -204,6 +205,8 @@ void GameListWindow::BuildWindow() {
   m_downloadEntry = AddMenuEntry(*m_rowMenu, L("mnuGameDownload"), L("Download..."));
   m_rowMenu->addSeparator();
   m_explorerEntry = AddMenuEntry(*m_rowMenu, L("mnuGameExplorer"), L("Xbox Explorer..."));
+  m_uploadEntry = AddMenuEntry(*m_rowMenu, L("mnuGameUpload"), L("Upload Game..."));
+  connect(m_uploadEntry, &QAction::triggered, this, &GameListWindow::UploadGame);
   connect(m_browseEntry, &QAction::triggered, this, [this] {
     const int index = SelectedRecord();
     if (index != kNoRecord && m_actions.openExplorer)
@@ -257,6 +260,10 @@ void GameListWindow::BuildWindow() {
   m_messageTask->hide();
   m_messageDetail->hide();
 
+  m_uploadButton =
+      Named(new QPushButton(L("&Upload Game..."), this), "cmdUploadGame", "Upload Game");
+  m_uploadButton->setAutoDefault(false);
+  connect(m_uploadButton, &QPushButton::clicked, this, &GameListWindow::UploadGame);
   m_ok = Named(new QPushButton(L("OK"), this), "cmdOK", "OK");
   m_cancel = Named(new QPushButton(L("Cancel"), this), "cmdCancel", "Cancel");
   m_ok->setDefault(true);
@@ -280,6 +287,7 @@ void GameListWindow::BuildWindow() {
   middle->addLayout(left, 1);
   middle->addWidget(m_infoFrame);
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(m_uploadButton);
   buttons->addStretch(1);
   buttons->addWidget(m_ok);
   buttons->addWidget(m_cancel);
@@ -472,6 +480,25 @@ void GameListWindow::UpdateControls() {
   m_browseEntry->setEnabled(index != kNoRecord && bool(m_actions.openExplorer));
   m_downloadEntry->setEnabled(index != kNoRecord && !busy && bool(m_actions.startDownload));
   m_explorerEntry->setEnabled(bool(m_actions.openExplorer));
+  const bool upload = !busy && bool(m_actions.startUpload) && m_gameFolders->currentIndex() >= 0 &&
+                      m_work.ActiveConnection().VerifyGameFolderConnection() ==
+                          ConnectionProfile::kGameFoldersReady;
+  m_uploadButton->setEnabled(upload);
+  m_uploadEntry->setEnabled(upload);
+}
+
+void GameListWindow::UploadGame() {
+  UpdateControls();
+  if (!m_uploadButton->isEnabled())
+    return;
+  const QString folder = m_gameFolders->currentText();
+  const QPointer<GameListWindow> window(this);
+  m_actions.startUpload(this, folder, [window, folder](bool arrived) {
+    // The new game shows once the folder is listed again.
+    if (arrived && window && window->m_gameFolders->currentText() == folder &&
+        !window->m_session->Busy())
+      window->ListGames(folder);
+  });
 }
 
 void GameListWindow::FillShortcutsMenu() {

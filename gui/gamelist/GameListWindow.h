@@ -49,6 +49,10 @@ struct GameListActions {
   std::function<void(QWidget* parent, const QString& folder, int permissions)> openExplorer;
   // The download flow for one game.
   std::function<void(QWidget* parent, const GameRecord& game)> startDownload;
+  // The upload flow into a games folder (drive-letter form); `done` runs
+  // once, true when the game arrived.
+  std::function<void(QWidget* parent, const QString& folder, std::function<void(bool)> done)>
+      startUpload;
   // Launches a shortcut; true when the console started it.
   std::function<bool(QWidget* parent, const QString& name, const QString& xbe)> launchXbe;
   std::function<void(QWidget* parent)> shutdownXbox;
@@ -81,6 +85,9 @@ class GameListWindow : public QDialog {
   QMenu& RowMenu() { return *m_rowMenu; }
   QMenu& ShortcutsMenu() { return *m_shortcutsMenu; }
   void ShowRowMenu(const QPoint& globalPos);
+  // "Upload Game...": a game into the listed games folder.
+  void UploadGame();
+  QPushButton& UploadButton() { return *m_uploadButton; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -142,6 +149,8 @@ class GameListWindow : public QDialog {
   QAction* m_browseEntry = nullptr;
   QAction* m_downloadEntry = nullptr;
   QAction* m_explorerEntry = nullptr;
+  QAction* m_uploadEntry = nullptr;
+  QPushButton* m_uploadButton = nullptr;
 };
 
 }  // namespace gamelist

@@ -50,6 +50,7 @@
 #include "gui/mainwindow/OptionsPanel.h"
 #include "gui/mainwindow/WindowClosing.h"
 #include "gui/remote/ConnectionProfile.h"
+#include "gui/uploadwindow/UploadFlow.h"
 #include "gui/widgets/ActionButton.h"
 #include "gui/widgets/FormGeometry.h"
 #include "gui/widgets/IconSet.h"
@@ -127,6 +128,11 @@ MainWindow::MainWindow(ProgramContext& context, ModalWatch& modal)
       [this](const QString& name, const QString& xbe) { LaunchXbe(*m_console, name, xbe, this); });
   m_download->SetConsoleBrowser([this](const QString& folder) {
     OpenExplorerAt(folder, kDownloadOptionsExplorerPermissions, this);
+  });
+  m_upload = std::make_unique<uploadwindow::UploadFlow>(m_context, *m_workspace, *this);
+  m_upload->SetConsoleFolderPicker([this](QWidget* owner) {
+    ConnectionProfile copy = m_workspace->ActiveConnection();  // the log-in may update it
+    return XboxExplorer::PickConsoleFolder(m_context, copy, owner);
   });
   m_extractJobs = std::make_unique<ExtractISOPanelController>(
       m_context, *m_workspace, m_extract, PanelWindow{*this, m_menus, shownPanel});
@@ -276,6 +282,9 @@ void MainWindow::ConnectControls() {
 
 void MainWindow::OpenExplorerAt(const QString& folder, int permissions, QWidget* owner) {
   ExplorerHooks hooks;
+  hooks.upload = [this](const QString& target, const QString& source, QWidget* parent) {
+    m_upload->StartUpload(parent, target, source);
+  };
   hooks.launch = [this](const QString& xbe, const QString& name, QWidget* parent) {
     LaunchXbe(*m_console, name, xbe, parent);
   };
@@ -317,6 +326,10 @@ void MainWindow::ConnectGameListActions() {
   actions.shutdownXbox = [this](QWidget* parent) { Shutdown(*m_console, parent); };
   actions.openExplorer = [this](QWidget* parent, const QString& folder, int permissions) {
     OpenExplorerAt(folder, permissions, parent);
+  };
+  actions.startUpload = [this](QWidget* parent, const QString& folder,
+                               std::function<void(bool)> done) {
+    m_upload->StartUpload(parent, folder, QString(), std::move(done));
   };
   actions.startDownload = [this](QWidget*, const gamelist::GameRecord& game) {
     DownloadRequest request;

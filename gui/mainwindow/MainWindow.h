@@ -39,6 +39,9 @@ class WindowConnectionUpdater;
 namespace download {
 class DownloadFlow;
 }
+namespace uploadwindow {
+class UploadFlow;
+}
 struct ProgramContext;
 
 class MainWindow : public QMainWindow {
@@ -101,6 +104,7 @@ class MainWindow : public QMainWindow {
   MakeISOPanelController& MakeJobs() { return *m_makeJobs; }
   // Downloads of console game folders (Make ISO, the game list, the explorer).
   download::DownloadFlow& Downloads() { return *m_download; }
+  uploadwindow::UploadFlow& Uploads() { return *m_upload; }
   ExtractISOPanelController& ExtractJobs() { return *m_extractJobs; }
   OptionsPanel& Options() { return *m_options; }
   void CheckMGameFolder();
@@ -164,6 +168,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<WindowConnectionUpdater> m_gameListUpdater;
   std::unique_ptr<LogWindow> m_log;
   std::unique_ptr<download::DownloadFlow> m_download;
+  std::unique_ptr<uploadwindow::UploadFlow> m_upload;
   std::unique_ptr<LayoutFileTools> m_layoutTools;
   std::unique_ptr<MakeISOPanelController> m_makeJobs;
   std::unique_ptr<ExtractISOPanelController> m_extractJobs;
