@@ -44,73 +44,35 @@ static mode_t ModeOf(int flags, va_list args) {
   return (flags & (O_CREAT | O_TMPFILE)) ? (mode_t)va_arg(args, int) : 0;
 }
 
-int open(const char* path, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = ModeOf(flags, args);
-  va_end(args);
-  Note("open", path);
-  return NEXT(open)(path, flags, mode);
-}
+/* The mode argument is there only when the flags ask to create. */
+#define OPEN_LOGGED(name, params, args)          \
+  int name params {                              \
+    va_list rest;                                \
+    va_start(rest, flags);                       \
+    const mode_t mode = ModeOf(flags, rest);     \
+    va_end(rest);                                \
+    Note("open", path);                          \
+    return NEXT(name) args;                      \
+  }
 
-int open64(const char* path, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = ModeOf(flags, args);
-  va_end(args);
-  Note("open", path);
-  return NEXT(open64)(path, flags, mode);
-}
+OPEN_LOGGED(open, (const char* path, int flags, ...), (path, flags, mode))
+OPEN_LOGGED(open64, (const char* path, int flags, ...), (path, flags, mode))
+OPEN_LOGGED(openat, (int dir, const char* path, int flags, ...), (dir, path, flags, mode))
+OPEN_LOGGED(openat64, (int dir, const char* path, int flags, ...), (dir, path, flags, mode))
 
-int openat(int dir, const char* path, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = ModeOf(flags, args);
-  va_end(args);
-  Note("open", path);
-  return NEXT(openat)(dir, path, flags, mode);
-}
+#define STAT_LOGGED(name, params, args) \
+  int name params {                     \
+    Note("stat", path);                 \
+    return NEXT(name) args;             \
+  }
 
-int openat64(int dir, const char* path, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = ModeOf(flags, args);
-  va_end(args);
-  Note("open", path);
-  return NEXT(openat64)(dir, path, flags, mode);
-}
-
-int stat(const char* path, struct stat* st) {
-  Note("stat", path);
-  return NEXT(stat)(path, st);
-}
-
-int stat64(const char* path, struct stat64* st) {
-  Note("stat", path);
-  return NEXT(stat64)(path, st);
-}
-
-int lstat(const char* path, struct stat* st) {
-  Note("stat", path);
-  return NEXT(lstat)(path, st);
-}
-
-int lstat64(const char* path, struct stat64* st) {
-  Note("stat", path);
-  return NEXT(lstat64)(path, st);
-}
-
-int fstatat(int dir, const char* path, struct stat* st, int flags) {
-  Note("stat", path);
-  return NEXT(fstatat)(dir, path, st, flags);
-}
-
-int fstatat64(int dir, const char* path, struct stat64* st, int flags) {
-  Note("stat", path);
-  return NEXT(fstatat64)(dir, path, st, flags);
-}
-
-int statx(int dir, const char* path, int flags, unsigned int mask, struct statx* st) {
-  Note("stat", path);
-  return NEXT(statx)(dir, path, flags, mask, st);
-}
+STAT_LOGGED(stat, (const char* path, struct stat* st), (path, st))
+STAT_LOGGED(stat64, (const char* path, struct stat64* st), (path, st))
+STAT_LOGGED(lstat, (const char* path, struct stat* st), (path, st))
+STAT_LOGGED(lstat64, (const char* path, struct stat64* st), (path, st))
+STAT_LOGGED(fstatat, (int dir, const char* path, struct stat* st, int flags),
+            (dir, path, st, flags))
+STAT_LOGGED(fstatat64, (int dir, const char* path, struct stat64* st, int flags),
+            (dir, path, st, flags))
+STAT_LOGGED(statx, (int dir, const char* path, int flags, unsigned int mask, struct statx* st),
+            (dir, path, flags, mask, st))
