@@ -8,6 +8,9 @@ commands' images with each other.
 
 usage: bench/ordercreate_vs_plain.py [--bin BUILD/bin] [--scratch DIR] [--rounds N]
 Prints: work | this project | peer or limit | paired median ratio | rounds
+A second line pairs the two commands' CPU time (user + system) over the same
+number of rounds, unprimed: on a machine others load, wall time swings with
+their work, CPU time much less.
 """
 import argparse
 import filecmp
@@ -19,6 +22,15 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from many_entries import make_many_entries  # noqa: E402
 from primed_rounds import Command, run_rounds  # noqa: E402
+
+
+def cpu_seconds(cmd):
+    """User and system time of one shell command and its children."""
+    before = os.times()
+    subprocess.run(["sh", "-c", cmd], check=True, stdout=subprocess.DEVNULL)
+    after = os.times()
+    return (after.children_user - before.children_user) + (
+        after.children_system - before.children_system)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -53,6 +65,16 @@ def main():
     print(f"ironloom -ordercreate, 100k entries | {statistics.median(oc.times):.2f} s | "
           f"plain build {statistics.median(base.times):.2f} s | {ratio:.2f}x | {args.rounds} "
           f"(load {load_before:.1f} to {load_after:.1f})")
+    cpu = {c.name: [] for c in commands}
+    for _ in range(args.rounds):
+        for c in commands:
+            subprocess.run(["sh", "-c", c.prepare], check=True)
+            cpu[c.name].append(cpu_seconds(c.run))
+    ratio = statistics.median(o / b for o, b in zip(cpu["-ordercreate"], cpu["plain"]))
+    print(f"ironloom -ordercreate, 100k entries, CPU time | "
+          f"{statistics.median(cpu['-ordercreate']):.2f} s | "
+          f"plain build {statistics.median(cpu['plain']):.2f} s | {ratio:.2f}x | {args.rounds} "
+          f"(load {os.getloadavg()[0]:.1f})")
     subprocess.run(["rm", "-rf", out], check=True)
 
 
