@@ -147,8 +147,8 @@ Run Pipeline(const std::string& image, const std::string& out, Format format, in
   const auto start = std::chrono::steady_clock::now();
   const double cpuStart = CpuSeconds();
   {
-    ironloom::ContainerOutput output(
-        out, size, {.format = format, .level = level, .workers = workers});
+    ironloom::ContainerOutput output(out, size,
+                                     {.format = format, .level = level, .workers = workers});
     tolvar::FileSource source(fd.get());
     if (!output.Copy(source, 0, 0, size, nullptr).ok() || !output.Finish(size)) {
       std::fprintf(stderr, "%s: %s\n", out.c_str(), output.failure().c_str());
@@ -168,8 +168,8 @@ std::string Load() {
   return getloadavg(load, 3) == 3 ? std::to_string(load[0]).substr(0, 4) : "?";
 }
 
-void ComparePipelines(const std::vector<std::string>& images, const std::string& dir,
-                      Format format, int level, int rounds) {
+void ComparePipelines(const std::vector<std::string>& images, const std::string& dir, Format format,
+                      int level, int rounds) {
   const std::string out = dir + "/pipeline" + std::string(container::Extension(format));
   for (const std::string& image : images) {
     std::vector<double> ratios, cpu, one, two;

@@ -14,7 +14,8 @@ ContainerOutput::ContainerOutput(const std::string& path, uint64_t imageBytes,
 ContainerOutput::~ContainerOutput() = default;
 
 std::span<unsigned char> ContainerOutput::Room() {
-  const std::span<unsigned char> room = failed_ ? std::span<unsigned char>() : writer_.Room(failure_);
+  const std::span<unsigned char> room =
+      failed_ ? std::span<unsigned char>() : writer_.Room(failure_);
   failed_ = room.empty();
   return room;
 }

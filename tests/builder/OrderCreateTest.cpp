@@ -112,8 +112,8 @@ TEST_F(OrderCreate, BuildsTheLayoutAsItReadsAfterThePause) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(image());
-    const RunResult r = BuildWithPause(
-        Args(), [&] { WriteText(layout(), c.edit(ReadAll(layout()))); });
+    const RunResult r =
+        BuildWithPause(Args(), [&] { WriteText(layout(), c.edit(ReadAll(layout()))); });
     ASSERT_EQ(r.status, 0) << r.out;
     c.check(ListImage(image()));
   }

@@ -20,8 +20,8 @@ static void Note(const char* call, const char* path) {
   if (!match || !log || !path || !strstr(path, match))
     return;
   /* Straight to the kernel: the log's own open is not one of the program's. */
-  const int fd = (int)syscall(SYS_openat, AT_FDCWD, log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC,
-                              0644);
+  const int fd =
+      (int)syscall(SYS_openat, AT_FDCWD, log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0)
     return;
   char line[4200];
@@ -45,14 +45,14 @@ static mode_t ModeOf(int flags, va_list args) {
 }
 
 /* The mode argument is there only when the flags ask to create. */
-#define OPEN_LOGGED(name, params, args)          \
-  int name params {                              \
-    va_list rest;                                \
-    va_start(rest, flags);                       \
-    const mode_t mode = ModeOf(flags, rest);     \
-    va_end(rest);                                \
-    Note("open", path);                          \
-    return NEXT(name) args;                      \
+#define OPEN_LOGGED(name, params, args)      \
+  int name params {                          \
+    va_list rest;                            \
+    va_start(rest, flags);                   \
+    const mode_t mode = ModeOf(flags, rest); \
+    va_end(rest);                            \
+    Note("open", path);                      \
+    return NEXT(name) args;                  \
   }
 
 OPEN_LOGGED(open, (const char* path, int flags, ...), (path, flags, mode))

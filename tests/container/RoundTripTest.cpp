@@ -139,8 +139,8 @@ TEST(ContainerRoundTrip, SameBytesWhenFilledThroughTheRoom) {
         .format = format, .workers = 2, .split = true, .splitBytes = 400 * 1024};
     std::string error;
     tolvar::testing::TempDir written;
-    const auto expected = WriteSet((written / "g").string() + std::string(Extension(format)),
-                                   image, options, error);
+    const auto expected =
+        WriteSet((written / "g").string() + std::string(Extension(format)), image, options, error);
     ASSERT_GE(expected.size(), 2u) << error;
     for (const size_t step : {size_t{1000}, size_t{4097}, size_t{262144}, image.size()}) {
       SCOPED_TRACE(step);
