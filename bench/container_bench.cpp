@@ -5,8 +5,12 @@
 // The set goes to a sink that only counts, so the disk plays no part.
 // With --work DIR, the sample is also written there as a set and read back
 // through the reader in 32-sector requests, as an image reader asks.
+// With --pipeline DIR, only the builder's whole path is timed instead: each
+// image read from its file and written as a set to DIR through the builder's
+// compressed output, with one worker against two, interleaved rounds, one
+// line per image: work | this project | peer or limit | paired median ratio | rounds.
 // usage: container_bench IMAGE... [--sample-mib N] [--rounds R] [--format cso|cci] [--level L]
-//                        [--work DIR]
+//                        [--work DIR] [--pipeline DIR]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,11 +20,17 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "builder/ContainerOutput.h"
 #include "container/ContainerReader.h"
 #include "container/ContainerWriter.h"
 #include "container/FileSink.h"
+#include "platform/FileIo.h"
+#include "platform/RangeCopy.h"
 
 namespace {
 
@@ -124,6 +134,63 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// The image file written as a set at `out` the way the builder writes one.
+Run Pipeline(const std::string& image, const std::string& out, Format format, int level,
+             unsigned workers) {
+  const tolvar::FileDescriptor fd(::open(image.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st {};
+  if (!fd || ::fstat(fd.get(), &st) != 0) {
+    std::fprintf(stderr, "%s: cannot open\n", image.c_str());
+    std::exit(1);
+  }
+  const auto size = static_cast<uint64_t>(st.st_size) / kBlockBytes * kBlockBytes;
+  const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = CpuSeconds();
+  {
+    ironloom::ContainerOutput output(out, size,
+                                     {.format = format, .level = level, .workers = workers});
+    tolvar::FileSource source(fd.get());
+    if (!output.Copy(source, 0, 0, size, nullptr).ok() || !output.Finish(size)) {
+      std::fprintf(stderr, "%s: %s\n", out.c_str(), output.failure().c_str());
+      std::exit(1);
+    }
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  struct stat written {};
+  ::stat(out.c_str(), &written);
+  std::remove(out.c_str());
+  return {seconds, static_cast<uint64_t>(written.st_size), CpuSeconds() - cpuStart};
+}
+
+std::string Load() {
+  double load[3] = {};
+  return getloadavg(load, 3) == 3 ? std::to_string(load[0]).substr(0, 4) : "?";
+}
+
+void ComparePipelines(const std::vector<std::string>& images, const std::string& dir, Format format,
+                      int level, int rounds) {
+  const std::string out = dir + "/pipeline" + std::string(container::Extension(format));
+  for (const std::string& image : images) {
+    std::vector<double> ratios, cpu, one, two;
+    const std::string loadBefore = Load();
+    for (int r = 0; r < rounds; ++r) {
+      const Run single = Pipeline(image, out, format, level, 1);
+      const Run pair = Pipeline(image, out, format, level, 2);
+      one.push_back(single.seconds);
+      two.push_back(pair.seconds);
+      ratios.push_back(single.seconds / pair.seconds);
+      cpu.push_back(pair.cpuSeconds / single.cpuSeconds);
+    }
+    const std::string name = image.substr(image.find_last_of('/') + 1);
+    std::printf(
+        "%s to %s, level %d, 2 workers over 1 (speed) | %.2f s | 1 worker %.2f s | %.2fx | %d "
+        "(load %s to %s; CPU 2 over 1: %.2f)\n",
+        name.c_str(), std::string(container::Extension(format)).c_str() + 1, level, Median(two),
+        Median(one), Median(ratios), rounds, loadBefore.c_str(), Load().c_str(), Median(cpu));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,6 +200,7 @@ int main(int argc, char** argv) {
   int level = container::kDefaultLevel;
   Format format = Format::kCso;
   std::string work;
+  std::string pipeline;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--sample-mib" && i + 1 < argc)
@@ -143,6 +211,8 @@ int main(int argc, char** argv) {
       level = std::atoi(argv[++i]);
     else if (arg == "--work" && i + 1 < argc)
       work = argv[++i];
+    else if (arg == "--pipeline" && i + 1 < argc)
+      pipeline = argv[++i];
     else if (arg == "--format" && i + 1 < argc)
       format = std::string(argv[++i]) == "cci" ? Format::kCci : Format::kCso;
     else
@@ -151,9 +221,13 @@ int main(int argc, char** argv) {
   if (images.empty()) {
     std::fputs(
         "usage: container_bench IMAGE... [--sample-mib N] [--rounds R] "
-        "[--format cso|cci] [--level L]\n",
+        "[--format cso|cci] [--level L] [--work DIR] [--pipeline DIR]\n",
         stderr);
     return 2;
+  }
+  if (!pipeline.empty()) {
+    ComparePipelines(images, pipeline, format, level, rounds);
+    return 0;
   }
   for (const std::string& path : images) {
     const auto image = Sample(path, mib);

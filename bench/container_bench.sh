@@ -3,7 +3,10 @@
 # The container writer's speed and size by LZ4 HC level and by workers
 # (bench/container_bench.cpp), on the synthetic folder's image and on an
 # image of shared libraries, whose content compresses as executables do (the
-# synthetic folder's files are pseudo-random and stay raw at every level).
+# synthetic folder's files are pseudo-random and stay raw at every level),
+# and on a folder of text and records that compresses about 2x
+# (make_compressible_folder.py). Then the builder's whole compressed path,
+# one worker against two, one line per image.
 # usage: bench/container_bench.sh [SCRATCH_DIR] [BIN_DIR] [BENCH_BIN_DIR] [SAMPLE_MIB] [ROUNDS]
 # BIN_DIR holds ironloom and make_game_folder; BENCH_BIN_DIR container_bench.
 set -eu
@@ -32,8 +35,13 @@ if [ ! -f "$LIBS/default.xbe" ]; then
     while read -r lib; do cp "$lib" "$LIBS/lib/"; done
 fi
 [ -f "$WORK/libraries.iso" ] || "$BIN/ironloom" "$LIBS" "$WORK/libraries.iso" > /dev/null
+"$HERE/make_compressible_folder.py" "$SCRATCH/compressible"
+[ -f "$WORK/compressible.iso" ] ||
+  "$BIN/ironloom" "$SCRATCH/compressible" "$WORK/compressible.iso" > /dev/null
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 "$BENCH_BIN/container_bench" "$WORK/synthetic.iso" "$WORK/libraries.iso" \
-  --sample-mib "$SAMPLE" --rounds "$ROUNDS" --work "$WORK"
+  "$WORK/compressible.iso" --sample-mib "$SAMPLE" --rounds "$ROUNDS" --work "$WORK"
+"$BENCH_BIN/container_bench" "$WORK/synthetic.iso" "$WORK/libraries.iso" \
+  "$WORK/compressible.iso" --rounds "$((ROUNDS > 7 ? ROUNDS : 7))" --pipeline "$WORK"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -6,44 +6,41 @@
 #include <cstring>
 
 namespace ironloom {
-namespace {
-
-constexpr size_t kStagedBytes = 4u << 20;
-
-}  // namespace
 
 ContainerOutput::ContainerOutput(const std::string& path, uint64_t imageBytes,
                                  const container::WriterOptions& options)
-    : sink_(path),
-      writer_(sink_, imageBytes / container::kBlockBytes, options),
-      staged_(kStagedBytes),
-      piece_(tolvar::RangeCopier::kPieceBytes) {}
+    : sink_(path), writer_(sink_, imageBytes / container::kBlockBytes, options) {}
 
 ContainerOutput::~ContainerOutput() = default;
 
-bool ContainerOutput::Flush() {
-  if (stagedBytes_ == 0)
-    return true;
-  const size_t bytes = stagedBytes_;
-  stagedBytes_ = 0;
-  if (!writer_.Write({staged_.data(), bytes}, failure_))
-    failed_ = true;
+std::span<unsigned char> ContainerOutput::Room() {
+  const std::span<unsigned char> room =
+      failed_ ? std::span<unsigned char>() : writer_.Room(failure_);
+  failed_ = room.empty();
+  return room;
+}
+
+bool ContainerOutput::Commit(size_t bytes) {
+  position_ += bytes;
+  failed_ = !writer_.Commit(bytes, failure_);
   return !failed_;
 }
 
-bool ContainerOutput::Append(const unsigned char* data, size_t bytes) {
+// Straight into the writer's buffer: no copy of the image of our own.
+bool ContainerOutput::Append(const unsigned char* data, uint64_t bytes) {
   while (bytes > 0) {
-    const size_t n = std::min(bytes, staged_.size() - stagedBytes_);
-    if (data)
-      std::memcpy(staged_.data() + stagedBytes_, data, n);
-    else
-      std::memset(staged_.data() + stagedBytes_, 0, n);
-    stagedBytes_ += n;
-    position_ += n;
-    bytes -= n;
-    if (data)
+    const std::span<unsigned char> room = Room();
+    if (room.empty())
+      return false;
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(bytes, room.size()));
+    if (data) {
+      std::memcpy(room.data(), data, n);
       data += n;
-    if (stagedBytes_ == staged_.size() && !Flush())
+    } else {
+      std::memset(room.data(), 0, n);
+    }
+    bytes -= n;
+    if (!Commit(n))
       return false;
   }
   return true;
@@ -57,11 +54,7 @@ bool ContainerOutput::ZerosUpTo(uint64_t at) {
     failed_ = true;
     return false;
   }
-  while (position_ < at) {
-    if (!Append(nullptr, static_cast<size_t>(std::min<uint64_t>(at - position_, kStagedBytes))))
-      return false;
-  }
-  return true;
+  return Append(nullptr, at - position_);
 }
 
 bool ContainerOutput::Put(uint64_t at, std::span<const unsigned char> bytes) {
@@ -73,31 +66,35 @@ tolvar::CopyOutcome ContainerOutput::Copy(tolvar::ByteSource& source, uint64_t f
                                           const std::function<void(uint64_t)>& progress) {
   if (!ZerosUpTo(at))
     return {tolvar::CopyStatus::kWriteFailed, 0};
-  std::vector<unsigned char>& piece = piece_;
+  // Progress is told at the same steps as a copy to a file tells it.
+  constexpr uint64_t kStep = tolvar::RangeCopier::kPieceBytes;
+  uint64_t told = 0;
   for (uint64_t done = 0; done < size;) {
-    const size_t want = static_cast<size_t>(std::min<uint64_t>(size - done, piece.size()));
-    const int64_t got = source.ReadAt(from + done, {piece.data(), want});
+    const std::span<unsigned char> room = Room();
+    if (room.empty())
+      return {tolvar::CopyStatus::kWriteFailed, 0};
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(size - done, room.size()));
+    const int64_t got = source.ReadAt(from + done, room.first(want));
     if (got < 0)
       return {tolvar::CopyStatus::kReadFailed, errno};
-    if (got > 0 && !Append(piece.data(), static_cast<size_t>(got)))
+    if (got > 0 && !Commit(static_cast<size_t>(got)))
       return {tolvar::CopyStatus::kWriteFailed, 0};
     if (static_cast<size_t>(got) < want)
       return {tolvar::CopyStatus::kSourceEnded, 0};
     done += want;
-    if (progress)
-      progress(done);
+    while (progress && told < done && (done - told >= kStep || done == size)) {
+      told = std::min(told + kStep, size);
+      progress(told);
+    }
   }
   return {};
 }
 
 bool ContainerOutput::Finish(uint64_t imageBytes) {
-  if (!ZerosUpTo(imageBytes) || !Flush())
+  if (!ZerosUpTo(imageBytes))
     return false;
-  if (!writer_.Finish(failure_)) {
-    failed_ = true;
-    return false;
-  }
-  return true;
+  failed_ = !writer_.Finish(failure_);
+  return !failed_;
 }
 
 }  // namespace ironloom

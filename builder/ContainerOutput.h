@@ -30,16 +30,16 @@ class ContainerOutput final : public ImageOutput {
   const std::vector<std::string>& paths() const { return sink_.paths(); }
 
  private:
+  // The writer's room for the next bytes, empty once anything failed.
+  std::span<unsigned char> Room();
+  bool Commit(size_t bytes);
+  // `data` null for zeros.
+  bool Append(const unsigned char* data, uint64_t bytes);
   bool ZerosUpTo(uint64_t at);
-  bool Append(const unsigned char* data, size_t bytes);
-  bool Flush();
 
   container::FileSink sink_;
   container::ContainerWriter writer_;
-  std::vector<unsigned char> staged_;  // whole blocks, flushed when full
-  size_t stagedBytes_ = 0;
-  std::vector<unsigned char> piece_;  // read from a source file
-  uint64_t position_ = 0;             // image offset of the next byte
+  uint64_t position_ = 0;  // image offset of the next byte
   bool failed_ = false;
 };
 

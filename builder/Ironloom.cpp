@@ -30,12 +30,26 @@ void Pause(const Console& console) {
   (void)std::fgetc(console.in);
 }
 
+// Reads the layout into fresh entries. With `keptScan`, `entries` holds a
+// folder scan, which is kept when the layout lists exactly its entries
+// (`keptScan` then true): the files are not looked up a second time.
 bool ReadLayoutInto(const std::string& layout, bool newFormat,
                     std::unique_ptr<BuildEntries>& entries, tolvar::PathResolver& resolver,
-                    const ImageSource* image, const Console& console) {
+                    const ImageSource* image, const Console& console, bool* keptScan = nullptr) {
+  std::unique_ptr<BuildEntries> scan = keptScan ? std::move(entries) : nullptr;
   entries = std::make_unique<BuildEntries>();
-  if (ReadLayout(layout, newFormat, *entries, resolver, image, console) == LayoutReadResult::kOk)
-    return true;
+  switch (ReadLayout(layout, newFormat, *entries, resolver, image, console,
+                     scan ? &scan->discOrder : nullptr)) {
+    case LayoutReadResult::kOk:
+      return true;
+    case LayoutReadResult::kAsScanned:
+      entries = std::move(scan);
+      *keptScan = true;
+      return true;
+    case LayoutReadResult::kCannotOpen:
+    case LayoutReadResult::kRefused:
+      break;
+  }
   std::fprintf(console.out, "%s: Error while opening / parsing order file !\n", layout.c_str());
   return false;
 }
@@ -145,9 +159,13 @@ int Build(Options& o, uint32_t edgeBufferMiB, const Compression& compression,
                    "to continue <<<<<\n",
                    layout.c_str());
       Pause(console);
-      children.reset();
-      if (!ReadLayoutInto(layout, o.newLayoutFormat, entries, resolver, image.get(), console))
+      // The user may have edited the layout: what it lists now is built.
+      bool keptScan = false;
+      if (!ReadLayoutInto(layout, o.newLayoutFormat, entries, resolver, image.get(), console,
+                          image ? nullptr : &keptScan))
         return kExitFailure;
+      if (!keptScan)
+        children.reset();
     } else if (image && o.optimisationCount > 0 &&
                !LayerFirstImageOrder(entries->discOrder, *image, o.Method(), console)) {
       return kExitFailure;

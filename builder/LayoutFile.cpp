@@ -79,6 +79,41 @@ bool LooksLikeNewFormat(std::string_view text) {
   return false;
 }
 
+// Whether the layout, read with `rules`, lists exactly `scanned`: kind, path
+// and order. Read a slice of lines at a time, so that no second list of a
+// whole large folder is held beside the scan's.
+bool ListsExactly(std::string_view text, layoutfile::ReadOptions rules,
+                  const xdvdfs::EntryList& scanned) {
+  // A scan's entries form a tree an image can hold: nothing for these
+  // checks to find, and they need the whole layout at once.
+  rules.checkTree = false;
+  constexpr size_t kSliceLines = 4096;
+  size_t next = 0;
+  while (!text.empty()) {
+    // A line's end never straddles a cut made just after a LF.
+    size_t cut = 0;
+    for (size_t lines = 0; lines < kSliceLines && cut != std::string_view::npos; ++lines) {
+      cut = text.find('\n', cut);
+      if (cut != std::string_view::npos)
+        ++cut;
+    }
+    if (cut == std::string_view::npos)
+      cut = text.size();
+    const layoutfile::Layout slice = layoutfile::ReadLayout(text.substr(0, cut), rules);
+    if (!slice.problems.empty() || slice.tooManyProblems ||
+        slice.entries.size() > scanned.size() - next) {
+      return false;
+    }
+    for (const layoutfile::Entry& e : slice.entries) {
+      const xdvdfs::SourceEntry& s = *scanned[next++];
+      if (e.IsDirectory() != s.IsDirectory() || e.path != s.path)
+        return false;
+    }
+    text.remove_prefix(cut);
+  }
+  return next == scanned.size();
+}
+
 }  // namespace
 
 void PrintLayoutProblems(const std::string& path, const layoutfile::Layout& layout,
@@ -95,7 +130,7 @@ void PrintLayoutProblems(const std::string& path, const layoutfile::Layout& layo
 
 LayoutReadResult ReadLayout(const std::string& path, bool newFormat, BuildEntries& entries,
                             tolvar::PathResolver& resolver, const ImageSource* image,
-                            const Console& console) {
+                            const Console& console, const xdvdfs::EntryList* scanned) {
   std::string text;
   std::string error;
   if (!layoutfile::ReadLayoutFile(path, text, error))
@@ -105,9 +140,11 @@ LayoutReadResult ReadLayout(const std::string& path, bool newFormat, BuildEntrie
                  "%s: the layout looks like the new format; give -newlayoutformat to read it so.\n",
                  path.c_str());
   }
-  layoutfile::Layout layout = layoutfile::ReadLayout(
-      text,
-      layoutfile::BuilderRules(newFormat ? layoutfile::Syntax::kNew : layoutfile::Syntax::kOld));
+  const layoutfile::ReadOptions rules =
+      layoutfile::BuilderRules(newFormat ? layoutfile::Syntax::kNew : layoutfile::Syntax::kOld);
+  if (scanned && ListsExactly(text, rules, *scanned))
+    return LayoutReadResult::kAsScanned;
+  layoutfile::Layout layout = layoutfile::ReadLayout(text, rules);
   std::string().swap(text);  // the entries hold what is needed from here
   if (!layout.problems.empty()) {
     PrintLayoutProblems(path, layout, console);

@@ -19,6 +19,7 @@ class ImageSource;
 
 enum class LayoutReadResult {
   kOk,
+  kAsScanned,  // lists exactly the scanned entries; `entries` left as it was
   kCannotOpen,
   kRefused,  // lines the image cannot honour; each already printed
 };
@@ -27,9 +28,13 @@ enum class LayoutReadResult {
 // sorts the name-ordered list. A "D" line must not name a file of the source:
 // of `image` when given, else of the folder `resolver` looks in. Files found
 // in `image` are tied to their data there.
+// With `scanned`, the disc order of a folder scan whose entries `entries`
+// holds, a layout that lists exactly those entries in that order leaves
+// `entries` as it is: what the scan found of each file stands, and no file
+// is looked up again.
 LayoutReadResult ReadLayout(const std::string& path, bool newFormat, BuildEntries& entries,
                             tolvar::PathResolver& resolver, const ImageSource* image,
-                            const Console& console);
+                            const Console& console, const xdvdfs::EntryList* scanned = nullptr);
 
 // One line per problem the reader found, naming the layout and the line.
 void PrintLayoutProblems(const std::string& path, const layoutfile::Layout& layout,

@@ -17,8 +17,12 @@ constexpr size_t kBatchBlocks = 128;
 
 }  // namespace
 
+constexpr size_t kBatchBytes = kBatchBlocks * kBlockBytes;
+
 struct ContainerWriter::Batch {
-  std::vector<unsigned char> input;   // whole blocks
+  std::vector<unsigned char> input = std::vector<unsigned char>(kBatchBytes);
+  size_t filled = 0;                  // bytes of `input` that hold the image, whole blocks when
+                                      // handed to a worker
   std::vector<unsigned char> output;  // their stored forms, one after another
   std::vector<uint32_t> stored;       // each block's stored size, kCompressedBit when LZ4
   bool done = false;                  // guarded by mutex_
@@ -80,7 +84,7 @@ void ContainerWriter::Work(BlockEncoder& encoder) {
     }
     batch->output.clear();
     batch->stored.clear();
-    for (size_t at = 0; at < batch->input.size(); at += kBlockBytes) {
+    for (size_t at = 0; at < batch->filled; at += kBlockBytes) {
       const size_t before = batch->output.size();
       const std::span<const unsigned char, kBlockBytes> block(batch->input.data() + at,
                                                               kBlockBytes);
@@ -106,39 +110,63 @@ bool ContainerWriter::Fail(std::string& error) {
   return false;
 }
 
-bool ContainerWriter::Write(std::span<const unsigned char> bytes, std::string& error) {
+bool ContainerWriter::Start(std::string& error) {
   if (failed_ || finished_) {
     error = failed_ ? failure_ : "the set is already finished";
     return false;
-  }
-  if (bytes.size() % kBlockBytes != 0) {
-    error = "the image's bytes come in whole blocks of 2048";
-    return Fail(error);
   }
   if (!begun_) {
     begun_ = true;
     if (!assembler_->Begin(error))
       return Fail(error);
   }
-  const size_t batchBytes = kBatchBlocks * kBlockBytes;
+  return true;
+}
+
+bool ContainerWriter::Write(std::span<const unsigned char> bytes, std::string& error) {
+  if (bytes.size() % kBlockBytes != 0 && !failed_ && !finished_) {
+    error = "the image's bytes come in whole blocks of 2048";
+    return Fail(error);
+  }
+  if (!Start(error))
+    return false;
   while (!bytes.empty()) {
-    if (!filling_) {
-      if (spare_.empty()) {
-        filling_ = std::make_unique<Batch>();
-      } else {
-        filling_ = std::move(spare_.back());
-        spare_.pop_back();
-      }
-      filling_->input.clear();
-      filling_->input.reserve(batchBytes);
-    }
-    const size_t take = std::min(bytes.size(), batchBytes - filling_->input.size());
-    filling_->input.insert(filling_->input.end(), bytes.begin(), bytes.begin() + take);
+    const std::span<unsigned char> room = Room(error);
+    if (room.empty())
+      return false;
+    const size_t take = std::min(bytes.size(), room.size());
+    std::copy_n(bytes.begin(), take, room.begin());
     bytes = bytes.subspan(take);
-    if (filling_->input.size() == batchBytes && !Submit(error))
+    if (!Commit(take, error))
       return false;
   }
   return true;
+}
+
+std::span<unsigned char> ContainerWriter::Room(std::string& error) {
+  if (!Start(error))
+    return {};
+  if (!filling_) {
+    if (spare_.empty()) {
+      filling_ = std::make_unique<Batch>();
+    } else {
+      filling_ = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    filling_->filled = 0;
+  }
+  return std::span(filling_->input).subspan(filling_->filled);
+}
+
+bool ContainerWriter::Commit(size_t bytes, std::string& error) {
+  if (!Start(error))
+    return false;
+  if (!filling_ || bytes > kBatchBytes - filling_->filled) {
+    error = "more bytes committed than there was room for";
+    return Fail(error);
+  }
+  filling_->filled += bytes;
+  return filling_->filled < kBatchBytes || Submit(error);
 }
 
 bool ContainerWriter::Submit(std::string& error) {
@@ -162,23 +190,21 @@ bool ContainerWriter::EmitOldest(std::string& error) {
     std::unique_lock lock(mutex_);
     batchDone_.wait(lock, [&batch] { return batch.done; });
   }
-  size_t at = 0;
-  for (const uint32_t stored : batch.stored) {
-    const size_t size = stored & ~kCompressedBit;
-    if (!assembler_->Add(std::span(batch.output).subspan(at, size), (stored & kCompressedBit) != 0,
-                         error))
-      return Fail(error);
-    at += size;
-  }
+  if (!assembler_->Add(batch.output, batch.stored, error))
+    return Fail(error);
   spare_.push_back(std::move(inFlight_.front()));
   inFlight_.pop_front();
   return true;
 }
 
 bool ContainerWriter::Finish(std::string& error) {
-  if (!Write({}, error))
+  if (!Start(error))
     return false;
-  if (filling_ && !filling_->input.empty() && !Submit(error))
+  if (filling_ && filling_->filled % kBlockBytes != 0) {
+    error = "the image's bytes come in whole blocks of 2048";
+    return Fail(error);
+  }
+  if (filling_ && filling_->filled != 0 && !Submit(error))
     return false;
   while (!inFlight_.empty()) {
     if (!EmitOldest(error))

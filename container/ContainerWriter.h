@@ -51,6 +51,12 @@ class ContainerWriter {
   // The next bytes of the image, whole blocks. False with `error` set once
   // anything has failed; the set is then abandoned.
   bool Write(std::span<const unsigned char> bytes, std::string& error);
+  // Room in the writer's own buffer for the image's next bytes, so that a
+  // caller can read them straight into it: fill a prefix of the room, then
+  // Commit that many bytes (any number; the image as a whole is whole
+  // blocks). Empty with `error` set once anything has failed.
+  std::span<unsigned char> Room(std::string& error);
+  bool Commit(size_t bytes, std::string& error);
   // After the last block.
   bool Finish(std::string& error);
 
@@ -60,6 +66,7 @@ class ContainerWriter {
   struct Batch;
 
   void Work(BlockEncoder& encoder);
+  bool Start(std::string& error);
   bool Submit(std::string& error);
   bool EmitOldest(std::string& error);
   bool Fail(std::string& error);

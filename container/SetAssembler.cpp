@@ -36,20 +36,42 @@ uint32_t Entry(uint64_t offset, bool compressed) {
 // Shared by both formats: the block count, the part being written and what
 // an index entry can hold.
 class Counted : public SetAssembler {
+ public:
+  bool Add(std::span<const unsigned char> stored, std::span<const uint32_t> sizes,
+           std::string& error) final {
+    size_t at = 0;
+    size_t run = 0;  // where the bytes not yet appended begin
+    for (const uint32_t entry : sizes) {
+      if (!TakeOne(error))
+        return false;
+      if (PartFull()) {
+        if (!AppendRun(stored, run, at, error) || !NextPart(error))
+          return false;
+        run = at;
+      }
+      if (!Fits(position_, error))
+        return false;
+      const size_t size = entry & ~kCompressedBit;
+      entries_.push_back(Entry(position_, (entry & kCompressedBit) != 0));
+      position_ += size;
+      at += size;
+    }
+    return AppendRun(stored, run, at, error);
+  }
+
  protected:
   Counted(OutputSink& sink, uint64_t blocks, uint64_t splitBytes, const char* format)
       : sink_(sink), blocks_(blocks), splitBytes_(splitBytes), format_(format) {}
 
+  bool AppendRun(std::span<const unsigned char> stored, size_t from, size_t to,
+                 std::string& error) {
+    return from == to || sink_.Append(part_, stored.subspan(from, to - from), error);
+  }
+
   bool PartFull() const { return splitBytes_ != 0 && position_ > splitBytes_; }
 
-  // Appends a block where the part stands and indexes it.
-  bool Place(std::span<const unsigned char> stored, bool compressed, std::string& error) {
-    if (!Fits(position_, error))
-      return false;
-    entries_.push_back(Entry(position_, compressed));
-    position_ += stored.size();
-    return sink_.Append(part_, stored, error);
-  }
+  // Closes the full part and opens the next.
+  virtual bool NextPart(std::string& error) = 0;
 
   bool TakeOne(std::string& error) {
     if (added_ == blocks_) {
@@ -95,21 +117,17 @@ class CsoAssembler final : public Counted {
     return sink_.OpenPart(1, error) && AppendZeros(sink_, 1, position_, error);
   }
 
-  bool Add(std::span<const unsigned char> stored, bool compressed, std::string& error) override {
-    if (!TakeOne(error))
+  bool NextPart(std::string& error) override {
+    if (part_ == 2) {
+      error = "the image does not fit in the two parts a split CSO has";
       return false;
-    if (PartFull()) {
-      if (part_ == 2) {
-        error = "the image does not fit in the two parts a split CSO has";
-        return false;
-      }
-      // The second part's offsets count from its own start.
-      if (!Pad(error) || !sink_.OpenPart(2, error))
-        return false;
-      part_ = 2;
-      position_ = 0;
     }
-    return Place(stored, compressed, error);
+    // The second part's offsets count from its own start.
+    if (!Pad(error) || !sink_.OpenPart(2, error))
+      return false;
+    part_ = 2;
+    position_ = 0;
+    return true;
   }
 
   bool Finish(std::string& error) override {
@@ -138,17 +156,11 @@ class CciAssembler final : public Counted {
 
   bool Begin(std::string& error) override { return StartPart(error); }
 
-  bool Add(std::span<const unsigned char> stored, bool compressed, std::string& error) override {
-    if (!TakeOne(error))
+  bool NextPart(std::string& error) override {
+    if (!FinishPart(error))
       return false;
-    if (PartFull()) {
-      if (!FinishPart(error))
-        return false;
-      ++part_;
-      if (!StartPart(error))
-        return false;
-    }
-    return Place(stored, compressed, error);
+    ++part_;
+    return StartPart(error);
   }
 
   bool Finish(std::string& error) override {

@@ -18,8 +18,11 @@ class SetAssembler {
   virtual ~SetAssembler() = default;
   // Opens the first part.
   virtual bool Begin(std::string& error) = 0;
-  // The next block's stored form.
-  virtual bool Add(std::span<const unsigned char> stored, bool compressed, std::string& error) = 0;
+  // The next blocks' stored forms, one after another in `stored`; `sizes`
+  // holds each one's size, with kCompressedBit when LZ4. What lies in one
+  // part goes to the sink in one piece.
+  virtual bool Add(std::span<const unsigned char> stored, std::span<const uint32_t> sizes,
+                   std::string& error) = 0;
   // After the last block: writes headers and indexes and finishes the set.
   virtual bool Finish(std::string& error) = 0;
 };

@@ -5,7 +5,6 @@
 // 4 KiB page are the ones that would go through splice.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,25 +15,6 @@ namespace ironloom::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets environment variables for the programs the test starts.
-class ScopedEnvironment {
- public:
-  explicit ScopedEnvironment(std::vector<std::pair<std::string, std::string>> values)
-      : values_(std::move(values)) {
-    for (const auto& [name, value] : values_)
-      ::setenv(name.c_str(), value.c_str(), 1);
-  }
-  ~ScopedEnvironment() {
-    for (const auto& [name, value] : values_)
-      ::unsetenv(name.c_str());
-  }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  std::vector<std::pair<std::string, std::string>> values_;
-};
 
 std::string Pattern(size_t size, unsigned seed) {
   std::string s(size, '\0');

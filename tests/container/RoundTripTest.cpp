@@ -130,6 +130,59 @@ TEST(ContainerRoundTrip, SameBytesWhateverTheWriteSizes) {
   EXPECT_TRUE(FileNames(dir.path()).empty());
 }
 
+// A caller may read the image straight into the writer's room in pieces of
+// any size; the set is the one Write gives, across split parts too.
+TEST(ContainerRoundTrip, SameBytesWhenFilledThroughTheRoom) {
+  const Bytes image = MakeImage(900, 21);
+  for (const Format format : {Format::kCso, Format::kCci}) {
+    const WriterOptions options{
+        .format = format, .workers = 2, .split = true, .splitBytes = 400 * 1024};
+    std::string error;
+    tolvar::testing::TempDir written;
+    const auto expected =
+        WriteSet((written / "g").string() + std::string(Extension(format)), image, options, error);
+    ASSERT_GE(expected.size(), 2u) << error;
+    for (const size_t step : {size_t{1000}, size_t{4097}, size_t{262144}, image.size()}) {
+      SCOPED_TRACE(step);
+      tolvar::testing::TempDir dir;
+      const std::string path = (dir / "g").string() + std::string(Extension(format));
+      {
+        FileSink sink(path);
+        ContainerWriter writer(sink, 900, options);
+        for (size_t at = 0; at < image.size();) {
+          const std::span<unsigned char> room = writer.Room(error);
+          ASSERT_FALSE(room.empty()) << error;
+          const size_t n = std::min({step, room.size(), image.size() - at});
+          std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(at), n, room.begin());
+          ASSERT_TRUE(writer.Commit(n, error)) << error;
+          at += n;
+        }
+        ASSERT_TRUE(writer.Finish(error)) << error;
+      }
+      const auto names = FileNames(dir.path());
+      ASSERT_EQ(names.size(), expected.size());
+      for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_TRUE(ReadFile(dir / names[i]) == ReadFile(expected[i])) << names[i];
+    }
+  }
+
+  // An image that ends inside a block, or more bytes than the room held.
+  for (const size_t extra : {size_t{100}, size_t{0}}) {
+    tolvar::testing::TempDir dir;
+    std::string error;
+    {
+      FileSink sink(dir / "g.cso");
+      ContainerWriter writer(sink, 900, {.format = Format::kCso});
+      const size_t room = writer.Room(error).size();
+      const bool wrote = extra != 0 ? writer.Commit(extra, error) && writer.Finish(error)
+                                    : writer.Commit(room + 1, error);
+      EXPECT_FALSE(wrote);
+    }
+    EXPECT_NE(error.find(extra != 0 ? "whole blocks" : "more bytes"), std::string::npos) << error;
+    EXPECT_TRUE(FileNames(dir.path()).empty());
+  }
+}
+
 // A CSO's second part has no header; the index in the first part lists its
 // blocks from offset 0, and both parts are padded to 1,024 bytes.
 TEST(ContainerSplit, CsoSecondPartRestartsTheOffsets) {
