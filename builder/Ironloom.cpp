@@ -164,6 +164,12 @@ int Build(Options& o, uint32_t edgeBufferMiB, const Compression& compression,
       if (!ReadLayoutInto(layout, o.newLayoutFormat, entries, resolver, image.get(), console,
                           image ? nullptr : &keptScan))
         return kExitFailure;
+      // A file changed meanwhile is sized again, as every entry of an edited layout is.
+      if (keptScan && !ScannedSizesHold(entries->discOrder, o.rootDirectory)) {
+        keptScan = false;
+        if (!ReadLayoutInto(layout, o.newLayoutFormat, entries, resolver, image.get(), console))
+          return kExitFailure;
+      }
       if (!keptScan)
         children.reset();
     } else if (image && o.optimisationCount > 0 &&

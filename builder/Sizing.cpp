@@ -91,6 +91,20 @@ bool SizeDirectory(SourceEntry& e, const xdvdfs::ChildIndex& index, tolvar::Path
 
 }  // namespace
 
+bool ScannedSizesHold(const xdvdfs::EntryList& discOrder, const std::filesystem::path& root) {
+  for (const SourceEntry* e : discOrder) {
+    if (e->IsDirectory())
+      continue;
+    struct stat st {};
+    if (::stat(HostPathOf(*e, root).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      return false;
+    const auto size = static_cast<uint64_t>(st.st_size);
+    if (e->hostSize != SourceEntry::HostSize::kKnown || size != e->byteSize)
+      return false;
+  }
+  return true;
+}
+
 std::vector<uint32_t> ChildNameLengths(std::span<SourceEntry* const> children) {
   std::vector<uint32_t> lengths;
   lengths.reserve(children.size());

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <filesystem>
+
 #include "builder/Console.h"
 #include "builder/OutputPlaces.h"
 #include "platform/PathResolver.h"
@@ -16,6 +18,11 @@ namespace ironloom {
 bool SizeEntries(xdvdfs::EntryList& byName, const xdvdfs::ChildIndex& children,
                  tolvar::PathResolver& resolver, const Console& console,
                  const OutputPlaces& outputs = {});
+
+// Whether every file of a folder scan still has the type and size the scan
+// found, so that its sizes can be used again (after -ordercreate's pause,
+// when the user may have changed files as well as the layout).
+bool ScannedSizesHold(const xdvdfs::EntryList& discOrder, const std::filesystem::path& root);
 
 // Name lengths of a directory's children, in name order.
 std::vector<uint32_t> ChildNameLengths(std::span<xdvdfs::SourceEntry* const> children);
