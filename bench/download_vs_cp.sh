@@ -8,17 +8,13 @@
 # usage: bench/download_vs_cp.sh BIN_DIR [SCRATCH] [ROUNDS]
 #   BIN_DIR  holds download_driver and libtolvarmd5.so (a build's bin folder)
 #   SCRATCH  benchmark data, outside the repository (default /work/bench-scratch)
-#   ROUNDS   of the small- and large-file timings (default 5)
-# The timed copies (downloads and cp -r) land in memory, under /dev/shm when
-# it exists: on this machine's disk (ext4 without a journal) making a file
-# passes over inodes freed in the last minutes, so creating thousands of files
-# there takes 3-5 times longer or not depending on what was deleted before.
+#   ROUNDS   of the small- and large-file timings (default 7)
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
 BIN=$(cd "$1" && pwd)
 SCRATCH=${2:-/work/bench-scratch}/download
-ROUNDS=${3:-5}
-if [ -d /dev/shm ]; then TARGET=/dev/shm/tolvar-download-bench.$$; else TARGET=$SCRATCH/pc-timed; fi
+ROUNDS=${3:-7}
+TARGET=/dev/shm/tolvar-download-bench.$$
 [ -x "$BIN/download_driver" ] || { echo "no download_driver in $BIN" >&2; exit 1; }
 rm -rf "$SCRATCH"
 mkdir -p "$SCRATCH/drives/C" "$SCRATCH/drives/F/Games" "$SCRATCH/drives/Z" "$SCRATCH/pc"
@@ -48,53 +44,76 @@ PY
 /usr/bin/python3 "$HERE/../tools/console_emulator/console_emulator.py" --root "$SCRATCH/drives" \
     > "$SCRATCH/ready.txt" 2> "$SCRATCH/emulator.log" &
 EMULATOR=$!
-trap 'kill $EMULATOR 2>/dev/null || true; rm -rf "$TARGET"' EXIT
+trap 'kill $EMULATOR 2>/dev/null || true; rm -rf "$TARGET" "$SCRATCH/pc-timed"' EXIT
 for _ in $(seq 100); do grep -q READY "$SCRATCH/ready.txt" && break; sleep 0.1; done
 PORT=$(sed -n 's/^READY ftp=\([0-9]*\).*/\1/p' "$SCRATCH/ready.txt")
 [ -n "$PORT" ] || { echo "the emulator did not start" >&2; cat "$SCRATCH/emulator.log" >&2; exit 1; }
 
-# Each timing starts with nothing left to write back (the disk's flushing of
-# what came before would otherwise land in whichever step runs meanwhile) and
-# after the primer the other benchmarks use (bench/lib/primed_rounds.py): this
-# machine's write-heavy timings swing several times over without it.
+# Interleaved, primed rounds (bench/lib/primed_rounds.py), ratios paired
+# within a round. The copies land on this machine's disk, as a user's would;
+# the same pair into tmpfs stands beside it, labelled, where /dev/shm exists.
+# Each timing is the whole driver run: log-in, the folder info, the
+# transfer and every file under its name.
+same() { diff -r "$1" "$2" >/dev/null || { echo "$2 differs from $1" >&2; exit 1; }; }
+cat "$GAMES"/Large/* > /dev/null  # both sides read from the page cache
+DISK=$SCRATCH/pc-timed
+SHM=
+[ -d /dev/shm ] && SHM=$TARGET
+/usr/bin/python3 - "$HERE/lib" "$BIN" "$SCRATCH" "$ROUNDS" "$PORT" "$GAMES" "$DISK" "$SHM" <<'PY'
+import os
+import sys
+
+lib, binary, scratch, rounds, port, games, disk, shm = sys.argv[1:]
+sys.path.insert(0, lib)
+from primed_rounds import Command, report, run_rounds  # noqa: E402
+
+driver = os.path.join(binary, "download_driver")
+
+
+def download(name, folder, target, mode):
+    return Command(name, f"'{driver}' download {port} 'F:\\Games\\{folder}' '{target}' {mode}",
+                   prepare=f"rm -rf '{target}' && sync")
+
+
+def copy(name, target):
+    return Command(name, f"cp -r '{games}/Large' '{target}'", prepare=f"rm -rf '{target}' && sync")
+
+
+os.makedirs(disk, exist_ok=True)
+small = [download("small normal", "Small", f"{disk}/small-normal", "normal"),
+         download("small boost", "Small", f"{disk}/small-boost", "boost")]
+large = [copy("cp -r to disk", f"{disk}/large-cp"),
+         download("boost to disk", "Large", f"{disk}/large-boost", "boost")]
+memory = []
+if shm:
+    os.makedirs(shm, exist_ok=True)
+    memory = [copy("cp -r to tmpfs", f"{shm}/large-cp"),
+              download("boost to tmpfs", "Large", f"{shm}/large-boost", "boost")]
+run_rounds(small + large + memory, int(rounds), scratch)
+print("\n5,000 small files, per-file FTP against boost (ratio = how many times faster boost is):")
+report(small, baseline="small boost")
+print("\n4 files of 256 MiB to disk (the main figure):")
+report(large, baseline="cp -r to disk")
+if memory:
+    print("\n4 files of 256 MiB into tmpfs (beside it):")
+    report(memory, baseline="cp -r to tmpfs")
+PY
+same "$GAMES/Small" "$DISK/small-normal"
+same "$GAMES/Small" "$DISK/small-boost"
+same "$GAMES/Large" "$DISK/large-boost"
+same "$GAMES/Large" "$DISK/large-cp"
+rm -rf "$DISK"
+if [ -n "$SHM" ]; then
+  same "$GAMES/Large" "$SHM/large-boost"
+  rm -rf "$SHM"
+fi
+echo
+
+# The MD5 part starts with nothing left to write back, after the primer.
 settle() {
   sync
   /usr/bin/python3 -c "import sys; sys.path.insert(0, '$HERE/lib'); import primed_rounds; primed_rounds.prime('$SCRATCH')"
 }
-same() { diff -r "$1" "$2" >/dev/null || { echo "$2 differs from $1" >&2; exit 1; }; }
-
-# Seconds of a driver line ("boost 0.27 s, ...") and of a command.
-seconds() { echo "$1" | awk '{print $2}'; }
-clock() { START=$(date +%s.%N); "$@"; echo "$(date +%s.%N) - $START" | bc; }
-# Median of the numbers on standard input.
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
-cat "$GAMES"/Large/* > /dev/null  # both sides read from the page cache and leave their copy there
-: > "$SCRATCH/times.txt"
-for ROUND in $(seq "$ROUNDS"); do
-  rm -rf "$TARGET"
-  mkdir -p "$TARGET"
-  settle
-  NORMAL=$("$BIN/download_driver" download "$PORT" 'F:\Games\Small' "$TARGET/small-normal" normal)
-  settle
-  BOOST=$("$BIN/download_driver" download "$PORT" 'F:\Games\Small' "$TARGET/small-boost" boost)
-  settle
-  CP=$(clock cp -r "$GAMES/Large" "$TARGET/large-cp")
-  settle
-  LARGE=$("$BIN/download_driver" download "$PORT" 'F:\Games\Large' "$TARGET/large-boost" boost)
-  echo "round $ROUND: small normal $(seconds "$NORMAL") s, boost $(seconds "$BOOST") s;" \
-       "large cp -r $CP s, boost $(seconds "$LARGE") s"
-  echo "$(seconds "$NORMAL") $(seconds "$BOOST") $CP $(seconds "$LARGE")" >> "$SCRATCH/times.txt"
-  same "$GAMES/Small" "$TARGET/small-normal"
-  same "$GAMES/Small" "$TARGET/small-boost"
-  same "$GAMES/Large" "$TARGET/large-boost"
-done
-rm -rf "$TARGET"
-echo "5,000 small files: boost is $(awk '{ print $1 / $2 }' "$SCRATCH/times.txt" | median)x" \
-     "faster than normal mode (median of the rounds' ratios)"
-echo "4 files of 256 MiB: boost / cp -r = $(awk '{ print $4 / $3 }' "$SCRATCH/times.txt" | median)" \
-     "(median of the rounds' ratios)"
-
 echo "MD5 verification of 1.5 GiB (6 files):"
 cp -r "$GAMES/Verify" "$SCRATCH/pc/verify"
 cat "$SCRATCH/pc/verify"/* > /dev/null

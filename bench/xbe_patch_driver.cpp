@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Patches one XBE as the patcher's run does (read once, patch in memory,
-// backup, write a sibling, flush, rename): xbe_patch_driver FILE FIND REPLACE
-// with FIND and REPLACE in upper-case hex. Prints what was applied.
+// Patches one XBE as the patcher's run does (search it window by window,
+// copy it to its backup and to a sibling that takes the replacements, flush
+// both, rename): xbe_patch_driver FILE FIND REPLACE with FIND and REPLACE in
+// upper-case hex. Prints what was applied.
 #include <QCoreApplication>
 
 #include <cstdio>

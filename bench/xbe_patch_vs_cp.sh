@@ -5,7 +5,9 @@
 # protocol (bench/lib/primed_rounds.py). The patcher reads the file, writes
 # its backup and the patched file and flushes both to the disk: the
 # baseline is two copies by cat, flushed by sync; cp (which may copy inside
-# the kernel without flushing) is shown for scale.
+# the kernel without flushing) is shown for scale. The peak RSS column shows
+# that the patcher's memory does not grow with the XBE (most of it is the
+# program's libraries).
 # usage: bench/xbe_patch_vs_cp.sh [SCRATCH_DIR] [BIN_DIR] [ROUNDS] [SIZE_MIB]
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)

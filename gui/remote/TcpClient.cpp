@@ -64,11 +64,10 @@ bool TcpClient::Connect(const QString& host, int port) {
 }
 
 qint64 TcpClient::Receive(QByteArray* buffer) {
-  // Reads into the caller's buffer in place: its capacity stays from one
-  // block to the next.
-  buffer->resize(std::min(m_receiveBufferSize, std::max<qint64>(m_socket->bytesAvailable(), 0)));
-  const qint64 n = buffer->isEmpty() ? 0 : m_socket->read(buffer->data(), buffer->size());
-  buffer->resize(std::max<qint64>(n, 0));
+  // Asking for exactly the block the socket read last hands that block
+  // over instead of copying it out; anything else is copied.
+  const qint64 n = std::min(m_receiveBufferSize, std::max<qint64>(m_socket->bytesAvailable(), 0));
+  *buffer = n > 0 ? m_socket->read(n) : QByteArray();
   return buffer->size();
 }
 

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <sys/resource.h>
@@ -242,6 +243,92 @@ TEST(ReadAndPatchXbe, CancelStopsBetweenChunksOfALargeFile) {
   EXPECT_TRUE(write.cancelled);
   EXPECT_EQ(ReadAll(file), bytes);
   EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"default.xbe"}));
+}
+
+// A file that another program changed between the search and the write
+// keeps that program's bytes: the patch was found in what it was before.
+TEST(PatchXbeFile, AFileChangedSinceItWasReadIsLeftAlone) {
+  const std::string original = "head" + Hex("AABB") + "tail";
+  const struct {
+    const char* what;
+    std::string changed;
+  } cases[] = {
+      {"other bytes where the patch goes", "head" + Hex("0000") + "tail"},
+      {"longer", original + "more"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const fs::path xbe = dir / "default.xbe";
+    WriteText(xbe, original);
+    const XbeRead read = ReadAndPatchXbe(QPath(xbe), {P("Fix", "AABB", "CCDD")});
+    ASSERT_EQ(read.state, XbeRead::kChanged);
+    WriteText(xbe, c.changed);
+    const XbeWrite write = WritePatchedXbe(QPath(xbe), read.bytes);
+    EXPECT_FALSE(write.written) << c.what;
+    EXPECT_EQ(write.error, QStringLiteral("Cannot write the patched XBE: the XBE changed since "
+                                          "it was read"))
+        << c.what;
+    EXPECT_EQ(ReadAll(xbe), c.changed) << c.what;
+    EXPECT_EQ(Names(dir.path()), std::set<std::string>{"default.xbe"}) << c.what;
+  }
+}
+
+// `length` bytes of `file` from `offset`, fewer at its end.
+std::string Bytes(const fs::path& file, std::streamoff offset, size_t length) {
+  std::ifstream in(file, std::ios::binary);
+  in.seekg(offset);
+  std::string bytes(length, '\0');
+  in.read(bytes.data(), std::streamsize(length));
+  bytes.resize(size_t(in.gcount()));
+  return bytes;
+}
+
+// The address space the process has mapped, in bytes.
+size_t MappedBytes() {
+  std::ifstream statm("/proc/self/statm");
+  size_t pages = 0;
+  statm >> pages;
+  return pages * size_t(::sysconf(_SC_PAGESIZE));
+}
+
+// An XBE far bigger than what the patcher may hold is searched to its end,
+// backed up and patched by a child process whose address space leaves
+// room for much less than the file.
+TEST(PatchXbeFile, ALargeXbeIsPatchedInBoundedMemory) {
+  constexpr std::streamoff kSize = 64 << 20;
+  constexpr size_t kRoom = 24 << 20;
+  TempDir dir;
+  const fs::path xbe = dir / "default.xbe";
+  const std::string tail = Hex("AABB") + std::string(100, 'z');
+  {
+    std::ofstream out(xbe, std::ios::binary);
+    out << "XBEH";
+    out.seekp(kSize - std::streamoff(tail.size()));  // a hole up to the tail
+    out << tail;
+  }
+  ASSERT_EQ(fs::file_size(xbe), uintmax_t(kSize));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{MappedBytes() + kRoom, MappedBytes() + kRoom};
+    ::setrlimit(RLIMIT_AS, &limit);
+    const XbeRead read = ReadAndPatchXbe(QPath(xbe), {P("Fix", "AABB", "CCDD")});
+    if (read.state != XbeRead::kChanged)
+      ::_exit(2);
+    if (read.applied.size() != 1 || read.applied[0].offset != kSize - qint64(tail.size()))
+      ::_exit(3);
+    ::_exit(WritePatchedXbe(QPath(xbe), read.bytes).written ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not read, 3: wrong match, 4: not written";
+  EXPECT_EQ(fs::file_size(xbe), uintmax_t(kSize));
+  const std::streamoff at = kSize - std::streamoff(tail.size());
+  EXPECT_EQ(Bytes(xbe, at, 200), Hex("CCDD") + std::string(100, 'z'));
+  EXPECT_EQ(Bytes(dir / "default.xbe_orig", at, 200), tail);
+  EXPECT_EQ(Bytes(xbe, 0, 4), "XBEH");
+  EXPECT_EQ(Bytes(dir / "default.xbe_orig", 0, 4), "XBEH");
 }
 
 }  // namespace
