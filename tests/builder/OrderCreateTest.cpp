@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // -ordercreate scans the folder, writes the layout, pauses while the user may
 // edit it, then builds what the layout lists. Left unchanged, the layout
-// costs no second look-up of any file; changed, it is built as it now reads;
+// costs no second open of any file; changed, it is built as it now reads;
 // a file that changed meanwhile is sized again.
 #include <gtest/gtest.h>
 
