@@ -4,7 +4,8 @@
 
 usage: bench/ironloom_vs_cat.py [--bin BUILD/bin] [--scratch DIR] [--rounds N]
 
-Also measures ironloom's peak memory over a folder of 100,000 small entries.
+A build of 100,000 small entries, and its peak memory, is timed in rounds by
+bench/ordercreate_vs_plain.py.
 Scratch data (about 5 GB at peak) goes under --scratch, outside the repo.
 """
 import argparse
@@ -13,8 +14,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from many_entries import make_many_entries  # noqa: E402
-from primed_rounds import Command, report, run_rounds, timed  # noqa: E402
+from primed_rounds import Command, add_pair, report, run_rounds  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -50,12 +50,8 @@ def main():
     pad = next(c for c in commands if c.name == "ironloom -pad")
     ratios = sorted(p / q for p, q in zip(pad.times, plain.times))
     print(f"-pad / plain, paired median: {ratios[len(ratios) // 2]:.3f}x")
+    add_pair(None, pad, plain)
     subprocess.run(["rm", "-rf", out])
-
-    many = make_many_entries(scratch)
-    elapsed, rss = timed(f"'{ironloom}' '{many}' '{scratch}/many.iso' > /dev/null")
-    os.remove(os.path.join(scratch, "many.iso"))
-    print(f"100k entries: {elapsed:.2f} s, peak RSS {rss / 1024:.1f} MiB")
 
 
 if __name__ == "__main__":

@@ -21,7 +21,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from many_entries import make_many_entries  # noqa: E402
-from primed_rounds import Command, run_rounds  # noqa: E402
+from bench_table import add_row  # noqa: E402
+from primed_rounds import Command, add_pair, loads, run_rounds  # noqa: E402
 
 
 def cpu_seconds(cmd):
@@ -61,6 +62,11 @@ def main():
     if not filecmp.cmp(plain, created, shallow=False):
         sys.exit("the -ordercreate image differs from the plain build's")
     base, oc = commands
+    add_pair("ordercreate", oc, base)
+    # The console programs' memory goal for 100,000 entries.
+    rss_mib = max(base.peak_rss_kb) / 1024
+    add_row("ordercreate", "plain build, 100k entries, peak RSS", rss_mib, "limit", 32,
+            rss_mib / 32, len(base.times), statistics.mean(loads), unit="MiB")
     ratio = statistics.median(o / b for o, b in zip(oc.times, base.times))
     print(f"ironloom -ordercreate, 100k entries | {statistics.median(oc.times):.2f} s | "
           f"plain build {statistics.median(base.times):.2f} s | {ratio:.2f}x | {args.rounds} "

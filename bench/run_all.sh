@@ -23,7 +23,7 @@ mkdir -p "$SCRATCH/logs"
 SCRATCH=$(cd "$SCRATCH" && pwd)
 BIN=$BUILD/bin
 
-ALL="ironloom unloom unloom_compressed md5 download xbe_patch layout editor container"
+ALL="ironloom ordercreate unloom unloom_compressed md5 download upload xbe_patch layout editor container"
 ONLY=${*:-$ALL}
 for name in $ONLY; do
   case " $ALL " in *" $name "*) ;; *) echo "no benchmark named $name (one of: $ALL)" >&2; exit 2 ;; esac
@@ -31,7 +31,7 @@ done
 
 echo "building the programs and drivers in $BUILD (first time: minutes)"
 ninja -C "$BUILD" ironloom unloom make_game_folder tolvarmd5 digest_driver download_driver \
-  xbe_patch_driver layout_bench editor_bench container_bench > "$SCRATCH/logs/build.log"
+  xbe_patch_driver layout_bench editor_bench container_bench upload_driver > "$SCRATCH/logs/build.log"
 
 export TOLVAR_BENCH_TABLE="$SCRATCH/bench-table.tsv"
 : > "$TOLVAR_BENCH_TABLE"
@@ -50,10 +50,12 @@ run() {
 for name in $ONLY; do
   case $name in
     ironloom) run ironloom python3 "$HERE/ironloom_vs_cat.py" --bin "$BIN" --scratch "$SCRATCH" --rounds "$ROUNDS" ;;
+    ordercreate) run ordercreate python3 "$HERE/ordercreate_vs_plain.py" --bin "$BIN" --scratch "$SCRATCH" --rounds "$ROUNDS" ;;
     unloom) run unloom "$HERE/unloom_vs_cp.sh" "$SCRATCH" "$BIN" "$ROUNDS" ;;
     unloom_compressed) run unloom_compressed "$HERE/unloom_compressed.sh" "$SCRATCH" "$BIN" "$ROUNDS" ;;
     md5) run md5 "$HERE/md5_vs_md5sum.sh" "$BIN" "$SCRATCH" "$ROUNDS" ;;
     download) run download "$HERE/download_vs_cp.sh" "$BIN" "$SCRATCH" "$ROUNDS" ;;
+    upload) run upload "$HERE/upload_vs_curl.sh" "$BIN" "$SCRATCH" "$ROUNDS" ;;
     xbe_patch) run xbe_patch "$HERE/xbe_patch_vs_cp.sh" "$SCRATCH" "$BIN" "$ROUNDS" ;;
     layout) run layout "$HERE/layout_bench.sh" "$BUILD" "$SCRATCH/layout-bench" "$ROUNDS" ;;
     editor) run editor env QT_QPA_PLATFORM=offscreen "$BIN/editor_bench" "$SCRATCH/editor-bench" --rounds "$ROUNDS" ;;

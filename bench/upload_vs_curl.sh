@@ -16,9 +16,8 @@
 #            peers are timed
 #   SCRATCH  benchmark data, outside the repository (default /work/bench-scratch)
 #   ROUNDS   default 7
-# The console's drives are in memory, under /dev/shm when it exists, as the
-# download benchmark's copies are: on this machine's disk, making thousands of
-# files takes 3-5 times longer or not depending on what was deleted before.
+# The console's drives are in memory, under /dev/shm when it exists: what is
+# timed is the transfer, not the emulator's writing to this machine's disk.
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
 BIN=$(cd "$1" && pwd)

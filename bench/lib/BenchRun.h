@@ -71,7 +71,7 @@ inline void TableRow(const std::string& work, const std::string& ours, double ou
     std::fclose(f);
   }
   if (std::FILE* f = std::fopen(table, "a")) {
-    std::fprintf(f, "%s\t%s\t%.3f\t%s\t%.3f\t%.2fx\t%zu\t%.1f\n", work.c_str(), ours.c_str(),
+    std::fprintf(f, "%s\t%s\t%.3f s\t%s\t%.3f s\t%.2fx\t%zu\t%.1f\n", work.c_str(), ours.c_str(),
                  oursSeconds, limit.c_str(), limitSeconds, oursSeconds / limitSeconds, rounds,
                  load);
     std::fclose(f);

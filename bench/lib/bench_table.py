@@ -4,23 +4,24 @@
 
 Benchmarks append rows with add_row() (Python) or bench::TableRow (C++) to
 the file named by TOLVAR_BENCH_TABLE, one tab-separated line each:
-    work, this project, its median s, peer or limit, its median or limit s,
+    work, this project, its median, peer or limit, its median or the limit,
     paired median ratio, rounds, mean 1-minute load
+(medians with their unit: seconds unless a row says otherwise).
 Without that variable nothing is written. Run as a program, it prints the
 file as a Markdown table.
 """
 import os
 import sys
 
-COLUMNS = ["work", "this project", "median s", "peer or limit", "median or limit s",
+COLUMNS = ["work", "this project", "median", "peer or limit", "median or limit",
            "ratio", "rounds", "load"]
 
 
-def add_row(work, ours, ours_seconds, peer, peer_seconds, ratio, rounds, load):
+def add_row(work, ours, ours_value, peer, peer_value, ratio, rounds, load, unit="s"):
     path = os.environ.get("TOLVAR_BENCH_TABLE")
     if not path:
         return
-    fields = [work, ours, f"{ours_seconds:.3f}", peer, f"{peer_seconds:.3f}",
+    fields = [work, ours, f"{ours_value:.3f} {unit}", peer, f"{peer_value:.3f} {unit}",
               f"{ratio:.2f}x", str(rounds), f"{load:.1f}"]
     with open(path, "a", encoding="utf-8") as f:
         f.write("\t".join(x.replace("\t", " ") for x in fields) + "\n")
