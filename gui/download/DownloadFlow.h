@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "gui/jobs/DownloadHandOver.h"
+#include "gui/widgets/FlowWindow.h"
 
 class QWidget;
 
@@ -45,7 +46,7 @@ class DownloadFlow : public QObject, public DownloadHandOver {
   }
 
   // The window of the step in hand, or null.
-  QDialog* CurrentWindow() const { return m_window.get(); }
+  QDialog* CurrentWindow() const { return m_window.Current(); }
 
  signals:
   void windowShown(QDialog* window);
@@ -72,7 +73,7 @@ class DownloadFlow : public QObject, public DownloadHandOver {
   // Last, so destroyed first: the window of the step in hand goes while
   // everything it was given still stands. Its Qt parent is the owner, for
   // placement and modality only.
-  std::unique_ptr<QDialog> m_window;
+  FlowWindow m_window;
 };
 
 }  // namespace download

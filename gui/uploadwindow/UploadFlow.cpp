@@ -47,15 +47,7 @@ void UploadFlow::StartUpload(QWidget* owner, const QString& consoleFolder, const
 }
 
 void UploadFlow::Show(QDialog* window, const std::function<void(QDialog*)>& closed) {
-  m_window.reset(window);
-  window->setWindowModality(Qt::ApplicationModal);
-  connect(window, &QDialog::finished, this, [this, window, closed] {
-    // Still inside the window's own signal: it goes once that has returned.
-    if (m_window.get() == window)
-      m_window.release()->deleteLater();
-    closed(window);
-  });
-  window->show();
+  m_window.Show(this, window, closed);
   emit windowShown(window);
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "gui/uploadwindow/UploadPlan.h"
+#include "gui/widgets/FlowWindow.h"
 
 class QWidget;
 
@@ -47,7 +48,7 @@ class UploadFlow : public QObject {
                    std::function<void(bool)> finished = {});
 
   // The window of the step in hand, or null.
-  QDialog* CurrentWindow() const { return m_window.get(); }
+  QDialog* CurrentWindow() const { return m_window.Current(); }
   bool Busy() const { return bool(m_finished) || m_running; }
 
  signals:
@@ -73,7 +74,7 @@ class UploadFlow : public QObject {
   std::unique_ptr<upload::UploadSource> m_source;
   std::unique_ptr<UploadTransfer> m_transfer;
   // Last, so destroyed first.
-  std::unique_ptr<QDialog> m_window;
+  FlowWindow m_window;
 };
 
 }  // namespace uploadwindow
