@@ -47,6 +47,9 @@ class ImageDevice : public tolvar::ByteSource {
     return {length};
   }
 
+  // Whether two threads may read (and copy from NativeHandle) at once.
+  virtual bool ReadsInParallel() const { return false; }
+
   static constexpr uint64_t kUnknownSize = UINT64_MAX;
 };
 
@@ -59,6 +62,7 @@ class FileImageDevice final : public ImageDevice {
   uint64_t Size() const override { return size_; }
   int64_t ReadAt(uint64_t offset, std::span<unsigned char> out) override;
   int NativeHandle() const override { return fd_.get(); }
+  bool ReadsInParallel() const override { return true; }  // reads at offsets only
 
  private:
   FileImageDevice(tolvar::FileDescriptor fd, uint64_t size) : fd_(std::move(fd)), size_(size) {}
@@ -74,6 +78,7 @@ class SplitImageDevice final : public ImageDevice {
 
   uint64_t Size() const override { return size_; }
   int64_t ReadAt(uint64_t offset, std::span<unsigned char> out) override;
+  bool ReadsInParallel() const override { return true; }
 
  private:
   std::vector<std::unique_ptr<FileImageDevice>> parts_;
