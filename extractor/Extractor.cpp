@@ -100,6 +100,9 @@ class FolderWriter final : public image::WalkVisitor {
       aside_.emplace(device, out, quiet, ReportFailure);
   }
 
+  // The folders' descriptors close only after the second thread is done with them.
+  ~FolderWriter() override { FinishAside(); }
+
   bool failed() const { return failed_; }
 
   // Waits for a file being copied on the second thread and writes what was
