@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <lz4.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 
@@ -388,6 +390,38 @@ TEST(UnloomCompressed, DamageDecodedAheadIsToldByTheFileThatReachesIt) {
     const std::string& kept = out.at(c.damaged);
     EXPECT_LT(kept.size(), content.at(c.damaged).size());
     EXPECT_EQ(kept, content.at(c.damaged).substr(0, kept.size()));
+  }
+}
+
+// Pieces of zeros decoded from a compressed image are left holes, as the
+// XDVDFS image's own holes are: the files read the same and the disk holds
+// only their data, whether the zeros end the file or data follows them.
+TEST(UnloomCompressed, ZerosOfACompressedImageAreLeftHoles) {
+  using image::testing::FileNode;
+  const uint64_t mib = 1u << 20;
+  const std::map<std::string, std::string> files = {
+      {"zeros.bin", std::string(3 * mib, '\0')},
+      {"zeros then data.bin", std::string(2 * mib, '\0') + Text(100, "tail")},
+  };
+  std::vector<image::testing::Node> nodes;
+  for (const auto& [name, content] : files)
+    nodes.push_back(FileNode(name, content));
+  const Bytes image = WholeSectors(image::testing::MakeImage(nodes).bytes);
+  for (const Format format : {Format::kCso, Format::kCci}) {
+    SCOPED_TRACE(container::Extension(format));
+    tolvar::testing::TempDir work;
+    const std::string name = format == Format::kCso ? "game.cso" : "game.cci";
+    const fs::path path = WriteSet(work.path(), name, image)[0];
+    const Outcome r = Unloom({"-quiet", path.string(), "-o", (work / "out").string()});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const Tree out = ReadTree(work / "out");
+    for (const auto& [file, content] : files) {
+      SCOPED_TRACE(file);
+      EXPECT_EQ(out.at(file), content);
+      struct stat st {};
+      ASSERT_EQ(::stat((work / "out" / file).c_str(), &st), 0);
+      EXPECT_LT(uint64_t(st.st_blocks) * 512, mib) << "the zeros were written";
+    }
   }
 }
 
