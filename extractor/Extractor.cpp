@@ -8,11 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "extractor/AsideCopy.h"
 #include "extractor/FileCopier.h"
 #include "image/ContainerDevice.h"
 #include "image/DiscOrder.h"
@@ -52,40 +50,14 @@ void WarnFatx(std::FILE* out, std::string_view folderPath, std::string_view name
   }
 }
 
-// The lines after a failed file's own line.
-void ReportFailure(std::FILE* out, const std::string& shown, const FileCopyOutcome& outcome) {
-  switch (outcome.status) {
-    case FileCopyStatus::kDone:
-      return;
-    case FileCopyStatus::kCannotCreate:
-      std::fputs("Can't open output file.\n", out);
-      break;
-    case FileCopyStatus::kIsInput:
-      std::fprintf(out, "%s: is the input image itself, not overwritten.\n", shown.c_str());
-      break;
-    case FileCopyStatus::kReadError:
-    case FileCopyStatus::kWriteError:
-      std::fprintf(out, "%s: %s error (%s), the copy is incomplete.\n", shown.c_str(),
-                   outcome.status == FileCopyStatus::kReadError ? "read" : "write",
-                   outcome.error ? std::strerror(outcome.error) : "unexpected end of data");
-      break;
-  }
-}
-
-// Files from this size on are copied on a second thread when the image can
-// be read from two at once: long enough that the thread costs nothing
-// against the copy.
-constexpr uint64_t kAsideBytes = 4u << 20;
-
 // Mirrors the walk into the output folder. Folders are opened relative to
 // their parent and never through a symbolic link, so names from the image
 // cannot lead outside it.
 class FolderWriter final : public image::WalkVisitor {
  public:
   // `output` is the open output folder.
-  // `aside`: whether large files may be copied on a second thread.
   FolderWriter(image::ImageDevice& device, const image::Volume& volume,
-               tolvar::FileDescriptor output, std::FILE* out, bool fatx, bool quiet, bool aside)
+               tolvar::FileDescriptor output, std::FILE* out, bool fatx, bool quiet)
       : volume_(volume),
         output_(std::move(output)),
         out_(out),
@@ -93,31 +65,15 @@ class FolderWriter final : public image::WalkVisitor {
         quiet_(quiet),
         bar_(out),
         copier_(device, [this](uint64_t done, uint64_t size) {
-          if (tolvar::ProgressBar* bar = Bar())
-            bar->Show(done, size);
-        }) {
-    if (aside)
-      aside_.emplace(device, out, quiet, ReportFailure);
-  }
-
-  // The folders' descriptors close only after the second thread is done with them.
-  ~FolderWriter() override { FinishAside(); }
+          if (!quiet_)
+            bar_.Show(done, size);
+        }) {}
 
   bool failed() const { return failed_; }
 
-  // Waits for a file being copied on the second thread and writes what was
-  // held back meanwhile.
-  void FinishAside() {
-    if (aside_ && aside_->busy() && !aside_->Finish())
-      failed_ = true;
-  }
-
   void EnterFolder(std::string_view path, std::string_view name) override {
-    // Folders are made, and left, in turn with the files before them.
-    FinishAside();
-    std::FILE* out = Out();
     if (fatx_ && !name.empty())
-      WarnFatx(out, path.substr(0, path.size() - name.size() - 1), name);
+      WarnFatx(out_, path.substr(0, path.size() - name.size() - 1), name);
     tolvar::FileDescriptor fd;
     int cause = 0;
     if (name.empty()) {
@@ -136,68 +92,61 @@ class FolderWriter final : public image::WalkVisitor {
         cause = errno;
     }
     if (!fd && (folders_.empty() || folders_.back())) {
-      std::fprintf(out, "%s: can't create folder (%s).\n", image::Display(path).c_str(),
+      std::fprintf(out_, "%s: can't create folder (%s).\n", image::Display(path).c_str(),
                    std::strerror(cause));
       failed_ = true;
     }
     folders_.push_back(std::move(fd));
   }
 
-  void LeaveFolder() override {
-    FinishAside();
-    folders_.pop_back();
-  }
+  void LeaveFolder() override { folders_.pop_back(); }
 
   void File(std::string_view folderPath, const xdvdfs::DirectoryRecord& r) override {
     if (!folders_.back())
       return;  // its folder could not be made: reported there
-    const int folder = folders_.back().get();
-    const std::string host = tolvar::Utf8FromCp1252(r.name);
-    // A second file of the same name must still replace the first.
-    if (aside_ && aside_->Writes(folder, host))
-      FinishAside();
-    std::FILE* out = Out();
     if (fatx_)
-      WarnFatx(out, folderPath, r.name);
+      WarnFatx(out_, folderPath, r.name);
     const std::string shown = image::JoinDisplay(folderPath, r.name);
     if (!quiet_) {
-      std::fprintf(out, "%s\n", shown.c_str());
-      if (out == out_)
-        bar_.Pace();
-    }
-    if (aside_ && !aside_->busy() && r.byteSize >= kAsideBytes &&
-        aside_->Start(volume_.DeviceOffset(r.startSector), r.byteSize, folder, host, shown)) {
-      return;
+      std::fprintf(out_, "%s\n", shown.c_str());
+      bar_.Pace();
     }
     const FileCopyOutcome outcome =
-        copier_.Copy(volume_.DeviceOffset(r.startSector), r.byteSize, folder, host);
-    if (tolvar::ProgressBar* bar = Bar())
-      bar->Clear();
+        copier_.Copy(volume_.DeviceOffset(r.startSector), r.byteSize, folders_.back().get(),
+                     tolvar::Utf8FromCp1252(r.name));
+    if (!quiet_)
+      bar_.Clear();
     if (outcome.status == FileCopyStatus::kDone)
       return;
     // Quiet runs name a file only when it failed; the lines below follow it.
     if (quiet_)
-      std::fprintf(Out(), "%s\n", shown.c_str());
-    ReportFailure(Out(), shown, outcome);
+      std::fprintf(out_, "%s\n", shown.c_str());
+    switch (outcome.status) {
+      case FileCopyStatus::kDone:
+        return;
+      case FileCopyStatus::kCannotCreate:
+        std::fputs("Can't open output file.\n", out_);
+        break;
+      case FileCopyStatus::kIsInput:
+        std::fprintf(out_, "%s: is the input image itself, not overwritten.\n", shown.c_str());
+        break;
+      case FileCopyStatus::kReadError:
+      case FileCopyStatus::kWriteError:
+        std::fprintf(out_, "%s: %s error (%s), the copy is incomplete.\n", shown.c_str(),
+                     outcome.status == FileCopyStatus::kReadError ? "read" : "write",
+                     outcome.error ? std::strerror(outcome.error) : "unexpected end of data");
+        break;
+    }
     failed_ = true;
   }
 
   void Problem(image::WalkProblem problem, std::string_view folderPath,
                std::string_view name) override {
-    std::fputs(image::ProblemLine(problem, folderPath, name).c_str(), Out());
+    std::fputs(image::ProblemLine(problem, folderPath, name).c_str(), out_);
     failed_ = true;
   }
 
  private:
-  // Where lines go now: held back while a file is copied aside.
-  std::FILE* Out() const { return aside_ && aside_->busy() ? aside_->held() : out_; }
-  // The bar for the file copied here, if one is shown.
-  tolvar::ProgressBar* Bar() {
-    if (quiet_)
-      return nullptr;
-    return aside_ && aside_->busy() ? aside_->heldBar() : &bar_;
-  }
-
   const image::Volume& volume_;
   tolvar::FileDescriptor output_;
   std::FILE* out_;
@@ -205,7 +154,6 @@ class FolderWriter final : public image::WalkVisitor {
   bool quiet_;  // errors and warnings only: no file lines, no progress
   tolvar::ProgressBar bar_;
   FileCopier copier_;
-  std::optional<AsideCopy> aside_;  // none when the image reads on one thread only
   // Open folders of the walk, innermost last; none where one was not made.
   std::vector<tolvar::FileDescriptor> folders_;
   bool failed_ = false;
@@ -350,9 +298,7 @@ int ExtractFrom(image::ImageDevice& device, const ExtractOptions& options, bool 
                  made ? made.message().c_str() : std::strerror(errno));
     return tolvar::kExitFailure;
   }
-  // A disc is read in one pass; two readers would send its head back and forth.
-  FolderWriter writer(device, *volume, std::move(output), out, options.fatx, options.quiet,
-                      !discOrder && device.ReadsInParallel());
+  FolderWriter writer(device, *volume, std::move(output), out, options.fatx, options.quiet);
   if (discOrder) {
     // One pass over the disc: the whole tree is listed before any data is read.
     const auto entries = image::ListInDiscOrder(
@@ -363,7 +309,6 @@ int ExtractFrom(image::ImageDevice& device, const ExtractOptions& options, bool 
   } else {
     image::TreeWalker(*volume, writer).Walk(*start);
   }
-  writer.FinishAside();
   std::fputs("Done.\n", out);
   return writer.failed() ? tolvar::kExitFailure : tolvar::kExitSuccess;
 }

@@ -47,9 +47,6 @@ class ImageDevice : public tolvar::ByteSource {
     return {length};
   }
 
-  // Whether two threads may read (and copy from NativeHandle) at once.
-  virtual bool ReadsInParallel() const { return false; }
-
   static constexpr uint64_t kUnknownSize = UINT64_MAX;
 };
 
@@ -62,7 +59,6 @@ class FileImageDevice final : public ImageDevice {
   uint64_t Size() const override { return size_; }
   int64_t ReadAt(uint64_t offset, std::span<unsigned char> out) override;
   int NativeHandle() const override { return fd_.get(); }
-  bool ReadsInParallel() const override { return true; }  // reads at offsets only
 
  private:
   FileImageDevice(tolvar::FileDescriptor fd, uint64_t size) : fd_(std::move(fd)), size_(size) {}
@@ -78,7 +74,6 @@ class SplitImageDevice final : public ImageDevice {
 
   uint64_t Size() const override { return size_; }
   int64_t ReadAt(uint64_t offset, std::span<unsigned char> out) override;
-  bool ReadsInParallel() const override { return true; }
 
  private:
   std::vector<std::unique_ptr<FileImageDevice>> parts_;
