@@ -221,7 +221,7 @@ std::vector<std::string> ContainerReader::PartPaths() const {
 }
 
 bool ContainerReader::ReadSectors(uint64_t first, uint64_t count, unsigned char* buffer,
-                                  std::string* error) {
+                                  std::string* error, Scratch& scratch) const {
   std::string why;
   if (first > blocks_ || count > blocks_ - first) {
     why = "sectors " + std::to_string(first) + " to " + std::to_string(first + count - 1) +
@@ -231,7 +231,7 @@ bool ContainerReader::ReadSectors(uint64_t first, uint64_t count, unsigned char*
     return false;
   }
   for (uint64_t done = 0; done < count;) {
-    const uint64_t read = ReadRun(first + done, count - done, buffer + done * kBlockBytes, why);
+    const uint64_t read = ReadRun(first + done, count - done, buffer + done * kBlockBytes, why, scratch);
     if (read == 0) {
       if (error != nullptr)
         *error = why;
@@ -292,37 +292,39 @@ bool ContainerReader::IsWholeRaw(const Stored& at) const {
 }
 
 uint64_t ContainerReader::ReadRun(uint64_t first, uint64_t count, unsigned char* out,
-                                  std::string& error) {
+                                  std::string& error, Scratch& scratch) const {
+  std::vector<Stored>& run = scratch.run_;
+  std::vector<unsigned char>& bytes = scratch.bytes_;
   // One read for the blocks that lie together in a part, not one per block.
   constexpr uint64_t kRunBytes = 1 << 20;
-  run_.resize(1);
-  if (!Locate(first, run_[0], error))
+  run.resize(1);
+  if (!Locate(first, run[0], error))
     return 0;
-  const Stored lead = run_[0];  // a copy: the run grows
+  const Stored lead = run[0];  // a copy: the run grows
   uint64_t runEnd = lead.start + lead.head;
   std::string ignored;  // a block that cannot join is read, and reported, on its own
-  for (Stored next; run_.size() < count && Locate(first + run_.size(), next, ignored);) {
+  for (Stored next; run.size() < count && Locate(first + run.size(), next, ignored);) {
     const uint64_t end = next.start + next.head;
     if (next.part != lead.part || next.start < lead.start || end - lead.start > kRunBytes)
       break;
     runEnd = std::max(runEnd, end);
-    run_.push_back(next);
+    run.push_back(next);
   }
-  bytes_.resize(static_cast<size_t>(runEnd - lead.start));
-  if (!lead.part->source->ReadAt(lead.start, bytes_)) {
+  bytes.resize(static_cast<size_t>(runEnd - lead.start));
+  if (!lead.part->source->ReadAt(lead.start, bytes)) {
     // Short or unreadable somewhere: the first block alone says whether it is to blame.
-    run_.resize(1);
-    bytes_.resize(lead.head);
-    if (!lead.part->source->ReadAt(lead.start, bytes_)) {
+    run.resize(1);
+    bytes.resize(lead.head);
+    if (!lead.part->source->ReadAt(lead.start, bytes)) {
       Refuse(error, lead.part->name,
              Block(first) + "cannot read its data at offset " + std::to_string(lead.start));
       return 0;
     }
   }
-  for (size_t k = 0; k < run_.size(); ++k) {
-    const Stored& at = run_[k];
+  for (size_t k = 0; k < run.size(); ++k) {
+    const Stored& at = run[k];
     const auto head =
-        std::span(bytes_).subspan(static_cast<size_t>(at.start - lead.start), at.head);
+        std::span(bytes).subspan(static_cast<size_t>(at.start - lead.start), at.head);
     std::string why;
     if (!DecodeBlock(format_, at.compressed, at.span, head,
                      std::span<unsigned char, kBlockBytes>(out + k * kBlockBytes, kBlockBytes),
@@ -331,7 +333,7 @@ uint64_t ContainerReader::ReadRun(uint64_t first, uint64_t count, unsigned char*
       return 0;
     }
   }
-  return run_.size();
+  return run.size();
 }
 
 }  // namespace container

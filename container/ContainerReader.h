@@ -3,7 +3,8 @@
 // Reads the sectors of an XDVDFS image kept in a CSO or CCI file or set.
 // Opening checks the header and the whole index; reading decompresses and
 // checks each block it reads. Every refusal names the file and, where one
-// is to blame, the block. One thread at a time.
+// is to blame, the block. Reads may run on several threads at once, each
+// with a Scratch of its own; opening is one thread's.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,8 +50,33 @@ class ContainerReader {
 
   // Reads sectors [first, first + count) into `buffer` (count × 2,048
   // bytes). False with `error` set when they lie past the end or a block is
-  // damaged; the buffer's content is then undefined.
-  bool ReadSectors(uint64_t first, uint64_t count, unsigned char* buffer, std::string* error);
+  // damaged; the buffer's content is then undefined. Uses the reader's own
+  // scratch: one thread at a time.
+  bool ReadSectors(uint64_t first, uint64_t count, unsigned char* buffer, std::string* error) {
+    return ReadSectors(first, count, buffer, error, scratch_);
+  }
+
+ private:
+  struct Part;
+  // Where a block's stored form lies.
+  struct Stored {
+    const Part* part = nullptr;
+    uint64_t start = 0;  // byte offset in the part
+    uint64_t span = 0;   // the bytes the index gives it
+    size_t head = 0;     // the bytes of it decoding needs
+    bool compressed = false;
+  };
+
+ public:
+  // The buffers one reading thread reuses from call to call.
+  class Scratch {
+    friend class ContainerReader;
+    std::vector<Stored> run_;
+    std::vector<unsigned char> bytes_;
+  };
+  // The same with the caller's scratch; any thread may call it meanwhile.
+  bool ReadSectors(uint64_t first, uint64_t count, unsigned char* buffer, std::string* error,
+                   Scratch& scratch) const;
 
  private:
   struct Part {
@@ -67,26 +93,18 @@ class ContainerReader {
                                                 bool namedAsSet, std::string& error);
   bool IndexCso(bool namedAsSet, std::string& error);
   bool IndexCci(std::string& error);
-  // Where a block's stored form lies.
-  struct Stored {
-    const Part* part = nullptr;
-    uint64_t start = 0;  // byte offset in the part
-    uint64_t span = 0;   // the bytes the index gives it
-    size_t head = 0;     // the bytes of it decoding needs
-    bool compressed = false;
-  };
   bool Locate(uint64_t block, Stored& at, std::string& error) const;
   bool IsWholeRaw(const Stored& at) const;
   // Reads and decodes blocks from `first` on, up to `count`, as many as one
   // read brings; how many, or 0 with `error` set.
-  uint64_t ReadRun(uint64_t first, uint64_t count, unsigned char* out, std::string& error);
+  uint64_t ReadRun(uint64_t first, uint64_t count, unsigned char* out, std::string& error,
+                   Scratch& scratch) const;
 
   Format format_;
   std::vector<Part> parts_;
   std::vector<uint32_t> entries_;
   uint64_t blocks_ = 0;
-  std::vector<Stored> run_;
-  std::vector<unsigned char> bytes_;
+  Scratch scratch_;
 };
 
 }  // namespace container

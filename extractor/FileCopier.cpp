@@ -16,6 +16,8 @@ namespace {}  // namespace
 
 FileCopier::FileCopier(image::ImageDevice& device, ProgressFn progress)
     : device_(device), progress_(std::move(progress)) {
+  // Every file is written new, so zeros may stay holes, as the image's own do.
+  copier_.LeaveZerosUnwritten();
   const int fd = device.NativeHandle();
   struct stat st {};
   // Only regular files report holes; a disc reads whole.

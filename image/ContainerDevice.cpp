@@ -15,6 +15,11 @@ namespace {
 using container::kBlockBytes;
 // Sectors decompressed straight into the caller's buffer per reader call.
 constexpr uint64_t kRunSectors = 256;
+// A read this long is taken for part of a file being copied out, the piece
+// after it decoded meanwhile: as long as a copy piece. Shorter reads, such as
+// the walk's directory sectors, decode nothing ahead.
+constexpr uint64_t kAheadSectors = (1u << 20) / kBlockBytes;
+constexpr uint64_t kAheadFromBytes = 256u << 10;
 
 }  // namespace
 
@@ -65,7 +70,7 @@ int64_t ContainerDevice::ReadAt(uint64_t offset, std::span<unsigned char> out) {
   if (offset >= size_)
     return 0;
   const size_t total = static_cast<size_t>(std::min<uint64_t>(out.size(), size_ - offset));
-  size_t done = 0;
+  size_t done = ahead_ ? ahead_->Take(offset, out.first(total)) : 0;
   while (done < total) {
     const uint64_t at = offset + done;
     const uint64_t sector = at / kBlockBytes;
@@ -84,7 +89,26 @@ int64_t ContainerDevice::ReadAt(uint64_t offset, std::span<unsigned char> out) {
     std::memcpy(out.data() + done, sector_ + within, n);
     done += n;
   }
+  if (total >= kAheadFromBytes)
+    DecodeAfter(offset + total);
   return static_cast<int64_t>(total);
+}
+
+void ContainerDevice::DecodeAfter(uint64_t end) {
+  const uint64_t next = (end + kBlockBytes - 1) / kBlockBytes;
+  if (next >= SectorCount())
+    return;
+  if (!ahead_) {
+    // Its own scratch: the caller's reads go on meanwhile. Errors are not
+    // kept: a damaged stretch is dropped and the caller's read reports it.
+    ahead_ = std::make_unique<DecodeAhead>(
+        [this](uint64_t first, uint64_t count, unsigned char* to) {
+          return reader_->ReadSectors(first, count, to, nullptr, aheadScratch_);
+        },
+        kBlockBytes, kAheadSectors);
+  }
+  if (!ahead_->Covers(next))
+    ahead_->Start(next, std::min(kAheadSectors, SectorCount() - next));
 }
 
 ImageDevice::Verbatim ContainerDevice::VerbatimAt(uint64_t offset, uint64_t length) const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "container/ContainerReader.h"
+#include "image/DecodeAhead.h"
 #include "image/ImageDevice.h"
 
 namespace image {
@@ -41,12 +42,16 @@ class ContainerDevice final : public ImageDevice {
 
  private:
   bool Read(uint64_t first, uint64_t count, unsigned char* to);
+  // Decodes the stretch after a long read on a second thread.
+  void DecodeAfter(uint64_t end);
 
   std::unique_ptr<container::ContainerReader> reader_;
   uint64_t size_;
   DamageFn report_;
   std::vector<std::pair<dev_t, ino_t>> files_;  // the parts' identities
   unsigned char sector_[container::kBlockBytes];
+  container::ContainerReader::Scratch aheadScratch_;  // the decoding thread's
+  std::unique_ptr<DecodeAhead> ahead_;  // made by the first long read
 };
 
 // Whether `path` is a regular file that is a CSO or CCI image (by its

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/RangeCopy.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/FileIo.h"
 
@@ -14,6 +16,18 @@ namespace {
 // A kernel copy that fails with one of these failed on the destination's side.
 bool IsWriteSideError(int error) {
   return error == ENOSPC || error == EDQUOT || error == EFBIG || error == EROFS || error == EPERM;
+}
+
+bool AllZero(const unsigned char* bytes, size_t n) {
+  return n == 0 || (bytes[0] == 0 && std::memcmp(bytes, bytes + 1, n - 1) == 0);
+}
+
+// Makes the file at least `end` bytes long.
+bool GrowTo(int fd, uint64_t end) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0)
+    return false;
+  return static_cast<uint64_t>(st.st_size) >= end || ::ftruncate(fd, static_cast<off_t>(end)) == 0;
 }
 
 }  // namespace
@@ -81,7 +95,12 @@ CopyOutcome RangeCopier::CopyThroughBuffer(ByteSource& source, uint64_t from, in
     const int64_t got = source.ReadAt(from, {buffer_.get(), want});
     if (got < 0)
       return {CopyStatus::kReadFailed, errno};
-    for (size_t put = 0; put < static_cast<size_t>(got);) {
+    // A compressed image's runs of zeros are the costliest bytes to write.
+    const bool zeros =
+        leaveZeros_ && static_cast<size_t>(got) == want && AllZero(buffer_.get(), want);
+    if (zeros && !GrowTo(destination, at + want))
+      return {CopyStatus::kWriteFailed, errno};
+    for (size_t put = zeros ? want : 0; put < static_cast<size_t>(got);) {
       const ssize_t w = ::pwrite(destination, buffer_.get() + put, static_cast<size_t>(got) - put,
                                  static_cast<off_t>(at + put));
       if (w < 0 && errno == EINTR)

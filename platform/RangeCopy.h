@@ -72,6 +72,11 @@ class RangeCopier {
   CopyOutcome Copy(ByteSource& source, uint64_t from, int destination, uint64_t at, uint64_t length,
                    const std::function<void(uint64_t)>& progress = {});
 
+  // From now on, a piece of zeros read through the buffer is left a hole
+  // (the file only grows to its end): only for a destination written new,
+  // where a hole reads as zeros.
+  void LeaveZerosUnwritten() { leaveZeros_ = true; }
+
   // A failed kernel copy with this errno is taken over by the buffer: the
   // pair of files cannot be copied that way, but both can still be read and
   // written.
@@ -84,6 +89,7 @@ class RangeCopier {
                                 uint64_t length);
 
   bool kernelCopy_ = true;
+  bool leaveZeros_ = false;
   bool pipeCopy_ = true;
   PipeCopier pipe_;
   std::unique_ptr<unsigned char[]> buffer_;  // only for the fallback

@@ -2,14 +2,18 @@
 // unloom reading CSO and CCI images: every form of a set gives what the
 // XDVDFS image gives (files, listing, -partial, -fatx warnings); a damaged
 // set is refused naming the file and the block, and nothing is written
-// outside the output folder.
+// outside the output folder. Long reads decode the next stretch on a second
+// thread: what it finds is told only by the read that reaches it.
 #include <gtest/gtest.h>
 #include <lz4.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
 
 #include "container/Format.h"
+#include "image/ContainerDevice.h"
 #include "tests/container/ContainerFiles.h"
 #include "tests/extractor/UnloomSupport.h"
 #include "tests/image/ImageMaker.h"
@@ -289,6 +293,134 @@ TEST(UnloomCompressed, DamagedSetsAreRefusedNamingTheBlock) {
       EXPECT_EQ(r.status, 255) << r.out;
       EXPECT_NE(r.err.find(message), std::string::npos) << r.err << "\n" << r.out;
       EXPECT_EQ(Outside(work.path()), before) << "written outside the output folder";
+    }
+  }
+}
+
+// Overwrites block `block`'s LZ4 data with bytes no LZ4 block ends in,
+// keeping its size word or padding byte.
+void Garble(Format format, Bytes& file, uint64_t block) {
+  const uint32_t entry = GetU32(file, EntryAt(format, file, block));
+  ASSERT_TRUE(container::EntryCompressed(entry)) << "the block must be stored compressed";
+  const uint64_t at = container::EntryOffset(entry);
+  const uint64_t lead = format == Format::kCso ? 4 : 1;
+  const uint64_t lz4 = format == Format::kCso ? GetU32(file, at) : 0;
+  const uint64_t end = format == Format::kCso
+                           ? at + lead + lz4
+                           : container::EntryOffset(GetU32(file, EntryAt(format, file, block + 1))) -
+                                 file[at];
+  std::fill(file.begin() + long(at + lead), file.begin() + long(end), 0xFF);
+}
+
+// Reads of every shape through a device that decodes ahead give the image's
+// bytes: forwards in copy pieces, back over a stretch already decoded, off
+// the sector boundaries and across the end.
+TEST(UnloomCompressed, ReadsAroundTheStretchDecodedAheadGiveTheImage) {
+  const Bytes image = container::testing::MakeImage(3000, 4);  // every kind of block
+  const uint64_t mib = 1u << 20;
+  const std::vector<std::pair<uint64_t, uint64_t>> reads = {
+      {0, mib},           {mib, mib},          {2 * mib, mib},    {mib + 4096, mib},
+      {12345, 700000},    {712345, mib},       {3 * mib, 300000}, {3 * mib + 300000, mib},
+      {image.size() - 5000, mib}, {2 * mib - 2048, 2048}, {2 * mib, mib},
+  };
+  for (const Format format : {Format::kCso, Format::kCci}) {
+    SCOPED_TRACE(container::Extension(format));
+    tolvar::testing::TempDir work;
+    const std::string name = format == Format::kCso ? "game.cso" : "game.cci";
+    const fs::path path = WriteSet(work.path(), name, image)[0];
+    std::string error;
+    const auto device = image::ContainerDevice::Open(path.string(), error);
+    ASSERT_TRUE(device) << error;
+    for (const auto& [offset, length] : reads) {
+      SCOPED_TRACE("read of " + std::to_string(length) + " at " + std::to_string(offset));
+      Bytes got(length);
+      const int64_t n = device->ReadAt(offset, got);
+      const uint64_t expected = std::min<uint64_t>(length, image.size() - offset);
+      ASSERT_EQ(n, static_cast<int64_t>(expected));
+      EXPECT_TRUE(std::equal(got.begin(), got.begin() + n, image.begin() + long(offset)));
+    }
+  }
+}
+
+// A file of a stretch and a half, then a short one: the first piece of
+// "a.txt" sets the rest of it and the start of "b.txt" decoding. A damaged
+// block in that stretch is told once, by the file whose read reaches it;
+// the file before it is complete.
+TEST(UnloomCompressed, DamageDecodedAheadIsToldByTheFileThatReachesIt) {
+  using image::testing::FileNode;
+  const std::string a = Text(110000, "first");  // about 1.5 MiB
+  const std::string b = Text(20000, "second");
+  const image::testing::Image game =
+      image::testing::MakeImage({FileNode("a.txt", a), FileNode("b.txt", b)});
+  const Bytes image = WholeSectors(game.bytes);
+  const uint64_t aStart = game.SectorOf("\\a.txt");
+  const uint64_t bStart = game.SectorOf("\\b.txt");
+  ASSERT_GT(a.size(), 1u << 20);
+  ASSERT_LT(bStart, aStart + 1024) << "b.txt must begin inside the stretch after a's first piece";
+  struct Case {
+    const char* title;
+    Format format;
+    uint64_t block;
+    std::string damaged;  // the file reported
+    std::string whole;    // the file extracted complete
+  };
+  const std::vector<Case> cases = {
+      {"CSO, in the rest of a.txt", Format::kCso, aStart + 600, "a.txt", "b.txt"},
+      {"CCI, in the rest of a.txt", Format::kCci, aStart + 600, "a.txt", "b.txt"},
+      {"CSO, at the start of b.txt", Format::kCso, bStart + 1, "b.txt", "a.txt"},
+      {"CCI, at the start of b.txt", Format::kCci, bStart + 1, "b.txt", "a.txt"},
+  };
+  const std::map<std::string, std::string> content = {{"a.txt", a}, {"b.txt", b}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    tolvar::testing::TempDir work;
+    const std::string name = c.format == Format::kCso ? "game.cso" : "game.cci";
+    const fs::path path = WriteSet(work.path(), name, image)[0];
+    Edit(path, [&](Bytes& file) { Garble(c.format, file, c.block); });
+    const Outcome r = Unloom({"-quiet", path.string(), "-o", (work / "out").string()});
+    EXPECT_EQ(r.status, 255);
+    const std::string message = "block " + std::to_string(c.block) + ": is not valid LZ4 data";
+    const size_t told = r.err.find(message);
+    ASSERT_NE(told, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(message, told + 1), std::string::npos) << "told twice:\n" << r.err;
+    EXPECT_EQ(r.out, "\\" + c.damaged + "\n\\" + c.damaged +
+                         ": read error (Input/output error), the copy is incomplete.\nDone.\n");
+    const Tree out = ReadTree(work / "out");
+    EXPECT_EQ(out.at(c.whole), content.at(c.whole));
+    const std::string& kept = out.at(c.damaged);
+    EXPECT_LT(kept.size(), content.at(c.damaged).size());
+    EXPECT_EQ(kept, content.at(c.damaged).substr(0, kept.size()));
+  }
+}
+
+// Pieces of zeros decoded from a compressed image are left holes, as the
+// XDVDFS image's own holes are: the files read the same and the disk holds
+// only their data, whether the zeros end the file or data follows them.
+TEST(UnloomCompressed, ZerosOfACompressedImageAreLeftHoles) {
+  using image::testing::FileNode;
+  const uint64_t mib = 1u << 20;
+  const std::map<std::string, std::string> files = {
+      {"zeros.bin", std::string(3 * mib, '\0')},
+      {"zeros then data.bin", std::string(2 * mib, '\0') + Text(100, "tail")},
+  };
+  std::vector<image::testing::Node> nodes;
+  for (const auto& [name, content] : files)
+    nodes.push_back(FileNode(name, content));
+  const Bytes image = WholeSectors(image::testing::MakeImage(nodes).bytes);
+  for (const Format format : {Format::kCso, Format::kCci}) {
+    SCOPED_TRACE(container::Extension(format));
+    tolvar::testing::TempDir work;
+    const std::string name = format == Format::kCso ? "game.cso" : "game.cci";
+    const fs::path path = WriteSet(work.path(), name, image)[0];
+    const Outcome r = Unloom({"-quiet", path.string(), "-o", (work / "out").string()});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const Tree out = ReadTree(work / "out");
+    for (const auto& [file, content] : files) {
+      SCOPED_TRACE(file);
+      EXPECT_EQ(out.at(file), content);
+      struct stat st {};
+      ASSERT_EQ(::stat((work / "out" / file).c_str(), &st), 0);
+      EXPECT_LT(uint64_t(st.st_blocks) * 512, mib) << "the zeros were written";
     }
   }
 }
