@@ -55,9 +55,13 @@ FileCopyOutcome FileCopier::Copy(uint64_t offset, uint64_t size, int dirFd,
   // Declared first, so that it ends after the file is renamed or dropped.
   std::optional<tolvar::RemovedOnInterrupt> partial;
   tolvar::ReplacingFile file;
-  if (!file.OpenAt(dirFd, name))
-    return {FileCopyStatus::kCannotCreate, errno};
-  partial.emplace(dirFd, file.temporaryPath());
+  {
+    // An interrupt between creating the file and registering it would leave it.
+    const tolvar::InterruptsHeld held;
+    if (!file.OpenAt(dirFd, name))
+      return {FileCopyStatus::kCannotCreate, errno};
+    partial.emplace(dirFd, file.temporaryPath());
+  }
   const int out = file.fd();
   FileCopyOutcome outcome;
   uint64_t written = 0;  // end of the last data copied

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/InterruptCleanup.h"
+
 namespace image {
 
 DecodeAhead::DecodeAhead(DecodeFn decode, size_t sectorBytes, uint64_t maxSectors)
@@ -25,8 +27,12 @@ void DecodeAhead::Start(uint64_t first, uint64_t count) {
   first_ = first;
   count_ = std::min<uint64_t>(count, bytes_.size() / sectorBytes_);
   state_ = State::kDecoding;
-  if (!thread_.joinable())
+  if (!thread_.joinable()) {
+    // The thread keeps the interrupts held: the caller alone takes them, so
+    // never while it registers a file it has just created.
+    const tolvar::InterruptsHeld held;
     thread_ = std::thread([this] { Work(); });
+  }
   lock.unlock();
   changed_.notify_all();
 }
