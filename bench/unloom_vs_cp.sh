@@ -1,12 +1,10 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # unloom of the synthetic image against cp -r of the same folder, with the
-# interleaved, primed protocol (bench/lib/primed_rounds.py); then unloom's
-# peak memory over an image of about 100,000 entries.
+# interleaved, primed protocol (bench/lib/primed_rounds.py); then the same for
+# an image of about 100,000 entries, with unloom's peak memory.
 # usage: bench/unloom_vs_cp.sh [SCRATCH_DIR] [BIN_DIR] [ROUNDS]
-# Scratch data (about 3 GB per round at peak) goes under SCRATCH_DIR, outside the repo.
-# Leave a few minutes between runs: the clean-up at the end frees thousands
-# of inodes, which slows making files for a while (see below).
+# Scratch data (about 5 GB at peak) goes under SCRATCH_DIR, outside the repo.
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
 SCRATCH=${1:-/work/bench-scratch}
@@ -26,42 +24,46 @@ echo "building $IMAGE (untimed)"
 
 python3 - "$HERE/lib" "$BIN" "$SCRATCH" "$WORK" "$IMAGE" "$FOLDER" "$ROUNDS" <<'PY'
 import os
+import statistics
 import subprocess
 import sys
 
 lib, binary, scratch, work, image, folder, rounds = sys.argv[1:]
 sys.path.insert(0, lib)
 from many_entries import make_many_entries  # noqa: E402
-from primed_rounds import Command, report, run_rounds, timed  # noqa: E402
+from bench_table import add_row  # noqa: E402
+from primed_rounds import Command, loads, report, run_rounds  # noqa: E402
 
 unloom = os.path.join(binary, "unloom")
-# Each round writes new folders and nothing is deleted until the end: this
-# file system (ext4 without a journal) passes over inodes freed in the last
-# minute whenever it makes a file, so removing the last round's thousands of
-# files would charge both sides for the clean-up. About 3 GB per round.
-out_cp = os.path.join(work, "cp-out-{round}")
-out_unloom = os.path.join(work, "unloom-out-{round}")
+# Each timed run follows the untimed removal of its previous output.
+out_cp = os.path.join(work, "cp-out")
+out_unloom = os.path.join(work, "unloom-out")
 commands = [
-    Command("cp -r", f"cp -r '{folder}' '{out_cp}'"),
-    Command("unloom", f"'{unloom}' '{image}' -o '{out_unloom}' > /dev/null 2>&1"),
+    Command("cp -r", f"cp -r '{folder}' '{out_cp}'", prepare=f"rm -rf '{out_cp}'"),
+    Command("unloom", f"'{unloom}' '{image}' -o '{out_unloom}' > /dev/null 2>&1",
+            prepare=f"rm -rf '{out_unloom}'"),
 ]
 run_rounds(commands, int(rounds), work)
-report(commands, baseline="cp -r")
+report(commands, baseline="cp -r", work="unloom, 1.5 GB")
 # The timed runs must have produced the folder itself.
-subprocess.run(["diff", "-r", folder, out_unloom.replace("{round}", "0")], check=True)
+subprocess.run(["diff", "-r", folder, out_unloom], check=True)
 print("unloom output matches the folder")
-for r in range(int(rounds)):
-    subprocess.run(["rm", "-rf", out_cp.replace("{round}", str(r)),
-                    out_unloom.replace("{round}", str(r))], check=True)
+subprocess.run(["rm", "-rf", out_cp, out_unloom], check=True)
 
 many = make_many_entries(scratch)
 many_iso = os.path.join(work, "many.iso")
-many_out = os.path.join(work, "many-out")
 subprocess.run([os.path.join(binary, "ironloom"), many, many_iso], check=True,
                stdout=subprocess.DEVNULL)
-subprocess.run(["rm", "-rf", many_out], check=True)
-elapsed, rss = timed(f"'{unloom}' -quiet '{many_iso}' -o '{many_out}' > /dev/null")
-print(f"100k entries: {elapsed:.2f} s, peak RSS {rss / 1024:.1f} MiB")
-subprocess.run(["rm", "-rf", many_out, many_iso], check=True)
+commands = [
+    Command("cp -r", f"cp -r '{many}' '{out_cp}'", prepare=f"rm -rf '{out_cp}'"),
+    Command("unloom", f"'{unloom}' -quiet '{many_iso}' -o '{out_unloom}' > /dev/null",
+            prepare=f"rm -rf '{out_unloom}'"),
+]
+run_rounds(commands, int(rounds), work)
+report(commands, baseline="cp -r", work="unloom, 100k entries")
+rss_mib = max(commands[1].peak_rss_kb) / 1024
+add_row("unloom, 100k entries", "unloom peak RSS", rss_mib, "limit", 32, rss_mib / 32,
+        int(rounds), statistics.mean(loads), unit="MiB")
+subprocess.run(["rm", "-rf", out_cp, out_unloom, many_iso], check=True)
 PY
 rm -rf "$WORK"
