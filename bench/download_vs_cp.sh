@@ -109,20 +109,45 @@ if [ -n "$SHM" ]; then
 fi
 echo
 
-# The MD5 part starts with nothing left to write back, after the primer.
-settle() {
-  sync
-  /usr/bin/python3 -c "import sys; sys.path.insert(0, '$HERE/lib'); import primed_rounds; primed_rounds.prime('$SCRATCH')"
-}
+# The MD5 verification in rounds: md5sum over the files, then the whole
+# verification, whose PC side (the digest) is the figure set against it; each
+# run starts after a sync and the primer, reading from the disk.
 echo "MD5 verification of 1.5 GiB (6 files):"
 cp -r "$GAMES/Verify" "$SCRATCH/pc/verify"
-cat "$SCRATCH/pc/verify"/* > /dev/null
-settle
-START=$(date +%s.%N)
-md5sum "$SCRATCH/pc/verify"/* > /dev/null
-MD5SUM=$(echo "$(date +%s.%N) - $START" | bc)
-VERIFY=$("$BIN/download_driver" md5 "$PORT" 'F:\Games\Verify' "$SCRATCH/pc/verify" "$BIN" "$SCRATCH/MD5_PC.bin")
-echo "  md5sum $MD5SUM s"
-echo "  $VERIFY (the comparison is the console hashing its copies)"
-awk -v d="$(echo "$VERIFY" | awk '{print $3}')" -v m="$MD5SUM" \
-  'BEGIN { printf "  PC side / md5sum = %.2f\n", d / m }'
+/usr/bin/python3 - "$HERE/lib" "$BIN" "$SCRATCH" "$ROUNDS" "$PORT" <<'PY'
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+lib, binary, scratch, rounds, port = sys.argv[1:]
+sys.path.insert(0, lib)
+from bench_table import add_row  # noqa: E402
+from primed_rounds import prime  # noqa: E402
+
+verify = os.path.join(scratch, "pc", "verify")
+files = sorted(os.path.join(verify, n) for n in os.listdir(verify))
+driver = os.path.join(binary, "download_driver")
+digest = os.path.join(scratch, "MD5_PC.bin")
+pc, md5sum, loads = [], [], []
+for r in range(int(rounds)):
+    loads.append(os.getloadavg()[0])
+    subprocess.run(["sync"], check=True)
+    prime(scratch)
+    start = time.monotonic()
+    subprocess.run(["md5sum", *files], check=True, stdout=subprocess.DEVNULL)
+    md5sum.append(time.monotonic() - start)
+    subprocess.run(["sync"], check=True)
+    prime(scratch)
+    out = subprocess.run([driver, "md5", port, "F:\\Games\\Verify", verify, binary, digest],
+                         check=True, capture_output=True, text=True).stdout.strip()
+    pc.append(float(out.split()[2]))
+    print(f"round {r + 1}/{rounds}: md5sum {md5sum[-1]:.2f} s; {out}", flush=True)
+ratio = statistics.median(p / m for p, m in zip(pc, md5sum))
+print(f"  PC side / md5sum, paired median: {ratio:.2f}x (the comparison is the console "
+      f"hashing its copies)")
+work = os.environ.get("TOLVAR_BENCH_WORK", "download")
+add_row(work, "MD5 verification, PC side", statistics.median(pc), "md5sum",
+        statistics.median(md5sum), ratio, len(pc), statistics.mean(loads))
+PY
