@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "builder/BuildEntries.h"
 #include "builder/HostPath.h"
+#include "platform/Cp1252.h"
 #include "platform/FileIo.h"
 #include "xdvdfs/Constants.h"
 #include "xdvdfs/DirectoryTable.h"
@@ -92,11 +94,29 @@ bool SizeDirectory(SourceEntry& e, const xdvdfs::ChildIndex& index, tolvar::Path
 }  // namespace
 
 bool ScannedSizesHold(const xdvdfs::EntryList& discOrder, const std::filesystem::path& root) {
+  // Each file is looked up in its folder, held open while its files follow
+  // one another, so a path is walked once per folder rather than per file.
+  std::string_view folder;
+  tolvar::FileDescriptor folderFd;
   for (const SourceEntry* e : discOrder) {
     if (e->IsDirectory())
       continue;
+    const std::string_view path = e->path;
+    const std::string_view leaf = xdvdfs::LeafName(path);
+    const std::string_view parent = path.substr(0, path.size() - leaf.size());
+    if (!folderFd || parent != folder) {
+      std::string host = root.empty() ? std::string(".") : root.string();
+      std::string below = tolvar::Utf8FromCp1252(parent);
+      std::replace(below.begin(), below.end(), '\\', '/');
+      folderFd = tolvar::FileDescriptor(
+          ::open((host + below).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+      folder = parent;
+      if (!folderFd)
+        return false;
+    }
     struct stat st {};
-    if (::stat(HostPathOf(*e, root).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    const std::string name = tolvar::Utf8FromCp1252(leaf);
+    if (::fstatat(folderFd.get(), name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode))
       return false;
     const auto size = static_cast<uint64_t>(st.st_size);
     if (e->hostSize != SourceEntry::HostSize::kKnown || size != e->byteSize)
