@@ -38,13 +38,20 @@ unloom = os.path.join(binary, "unloom")
 # Each timed run follows the untimed removal of its previous output.
 out_cp = os.path.join(work, "cp-out")
 out_unloom = os.path.join(work, "unloom-out")
-commands = [
-    Command("cp -r", f"cp -r '{folder}' '{out_cp}'", prepare=f"rm -rf '{out_cp}'"),
-    Command("unloom", f"'{unloom}' '{image}' -o '{out_unloom}' > /dev/null 2>&1",
-            prepare=f"rm -rf '{out_unloom}'"),
-]
-run_rounds(commands, int(rounds), work)
-report(commands, baseline="cp -r", work="unloom, 1.5 GB")
+
+
+def unloom_against_cp(source, image_file, options, name):
+    commands = [
+        Command("cp -r", f"cp -r '{source}' '{out_cp}'", prepare=f"rm -rf '{out_cp}'"),
+        Command("unloom", f"'{unloom}' {options} '{image_file}' -o '{out_unloom}' > /dev/null 2>&1",
+                prepare=f"rm -rf '{out_unloom}'"),
+    ]
+    run_rounds(commands, int(rounds), work)
+    report(commands, baseline="cp -r", work=name)
+    return commands
+
+
+unloom_against_cp(folder, image, "", "unloom, 1.5 GB")
 # The timed runs must have produced the folder itself.
 subprocess.run(["diff", "-r", folder, out_unloom], check=True)
 print("unloom output matches the folder")
@@ -54,13 +61,7 @@ many = make_many_entries(scratch)
 many_iso = os.path.join(work, "many.iso")
 subprocess.run([os.path.join(binary, "ironloom"), many, many_iso], check=True,
                stdout=subprocess.DEVNULL)
-commands = [
-    Command("cp -r", f"cp -r '{many}' '{out_cp}'", prepare=f"rm -rf '{out_cp}'"),
-    Command("unloom", f"'{unloom}' -quiet '{many_iso}' -o '{out_unloom}' > /dev/null",
-            prepare=f"rm -rf '{out_unloom}'"),
-]
-run_rounds(commands, int(rounds), work)
-report(commands, baseline="cp -r", work="unloom, 100k entries")
+commands = unloom_against_cp(many, many_iso, "-quiet", "unloom, 100k entries")
 rss_mib = max(commands[1].peak_rss_kb) / 1024
 add_row("unloom, 100k entries", "unloom peak RSS", rss_mib, "limit", 32, rss_mib / 32,
         int(rounds), statistics.mean(loads), unit="MiB")

@@ -25,11 +25,11 @@ inline QString QPath(const std::filesystem::path& p) {
 class GameFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    fixture::TreeSpec spec;
-    spec.files = 24;
-    spec.folders = 4;
-    spec.maxSize = 200000;
-    m_tree = fixture::GenerateTree(spec);
+    fixture::TreeSpec treeSpec;
+    treeSpec.files = 24;
+    treeSpec.folders = 4;
+    treeSpec.maxSize = 200000;
+    m_tree = fixture::GenerateTree(treeSpec);
     fixture::MakeGameFolder(Game(), fixture::XbeSpec{}, m_tree);
   }
 

@@ -210,11 +210,11 @@ TEST_F(UploadFlowTest, AGameFolderArrivesWholeUnderEachDashboardAndAPlainServer)
 TEST_F(UploadFlowTest, ImagesAndLayoutsArriveWhole) {
   fixture::XbeSpec xbe;
   xbe.title = u"Disc: Game";
-  fixture::TreeSpec spec;
-  spec.files = 30;
-  spec.folders = 6;
-  spec.maxSize = 200000;
-  const fixture::Tree tree = fixture::GenerateTree(spec);
+  fixture::TreeSpec treeSpec;
+  treeSpec.files = 30;
+  treeSpec.folders = 6;
+  treeSpec.maxSize = 200000;
+  const fixture::Tree tree = fixture::GenerateTree(treeSpec);
   const fs::path game = f_.program.dir / "pc" / "Disc";
   fixture::MakeGameFolder(game, xbe, tree);
   testing::WriteFile(f_.program.dir / "pc" / "Disc.lyt", fixture::MakeLayoutText(tree));
